@@ -1,0 +1,3 @@
+#include "core/critical.h"
+
+TCritical *Critical = nullptr;

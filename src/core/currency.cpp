@@ -1,0 +1,103 @@
+#include "core/currency.h"
+
+#include <cmath>
+
+Currency Currency::fromDouble(double value)
+{
+    return fromRaw(static_cast<int64_t>(std::nearbyint(value * Scale)));   // FE_TONEAREST: ties to even
+}
+
+bool Currency::tryParse(const QString &text, Currency &out)
+{
+    QString s = text.trimmed();
+    s.replace(',', '.');
+    if (s.isEmpty())
+        return false;
+    bool negative = false;
+    int i = 0;
+    if (s[0] == '-' || s[0] == '+') {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    int64_t whole = 0;
+    int64_t frac = 0;
+    int fracDigits = 0;
+    bool seenDigit = false;
+    bool seenPoint = false;
+    bool roundUp = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '.') {
+            if (seenPoint)
+                return false;
+            seenPoint = true;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > '9')
+            return false;
+        seenDigit = true;
+        const int d = c.unicode() - '0';
+        if (!seenPoint) {
+            if (whole > (INT64_MAX / Scale - 9) / 10)
+                return false;
+            whole = whole * 10 + d;
+        } else if (fracDigits < 4) {
+            frac = frac * 10 + d;
+            ++fracDigits;
+        } else if (fracDigits == 4) {
+            roundUp = d >= 5;   // half away from zero on the fifth decimal
+            ++fracDigits;
+        }
+    }
+    if (!seenDigit)
+        return false;
+    for (int k = std::min(fracDigits, 4); k < 4; ++k)
+        frac *= 10;
+    int64_t raw = whole * Scale + frac + (roundUp ? 1 : 0);
+    out = fromRaw(negative ? -raw : raw);
+    return true;
+}
+
+Currency Currency::fromString(const QString &text, Currency fallback)
+{
+    Currency c;
+    return tryParse(text, c) ? c : fallback;
+}
+
+Currency Currency::roundTo(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    int64_t step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const int64_t a = m_raw < 0 ? -m_raw : m_raw;
+    const int64_t r = (a + step / 2) / step * step;
+    return fromRaw(m_raw < 0 ? -r : r);
+}
+
+QString Currency::toString(int decimals) const
+{
+    const Currency r = roundTo(decimals);
+    const int64_t a = r.m_raw < 0 ? -r.m_raw : r.m_raw;
+    QString s = QString::number(a / Scale);
+    if (decimals > 0) {
+        const QString frac = QStringLiteral("%1").arg(a % Scale, 4, 10, QChar('0'));
+        s += '.' + frac.left(std::min(decimals, 4));
+        for (int i = 4; i < decimals; ++i)
+            s += '0';
+    }
+    return r.m_raw < 0 ? '-' + s : s;
+}
+
+QString Currency::toPlainString() const
+{
+    QString s = toString(4);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+}

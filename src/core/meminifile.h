@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// An ini file held in memory: section and key names match without regard to
+// letter case, sections and keys keep the order of their first write.
+class TMemIniFile {
+public:
+    // A name pair lowered once, for the hot read path of the settings object.
+    struct Key {
+        Key(const QString &section, const QString &ident);
+        QString section, ident, lowerSection, lowerIdent;
+    };
+
+    bool SectionExists(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &ident) const;
+    QString ReadString(const QString &section, const QString &ident, const QString &def) const;
+    void WriteString(const QString &section, const QString &ident, const QString &value);
+    const QString *Find(const Key &key) const;
+    void Write(const Key &key, const QString &value);
+
+    void ReadSection(const QString &section, QStringList &idents) const;
+    void ReadSections(QStringList &sections) const;
+    void ReadSectionValues(const QString &section, QStringList &lines) const;   // "key=value"
+    void EraseSection(const QString &section);
+    void DeleteKey(const QString &section, const QString &ident);
+    void Clear();
+
+    // Loads "[Section]" / "key=value" text (as a plain ini file holds it).
+    void SetText(const QString &text);
+
+private:
+    struct Section {
+        QString name;
+        QHash<QString, int> index;
+        std::vector<std::pair<QString, QString>> keys;
+    };
+    Section *section(const QString &lowerName);
+    const Section *section(const QString &lowerName) const;
+    Section &sectionForWrite(const QString &name, const QString &lowerName);
+    void writeIn(Section &s, const QString &ident, const QString &lowerIdent, const QString &value);
+
+    QHash<QString, int> m_index;
+    std::vector<Section> m_sections;
+};
