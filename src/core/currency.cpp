@@ -9,8 +9,7 @@ Currency Currency::fromDouble(double value)
 
 bool Currency::tryParse(const QString &text, Currency &out)
 {
-    QString s = text.trimmed();
-    s.replace(',', '.');
+    const QStringView s = QStringView(text).trimmed();   // no copies: settings read money often
     if (s.isEmpty())
         return false;
     bool negative = false;
@@ -27,13 +26,13 @@ bool Currency::tryParse(const QString &text, Currency &out)
     bool roundUp = false;
     for (; i < s.size(); ++i) {
         const QChar c = s[i];
-        if (c == '.') {
+        if (c == '.' || c == ',') {
             if (seenPoint)
                 return false;
             seenPoint = true;
             continue;
         }
-        if (!c.isDigit() || c.unicode() > '9')
+        if (c.unicode() < '0' || c.unicode() > '9')
             return false;
         seenDigit = true;
         const int d = c.unicode() - '0';
@@ -56,6 +55,11 @@ bool Currency::tryParse(const QString &text, Currency &out)
     int64_t raw = whole * Scale + frac + (roundUp ? 1 : 0);
     out = fromRaw(negative ? -raw : raw);
     return true;
+}
+
+Currency Currency::fromString(const QString &text)
+{
+    return fromString(text, Currency());
 }
 
 Currency Currency::fromString(const QString &text, Currency fallback)

@@ -19,7 +19,8 @@ public:
     static Currency fromDouble(double value);             // rule C
     // "12.34", "-0.5", "1,5"; false on anything else.
     static bool tryParse(const QString &text, Currency &out);
-    static Currency fromString(const QString &text, Currency fallback = Currency());
+    static Currency fromString(const QString &text);   // zero when not a number
+    static Currency fromString(const QString &text, Currency fallback);
 
     constexpr int64_t raw() const { return m_raw; }
     double toDouble() const { return static_cast<double>(m_raw) / Scale; }

@@ -41,10 +41,10 @@ protected:
     void sink_it_(const spdlog::details::log_msg &msg) override
     {
         const qint64 size = static_cast<qint64>(msg.payload.size()) + 1;
-        if (m_file && m_written + size > LogMaxFileSize && m_written > 0)
-            rotate();
         if (!m_file)
             open(false);
+        if (m_file && m_written > 0 && m_written + size > LogMaxFileSize)
+            rotate();
         if (!m_file)
             return;   // a log that cannot be written never fails its caller
         std::fwrite(msg.payload.data(), 1, msg.payload.size(), m_file);

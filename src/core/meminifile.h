@@ -12,7 +12,7 @@ public:
     // A name pair lowered once, for the hot read path of the settings object.
     struct Key {
         Key(const QString &section, const QString &ident);
-        QString section, ident, lowerSection, lowerIdent;
+        QString section, ident, lowerSection, lowerIdent, composite;
     };
 
     bool SectionExists(const QString &section) const;
@@ -28,6 +28,8 @@ public:
     void EraseSection(const QString &section);
     void DeleteKey(const QString &section, const QString &ident);
     void Clear();
+    // The stored spelling of a section (and key, when ident is not empty).
+    bool StoredNames(const QString &section, const QString &ident, QString &storedSection, QString &storedIdent) const;
 
     // Loads "[Section]" / "key=value" text (as a plain ini file holds it).
     void SetText(const QString &text);
@@ -41,8 +43,13 @@ private:
     Section *section(const QString &lowerName);
     const Section *section(const QString &lowerName) const;
     Section &sectionForWrite(const QString &name, const QString &lowerName);
-    void writeIn(Section &s, const QString &ident, const QString &lowerIdent, const QString &value);
+    void writeIn(int sectionIndex, const QString &ident, const QString &lowerIdent, const QString &value);
+    int sectionIndexForWrite(const QString &name, const QString &lowerName);
+    void rebuildIndexes();
+    static QString composite(const QString &lowerSection, const QString &lowerIdent);
 
     QHash<QString, int> m_index;
+    // "section\nkey" (lowered) -> (section, key) positions: one lookup per read.
+    QHash<QString, std::pair<int, int>> m_flat;
     std::vector<Section> m_sections;
 };

@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "core/ui/application.h"
+
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -8,6 +9,6 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);   // the program's own application object
     return RUN_ALL_TESTS();
 }

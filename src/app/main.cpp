@@ -1,0 +1,88 @@
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/dbusersdatamodule.h"
+#include "core/critical.h"
+#include "core/log.h"
+#include "core/maindatamodule.h"
+#include "core/options.h"
+#include "core/optionskey.h"
+#include "core/ui/application.h"
+#include "core/ui/startform.h"
+#include "core/ui/winstylesdatamodule.h"
+#include "egais/egais.h"
+#include "services/syncdatamodule.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Shown before any window or log exists, so it also goes to standard error;
+// a headless run has nobody to close a message box.
+void ShowSettingsFailure(const QString &path, const QString &error)
+{
+    const QString text = QStringLiteral("Ошибка открытия файла настроек. Попробуйте удалить файл: ") + path +
+                         QChar(13) + QStringLiteral(". Дальнейшая работа не возможна: ") + error;
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
+        QGuiApplication::platformName() != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("МИРВАЛТ"), text);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("МИРВАЛТ"));
+    app.setApplicationDisplayName(QStringLiteral("МИРВАЛТ"));
+    QLocale::setDefault(QLocale::c());   // '.' as the decimal separator everywhere
+
+    const QString dataPath = QDir::homePath() + QStringLiteral("/Mirvalt");
+    QDir().mkpath(dataPath);
+
+    const QString optionsPath = dataPath + '/' + QString::fromUtf8(OptionsDB);
+    try {
+        Options = new TOptions(optionsPath, OptionsKey::Resolve(optionsPath));
+    } catch (const std::exception &e) {
+        ShowSettingsFailure(optionsPath, QString::fromUtf8(e.what()));
+        return 1;
+    }
+
+    SyncDataModule = nullptr;
+    DBKassaDataModule = nullptr;
+    KASSAEGAIS = nullptr;
+    LocalEGAIS = nullptr;
+
+    MainDataModule = new TMainDataModule;
+    app.SetExceptionHandler([](const QString &message) { MainDataModule->OnException(message); });
+
+    WinStylesDataModule = new TWinStylesDataModule;
+    StartForm = new TStartForm;
+    StartForm->show();
+
+    const int rc = app.exec();
+
+    delete SyncDataModule;
+    SyncDataModule = nullptr;
+    delete DBKassaDataModule;
+    DBKassaDataModule = nullptr;
+    delete KASSAEGAIS;
+    KASSAEGAIS = nullptr;
+    delete DBUsersDataModule;
+    DBUsersDataModule = nullptr;
+    delete Options;
+    Options = nullptr;
+    delete Critical;
+    Critical = nullptr;
+
+    delete WinStylesDataModule;
+    WinStylesDataModule = nullptr;
+    delete MainDataModule;   // writes the closing line
+    MainDataModule = nullptr;
+    ShutdownLog();           // every queued line is written before the process ends
+    return rc;
+}

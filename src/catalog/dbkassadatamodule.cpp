@@ -1,0 +1,3 @@
+#include "catalog/dbkassadatamodule.h"
+
+TDBKassaDataModule *DBKassaDataModule = nullptr;

@@ -1,0 +1,3 @@
+#include "catalog/dbusersdatamodule.h"
+
+TDBUsersDataModule *DBUsersDataModule = nullptr;

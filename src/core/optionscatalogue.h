@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+// The settings catalogue as data: one row per published property.
+struct TOptionInfo {
+    const char *section;
+    const char *key;
+    const char *property;
+    const char *type;         // "Bool", "Int", "Str", "Float", "Money", "Time", "DateTime", "Enum"
+    const char *defaultText;  // as written in the catalogue (C++ literal text)
+    bool secret;
+    const char *special;      // how the read or write differs, or nullptr
+};
+
+const std::vector<TOptionInfo> &OptionsCatalogue();
+
+// Keys outside the catalogue whose values are secrets too (device groups,
+// channels): a key is secret when its name matches one of these exactly.
+#include <QString>
+bool IsSecretOptionKey(const QString &key);

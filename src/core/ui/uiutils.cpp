@@ -1,0 +1,82 @@
+#include "core/ui/uiutils.h"
+
+#include <QClipboard>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QStyle>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+QClipboard *clipboard()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                          : nullptr;
+}
+
+} // namespace
+
+QString GetClipboardText()
+{
+    QClipboard *c = clipboard();
+    return c ? c->text() : QString();
+}
+
+void SetClipboardText(const QString &text)
+{
+    if (QClipboard *c = clipboard())
+        c->setText(text);
+}
+
+void ApplyStyleLookupTree(QWidget *control)
+{
+    if (!control)
+        return;
+    QStyle *style = control->style();
+    style->unpolish(control);
+    style->polish(control);
+    control->update();
+    for (QObject *child : control->children()) {
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            ApplyStyleLookupTree(widget);
+    }
+}
+
+QSizeF MeasureText(const QString &text, const QFont &font, qreal size)
+{
+    QFont f = font;
+    if (size > 0)
+        f.setPointSizeF(size);
+    const QFontMetricsF metrics(f);
+    return metrics
+        .boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+        .size();
+}
+
+int FitFontSize(const TextMeasure &measure, qreal width, qreal height, qreal maxSize)
+{
+    int hi = static_cast<int>(std::trunc(maxSize));
+    int lo = 0;
+    int mid = 0;
+    for (int i = 0; i < 20; ++i) {
+        mid = (hi + lo) / 2;
+        const QSizeF s = measure(mid);
+        const bool widthFits = s.width() <= width && std::abs(s.width() - width) < 1;
+        const bool heightFits = s.height() <= height && std::abs(s.height() - height) < 1;
+        if (widthFits && heightFits)
+            break;
+        if (s.width() > width || s.height() > height)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return mid;
+}
+
+int FitFontSize(const QString &text, const QFont &font, qreal width, qreal height, qreal maxSize)
+{
+    return FitFontSize([&](int size) { return MeasureText(text, font, size); }, width, height, maxSize);
+}

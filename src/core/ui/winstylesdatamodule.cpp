@@ -1,0 +1,3 @@
+#include "core/ui/winstylesdatamodule.h"
+
+TWinStylesDataModule *WinStylesDataModule = nullptr;

@@ -1,0 +1,4 @@
+#include "egais/egais.h"
+
+TEGAIS *KASSAEGAIS = nullptr;
+TEGAIS *LocalEGAIS = nullptr;

@@ -1,0 +1,3 @@
+#include "services/syncdatamodule.h"
+
+TSyncDataModule *SyncDataModule = nullptr;
