@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <curl/curl.h>
+
+#include <vector>
+
+// One libcurl easy handle with its error buffer and the header and command
+// lists handed to it, which libcurl does not copy. Not shared between threads.
+class TCurlHandle {
+public:
+    TCurlHandle();
+    ~TCurlHandle();
+    TCurlHandle(const TCurlHandle &) = delete;
+    TCurlHandle &operator=(const TCurlHandle &) = delete;
+
+    CURL *get() const { return m_curl; }
+
+    // Back to libcurl's defaults plus our common ones; live connections stay.
+    void reset();
+
+    // A list that lives until the next reset (or the handle's end).
+    curl_slist *makeList(const QList<QByteArray> &items);
+
+    CURLcode perform();
+
+    // The user's text for a failed perform: a Russian summary and libcurl's
+    // own detail.
+    QString errorText(CURLcode code) const;
+
+    static void globalInit();
+
+    // CURLOPT_WRITEFUNCTION that appends to the QByteArray in CURLOPT_WRITEDATA.
+    static size_t appendToByteArray(char *data, size_t size, size_t count, void *target);
+
+private:
+    void applyDefaults();
+    void freeLists();
+
+    CURL *m_curl = nullptr;
+    char m_errorBuffer[CURL_ERROR_SIZE] = {};
+    std::vector<curl_slist *> m_lists;
+};

@@ -1,0 +1,155 @@
+#include "core/net/neterror.h"
+#include "core/net/restdatamodule.h"
+#include "kit/httpstandin.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int closedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+} // namespace
+
+TEST(RestDataModule, PresetsGoOnTheWire)
+{
+    kit::HttpStandIn server;
+    server.on("POST", "/api/request", kit::HttpReply{200, R"({"ok":true})", "application/json"});
+    TRestDataModule rest;
+    rest.SetBaseURL(server.baseUrl() + "/api/");
+    rest.SetResource(QStringLiteral("/request"));
+    nlohmann::ordered_json body;
+    body["zeta"] = 1;
+    body["alpha"] = "Пиво";
+    rest.SetBody(body);
+    rest.Execute();
+
+    const kit::HttpRecord r = server.lastRequest();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/api/request");
+    EXPECT_EQ(r.header("Accept"), "application/json");
+    EXPECT_EQ(r.header("Accept-Charset"), "utf-8, *;q=0.8");
+    EXPECT_EQ(r.header("Accept-Encoding"), "utf-8");
+    EXPECT_EQ(r.header("User-Agent"), "Mirvalt RESTClient/1.0");
+    EXPECT_EQ(r.header("Content-Type"), "application/json");
+    EXPECT_EQ(r.body, QStringLiteral(R"({"zeta":1,"alpha":"Пиво"})").toUtf8());
+
+    EXPECT_EQ(rest.StatusCode(), 200);
+    EXPECT_TRUE(rest.isSuccess());
+    ASSERT_NE(rest.JSONValue(), nullptr);
+    EXPECT_EQ((*rest.JSONValue())["ok"], true);
+}
+
+TEST(RestDataModule, ParametersBuildTheAddressAndHeaders)
+{
+    kit::HttpStandIn server;
+    server.on("GET", "/v1/docs/ab c", kit::HttpReply{200, "[]", "application/json"});
+    TRestDataModule rest;
+    rest.SetBaseURL(server.baseUrl() + "/v1");
+    rest.SetResource(QStringLiteral("docs/{id}"));
+    rest.SetMethod(TRESTRequestMethod::rmGET);
+    rest.AddParameter(QStringLiteral("id"), QStringLiteral("ab c"), TRESTRequestParameterKind::pkURLSEGMENT);
+    rest.AddParameter(QStringLiteral("name"), QStringLiteral("а&б"));
+    rest.AddParameter(QStringLiteral("from"), QStringLiteral("01.02.2024"), TRESTRequestParameterKind::pkQUERY, false);
+    rest.AddParameter(QStringLiteral("Authorization"), QStringLiteral("Bearer old"),
+                      TRESTRequestParameterKind::pkHTTPHEADER);
+    // Same name replaces; a line break cannot start a header of its own.
+    rest.AddParameter(QStringLiteral("authorization"), QStringLiteral("Bearer new\r\nX-Evil: 1"),
+                      TRESTRequestParameterKind::pkHTTPHEADER);
+    rest.SetRawBody("ignored on GET");
+
+    EXPECT_EQ(rest.FullRequestURL(),
+              server.baseUrl() + "/v1/docs/ab%20c?name=%D0%B0%26%D0%B1&from=01.02.2024");
+    rest.Execute();
+    const kit::HttpRecord r = server.lastRequest();
+    EXPECT_EQ(r.queryValue("name"), QStringLiteral("а&б").toUtf8());
+    EXPECT_EQ(r.queryValue("from"), "01.02.2024");
+    EXPECT_EQ(r.headerCount("Authorization"), 1);
+    EXPECT_EQ(r.header("Authorization"), "Bearer newX-Evil: 1");
+    EXPECT_EQ(r.headerCount("X-Evil"), 0);
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_EQ(r.headerCount("Content-Type"), 0);
+
+    rest.ClearParameters();
+    rest.SetResource(QString());
+    EXPECT_EQ(rest.FullRequestURL(), server.baseUrl() + "/v1");
+}
+
+TEST(RestDataModule, ErrorStatusDoesNotRaise)
+{
+    kit::HttpStandIn server;
+    server.on("PUT", "/devices", kit::HttpReply{500, R"({"error":"нет устройства"})", "application/json"});
+    server.on("DELETE", "/devices", kit::HttpReply{401, "не JSON", "text/plain"});
+    TRestDataModule rest;
+    rest.SetBaseURL(server.baseUrl());
+    rest.SetResource(QStringLiteral("devices"));
+    rest.SetMethod(TRESTRequestMethod::rmPUT);
+    rest.Execute();
+    EXPECT_EQ(rest.StatusCode(), 500);
+    EXPECT_FALSE(rest.isSuccess());
+    EXPECT_EQ(rest.StatusText(), QStringLiteral("Internal Server Error"));
+    ASSERT_NE(rest.JSONValue(), nullptr);
+    EXPECT_EQ((*rest.JSONValue())["error"], "нет устройства");
+    EXPECT_EQ(server.lastRequest().header("Content-Length"), "0");
+
+    rest.SetMethod(TRESTRequestMethod::rmDELETE);
+    rest.Execute();
+    EXPECT_EQ(rest.StatusCode(), 401);
+    EXPECT_EQ(rest.Content(), QStringLiteral("не JSON"));
+    EXPECT_EQ(rest.JSONValue(), nullptr);
+    EXPECT_EQ(server.lastRequest().method, "DELETE");
+}
+
+TEST(RestDataModule, TransportFailureAndUntrustedPeerRaise)
+{
+    TRestDataModule rest;
+    rest.SetBaseURL(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+    EXPECT_THROW(rest.Execute(), TNetError);
+    EXPECT_EQ(rest.StatusCode(), 0);
+
+    kit::HttpStandIn tls(kit::HttpStandIn::Tls::SelfSigned);
+    tls.on("POST", "/api", kit::HttpReply{200, "{}"});
+    rest.SetBaseURL(tls.baseUrl() + "/api");
+    try {
+        rest.Execute();
+        ADD_FAILURE() << "no error for an untrusted certificate";
+    } catch (const TNetError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Сертификат сервера не прошёл проверку")));
+    }
+    EXPECT_EQ(tls.requestCount(), 0);
+}
+
+TEST(RestDataModule, PlainHttpRequestsCarryRawHeadersAndBody)
+{
+    kit::HttpStandIn server;
+    server.on("POST", "/edi/upload", kit::HttpReply{200, "%PDF", "application/pdf"});
+    TRestDataModule rest;
+    rest.SetHTTPHeader(QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
+    rest.SetHTTPHeader(QStringLiteral("Content-encoding"), QStringLiteral("base64"));
+    rest.ExecuteHTTP("post", server.baseUrl() + "/edi/upload", "UEsDBA==");
+
+    const kit::HttpRecord r = server.lastRequest();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.header("User-Agent"), "Mirvalt URI Client/1.0");
+    EXPECT_EQ(r.header("Content-Type"), "text/plain");
+    EXPECT_EQ(r.header("Content-encoding"), "base64");
+    EXPECT_EQ(r.body, "UEsDBA==");
+    EXPECT_EQ(rest.StatusCode(), 200);
+    EXPECT_EQ(rest.ResponseContentType(), QStringLiteral("application/pdf"));
+    EXPECT_EQ(rest.RawBytes(), "%PDF");
+}
