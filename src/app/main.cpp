@@ -1,6 +1,8 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
 #include "core/critical.h"
+#include "core/db/connectiondefs.h"
+#include "core/db/maindbdatamodule.h"
 #include "core/log.h"
 #include "core/maindatamodule.h"
 #include "core/options.h"
@@ -44,6 +46,9 @@ int main(int argc, char *argv[])
     const QString dataPath = QDir::homePath() + QStringLiteral("/Mirvalt");
     QDir().mkpath(dataPath);
 
+    // A fresh set of connection definitions for this run.
+    db::ConnectionDefs::instance().clear();
+
     const QString optionsPath = dataPath + '/' + QString::fromUtf8(OptionsDB);
     try {
         Options = new TOptions(optionsPath, OptionsKey::Resolve(optionsPath));
@@ -61,6 +66,7 @@ int main(int argc, char *argv[])
     app.SetExceptionHandler([](const QString &message) { MainDataModule->OnException(message); });
 
     WinStylesDataModule = new TWinStylesDataModule;
+    MainDBDataModule = new TMainDBDataModule;
     StartForm = new TStartForm;
     StartForm->show();
 
@@ -79,6 +85,8 @@ int main(int argc, char *argv[])
     delete Critical;
     Critical = nullptr;
 
+    delete MainDBDataModule;
+    MainDBDataModule = nullptr;
     delete WinStylesDataModule;
     WinStylesDataModule = nullptr;
     delete MainDataModule;   // writes the closing line

@@ -1,0 +1,208 @@
+// The database layer against bare sqlite3 on the same file, same run:
+//   build/bench/db_bench
+// prints each pair and the ratio (look-up: at most 2x, batch: at most 1.5x).
+
+#include "core/currency.h"
+#include "core/db/batch.h"
+#include "core/db/connection.h"
+#include "core/db/query.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int CatalogueRows = 100000;
+constexpr int BatchRows = 10000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<db::Connection> conn;
+    sqlite3 *raw = nullptr;   // a bare handle on the same file
+
+    Fixture()
+    {
+        const QString file = dir.filePath("Bench.db");
+        conn = std::make_unique<db::Connection>(db::ConnectionDef::sqlite(file));
+        conn->execScript("create table Goods(Cod integer primary key, Name text, Price float, Barcode text);"
+                         "create index indGoodsBarcode on Goods(Barcode);"
+                         "create table Rows(Name text, Price float, Quantity integer)");
+        db::Batch rows{"Name", "Price", "Barcode"};
+        rows.reserve(CatalogueRows);
+        for (int i = 1; i <= CatalogueRows; ++i)
+            rows.add({QStringLiteral("Товар номер %1").arg(i), 10.0 + i % 1000, QString::number(4600000000000LL + i)});
+        db::Query(*conn, "insert into Goods(Name, Price, Barcode) values(:Name, :Price, :Barcode)").executeBatch(rows);
+        sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(raw, 10000);
+        sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    ~Fixture() { sqlite3_close_v2(raw); }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// The same spread of keys for both sides.
+int keyAt(int64_t i)
+{
+    return int((i * 7919) % CatalogueRows) + 1;
+}
+
+const char *const LookupSql = "select Cod, Name, Price from Goods where Cod = :Cod";
+
+void LookupThroughLayer(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    int64_t i = 0;
+    for (auto _ : state) {
+        db::Query q(*f.conn, LookupSql);
+        q.bind("Cod", keyAt(i++));
+        if (q.next()) {
+            benchmark::DoNotOptimize(q["Cod"].toInt64());
+            QString name = q["Name"].toString();
+            benchmark::DoNotOptimize(name);
+            benchmark::DoNotOptimize(q["Price"].toCurrency());
+        }
+    }
+}
+
+void LookupBareSqlite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(f.raw, "select Cod, Name, Price from Goods where Cod = ?1", -1, &st, nullptr);
+    int64_t i = 0;
+    for (auto _ : state) {
+        sqlite3_reset(st);
+        sqlite3_bind_int(st, 1, keyAt(i++));
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+            QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                                             sqlite3_column_bytes(st, 1));
+            benchmark::DoNotOptimize(name);
+            benchmark::DoNotOptimize(Currency::fromDouble(sqlite3_column_double(st, 2)));
+        }
+    }
+    sqlite3_finalize(st);
+}
+
+struct SourceRow {
+    QString name;
+    double price;
+    int quantity;
+};
+
+const std::vector<SourceRow> &sourceRows()
+{
+    static const std::vector<SourceRow> rows = [] {
+        std::vector<SourceRow> r;
+        for (int i = 0; i < BatchRows; ++i)
+            r.push_back({QStringLiteral("Строка чека %1").arg(i), 99.9 + i, i % 7});
+        return r;
+    }();
+    return rows;
+}
+
+void emptyRows(Fixture &f)
+{
+    f.conn->execScript("delete from Rows");
+}
+
+void BatchThroughLayer(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyRows(f);
+        state.ResumeTiming();
+        db::Batch rows{"Name", "Price", "Quantity"};
+        rows.reserve(BatchRows);
+        for (const SourceRow &r : sourceRows())
+            rows.add({r.name, r.price, r.quantity});
+        db::Query(*f.conn, "insert into Rows(Name, Price, Quantity) values(:Name, :Price, :Quantity)")
+            .executeBatch(rows);
+    }
+}
+
+void BatchBareSqlite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyRows(f);
+        state.ResumeTiming();
+        sqlite3_stmt *st = nullptr;
+        sqlite3_exec(f.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(f.raw, "insert into Rows(Name, Price, Quantity) values(?1, ?2, ?3)", -1, &st, nullptr);
+        for (const SourceRow &r : sourceRows()) {
+            const QByteArray name = r.name.toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+            sqlite3_bind_double(st, 2, r.price);
+            sqlite3_bind_int(st, 3, r.quantity);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(f.raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+
+BENCHMARK(LookupThroughLayer);
+BENCHMARK(LookupBareSqlite);
+BENCHMARK(BatchThroughLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BatchBareSqlite)->Unit(benchmark::kMillisecond);
+
+// Keeps the mean time of every run to print the ratios afterwards.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // The mean of repetitions when there are some, else the one run.
+        for (const Run &r : runs) {
+            const std::string &name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
+                times[name] = r.GetAdjustedRealTime();
+                fromMean[name] = true;
+            } else if (r.run_type == Run::RT_Iteration && !fromMean[name]) {
+                times[name] = r.GetAdjustedRealTime();
+            }
+        }
+    }
+    std::map<std::string, double> times;
+    std::map<std::string, bool> fromMean;
+};
+
+void printRatio(const RatioReporter &rep, const char *what, const char *layer, const char *bare, double limit)
+{
+    const auto a = rep.times.find(layer);
+    const auto b = rep.times.find(bare);
+    if (a == rep.times.end() || b == rep.times.end() || b->second <= 0)
+        return;
+    const double ratio = a->second / b->second;
+    std::printf("%-40s %.2fx (limit %.1fx) %s\n", what, ratio, limit, ratio <= limit ? "ok" : "OVER");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    fixture();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatio(reporter, "look-up by key, layer / bare sqlite3:", "LookupThroughLayer", "LookupBareSqlite", 2.0);
+    printRatio(reporter, "batch of 10000 rows, layer / bare sqlite3:", "BatchThroughLayer", "BatchBareSqlite", 1.5);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// A database failure: the engine's message and the SQL it ran. Bound values
+// never appear here, so the text is safe for the log and the screen.
+class Error : public std::runtime_error {
+public:
+    Error(const QString &message, const QString &sql = QString(), const QString &code = QString(),
+          int batchRow = -1);
+
+    QString message() const { return m_message; }   // the engine's text alone
+    QString sql() const { return m_sql; }
+    // SQLite: the extended result code in decimal; PostgreSQL: the SQLSTATE.
+    QString code() const { return m_code; }
+    // Row of a batch that failed (from 0), or -1.
+    int batchRow() const { return m_batchRow; }
+
+    QString text() const { return QString::fromUtf8(what()); }
+
+private:
+    QString m_message;
+    QString m_sql;
+    QString m_code;
+    int m_batchRow;
+};
+
+} // namespace db

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/db/connectiondef.h"
+#include "core/db/engine.h"
+
+struct sqlite3;
+
+namespace db {
+
+// A SQLite file opened with the house parameters and the user functions.
+class SqliteEngine : public Engine {
+public:
+    explicit SqliteEngine(const ConnectionDef &def);
+    ~SqliteEngine() override;
+
+    Dialect dialect() const override { return Dialect::SQLite; }
+    std::unique_ptr<Statement> prepare(const QString &sql) override;
+    void execScript(const QString &sql) override;
+    qint64 lastInsertId() override;
+    bool inTransaction() override;
+
+    // Online backup of the main database into a new file (replaced when it
+    // exists); other connections may go on reading and writing meanwhile.
+    void backupTo(const QString &file);
+
+    sqlite3 *handle() const { return m_db; }
+    [[noreturn]] void fail(const QString &sql) const;   // raises the last error
+
+    // The Unicode lower case used by the SQL function LowerCase.
+    static QString lowerCase(const QString &text);
+
+private:
+    void registerFunctions();
+
+    sqlite3 *m_db = nullptr;
+    QString m_file;
+    int m_busyTimeoutMs;
+};
+
+} // namespace db
