@@ -1,0 +1,6 @@
+#include "ui/listview/listview.h"
+
+TListView::TListView(QWidget *parent)
+    : TAppearanceListView(parent)
+{
+}
