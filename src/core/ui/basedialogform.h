@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/ui/dialogtypes.h"
+
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+class QFrame;
+class QKeyEvent;
+class TParentCover;
+
+// The base of every dialog: a child widget over the whole covered form that
+// dims it (r2; a touch on it does nothing) and shows a white panel (r1) in
+// the middle. Keys go to FormKeyDown. The dialog frees itself when closed.
+// Main thread only.
+class TBaseDialogForm : public QWidget {
+    Q_OBJECT
+public:
+    // parent: the form, any control on it (its window is covered), or null
+    // for the active window.
+    explicit TBaseDialogForm(QWidget *parent);
+    ~TBaseDialogForm() override;
+
+    // Modeless: returns at once.
+    void Show();
+    // Returns when the dialog is closed, with its result.
+    TModalResult ShowModal();
+    // Hides the dialog, reports the result and frees it.
+    void Close(TModalResult result);
+    bool Closed() const { return m_closed; }
+
+    TModalResult ModalResult = TModalResult::None;
+    QWidget *aParentForm = nullptr;
+    QFrame *r1 = nullptr;
+
+    // The window a dialog covers for a given parent.
+    static QWidget *CoveredForm(QWidget *parent);
+    // Every dialog shown over the form, newest last.
+    static QList<TBaseDialogForm *> DialogsOver(QWidget *form);
+
+signals:
+    void Finished(TModalResult result);
+
+protected:
+    virtual void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift);
+    // The panel's place in the dialog's client area.
+    virtual QRectF PanelRect() const;
+    void LayoutPanel();
+
+    bool DispatchKey(QKeyEvent *event);
+    void RouteKeysFrom(QWidget *control);
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TParentCover *m_cover = nullptr;
+    bool m_closed = false;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/ui/dialogtypes.h"
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The form of the window that covers the control: its top-level window.
+QWidget *GetParentForm(QWidget *control);
+
+// The base of nearly every window: a tool bar with back, title, keyboard and
+// close buttons over the client area. Esc (27) and the hardware back key
+// (137) close it; it frees itself when closed. Subclasses place their
+// controls in ClientArea() and handle keys in FormKeyDown.
+class TBaseForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBaseForm(QWidget *parent = nullptr);
+    ~TBaseForm() override;
+
+    // Delivers a key as if typed (on-screen keypads).
+    void Click(int Key, QChar KeyChar);
+
+    QWidget *ClientArea() const { return m_client; }
+    QVBoxLayout *ClientLayout() const { return m_clientLayout; }
+
+    QWidget *TopToolBar = nullptr;
+    QPushButton *BackButton = nullptr;
+    QLabel *HeaderLabel = nullptr;
+    QPushButton *VKButton = nullptr;
+    QPushButton *CloseButton = nullptr;
+
+    // Buttons of subclasses go here, before the keyboard and close buttons.
+    QHBoxLayout *ToolBarLayout() const { return m_toolBarLayout; }
+    void AddToolBarButton(QPushButton *button);
+
+    void setVisible(bool visible) override;
+
+    static constexpr int TouchButtonHeight = 48;
+
+protected:
+    // Key codes and characters as in core/keymap.h; set both to 0 to swallow.
+    virtual void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift);
+    virtual void BackButtonClick();
+    void CloseButtonClick();
+    void VKButtonClick();
+
+    // Runs FormKeyDown for a Qt key event; true when the key was swallowed.
+    bool DispatchKey(QKeyEvent *event);
+    // Keys pressed in the control reach FormKeyDown first.
+    void RouteKeysFrom(QWidget *control);
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate();
+
+    QWidget *m_client = nullptr;
+    QVBoxLayout *m_clientLayout = nullptr;
+    QHBoxLayout *m_toolBarLayout = nullptr;
+    int m_toolBarInsertAt = 0;
+    bool m_styled = false;
+};

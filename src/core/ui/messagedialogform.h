@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/ui/basedialogform.h"
+
+class QGraphicsDropShadowEffect;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The one dialog for notices, questions and errors. A short text shows in
+// the title, a long one in a fixed-pitch memo. Enter answers OK, Esc and back
+// cancel; an Enter that ends typed (scanned) characters only beeps. Every
+// question and answer is logged.
+class TMessageDialogForm : public TBaseDialogForm {
+    Q_OBJECT
+public:
+    TMessageDialogForm(const QString &text, bool withCancel, QWidget *parent, TProc OKProc);
+    TMessageDialogForm(const QString &text, bool withCancel, QWidget *parent, TNotifyEvent OKHandler);
+
+    // The error look: the title in red, the message in the memo, the panel
+    // at 70% of the height; then shows the dialog (modeless).
+    void ShowError(const QString &text);
+
+    // At most 330 characters and fewer than 11 lines.
+    static bool IsShortText(const QString &text);
+
+    QPushButton *bOk = nullptr;
+    QPushButton *bCancel = nullptr;
+    QPlainTextEdit *MessageMemo = nullptr;
+    QWidget *ButtonsLayout = nullptr;
+    QGraphicsDropShadowEffect *GlowEffect1 = nullptr;
+    QLabel *Title = nullptr;
+    QString InputText;
+    TProc OKProc;
+    TNotifyEvent OKHandler;
+
+    static constexpr int TitleTopMargin = 20;
+    static constexpr int ButtonsHeight = 68;
+
+protected:
+    void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
+    QRectF PanelRect() const override;
+
+private:
+    void setup(const QString &text, bool withCancel);
+    void bOkClick();
+    void bCancelClick();
+
+    bool m_error = false;
+};
+
+// A notice with one button; returns once it is answered.
+void ShowMessageDialog(const QString &text, QWidget *parent = nullptr);
+// A question with OK and Cancel; True for OK. Returns once it is answered.
+bool ShowOkCancelDialogModal(const QString &text, QWidget *parent = nullptr);
+// The same question, modeless: returns at once; OKProc runs only on OK.
+void ShowOkCancelDialog(const QString &text, QWidget *parent, TProc OKProc);

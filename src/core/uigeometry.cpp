@@ -1,0 +1,83 @@
+#include "core/uigeometry.h"
+
+#include <algorithm>
+
+namespace UiGeometry {
+
+TFormGeometry FitFormGeometry(TFormGeometry g, const QSize &screen)
+{
+    if (g.Maximized)
+        return g;
+    g.Width = std::max(g.Width, MinFormSize);
+    g.Height = std::max(g.Height, MinFormSize);
+    if (g.Left + g.Width > screen.width())
+        g.Left = 0;
+    if (g.Top + g.Height > screen.height())
+        g.Top = 0;
+    return g;
+}
+
+bool IsPortrait(const QSizeF &frame)
+{
+    return frame.height() > frame.width();
+}
+
+double MenuLayoutHeight(bool portrait, double layoutWidth, double panelHeight)
+{
+    return portrait ? (layoutWidth / 2 - 20) * 4 : panelHeight / 1.2;
+}
+
+QSizeF MenuTileSize(bool portrait, const QSizeF &layout)
+{
+    if (portrait)
+        return {layout.width() / 2 - 20, layout.width() / 2 - 40};
+    const double width = layout.width() / 4 - 20;
+    return {width, std::min(layout.height() / 2 - 20, width)};
+}
+
+QSizeF MenuTileTextBox(const QSizeF &tile)
+{
+    return {tile.width() - 20, tile.height()};
+}
+
+double HalfButtonWidth(double stripWidth)
+{
+    return stripWidth / 2 - 7.5;
+}
+
+QSizeF MessagePanelSize(const QSizeF &client, bool titleShown, double titleTopMargin, double titleHeight,
+                        double buttonsHeight)
+{
+    const double height = titleShown ? titleTopMargin + 30 + titleHeight + buttonsHeight : client.height() * 0.7;
+    return {client.width() * 0.7, std::min(height, client.height())};
+}
+
+QRectF Centred(const QSizeF &client, const QSizeF &size)
+{
+    return {(client.width() - size.width()) / 2, (client.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+QRectF InputPanelRect(const QSizeF &client, bool keypadVisible)
+{
+    if (keypadVisible)
+        return Centred(client, {client.width() * 0.8, client.height() * 0.7});
+    return {30, 0, std::max(0.0, client.width() - 60), 300};
+}
+
+QRectF ChoicePanelRect(const QSizeF &client, double topPadding, double buttonsHeight)
+{
+    const double height = std::min(client.height(), topPadding + 10 + buttonsHeight + 300);
+    return Centred(client, {client.width() * 0.6, height});
+}
+
+QRectF PeriodPanelRect(const QSizeF &client)
+{
+    return Centred(client, {client.width() * 0.5, std::min(260.0, client.height())});
+}
+
+double WaitPanelHeight(double labelHeight, double topPadding, double labelBottomMargin)
+{
+    return 100 + labelHeight + topPadding + labelBottomMargin;
+}
+
+} // namespace UiGeometry

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+
+// Geometry rules of the shared screens, as pure functions so that they are
+// checked without a window.
+namespace UiGeometry {
+
+// A window's stored place (the keys MainFormLeft, MainFormTop, FormWidth,
+// FormHeight, FormMaximized of its settings section).
+struct TFormGeometry {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Maximized = false;
+
+    bool operator==(const TFormGeometry &) const = default;
+};
+
+constexpr int MinFormSize = 500;
+
+// A normal (not maximised) window is at least MinFormSize wide and high and
+// moves to the left or top edge when it would pass the screen's right or
+// bottom edge. A maximised one is left as it is.
+TFormGeometry FitFormGeometry(TFormGeometry g, const QSize &screen);
+
+// Tile menu. Portrait: the frame is taller than wide (two columns in a
+// scroll box); landscape: four columns, two rows.
+bool IsPortrait(const QSizeF &frame);
+// Height of the tile layout: portrait from the layout's width, landscape
+// from the height of the panel that holds it.
+double MenuLayoutHeight(bool portrait, double layoutWidth, double panelHeight);
+QSizeF MenuTileSize(bool portrait, const QSizeF &layout);
+// The box a tile's caption must fit into.
+QSizeF MenuTileTextBox(const QSizeF &tile);
+
+// Width of each of two buttons sharing a strip.
+double HalfButtonWidth(double stripWidth);
+
+// Message dialog panel: 70% of the client width; with the title shown as
+// high as the title's top margin + 30 + the title + the button strip,
+// otherwise 70% of the client height; never higher than the client.
+QSizeF MessagePanelSize(const QSizeF &client, bool titleShown, double titleTopMargin, double titleHeight,
+                        double buttonsHeight);
+
+// Input dialog panel: with the keypad 80% x 70% of the client, centred;
+// without it 300 high along the top edge with 30 at the sides.
+QRectF InputPanelRect(const QSizeF &client, bool keypadVisible);
+
+// Choice dialog panel: 60% of the client width, as high as its top padding
+// + 10 + the button strip + 300 for the list; centred.
+QRectF ChoicePanelRect(const QSizeF &client, double topPadding, double buttonsHeight);
+
+// Period dialog panel: 50% of the client width, 260 high; centred.
+QRectF PeriodPanelRect(const QSizeF &client);
+
+// Wait overlay panel height.
+double WaitPanelHeight(double labelHeight, double topPadding, double labelBottomMargin);
+
+// A rectangle of the size centred in the client.
+QRectF Centred(const QSizeF &client, const QSizeF &size);
+
+} // namespace UiGeometry

@@ -1,0 +1,209 @@
+#include "core/qstringprinter.h"
+#include "core/ui/baseform.h"
+#include "core/ui/browserform.h"
+#include "core/ui/browserframe.h"
+#include "core/ui/mainuiservices.h"
+#include "core/ui/winstylesdatamodule.h"
+#include "uitestenv.h"
+#include "uitestkeys.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTest>
+
+using namespace uitest;
+
+namespace {
+
+class BaseFormTest : public Env {
+protected:
+    QSize screen() const { return QGuiApplication::primaryScreen()->geometry().size(); }
+};
+
+class KassaTestForm : public TBaseForm {
+    Q_OBJECT
+public:
+    using TBaseForm::TBaseForm;
+};
+
+} // namespace
+
+TEST_F(BaseFormTest, EscAndBackCloseAndFreeTheForm)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        QPointer<TBaseForm> form = new TBaseForm;
+        form->show();
+        press(form, key);
+        settle();
+        EXPECT_TRUE(form.isNull()) << key;
+    }
+    QPointer<TBaseForm> form = new TBaseForm;
+    form->show();
+    form->Click(137, QChar());
+    settle();
+    EXPECT_TRUE(form.isNull());
+    // Other keys leave it open.
+    form = new TBaseForm;
+    form->show();
+    press(form, Qt::Key_F5);
+    typeText(form, "ю");
+    settle();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->CloseButton->isVisible());
+    QTest::mouseClick(form->BackButton, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(BaseFormTest, StoredGeometryIsKeptOnTheScreen)
+{
+    const QSize s = screen();
+    Options->WriteInteger("KassaTestForm", "MainFormLeft", s.width() - 120);
+    Options->WriteInteger("KassaTestForm", "MainFormTop", 10);
+    Options->WriteInteger("KassaTestForm", "FormWidth", 300);
+    Options->WriteInteger("KassaTestForm", "FormHeight", 200);
+    auto *form = new KassaTestForm;
+    form->show();
+    EXPECT_EQ(form->size(), QSize(500, 500));
+    EXPECT_EQ(form->x(), 0);   // left + width passed the screen
+    EXPECT_EQ(form->y(), 10);
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    form->move(20, 30);
+    form->resize(640, 520);
+    SaveStyle(form);
+    EXPECT_EQ(Options->ReadInteger("KassaTestForm", "MainFormLeft", -1), 20);
+    EXPECT_EQ(Options->ReadInteger("KassaTestForm", "FormWidth", -1), 640);
+    EXPECT_FALSE(Options->ReadBool("KassaTestForm", "FormMaximized", true));
+    delete form;
+
+    Options->WriteBool("KassaTestForm", "FormMaximized", true);
+    form = new KassaTestForm;
+    form->show();
+    EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMaximized));
+    delete form;
+}
+
+TEST_F(BaseFormTest, FullScreenReadsNoGeometry)
+{
+    Options->SetFullScreen(true);
+    Options->WriteInteger("KassaTestForm", "FormWidth", 300);
+    Options->WriteBool("KassaTestForm", "FormMaximized", false);
+    auto *form = new KassaTestForm;
+    form->resize(700, 550);
+    form->show();
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(form->CloseButton->isVisible());
+    Options->EraseSection("KassaTestForm");
+    SaveStyle(form);
+    QStringList keys;
+    Options->ReadSection("KassaTestForm", keys);
+    EXPECT_EQ(keys, QStringList{"FormMaximized"});
+    QTest::mouseClick(form->CloseButton, Qt::LeftButton);
+    settle();
+}
+
+TEST_F(BaseFormTest, OwnedWindowTakesOverItsOwner)
+{
+    QWidget owner;
+    owner.setObjectName("OwnerForm");
+    owner.move(40, 50);
+    owner.resize(720, 560);
+    auto *child = new QWidget(&owner, Qt::Window);
+    child->setObjectName("ChildForm");
+    SetStyle(child);
+    EXPECT_EQ(child->pos(), QPoint(40, 50));
+    EXPECT_EQ(child->size(), QSize(720, 560));
+    EXPECT_EQ(FormSectionName(child), "ChildForm");
+    KassaTestForm named;
+    EXPECT_EQ(FormSectionName(&named), "KassaTestForm");
+}
+
+TEST_F(BaseFormTest, StyleBookFollowsKassaClassicStyle)
+{
+    TWinStylesDataModule styles;
+    EXPECT_FALSE(styles.DarkStyleBook().isEmpty());
+    EXPECT_FALSE(styles.WhiteStyleBook().isEmpty());
+    EXPECT_NE(styles.DarkStyleBook(), styles.WhiteStyleBook());
+    QWidget dark;
+    SetStyle(&dark);
+    EXPECT_EQ(dark.styleSheet(), styles.DarkStyleBook());
+    Options->SetKassaClassicStyle(true);
+    QWidget light;
+    SetStyle(&light);
+    EXPECT_EQ(light.styleSheet(), styles.WhiteStyleBook());
+    // A child widget keeps its window's style.
+    QWidget child(&light);
+    SetStyle(&child);
+    EXPECT_TRUE(child.styleSheet().isEmpty());
+}
+
+TEST_F(BaseFormTest, SelectFileOffersTheMaskAndStartsAtTheFile)
+{
+    const QString start = dir.filePath("ARHIV/backup.zip");
+    QDir().mkpath(dir.filePath("ARHIV"));
+    QString name = start;
+    QStringList filters;
+    QString directory;
+    later([&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        filters = dialog->nameFilters();
+        directory = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    EXPECT_FALSE(SelectFile(true, name, "*.zip"));
+    EXPECT_EQ(name, start);
+    EXPECT_EQ(filters, QStringList{"*.zip"});
+    EXPECT_EQ(directory, dir.filePath("ARHIV"));
+
+    later([&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->selectFile(dir.filePath("ARHIV/new.zip"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    EXPECT_TRUE(SelectFile(true, name, "*.zip"));
+    EXPECT_EQ(name, dir.filePath("ARHIV/new.zip"));
+}
+
+TEST_F(BaseFormTest, BrowserFrameOnAParentAndInItsOwnWindow)
+{
+    const QString page = dir.filePath("help.html");
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body><h1>Справка</h1></body></html>");
+    f.close();
+
+    auto host = makeForm();
+    OpenBrowserURL(page, host.get());
+    QPointer<TBrowserFrame> frame = host->findChild<TBrowserFrame *>();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->geometry(), host->rect());
+    EXPECT_EQ(frame->HeaderLabel->text(), "web-страница");
+    EXPECT_TRUE(frame->MainWebBrowser->toPlainText().contains("Справка"));
+    EXPECT_FALSE(frame->Loading());
+    QTest::mouseClick(frame->BackButton, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(frame.isNull());
+
+    bool shown = false;
+    later([&] {
+        auto *form = qobject_cast<TBrowserForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        shown = form->Frame()->MainWebBrowser->toPlainText().contains("Справка");
+        press(form, Qt::Key_Escape);
+    });
+    OpenBrowserURL(page);
+    EXPECT_TRUE(shown);
+    settle();
+}
+
+#include "baseform_test.moc"

@@ -1,0 +1,253 @@
+#include "core/qstringprinter.h"
+#include "core/uigeometry.h"
+#include "core/ui/buttonsframe.h"
+#include "core/ui/mychoicefromlistquery.h"
+#include "core/ui/myinputquery.h"
+#include "core/ui/myperiodquery.h"
+#include "ui/listview/listview.h"
+#include "uitestenv.h"
+#include "uitestkeys.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace uitest;
+
+namespace {
+
+class InputDialogsTest : public Env {
+protected:
+    void SetUp() override
+    {
+        Env::SetUp();
+        form = makeForm();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        settle();
+        Env::TearDown();
+    }
+
+    // An input dialog shown over the form; OK records the first value.
+    TMyInputQuery *input(const QStringList &prompts, const QStringList &values)
+    {
+        TMyInputQuery *dialog = nullptr;
+        dialog = new TMyInputQuery(prompts, values, form.get(), [this, &dialog] { okValue = dialogValue; });
+        dialog->OKProc = [this, dialog] { okValue = dialog->GetValue(0); ++oks; };
+        dialog->CancelProc = [this] { ++cancels; };
+        dialog->ShowDialog();
+        return dialog;
+    }
+
+    std::unique_ptr<QWidget> form;
+    QString dialogValue;
+    QString okValue;
+    int oks = 0;
+    int cancels = 0;
+};
+
+} // namespace
+
+TEST_F(InputDialogsTest, FirstCharacterReplacesThePresetValue)
+{
+    struct Case {
+        QString typed;
+        QString value;
+    };
+    const Case cases[] = {{"5", "5"}, {"50", "50"}, {"5,25", "5,25"}};
+    for (const Case &c : cases) {
+        TMyInputQuery *dialog = input({"Количество"}, {"1"});
+        typeText(dialog->Edits[0], c.typed);
+        EXPECT_EQ(dialog->GetValue(0), c.value) << c.typed.toStdString();
+        press(dialog->Edits[0], Qt::Key_Return);
+        EXPECT_EQ(okValue, c.value);
+        settle();
+    }
+    EXPECT_EQ(oks, 3);
+}
+
+TEST_F(InputDialogsTest, EditingKeysAndKeypad)
+{
+    TMyInputQuery *dialog = input({"Цена"}, {"12"});
+    QLineEdit *edit = dialog->Edits[0];
+    press(edit, Qt::Key_Backspace);   // the first key, but no character: removes one
+    EXPECT_EQ(dialog->GetValue(0), "1");
+    typeText(edit, "0");
+    EXPECT_EQ(dialog->GetValue(0), "10");
+    press(edit, Qt::Key_Delete);
+    EXPECT_EQ(dialog->GetValue(0), "");
+    press(edit, Qt::Key_Backspace);   // on an empty edit
+    EXPECT_EQ(dialog->GetValue(0), "");
+    // The keypad types into the edit; its "<" removes the last character.
+    QTest::mouseClick(dialog->ButtonsFrame->Button7, Qt::LeftButton);
+    QTest::mouseClick(dialog->ButtonsFrame->Button11, Qt::LeftButton);
+    QTest::mouseClick(dialog->ButtonsFrame->Button5, Qt::LeftButton);
+    EXPECT_EQ(dialog->GetValue(0), "7.5");
+    QTest::mouseClick(dialog->ButtonsFrame->Button13, Qt::LeftButton);
+    EXPECT_EQ(dialog->GetValue(0), "7.");
+    // Inserted at the caret.
+    edit->setCursorPosition(0);
+    typeText(edit, "1");
+    EXPECT_EQ(dialog->GetValue(0), "17.");
+    press(edit, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(oks, 0);
+    EXPECT_TRUE(has("InputQuery: Cancel"));
+}
+
+TEST_F(InputDialogsTest, KeysGoToTheFocusedEdit)
+{
+    TMyInputQuery *dialog = input({"Логин", "Пароль"}, {"", ""});
+    ASSERT_EQ(dialog->Edits.size(), 2);
+    typeText(dialog->Edits[0], "kassir");
+    dialog->Edits[1]->setFocus();
+    typeText(dialog->Edits[1], "42");
+    EXPECT_EQ(dialog->GetValue(0), "kassir");
+    EXPECT_EQ(dialog->GetValue(1), "42");
+}
+
+TEST_F(InputDialogsTest, QuantityButtonAnswersAtOnce)
+{
+    TMyInputQuery *dialog = input({"Вес"}, {"1"});
+    EXPECT_TRUE(dialog->FastButtonsGridPanelLayout->isHidden());
+    dialog->SetShowQuantityButtons(true);
+    QTest::mouseClick(dialog->Button500, Qt::LeftButton);
+    EXPECT_EQ(okValue, "0.5");
+    EXPECT_TRUE(dialog->Closed());
+    EXPECT_TRUE(has("InputQuery: Ok: 0.5"));
+}
+
+TEST_F(InputDialogsTest, PasswordNeverReachesTheLog)
+{
+    TMyInputQuery *dialog = input({"Пароль администратора"}, {""});
+    dialog->Edits[0]->setEchoMode(QLineEdit::Password);
+    typeText(dialog->Edits[0], "S3kretПароль");
+    press(dialog, Qt::Key_Return);
+    EXPECT_EQ(okValue, "S3kretПароль");
+    const QStringList file = dayFileLines();
+    const QString all = file.join('\n');
+    EXPECT_TRUE(all.contains("InputQuery: Пароль администратора []"));
+    EXPECT_TRUE(all.contains("InputQuery: Ok: *** (password) []")) << all.toStdString();
+    EXPECT_FALSE(all.contains("S3kret"));
+}
+
+TEST_F(InputDialogsTest, ValuesAndPromptsByIndex)
+{
+    TMyInputQuery *dialog = input({"Код", "Имя"}, {"7"});
+    EXPECT_EQ(dialog->GetValue(0), "7");
+    EXPECT_EQ(dialog->GetValue(1), "");
+    EXPECT_EQ(dialog->GetValue(2), "");
+    dialog->SetValue(1, "Пиво");
+    dialog->SetPrompt(0, "Штрихкод");
+    EXPECT_EQ(dialog->GetValue(1), "Пиво");
+    EXPECT_EQ(dialog->GetPrompt(0), "Штрихкод");
+    EXPECT_THROW(dialog->SetValue(2, "x"), std::out_of_range);
+    EXPECT_THROW(dialog->GetPrompt(-1), std::out_of_range);
+    EXPECT_THROW(dialog->SetPrompt(5, "x"), std::out_of_range);
+
+    auto *empty = new TMyInputQuery(QStringList(), QStringList(), form.get(), TProc(), TProc());
+    EXPECT_EQ(empty->GetValue(0), "");
+    delete empty;
+}
+
+TEST_F(InputDialogsTest, PanelFollowsTheKeypad)
+{
+    TMyInputQuery *dialog = input({"Сумма"}, {""});
+    EXPECT_EQ(dialog->r1->geometry(), UiGeometry::InputPanelRect({1024, 768}, true).toRect());
+    dialog->Close(TModalResult::Cancel);
+    auto *plain = new TMyInputQuery(QStringList{"Сумма"}, QStringList{}, form.get(), TProc(), TProc());
+    plain->ShowDialog(true, true);
+    EXPECT_TRUE(plain->ButtonsFrame->isHidden());
+    EXPECT_EQ(plain->r1->geometry(), QRect(30, 0, 964, 300));
+    EXPECT_EQ(plain->ButtonsFrame->Button11->text(), "+");
+    plain->Close(TModalResult::Cancel);
+}
+
+TEST_F(InputDialogsTest, ChoiceKeysAndAnswer)
+{
+    int chosen = -1;
+    auto *dialog = new TMyChoiceFromListQuery("Выберите кассу", form.get(), TProc());
+    dialog->OKProc = [&] { chosen = dialog->Index; };
+    dialog->AddItem(11, "Касса 1");
+    dialog->AddItem(22, "Касса 2");
+    dialog->AddItem(33, "Касса 3");
+    dialog->ShowDialog();
+    TListView *list = dialog->ChoiceListView;
+    EXPECT_TRUE(has("Выберите кассу", "ChoiceFromListDialog"));
+
+    press(dialog, Qt::Key_Return);   // nothing selected: stays
+    EXPECT_FALSE(dialog->Closed());
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Up, 2},   {Qt::Key_Down, 0}, {Qt::Key_Up, 2},
+                                             {Qt::Key_Home, 0}, {Qt::Key_End, 2},  {Qt::Key_Down, 0},
+                                             {Qt::Key_Down, 1}};
+    for (const auto &[key, index] : steps) {
+        press(list, key);
+        EXPECT_EQ(list->ItemIndex(), index) << key;
+    }
+    press(list, Qt::Key_Return);
+    EXPECT_EQ(chosen, 22);
+    EXPECT_TRUE(has("Выбор: 22", "ChoiceFromListDialog"));
+    EXPECT_TRUE(dialog->Closed());
+}
+
+TEST_F(InputDialogsTest, ChoiceOfOneItem)
+{
+    int answers = 0;
+    auto *dialog = new TMyChoiceFromListQuery("Тип карты", form.get(), [&](QObject *) { ++answers; });
+    dialog->AddItem(5, "Скидка 5%");
+    dialog->ShowDialog();
+    press(dialog, Qt::Key_Down);   // from none to the first
+    EXPECT_EQ(dialog->ChoiceListView->ItemIndex(), 0);
+    press(dialog, Qt::Key_Down);
+    press(dialog, Qt::Key_Home);
+    EXPECT_EQ(dialog->ChoiceListView->ItemIndex(), 0);
+    press(dialog, Qt::Key_Back);
+    EXPECT_EQ(answers, 0);
+    EXPECT_TRUE(dialog->Closed());
+    EXPECT_TRUE(has("Выбор: отмена", "ChoiceFromListDialog"));
+}
+
+TEST_F(InputDialogsTest, PeriodDialog)
+{
+    QDate from, to;
+    int answers = 0;
+    auto *single = new TMyPeriodQuery("Отчёт за день", true, QDate(), QDate(), form.get(), TProc());
+    single->OKProc = [&] {
+        from = single->FromDateEdit->date();
+        ++answers;
+    };
+    single->ShowMe();
+    EXPECT_TRUE(single->ToDateEdit->isHidden());
+    EXPECT_TRUE(single->ToLabel->isHidden());
+    EXPECT_EQ(single->FromDateEdit->date(), QDate::currentDate());
+    EXPECT_TRUE(single->FromDateEdit->hasFocus() || !form->isActiveWindow());
+    single->FromDateEdit->setDate(QDate(2024, 3, 8));
+    press(single->FromDateEdit, Qt::Key_Return);
+    EXPECT_EQ(from, QDate(2024, 3, 8));
+    EXPECT_TRUE(has("Период: 08.03.2024", "PeriodQuery"));
+    EXPECT_EQ(single->r1->geometry(), QRect(256, 254, 512, 260));
+
+    auto *period = new TMyPeriodQuery("Период", false, QDate(), QDate(), form.get(), [&](QObject *sender) {
+        auto *d = static_cast<TMyPeriodQuery *>(sender);
+        from = d->FromDateEdit->date();
+        to = d->ToDateEdit->date();
+        ++answers;
+    });
+    period->ShowMe();
+    EXPECT_FALSE(period->ToDateEdit->isHidden());
+    period->ToDateEdit->setDate(QDate(2024, 12, 31));
+    QTest::mouseClick(period->bOk, Qt::LeftButton);
+    EXPECT_EQ(to, QDate(2024, 12, 31));
+    EXPECT_EQ(from, QDate::currentDate());
+
+    auto *cancelled = new TMyPeriodQuery("Период", false, QDate(), QDate(), form.get(), TProc([&] { ++answers; }));
+    cancelled->ShowMe();
+    press(cancelled->ToDateEdit, Qt::Key_Back);
+    EXPECT_TRUE(cancelled->Closed());
+    EXPECT_EQ(answers, 2);
+    EXPECT_TRUE(has("Период: отмена", "PeriodQuery"));
+}

@@ -1,0 +1,244 @@
+#include "core/qstringprinter.h"
+#include "core/ui/baseform.h"
+#include "core/ui/beep.h"
+#include "core/ui/messagedialogform.h"
+#include "core/ui/waitframe.h"
+#include "uitestenv.h"
+#include "uitestkeys.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+using namespace uitest;
+
+namespace {
+
+class MessageDialogTest : public Env {
+protected:
+    void SetUp() override
+    {
+        Env::SetUp();
+        form = makeForm();
+        SetBeepObserver([this](int hz, int ms) { beeps.append({hz, ms}); });
+    }
+    void TearDown() override
+    {
+        SetBeepObserver(nullptr);
+        form.reset();
+        settle();
+        Env::TearDown();
+    }
+
+    std::unique_ptr<QWidget> form;
+    QList<std::pair<int, int>> beeps;
+};
+
+} // namespace
+
+TEST_F(MessageDialogTest, ShortTextInTheTitleLongTextInTheMemo)
+{
+    const QString tenLines = QStringList(10, "строка").join('\n');
+    const std::pair<QString, bool> cases[] = {
+        {QString(330, u'ж'), true},
+        {QString(331, u'ж'), false},
+        {tenLines, true},
+        {tenLines + "\r\nещё", false},
+        {QStringList(11, "с").join('\r'), false},
+    };
+    for (const auto &[text, inTitle] : cases) {
+        auto *dialog = new TMessageDialogForm(text, true, form.get(), TProc());
+        EXPECT_EQ(TMessageDialogForm::IsShortText(text), inTitle) << text.size();
+        EXPECT_EQ(dialog->Title->isHidden(), !inTitle);
+        EXPECT_EQ(dialog->MessageMemo->isHidden(), inTitle);
+        EXPECT_EQ(dialog->MessageMemo->toPlainText(), QString(text).replace("\r\n", "\n").replace('\r', '\n'));
+        delete dialog;
+    }
+}
+
+TEST_F(MessageDialogTest, ButtonsAndPanelGeometry)
+{
+    auto *question = new TMessageDialogForm("Удалить чек?", true, form.get(), TProc());
+    question->Show();
+    settle();
+    EXPECT_EQ(question->bOk->text(), "ДА (ENTER)");
+    EXPECT_EQ(question->bCancel->text(), "Отмена (ESC)");
+    EXPECT_TRUE(question->bCancel->isVisible());
+    EXPECT_EQ(question->geometry(), form->rect());   // covers the whole form
+    EXPECT_EQ(question->r1->width(), qRound(1024 * 0.7));
+    EXPECT_LE(question->r1->height(), 768);
+    EXPECT_NEAR(question->bOk->width(), question->ButtonsLayout->width() / 2.0 - 7.5, 1.0);
+    EXPECT_NEAR(question->bCancel->width(), question->ButtonsLayout->width() / 2.0 - 7.5, 1.0);
+    EXPECT_GE(question->bOk->height(), 48);
+    question->Close(TModalResult::Cancel);
+
+    auto *notice = new TMessageDialogForm(QString(400, u'т'), false, form.get(), TProc());
+    notice->Show();
+    settle();
+    EXPECT_EQ(notice->bOk->text(), "Готово (ENTER)");
+    EXPECT_FALSE(notice->bCancel->isVisible());
+    EXPECT_EQ(notice->r1->height(), qRound(768 * 0.7));   // memo: 70% of the height
+    // A touch on the dimmed area does not close the dialog.
+    QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(notice->Closed());
+    notice->ShowError("Ошибка печати");
+    EXPECT_FALSE(notice->Title->isHidden());
+    EXPECT_FALSE(notice->MessageMemo->isHidden());
+    EXPECT_EQ(notice->Title->text(), "Ошибка печати");
+    EXPECT_EQ(notice->r1->height(), qRound(768 * 0.7));
+    notice->Close(TModalResult::Cancel);
+}
+
+TEST_F(MessageDialogTest, EnterAfterScannedCharactersBeepsAndStaysThenAnswersOk)
+{
+    QPointer<TMessageDialogForm> seen;
+    bool stayedAfterScan = false;
+    later([&] {
+        seen = topDialog<TMessageDialogForm>(form.get());
+        ASSERT_TRUE(seen);
+        typeText(seen, "4607001234567");
+        press(seen, Qt::Key_Return);
+        stayedAfterScan = !seen->Closed() && seen->isVisible() && seen->InputText.isEmpty();
+        press(seen, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ShowOkCancelDialogModal("Продолжить без маркировки?", form.get()));
+    EXPECT_TRUE(stayedAfterScan);
+    ASSERT_EQ(beeps.size(), 1);
+    EXPECT_EQ(beeps[0], std::make_pair(1000, 300));
+
+    const QStringList file = dayFileLines();
+    const qsizetype question = file.indexOf(QRegularExpression(
+        R"(.*\[INFO    \] OkCancelMessageDialog: Продолжить без маркировки\? \[ShowOkCancelDialog\]$)"));
+    ASSERT_GE(question, 0) << file.join('\n').toStdString();
+    ASSERT_LT(question + 1, file.size());
+    EXPECT_TRUE(file[question + 1].endsWith("MessageDialog: Ok []")) << file[question + 1].toStdString();
+    settle();
+    EXPECT_TRUE(seen.isNull());   // freed itself
+}
+
+TEST_F(MessageDialogTest, EscAndHardwareBackCancel)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        lines.clear();
+        later([&] { press(topDialog<TMessageDialogForm>(form.get()), key); });
+        EXPECT_FALSE(ShowOkCancelDialogModal("Закрыть смену?", form.get())) << key;
+        EXPECT_EQ(messages(), QStringList({"OkCancelMessageDialog: Закрыть смену?", "MessageDialog: Cancel"}));
+        settle();
+    }
+}
+
+TEST_F(MessageDialogTest, ModelessQuestionRunsItsProcedureOnlyOnOk)
+{
+    int runs = 0;
+    ShowOkCancelDialog("Печатать чек?", form.get(), [&] { ++runs; });
+    auto *dialog = topDialog<TMessageDialogForm>(form.get());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(has("OkCancelMessageDialog: Печатать чек?", "ShowOkCancelDialog"));
+    QTest::mouseClick(dialog->bCancel, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(topDialog<TMessageDialogForm>(form.get()), nullptr);
+
+    ShowOkCancelDialog("Печатать чек?", form.get(), [&] { ++runs; });
+    QTest::mouseClick(topDialog<TMessageDialogForm>(form.get())->bOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MessageDialogTest, NoticeIsLoggedAndClosedByEnter)
+{
+    later([&] {
+        auto *dialog = topDialog<TMessageDialogForm>(form.get());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->bOk->text(), "Готово (ENTER)");
+        press(dialog, Qt::Key_Enter);
+    });
+    ShowMessageDialog("Нет связи с ККТ", form.get());
+    EXPECT_EQ(messages(), QStringList({"MessageDialog: Нет связи с ККТ", "MessageDialog: Ok"}));
+    EXPECT_EQ(logged().first().tag, QString());
+}
+
+TEST_F(MessageDialogTest, WaitOverlayIsOneAndFollowsProgress)
+{
+    TBaseForm base;
+    base.resize(1024, 768);
+    base.show();
+    ShowWaitDialog("Загрузка справочника", true, &base);
+    TWaitFrame *wait = WaitDialog();
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(wait->parentWidget(), &base);
+    EXPECT_EQ(wait->geometry(), base.rect());
+    EXPECT_TRUE(wait->Animating());
+    EXPECT_FALSE(wait->ProcProgressBar->isVisible());
+    EXPECT_TRUE(wait->Edit1->hasFocus() || !base.isActiveWindow());
+
+    UpdateWaitMessage("Загружено 50%", 50);
+    EXPECT_TRUE(wait->ProcProgressBar->isVisible());
+    EXPECT_EQ(wait->ProcProgressBar->value(), 50);
+    EXPECT_EQ(wait->MessageLabel->text(), "Загружено 50%");
+    UpdateWaitMessage("Подготовка", 0);
+    EXPECT_FALSE(wait->ProcProgressBar->isVisible());
+
+    // Keys stay with the overlay: Esc does not close the form beneath.
+    press(wait->Edit1, Qt::Key_Escape);
+    EXPECT_TRUE(base.isVisible());
+
+    ShowWaitDialog("Второе ожидание", false, &base);
+    EXPECT_EQ(WaitDialog(), wait);
+    EXPECT_FALSE(wait->Animating());
+    CloseWaitDialog();
+    EXPECT_EQ(WaitDialog(), nullptr);
+    settle();
+    lines.clear();
+    UpdateWaitMessage("никому", 10);
+    CloseWaitDialog();
+    EXPECT_TRUE(logged().isEmpty());
+
+    const QStringList file = dayFileLines();
+    const QStringList expected = {"ShowWaitDialog: Загрузка справочника [ShowWaitDialog]",
+                                  "ShowWaitDialog: Загружено 50% [UpdateWaitMessage]",
+                                  "ShowWaitDialog: Подготовка [UpdateWaitMessage]",
+                                  "ShowWaitDialog: Второе ожидание [ShowWaitDialog]",
+                                  "CloseWaitDialog: Второе ожидание [CloseWaitDialog]"};
+    QStringList tails;
+    for (const QString &l : file)
+        if (l.contains("WaitDialog") || l.contains("WaitMessage"))
+            tails << l.mid(l.indexOf("] ") + 2);
+    EXPECT_EQ(tails, expected);
+}
+
+TEST_F(MessageDialogTest, WorkerThreadsReachTheDialogsThroughTheMainThread)
+{
+    bool answer = false;
+    QThread *worker = QThread::create([&] {
+        ShowWaitDialog("Выгрузка", true, form.get());
+        UpdateWaitMessage("Выгрузка", 30);
+        answer = ShowOkCancelDialogModal("Отправить чеки?", form.get());
+        CloseWaitDialog();
+    });
+    // The question runs in a modal loop of the main thread: answered from a timer there.
+    int progressSeen = -1;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto *dialog = topDialog<TMessageDialogForm>(form.get())) {
+            progressSeen = WaitDialog() ? WaitDialog()->ProcProgressBar->value() : -1;
+            press(dialog, Qt::Key_Return);
+        }
+    });
+    answerer.start(10);
+    worker->start();
+    for (int i = 0; i < 500 && !worker->isFinished(); ++i)
+        QTest::qWait(10);
+    answerer.stop();
+    ASSERT_TRUE(worker->wait(1000));
+    delete worker;
+    QTest::qWait(10);
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(progressSeen, 30);
+    EXPECT_EQ(WaitDialog(), nullptr);
+}

@@ -1,0 +1,57 @@
+#include "core/uigeometry.h"
+
+#include <gtest/gtest.h>
+
+using namespace UiGeometry;
+
+TEST(UiGeometry, FormGeometryIsKeptOnTheScreenAndAtLeast500)
+{
+    struct Case {
+        TFormGeometry stored;
+        QSize screen;
+        TFormGeometry expected;
+    };
+    const Case cases[] = {
+        {{100, 50, 300, 200, false}, {1920, 1080}, {100, 50, 500, 500, false}},
+        {{1800, 0, 400, 600, false}, {1920, 1080}, {0, 0, 500, 600, false}},
+        {{1420, 580, 500, 500, false}, {1920, 1080}, {1420, 580, 500, 500, false}},   // exactly at the edges
+        {{1421, 581, 500, 500, false}, {1920, 1080}, {0, 0, 500, 500, false}},
+        {{10, 900, 800, 600, false}, {1920, 1080}, {10, 0, 800, 600, false}},
+        {{1800, 900, 100, 100, true}, {1920, 1080}, {1800, 900, 100, 100, true}},   // maximised: untouched
+    };
+    for (const Case &c : cases) {
+        const TFormGeometry g = FitFormGeometry(c.stored, c.screen);
+        EXPECT_EQ(g, c.expected) << c.stored.Left << "," << c.stored.Top << " " << c.stored.Width << "x"
+                                 << c.stored.Height << " -> " << g.Left << "," << g.Top << " " << g.Width << "x"
+                                 << g.Height;
+    }
+}
+
+TEST(UiGeometry, MenuTiles)
+{
+    // Landscape: four columns, two rows, height not above the width.
+    EXPECT_EQ(MenuTileSize(false, {1000, 600}), QSizeF(230, 230));
+    EXPECT_EQ(MenuTileSize(false, {1000, 400}), QSizeF(230, 180));
+    EXPECT_EQ(MenuTileSize(false, {400, 1000}), QSizeF(80, 80));
+    // Portrait: two columns.
+    EXPECT_EQ(MenuTileSize(true, {600, 2000}), QSizeF(280, 260));
+    EXPECT_EQ(MenuTileTextBox({230, 180}), QSizeF(210, 180));
+    EXPECT_TRUE(IsPortrait({600, 800}));
+    EXPECT_FALSE(IsPortrait({800, 800}));
+    EXPECT_DOUBLE_EQ(MenuLayoutHeight(true, 600, 0), 1120);
+    EXPECT_DOUBLE_EQ(MenuLayoutHeight(false, 0, 600), 500);
+}
+
+TEST(UiGeometry, DialogPanels)
+{
+    const QSizeF client(1000, 800);
+    EXPECT_DOUBLE_EQ(HalfButtonWidth(600), 292.5);
+    EXPECT_EQ(MessagePanelSize(client, true, 20, 50, 68), QSizeF(700, 168));
+    EXPECT_EQ(MessagePanelSize(client, false, 20, 50, 68), QSizeF(700, 560));
+    EXPECT_EQ(MessagePanelSize({1000, 100}, true, 20, 50, 68), QSizeF(700, 100));   // never above the client
+    EXPECT_EQ(InputPanelRect(client, true), QRectF(100, 120, 800, 560));
+    EXPECT_EQ(InputPanelRect(client, false), QRectF(30, 0, 940, 300));
+    EXPECT_EQ(ChoicePanelRect(client, 15, 58), QRectF(200, 208.5, 600, 383));
+    EXPECT_EQ(PeriodPanelRect(client), QRectF(250, 270, 500, 260));
+    EXPECT_DOUBLE_EQ(WaitPanelHeight(40, 20, 10), 170);
+}
