@@ -10,11 +10,14 @@
 #include "core/ui/application.h"
 #include "core/ui/startform.h"
 #include "core/ui/winstylesdatamodule.h"
+#include "core/xml/egaisnamespace.h"
 #include "egais/egais.h"
 #include "services/syncdatamodule.h"
 
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -42,6 +45,9 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("МИРВАЛТ"));
     app.setApplicationDisplayName(QStringLiteral("МИРВАЛТ"));
     QLocale::setDefault(QLocale::c());   // '.' as the decimal separator everywhere
+    QTranslator qtTexts;                 // Qt's own texts (buttons of standard boxes) in Russian
+    if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
 
     const QString dataPath = QDir::homePath() + QStringLiteral("/Mirvalt");
     QDir().mkpath(dataPath);
@@ -56,6 +62,8 @@ int main(int argc, char *argv[])
         ShowSettingsFailure(optionsPath, QString::fromUtf8(e.what()));
         return 1;
     }
+
+    SetEgaisNamespaceBase(Options->EGAISNamespaceBase());
 
     SyncDataModule = nullptr;
     DBKassaDataModule = nullptr;

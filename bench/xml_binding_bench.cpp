@@ -1,0 +1,306 @@
+// A rests reply of about 10 MB (9,000 stock positions, each with its product
+// and producer), parsed as received and walked as the exchange reads it:
+// through the bindings, and as a bare libxml2 parse with the same options and
+// a walk over xmlNode comparing local names and namespace URIs.
+//
+//   build/bench/xml_binding_bench --benchmark_repetitions=5
+
+#include "core/xml/egaisnamespace.h"
+#include "core/xml/xmlbinding.h"
+#include "core/xml/xmlsafeparser.h"
+#include "egais/bindings/wb_doc_single_01.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/tree.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+// Stand-ins for the reply classes, declared as the binding units declare them.
+namespace benchrests {
+
+inline constexpr TXMLNsRef NsReplyRests_v2 = Egais("ReplyRests_v2");
+inline constexpr TXMLNsRef NsProductRef_v2 = Egais("ProductRef_v2");
+inline constexpr TXMLNsRef NsClientRef_v2 = Egais("ClientRef_v2");
+
+class TXMLOrgAddressTypeULFLReply_oref2 : public TXMLNode {
+    MV_XML_CLASS(TXMLOrgAddressTypeULFLReply_oref2, XMLRulesEgais)
+    MV_XML_TEXT(Country)
+    MV_XML_TEXT(RegionCode)
+    MV_XML_TEXT(description)
+};
+
+class TXMLULReplyType_oref2 : public TXMLNode {
+    MV_XML_CLASS(TXMLULReplyType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeULFLReply_oref2>("address"))
+    MV_XML_TEXT(ClientRegId)
+    MV_XML_TEXT(FullName)
+    MV_XML_TEXT(ShortName)
+    MV_XML_TEXT(INN)
+    MV_XML_TEXT(KPP)
+    MV_XML_CHILD(address, TXMLOrgAddressTypeULFLReply_oref2)
+};
+
+class TXMLOrgInfoReply_v2_oref2 : public TXMLNode {
+    MV_XML_CLASS(TXMLOrgInfoReply_v2_oref2, XMLRulesEgais, Reg<TXMLULReplyType_oref2>("UL", NsClientRef_v2),
+                 Reg<TXMLULReplyType_oref2>("FL", NsClientRef_v2))
+    MV_XML_CHILD(UL, TXMLULReplyType_oref2, ByNs("UL", NsClientRef_v2))
+    MV_XML_CHILD(FL, TXMLULReplyType_oref2, ByNs("FL", NsClientRef_v2))
+};
+
+class TXMLProductInfoReply_v2_pref2 : public TXMLNode {
+    MV_XML_CLASS(TXMLProductInfoReply_v2_pref2, XMLRulesEgais, Reg<TXMLOrgInfoReply_v2_oref2>("Producer", NsProductRef_v2))
+    MV_XML_TEXT(UnitType, ByNs("UnitType", NsProductRef_v2).WrittenAs("pref:UnitType"))
+    MV_XML_TEXT(Type, ByNs("Type", NsProductRef_v2).WrittenAs("pref:Type"))
+    MV_XML_TEXT(FullName, ByNs("FullName", NsProductRef_v2).WrittenAs("pref:FullName"))
+    MV_XML_TEXT(ShortName, ByNs("ShortName", NsProductRef_v2).WrittenAs("pref:ShortName"))
+    MV_XML_TEXT(AlcCode, ByNs("AlcCode", NsProductRef_v2).WrittenAs("pref:AlcCode"))
+    MV_XML_TEXT(Capacity, ByNs("Capacity", NsProductRef_v2).WrittenAs("pref:Capacity"))
+    MV_XML_TEXT(AlcVolume, ByNs("AlcVolume", NsProductRef_v2).WrittenAs("pref:AlcVolume"))
+    MV_XML_CHILD(Producer, TXMLOrgInfoReply_v2_oref2, ByNs("Producer", NsProductRef_v2))
+    MV_XML_TEXT(ProductVCode, ByNs("ProductVCode", NsProductRef_v2).WrittenAs("pref:ProductVCode"))
+};
+
+class TXMLStockPositionType_rst2 : public TXMLNode {
+    MV_XML_CLASS(TXMLStockPositionType_rst2, XMLRulesEgais, Reg<TXMLProductInfoReply_v2_pref2>("Product"))
+    MV_XML_CHILD(Product, TXMLProductInfoReply_v2_pref2)
+    MV_XML_TEXT(Quantity)
+    MV_XML_TEXT(InformF1RegId)
+    MV_XML_TEXT(InformF2RegId)
+};
+
+class TXMLProducts_rst2 : public TXMLNodeCollection {
+    MV_XML_CLASS(TXMLProducts_rst2, XMLRulesEgais, Reg<TXMLStockPositionType_rst2>("StockPosition"))
+    MV_XML_ITEMS(StockPosition, TXMLStockPositionType_rst2)
+};
+
+class TXMLReplyRests_v2_rst2 : public TXMLNode {
+    MV_XML_CLASS(TXMLReplyRests_v2_rst2, XMLRulesEgais, Reg<TXMLProducts_rst2>("Products", NsReplyRests_v2))
+    MV_XML_TEXT(RestsDate, ByNs("RestsDate", NsReplyRests_v2).WrittenByName())
+    MV_XML_CHILD(Products, TXMLProducts_rst2, ByNs("Products", NsReplyRests_v2))
+};
+
+}
+
+namespace {
+
+QByteArray makeReply(int positions)
+{
+    const QByteArray base = EgaisNamespaceBase().toUtf8();
+    QByteArray out;
+    out.reserve(positions * 1100 + 1024);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ns:Documents xmlns:ns=\"" + base
+           + "/WEGAIS/WB_DOC_SINGLE_01\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:rst=\"" + base
+           + "/WEGAIS/ReplyRests_v2\" xmlns:pref=\"" + base + "/WEGAIS/ProductRef_v2\" xmlns:oref=\"" + base
+           + "/WEGAIS/ClientRef_v2\" Version=\"1.0\">\n"
+             "<ns:Owner><ns:FSRAR_ID>030000000001</ns:FSRAR_ID></ns:Owner>\n<ns:Document><ns:ReplyRests_v2>\n"
+             "<rst:RestsDate>2024-03-05T10:11:12</rst:RestsDate>\n<rst:Products>\n";
+    for (int i = 0; i < positions; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray code = QByteArray::number(100000000000000000LL + i);
+        out += "<rst:StockPosition>\n"
+               "<rst:Quantity>" + QByteArray::number(i % 97 + 1) + ".0000</rst:Quantity>\n"
+               "<rst:InformF1RegId>FA-00000000" + n + "</rst:InformF1RegId>\n"
+               "<rst:InformF2RegId>FB-00000000" + n + "</rst:InformF2RegId>\n"
+               "<rst:Product>\n"
+               "<pref:FullName>Водка «Пшеничная особая» " + n + "</pref:FullName>\n"
+               "<pref:ShortName>Водка Пшеничная " + n + "</pref:ShortName>\n"
+               "<pref:AlcCode>0" + code + "</pref:AlcCode>\n"
+               "<pref:Capacity>0.5000</pref:Capacity>\n"
+               "<pref:UnitType>Packed</pref:UnitType>\n"
+               "<pref:AlcVolume>40.000</pref:AlcVolume>\n"
+               "<pref:ProductVCode>200</pref:ProductVCode>\n"
+               "<pref:Producer>\n<oref:UL>\n"
+               "<oref:ClientRegId>0100000" + n + "</oref:ClientRegId>\n"
+               "<oref:INN>2200000000</oref:INN>\n<oref:KPP>220001001</oref:KPP>\n"
+               "<oref:FullName>ООО «Ликёро-водочный завод " + n + "»</oref:FullName>\n"
+               "<oref:ShortName>ООО «ЛВЗ " + n + "»</oref:ShortName>\n"
+               "<oref:address>\n<oref:Country>643</oref:Country>\n<oref:RegionCode>22</oref:RegionCode>\n"
+               "<oref:description>Алтайский край, г. Барнаул, ул. Промышленная, " + n + "</oref:description>\n"
+               "</oref:address>\n</oref:UL>\n</pref:Producer>\n"
+               "</rst:Product>\n"
+               "</rst:StockPosition>\n";
+    }
+    out += "</rst:Products>\n</ns:ReplyRests_v2></ns:Document>\n</ns:Documents>\n";
+    return out;
+}
+
+const QByteArray &reply()
+{
+    static const QByteArray text = makeReply(9000);
+    return text;
+}
+
+}
+
+namespace benchrests {
+
+// The exchange's reading of one rests reply through the bindings.
+qint64 walkBinding(const QByteArray &text)
+{
+    TXMLDocument doc;
+    doc.LoadFromBytes(text, TXMLDocKind::Received);
+    TXMLDocuments *docs = GetDocuments(&doc);
+    qint64 sum = docs->Get_Owner()->Get_FSRAR_ID().size();
+    TXMLReplyRests_v2_rst2 *rests = docs->Get_Document()->Get_ReplyRests_v2<TXMLReplyRests_v2_rst2>();
+    sum += rests->Get_RestsDate().size();
+    TXMLProducts_rst2 *products = rests->Get_Products();
+    const int count = products->Count();
+    for (int i = 0; i < count; ++i) {
+        TXMLStockPositionType_rst2 *position = products->Get_StockPosition(i);
+        sum += position->Get_Quantity().size() + position->Get_InformF1RegId().size()
+               + position->Get_InformF2RegId().size();
+        TXMLProductInfoReply_v2_pref2 *product = position->Get_Product();
+        sum += product->Get_UnitType().size() + product->Get_FullName().size() + product->Get_ShortName().size()
+               + product->Get_AlcCode().size() + product->Get_Capacity().size() + product->Get_AlcVolume().size()
+               + product->Get_ProductVCode().size();
+        TXMLOrgInfoReply_v2_oref2 *producer = product->Get_Producer();
+        TXMLULReplyType_oref2 *org = producer->Get_UL();
+        if (org->Get_ClientRegId().isEmpty())
+            org = producer->Get_FL();
+        sum += org->Get_ClientRegId().size() + org->Get_FullName().size() + org->Get_ShortName().size()
+               + org->Get_INN().size() + org->Get_KPP().size();
+        TXMLOrgAddressTypeULFLReply_oref2 *address = org->Get_address();
+        sum += address->Get_Country().size() + address->Get_RegionCode().size() + address->Get_description().size();
+    }
+    return sum;
+}
+
+}
+
+namespace {
+
+using benchrests::walkBinding;
+
+// --- the bare baseline ---
+
+const char *effectiveNs(xmlNodePtr e)
+{
+    for (; e && e->type == XML_ELEMENT_NODE; e = e->parent)
+        if (e->ns && e->ns->href && *e->ns->href)
+            return reinterpret_cast<const char *>(e->ns->href);
+    return nullptr;
+}
+
+xmlNodePtr child(xmlNodePtr parent, const char *name, const char *ns)
+{
+    for (xmlNodePtr c = parent ? parent->children : nullptr; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || std::strcmp(reinterpret_cast<const char *>(c->name), name) != 0)
+            continue;
+        const char *cns = effectiveNs(c);
+        if (ns && (!cns || std::strcmp(cns, ns) != 0))
+            continue;
+        return c;
+    }
+    return nullptr;
+}
+
+QString text(xmlNodePtr parent, const char *name, const char *ns)
+{
+    xmlNodePtr el = child(parent, name, ns);
+    if (!el || !el->children)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(el->children->content));
+}
+
+qint64 walkBare(const QByteArray &data)
+{
+    const std::string base = EgaisNamespaceBase().toStdString();
+    const std::string env = base + "/WEGAIS/WB_DOC_SINGLE_01", rst = base + "/WEGAIS/ReplyRests_v2",
+                      pref = base + "/WEGAIS/ProductRef_v2", oref = base + "/WEGAIS/ClientRef_v2";
+    xmlDocPtr doc = TXMLSafeParser::Parse(data, nullptr);
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    qint64 sum = text(child(root, "Owner", env.c_str()), "FSRAR_ID", env.c_str()).size();
+    xmlNodePtr rests = child(child(root, "Document", env.c_str()), "ReplyRests_v2", env.c_str());
+    sum += text(rests, "RestsDate", rst.c_str()).size();
+    xmlNodePtr products = child(rests, "Products", rst.c_str());
+    for (xmlNodePtr p = products ? products->children : nullptr; p; p = p->next) {
+        if (p->type != XML_ELEMENT_NODE || std::strcmp(reinterpret_cast<const char *>(p->name), "StockPosition") != 0
+            || std::strcmp(effectiveNs(p), rst.c_str()) != 0)
+            continue;
+        sum += text(p, "Quantity", rst.c_str()).size() + text(p, "InformF1RegId", rst.c_str()).size()
+               + text(p, "InformF2RegId", rst.c_str()).size();
+        xmlNodePtr product = child(p, "Product", rst.c_str());
+        sum += text(product, "UnitType", pref.c_str()).size() + text(product, "FullName", pref.c_str()).size()
+               + text(product, "ShortName", pref.c_str()).size() + text(product, "AlcCode", pref.c_str()).size()
+               + text(product, "Capacity", pref.c_str()).size() + text(product, "AlcVolume", pref.c_str()).size()
+               + text(product, "ProductVCode", pref.c_str()).size();
+        xmlNodePtr producer = child(product, "Producer", pref.c_str());
+        xmlNodePtr org = child(producer, "UL", oref.c_str());
+        if (text(org, "ClientRegId", oref.c_str()).isEmpty())
+            org = child(producer, "FL", oref.c_str());
+        sum += text(org, "ClientRegId", oref.c_str()).size() + text(org, "FullName", oref.c_str()).size()
+               + text(org, "ShortName", oref.c_str()).size() + text(org, "INN", oref.c_str()).size()
+               + text(org, "KPP", oref.c_str()).size();
+        xmlNodePtr address = child(org, "address", oref.c_str());
+        sum += text(address, "Country", oref.c_str()).size() + text(address, "RegionCode", oref.c_str()).size()
+               + text(address, "description", oref.c_str()).size();
+    }
+    xmlFreeDoc(doc);
+    return sum;
+}
+
+void BM_RestsReplyBinding(benchmark::State &state)
+{
+    const QByteArray &text = reply();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walkBinding(text));
+    state.SetBytesProcessed(qint64(state.iterations()) * text.size());
+}
+
+void BM_RestsReplyBareLibxml2(benchmark::State &state)
+{
+    const QByteArray &text = reply();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walkBare(text));
+    state.SetBytesProcessed(qint64(state.iterations()) * text.size());
+}
+
+BENCHMARK(BM_RestsReplyBareLibxml2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestsReplyBinding)->Unit(benchmark::kMillisecond);
+
+// Prints the ratio of the two figures of this run after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // The median of repetitions where there are some, else the one run.
+        for (const Run &run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && !m_median.count(name))
+                m_ms[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_ms[name] = run.GetAdjustedRealTime();
+                m_median[name] = true;
+            }
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto bare = m_ms.find("BM_RestsReplyBareLibxml2");
+        const auto ours = m_ms.find("BM_RestsReplyBinding");
+        if (bare != m_ms.end() && ours != m_ms.end() && bare->second > 0)
+            std::printf("reply %.1f MB: bindings %.1f ms, bare libxml2 %.1f ms, ratio %.2f (limit 1.50)\n",
+                        reply().size() / 1e6, ours->second, bare->second, ours->second / bare->second);
+    }
+
+private:
+    std::map<std::string, double> m_ms;
+    std::map<std::string, bool> m_median;
+};
+
+}
+
+int main(int argc, char **argv)
+{
+    if (walkBinding(reply()) != walkBare(reply())) {
+        std::fprintf(stderr, "the two walks read different texts\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

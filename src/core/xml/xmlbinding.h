@@ -1,0 +1,155 @@
+#pragma once
+
+// Declaring binding classes. A class is one line per accessor:
+//
+//   class TXMLHeader_wa4 : public TXMLNode {
+//       MV_XML_CLASS(TXMLHeader_wa4, XMLRulesEgaisLocal)
+//       MV_XML_TEXT(IsAccept)                      // Get_IsAccept / Set_IsAccept
+//       MV_XML_TEXT(Quantity, xmlInteger)          // typed
+//       MV_XML_TEXT(Identity, ByName("wb:Identity", Egais("TTNSingle_v2")))
+//       MV_XML_TEXT(INN, ByNs("INN", Egais("ClientRef_v2")).WrittenAs("oref:INN"))
+//       MV_XML_CHILD(Header, TXMLHeader_wa4, ByNs("Header", Egais("ActTTNSingle_v4")))
+//   };
+//
+// MV_XML_CLASS takes the class, the unit's rule set and the registrations
+// (Reg<Class>("name"[, namespace])) in their order. A class registered by
+// another must be declared before it; child and list getters are templates,
+// so they may name classes declared later.
+
+#include "core/xml/xmlclassinfo.h"
+#include "core/xml/xmldocument.h"
+#include "core/xml/xmlnode.h"
+#include "core/xml/xmlnodecollection.h"
+#include "core/xml/xmlvalue.h"
+
+#include <QString>
+#include <memory>
+#include <type_traits>
+
+template <class T> struct TXMLType {
+    using Value = T;
+};
+inline constexpr TXMLType<QString> xmlString{};
+inline constexpr TXMLType<int> xmlInteger{};
+inline constexpr TXMLType<qint64> xmlInt64{};
+inline constexpr TXMLType<double> xmlDouble{};
+inline constexpr TXMLType<bool> xmlBoolean{};
+
+template <class T> struct TXMLTextSpec {
+    using Value = T;
+    TXMLLookup lookup;
+};
+template <class T> struct TXMLAttrSpec {
+    using Value = T;
+    const char *name;
+};
+template <class S> using XmlValueType = typename std::remove_cv_t<S>::Value;
+
+constexpr TXMLTextSpec<QString> XmlTextSpec(const char *name) { return {ByName(name)}; }
+constexpr TXMLTextSpec<QString> XmlTextSpec(const char *, TXMLLookup lookup) { return {lookup}; }
+template <class T> constexpr TXMLTextSpec<T> XmlTextSpec(const char *name, TXMLType<T>) { return {ByName(name)}; }
+template <class T> constexpr TXMLTextSpec<T> XmlTextSpec(const char *, TXMLType<T>, TXMLLookup lookup)
+{
+    return {lookup};
+}
+
+constexpr TXMLAttrSpec<QString> XmlAttrSpec(const char *name) { return {name}; }
+constexpr TXMLAttrSpec<QString> XmlAttrSpec(const char *, const char *name) { return {name}; }
+template <class T> constexpr TXMLAttrSpec<T> XmlAttrSpec(const char *name, TXMLType<T>) { return {name}; }
+template <class T> constexpr TXMLAttrSpec<T> XmlAttrSpec(const char *, TXMLType<T>, const char *name)
+{
+    return {name};
+}
+
+constexpr TXMLLookup XmlChildLookup(const char *name) { return ByName(name); }
+constexpr TXMLLookup XmlChildLookup(const char *, TXMLLookup lookup) { return lookup; }
+
+#define MV_XML_CLASS(Class, Rules, ...)                                                            \
+public:                                                                                            \
+    static constexpr const char *ClassName = #Class;                                               \
+    static const ::TXMLClassInfo &StaticClassInfo()                                                \
+    {                                                                                              \
+        static const ::TXMLClassInfo info(#Class, &(Rules), {__VA_ARGS__});                        \
+        return info;                                                                               \
+    }                                                                                              \
+    const ::TXMLClassInfo &ClassInfo() const override { return StaticClassInfo(); }
+
+// Text element: MV_XML_TEXT(Name [, type] [, lookup]).
+#define MV_XML_TEXT_RO(Name, ...)                                                                  \
+    static constexpr auto mvText_##Name = ::XmlTextSpec(#Name __VA_OPT__(, ) __VA_ARGS__);         \
+    ::XmlValueType<decltype(mvText_##Name)> Get_##Name()                                           \
+    {                                                                                              \
+        return ::XmlValue::From<::XmlValueType<decltype(mvText_##Name)>>(                           \
+            textGet(mvText_##Name.lookup), mvText_##Name.lookup.name);                            \
+    }
+#define MV_XML_TEXT(Name, ...)                                                                     \
+    MV_XML_TEXT_RO(Name __VA_OPT__(, ) __VA_ARGS__)                                                \
+    void Set_##Name(const ::XmlValueType<decltype(mvText_##Name)> &value)                          \
+    {                                                                                              \
+        textSet(mvText_##Name.lookup, ::XmlValue::Text(value));                                    \
+    }
+
+// Attribute: MV_XML_ATTR(Name [, type] [, "xml name"]).
+#define MV_XML_ATTR(Name, ...)                                                                     \
+    static constexpr auto mvAttr_##Name = ::XmlAttrSpec(#Name __VA_OPT__(, ) __VA_ARGS__);         \
+    ::XmlValueType<decltype(mvAttr_##Name)> Get_##Name()                                           \
+    {                                                                                              \
+        return ::XmlValue::From<::XmlValueType<decltype(mvAttr_##Name)>>(attrGet(mvAttr_##Name.name), \
+                                                                         mvAttr_##Name.name);      \
+    }                                                                                              \
+    void Set_##Name(const ::XmlValueType<decltype(mvAttr_##Name)> &value)                          \
+    {                                                                                              \
+        attrSet(mvAttr_##Name.name, ::XmlValue::Text(value));                                      \
+    }
+
+// Complex child: MV_XML_CHILD(Name, Class [, lookup]); read only.
+#define MV_XML_CHILD(Name, Class, ...)                                                             \
+    static constexpr ::TXMLLookup mvChild_##Name = ::XmlChildLookup(#Name __VA_OPT__(, ) __VA_ARGS__); \
+    template <class C = Class> C *Get_##Name() { return childAs<C>(mvChild_##Name); }
+
+// Unwrapped repeated child: the hosted list over the owner's own children.
+#define MV_XML_LIST(Name, ListClass)                                                               \
+    template <class L = ListClass> L *Get_##Name() { return hostedListAs<L>(); }
+
+#define MV_XML_ITEM_SPEC(ItemClass, Declaring, Item, ...)                                          \
+    static const ::TXMLItemSpec &mvItemSpec()                                                      \
+    {                                                                                              \
+        static const ::TXMLItemSpec spec{::XmlChildLookup(#Item __VA_OPT__(, ) __VA_ARGS__),        \
+                                         &::XmlIsA<ItemClass>, Declaring};                         \
+        return spec;                                                                               \
+    }                                                                                              \
+    const ::TXMLItemSpec *ItemSpec() const override { return &mvItemSpec(); }
+
+// Wrapped collection (the class is the collection element):
+// Get_<Item>(index), Add(), Insert(index).
+#define MV_XML_ITEMS(Item, ItemClass, ...)                                                         \
+    MV_XML_ITEM_SPEC(ItemClass, false, Item __VA_OPT__(, ) __VA_ARGS__)                            \
+    template <class C = ItemClass> C *Get_##Item(int index) { return itemAs<C>(index); }           \
+    template <class C = ItemClass> C *Add() { return addAs<C>(-1); }                               \
+    template <class C = ItemClass> C *Insert(int index) { return addAs<C>(index); }
+
+// List class of an unwrapped repeated child: Add(), Insert(index), Get_Item(index).
+#define MV_XML_LIST_ITEMS(Item, ItemClass, ...)                                                    \
+    MV_XML_ITEM_SPEC(ItemClass, false, Item __VA_OPT__(, ) __VA_ARGS__)                            \
+    template <class C = ItemClass> C *Add() { return addAs<C>(-1); }                               \
+    template <class C = ItemClass> C *Insert(int index) { return addAs<C>(index); }                \
+    template <class C = ItemClass> C *Get_Item(int index) { return itemAs<C>(index); }
+
+// Text items: Get_<Item>(index) -> text, Add(value), Insert(index, value). A
+// lookup with Declares(...) makes Add declare that prefix on every new item.
+#define MV_XML_TEXT_ITEMS(Item, ...)                                                               \
+    MV_XML_ITEM_SPEC(::TXMLNode, (::XmlChildLookup(#Item __VA_OPT__(, ) __VA_ARGS__).declPrefix != nullptr), \
+                     Item __VA_OPT__(, ) __VA_ARGS__)                                              \
+    QString Get_##Item(int index) { return itemText(index); }                                      \
+    ::TXMLNode *Add(const QString &value) { return addTextItem(-1, value); }                       \
+    ::TXMLNode *Insert(int index, const QString &value) { return addTextItem(index, value); }
+
+// A new document whose root is bound to T; the document lives as long as the
+// returned pointer (or a copy of it).
+template <class T> std::shared_ptr<T> NewXMLDocumentRoot(const char *tag, TXMLNsRef ns = NoNs)
+{
+    auto doc = std::make_shared<TXMLDocument>();
+    doc->Clear();
+    T *root = doc->GetDocBinding<T>(tag, ns);
+    return std::shared_ptr<T>(doc, root);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// A small binding unit in the shape of the EGAIS documents: a root in one
+// namespace, content in a second, product values in a third (read by
+// namespace, written under the template's prefix).
+
+#include "core/xml/xmlbinding.h"
+
+namespace xmltest {
+
+inline constexpr const char *RootUri = "urn:mirvalt:test:root";
+inline constexpr const char *DocUri = "urn:mirvalt:test:doc";
+inline constexpr const char *RefUri = "urn:mirvalt:test:ref";
+inline constexpr TXMLNsRef NsRoot = NsUri(RootUri);
+inline constexpr TXMLNsRef NsDoc = NsUri(DocUri);
+inline constexpr TXMLNsRef NsRef = NsUri(RefUri);
+
+class TXMLProduct_t : public TXMLNode {
+    MV_XML_CLASS(TXMLProduct_t, XMLRulesEgais)
+    MV_XML_TEXT(AlcCode, ByNs("AlcCode", NsRef).WrittenAs("pref:AlcCode"))
+    MV_XML_TEXT(Capacity, ByNs("Capacity", NsRef).WrittenAs("pref:Capacity"))
+};
+
+class TXMLPosition_t : public TXMLNode {
+    MV_XML_CLASS(TXMLPosition_t, XMLRulesEgais, Reg<TXMLProduct_t>("Product"), Reg<TXMLProduct_t>("Extra"))
+    MV_XML_TEXT(Identity)
+    MV_XML_TEXT(Quantity, xmlInteger)
+    MV_XML_TEXT(Marked, xmlBoolean)
+    MV_XML_CHILD(Product, TXMLProduct_t)
+    MV_XML_CHILD(Extra, TXMLProduct_t, ByNs("Extra", AnyNs))
+    MV_XML_CHILD(Unregistered, TXMLProduct_t)
+};
+
+class TXMLContent_t : public TXMLNodeCollection {
+    MV_XML_CLASS(TXMLContent_t, XMLRulesEgais, Reg<TXMLPosition_t>("Position"))
+    MV_XML_ITEMS(Position, TXMLPosition_t)
+};
+
+class TXMLHeader_t : public TXMLNode {
+    MV_XML_CLASS(TXMLHeader_t, XMLRulesEgais)
+    MV_XML_TEXT(NUMBER)
+    MV_XML_TEXT(Date)
+};
+
+class TXMLDoc_t : public TXMLNode {
+    MV_XML_CLASS(TXMLDoc_t, XMLRulesEgais, Reg<TXMLHeader_t>("Header", NsDoc), Reg<TXMLContent_t>("Content", NsDoc))
+    MV_XML_ATTR(Version)
+    MV_XML_TEXT(Identity, ByName("d:Identity", NsDoc))
+    MV_XML_CHILD(Header, TXMLHeader_t, ByNs("Header", NsDoc))
+    MV_XML_CHILD(Content, TXMLContent_t, ByNs("Content", NsDoc))
+    MV_XML_TEXT(Note)
+    MV_XML_TEXT(Ref, ByNs("Ref", NsRef).Declares("pref", NsRef))
+};
+
+inline TXMLDoc_t *Bind(TXMLDocument &doc)
+{
+    return doc.GetDocBinding<TXMLDoc_t>("Doc", NsRoot);
+}
+
+// The template of a built document: the root declaring every prefix.
+inline QString Template()
+{
+    return QStringLiteral("<r:Doc xmlns:r=\"urn:mirvalt:test:root\" xmlns:d=\"urn:mirvalt:test:doc\" "
+                          "xmlns:pref=\"urn:mirvalt:test:ref\" Version=\"1.0\"/>");
+}
+
+}

@@ -1,0 +1,171 @@
+#include "core/xml/egaisnamespace.h"
+#include "egais/bindings/actttnsingle_v4.h"
+#include "egais/bindings/wb_doc_single_01.h"
+#include "kit/xmlgolden.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+// Stand-ins for roots whose units come later; a namespace keeps them apart
+// from the real classes of the same names.
+namespace envtest {
+
+class TXMLTicketType_tc : public TXMLNode {
+    MV_XML_CLASS(TXMLTicketType_tc, XMLRulesEgais)
+    MV_XML_TEXT(TicketDate)
+};
+
+class TXMLQueryParameters_qp : public TXMLNodeCollection {
+    MV_XML_CLASS(TXMLQueryParameters_qp, XMLRulesEgais)
+    MV_XML_ITEMS(Parameters, TXMLNode, ByName("qp:Parameters", Egais("QueryParameters")))
+};
+
+}
+
+namespace {
+
+QString ns(const char *schema)
+{
+    return EgaisNamespace(QString::fromLatin1(schema));
+}
+
+QString receivedAct()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<ns:Documents xmlns:ns=\"%1\" xmlns:a=\"%2\" Version=\"1.0\">\n"
+                          "  <ns:Owner><ns:FSRAR_ID>030000000002</ns:FSRAR_ID></ns:Owner>\n"
+                          "  <ns:Document><ns:WayBillAct_v4><a:Header><a:IsAccept>Accepted</a:IsAccept></a:Header>"
+                          "</ns:WayBillAct_v4></ns:Document>\n"
+                          "</ns:Documents>\n")
+        .arg(ns("WB_DOC_SINGLE_01"), ns("ActTTNSingle_v4"));
+}
+
+}
+
+TEST(EgaisEnvelope, EmptyDocumentGetsTheDefaultNamespace)
+{
+    TXMLDocument doc;
+    doc.Clear();
+    TXMLDocuments *docs = GetDocuments(&doc);
+    docs->Get_Owner()->Set_FSRAR_ID(QStringLiteral("030000000001"));
+    EXPECT_EQ(GetDocuments(&doc), docs);
+    EXPECT_EQ(doc.XML().toStdString(),
+              "<Documents xmlns=\"http://fsrar.ru/WEGAIS/WB_DOC_SINGLE_01\">\n"
+              "  <Owner>\n"
+              "    <FSRAR_ID>030000000001</FSRAR_ID>\n"
+              "  </Owner>\n"
+              "</Documents>\n");
+    kit::ExpectGolden(QStringLiteral("tests/egais/bindings/golden/empty_envelope.xml"), doc.SaveToBytes());
+    EXPECT_EQ(kit::XmllintErrors(doc.SaveToBytes()), QString());
+
+    // A rests query from an empty document: the root without children.
+    docs->Get_Document()->Get_QueryRests_v2<envtest::TXMLQueryParameters_qp>();
+    EXPECT_TRUE(doc.XML().contains(QStringLiteral("  <Document>\n    <QueryRests_v2/>\n  </Document>\n")));
+}
+
+TEST(EgaisEnvelope, QueryFromItsTemplate)
+{
+    TXMLDocument doc;
+    doc.LoadFromXML(QStringLiteral("<ns:Documents Version=\"1.0\" xmlns:ns=\"%1\" xmlns:qp=\"%2\"/>")
+                        .arg(ns("WB_DOC_SINGLE_01"), ns("QueryParameters")),
+                    TXMLDocKind::Built);
+    TXMLDocuments *docs = GetDocuments(&doc);
+    docs->Get_Owner();
+    auto *query = docs->Get_Document()->Get_QueryAP_v2<envtest::TXMLQueryParameters_qp>();
+    query->Add();
+    EXPECT_EQ(query->Count(), 1);
+    EXPECT_EQ(query->Get_Parameters(0)->NamespaceURI(), ns("QueryParameters"));
+    EXPECT_TRUE(doc.XML().endsWith(QStringLiteral(
+        "Version=\"1.0\">\n  <ns:Owner/>\n  <ns:Document>\n    <ns:QueryAP_v2>\n      <qp:Parameters/>\n"
+        "    </ns:QueryAP_v2>\n  </ns:Document>\n</ns:Documents>\n")))
+        << doc.XML().toStdString();
+}
+
+TEST(EgaisEnvelope, NamespaceBaseIsASetting)
+{
+    SetEgaisNamespaceBase(QStringLiteral("http://egais.example.test/"));
+    TXMLDocument doc;
+    GetDocuments(&doc)->Set_Version(QStringLiteral("1.0"));
+    const QString text = doc.XML();
+    SetEgaisNamespaceBase(QStringLiteral("http://fsrar.ru"));
+    EXPECT_EQ(text, QStringLiteral("<Documents xmlns=\"http://egais.example.test/WEGAIS/WB_DOC_SINGLE_01\" Version=\"1.0\"/>\n"));
+    EXPECT_EQ(EgaisNamespaceBase(), QStringLiteral("http://fsrar.ru"));
+}
+
+TEST(EgaisEnvelope, ReceivedEnvelopeIsReadNotChanged)
+{
+    TXMLDocument doc;
+    doc.LoadFromXML(receivedAct(), TXMLDocKind::Received);
+    TXMLDocuments *docs = GetDocuments(&doc);
+    EXPECT_EQ(GetDocuments(&doc), docs);
+    EXPECT_EQ(docs->Get_Version(), QStringLiteral("1.0"));
+    EXPECT_EQ(docs->Get_Owner()->Get_FSRAR_ID(), QStringLiteral("030000000002"));
+    TXMLDocBody *body = docs->Get_Document();
+    TXMLWayBillActType_v4_wa4 *act = body->Get_WayBillAct_v4();
+    EXPECT_TRUE(act->Exists());
+    EXPECT_EQ(act->Get_Header()->Get_IsAccept(), QStringLiteral("Accepted"));
+
+    // Probing for another root finds nothing and adds nothing.
+    auto *ticket = body->Get_Ticket<envtest::TXMLTicketType_tc>();
+    EXPECT_FALSE(ticket->Exists());
+    EXPECT_EQ(ticket->Get_TicketDate(), QString());
+    EXPECT_EQ(body->ChildCount(), 1);
+    EXPECT_EQ(doc.XML(), receivedAct());
+
+    // A builder that reads a root gets it created, and only that one.
+    TXMLDocument built;
+    built.LoadFromXML(receivedAct(), TXMLDocKind::Built);
+    GetDocuments(&built)->Get_Document()->Get_Ticket<envtest::TXMLTicketType_tc>();
+    EXPECT_EQ(GetDocuments(&built)->Get_Document()->ChildCount(), 2);
+    EXPECT_TRUE(built.XML().contains(QStringLiteral("<ns:Ticket/>")));
+}
+
+TEST(EgaisEnvelope, WrongRootsFailWithTheInterfaceCastError)
+{
+    const QString envelopeNs = ns("WB_DOC_SINGLE_01");
+    for (const QString &text : {QStringLiteral("<ns:Reply xmlns:ns=\"%1\"/>").arg(envelopeNs),
+                                QStringLiteral("<Documents xmlns=\"http://other.example/WB_DOC_SINGLE_01\"/>"),
+                                QStringLiteral("<Documents/>")}) {
+        TXMLDocument doc;
+        doc.LoadFromXML(text, TXMLDocKind::Received);
+        EXPECT_THROW(GetDocuments(&doc), EXMLInterfaceCastError) << text.toStdString();
+    }
+
+    // A root of the table in another namespace is no root: not found by its
+    // getter, and a plain node when reached by position.
+    TXMLDocument doc;
+    doc.LoadFromXML(QStringLiteral("<Documents xmlns=\"%1\"><Document><WayBillAct_v4 xmlns=\"urn:other\"/></Document></Documents>")
+                        .arg(envelopeNs),
+                    TXMLDocKind::Received);
+    TXMLDocBody *body = GetDocuments(&doc)->Get_Document();
+    EXPECT_FALSE(body->Get_WayBillAct_v4()->Exists());
+    EXPECT_EQ(dynamic_cast<TXMLWayBillActType_v4_wa4 *>(body->Child(0)), nullptr);
+    EXPECT_THROW(XmlCast<TXMLWayBillActType_v4_wa4>(body->Child(0)), EXMLInterfaceCastError);
+}
+
+TEST(EgaisEnvelope, RootsAreLinkedByTheirUnits)
+{
+    TXMLDocument doc;
+    doc.LoadFromXML(receivedAct(), TXMLDocKind::Received);
+    TXMLDocBody *body = GetDocuments(&doc)->Get_Document();
+    // The unit of this root is linked into the test program.
+    EXPECT_NE(dynamic_cast<TXMLWayBillActType_v4_wa4 *>(body->Root(QStringLiteral("WayBillAct_v4"))), nullptr);
+    try {
+        body->Root(QStringLiteral("TicketRMCheck"));
+        FAIL();
+    } catch (const EXMLInterfaceCastError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("TicketRMCheck"))) << e.what();
+    }
+    EXPECT_THROW(body->Root(QStringLiteral("NoSuchRoot")), EXMLError);
+    EXPECT_EQ(QString(doc.XML()), receivedAct());
+
+    // The table says which class a root takes; roots may share one.
+    EXPECT_THROW(TEgaisRootRegistry::Register<envtest::TXMLTicketType_tc>("WayBill"), std::logic_error);
+    TXMLDocument built;
+    TXMLDocBody *b = GetDocuments(&built)->Get_Document();
+    auto *warehouse = b->Get_QueryRests_v2<envtest::TXMLQueryParameters_qp>();
+    auto *shop = b->Get_QueryRestsShop_v2<envtest::TXMLQueryParameters_qp>();
+    EXPECT_NE(warehouse, shop);
+    EXPECT_EQ(shop->NodeName(), QStringLiteral("QueryRestsShop_v2"));
+    EXPECT_STREQ(TEgaisRootRegistry::ClassNameOf("QueryRests_v2"), TEgaisRootRegistry::ClassNameOf("QueryRestsShop_v2"));
+}
