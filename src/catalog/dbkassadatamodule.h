@@ -1,12 +1,134 @@
 #pragma once
 
-#include <QObject>
+#include "catalog/card.h"
+#include "catalog/columnmap.h"
+#include "catalog/contragent.h"
+#include "catalog/frserial.h"
+#include "catalog/product.h"
+#include "catalog/sqlcondition.h"
+#include "core/currency.h"
+#include "core/db/connection.h"
+#include "core/db/query.h"
 
-// The register database module of the main thread; its tables and queries come with the goods and receipts.
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// The register database (KassaDB.db, or the common PostgreSQL database): the
+// only place where its SQL is written. One instance per thread, each with its
+// own connection; the global one serves the main thread. Values always
+// travel as parameters; where the engines differ the text follows the
+// connection's dialect. Database errors raise db::Error.
 class TDBKassaDataModule : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit TDBKassaDataModule(QObject *parent = nullptr);
+    ~TDBKassaDataModule() override;
+
+    // ---- connection and transactions
+    // Opens "MIRVALT-KASSA", runs the table script when asked and, on
+    // SQLite, attaches EgaisDB.db of the database folder as EGAIS.
+    void ConnectDB(bool aCreateTables);
+    void StartTransaction() { KassaDatabase.startTransaction(); }
+    bool InTransaction() const { return KassaDatabase.inTransaction(); }
+    void Commit() { KassaDatabase.commit(); }       // nothing without a transaction
+    void Rollback() { KassaDatabase.rollback(); }
+    int GetLastRowID();
+    db::Query CreateQuery(const QString &sql) { return db::Query(KassaDatabase, sql); }
+
+    void ClearCheckArhiv(const QDateTime &aFromDate, const QDateTime &aToDate);
+    bool isSmenaSendedOffice(int Num, const TFRSerial &aFRSerial);
+
+    // ---- goods: loading (True when something was found)
+    bool LoadQueryProduct(db::Query &query, TProduct &Product);
+    bool LoadQueryGroup(db::Query &query, TProduct &Product);
+    // -1 the free-sum goods, -2 a payment row, else the stored row.
+    bool LoadProduct(int Cod, TProduct &Product);
+    // The group with what it inherits from up to 11 ancestors.
+    bool LoadGroup(int Cod, TProduct &Group);
+    bool LoadProductByObjectId(const QString &ObjectId, TProduct &Product);
+    bool LoadProductAlcCodes(TProduct &Product, bool aClear);
+    bool LoadProductPrices(TProduct &Product);
+    bool LoadProductBarcodes(TProduct &Product);
+
+    // ---- goods: lists (unopened queries)
+    // ExtFilter may name parameters; the caller binds them on the result.
+    db::Query GetProductQuery(bool WithBarcodes, bool WithRests, bool onlyFavorites, bool onlyOnRests, int PluListCod,
+                              bool OnlyGroups, int GroupCod, bool ShowDeleted, const QString &aFilter,
+                              const TSqlCondition &ExtFilter = TSqlCondition(), Currency PriceFilter = Currency());
+    db::Query GetProductGroupsQuery();
+    // The caller binds :FSRARID, :RestsDate and :Cod.
+    db::Query GetProductAlcCodesInfoQuery();
+
+    // ---- goods: single values and counts
+    QString GetGroupName(int aGroupCod);
+    QString GetProductObjectIDByCod(int aCod);
+    int GetProductCodByObjectID(const QString &aObjectID);
+    int GetProductCodByExchangeCod(const QString &aExchangeCod);
+    int GetProductCodByAlcCod(const QString &aAlcCode);
+    QString GetAlcCodeByBarcode(const QString &aBarcode);
+    int GetAlcCodeCount(const QString &aAlcCode);
+    int GetBarcodeCount(const QString &aBarcode);
+    int GetExtCodeCount(const QString &aExtCode);
+    int GetPriceCount(Currency aPrice);
+
+    // ---- goods: finding one card
+    bool FindByBarcode(const QString &aBarcode, TProduct &aProduct);
+    bool FindByExtCode(const QString &aExtCode, TProduct &aProduct);
+    bool FindByWeightCode(int aWeightCode, TProduct &aProduct);
+    bool FindByPLU(int aPLU, int PluListCod, TProduct &aProduct);
+    bool FindByPrice(Currency aPrice, TProduct &aProduct);
+    bool FindByAPCode(const QString &aAPCode, TProduct &aProduct);
+    // By the card's barcodes, else its codes, else its short name.
+    bool FindByProduct(TProduct &aProduct);
+    // A stored key is trusted only when the codes agree.
+    bool TryToFindProduct(int aCod, const QString &aBarcode, const QString &aExchangeCod, const QString &aExtCod,
+                          const QString &aName, TProduct &aProduct);
+
+    // ---- goods: saving and deleting
+    // Under Critical->DBKassaCriticalSection; -1 for a pseudo-goods card.
+    int SaveProduct(TProduct &Product, bool ClearBarcodes);
+    bool SaveProductBarcodes(TProduct &Product, bool ClearBarcodes);
+    bool DeleteProductBarcodes(int ProductCod);
+    bool SaveProductAlcCodes(TProduct &Product);
+    bool SaveProductPrices(TProduct &Product);
+    // Marks deleted when sync is on or the goods were used, else removes.
+    bool DeleteProduct(int aCod);
+    void DeleteProductAlcCode(int aProductCod, const QString &aAlcCode);
+    void AddProductAlcCode(int aProductCod, const QString &aAlcCode);
+    QString GetNewProductExtCod();
+    int GetNewProductWeightCod();
+
+    // ---- discount cards and card types
+    db::Query GetCardsQuery();
+    db::Query GetCardTypesQuery();
+    void LoadCardQuery(db::Query &aQuery, TCard &aCard);
+    bool LoadCard(int Cod, TCard &aCard);
+    // The number as typed, else a range row that holds it.
+    bool LoadCard(const QString &aCardNumber, TCard &aCard, bool onlyActive);
+    bool LoadCardByExchangeCod(const QString &aExchangeCod, TCard &aCard);
+    void SaveCard(TCard &aCard);
+    void DeleteCard(int aCod);
+    void DeleteAllCards();
+    bool LoadCardType(int Cod, TCardType &aCardType);
+    bool LoadCardTypeByExchangeCod(const QString &ExchangeCod, TCardType &aCardType);
+    void SaveCardType(TCardType &aCardType);
+    void DeleteCardType(int aCod);
+
+    // ---- partners
+    bool LoadContragent(int Cod, TContragent &aContragent);
+
+    db::Connection KassaDatabase;
+
+private:
+    bool isPG() const { return KassaDatabase.isPostgres(); }
+    bool loadFirst(db::Query &query, TProduct &Product);
+    TColumnMap &productColumns();
+
+    std::unique_ptr<TColumnMap> m_productColumns;
+
+    bool m_searchIndex = false;
 };
 
 extern TDBKassaDataModule *DBKassaDataModule;

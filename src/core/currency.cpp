@@ -7,6 +7,11 @@ Currency Currency::fromDouble(double value)
     return fromRaw(static_cast<int64_t>(std::nearbyint(value * Scale)));   // FE_TONEAREST: ties to even
 }
 
+Currency Currency::fromExtended(long double value)
+{
+    return fromRaw(static_cast<int64_t>(std::nearbyintl(value * Scale)));   // ties to even, as fromDouble
+}
+
 bool Currency::tryParse(const QString &text, Currency &out)
 {
     const QStringView s = QStringView(text).trimmed();   // no copies: settings read money often

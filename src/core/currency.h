@@ -17,6 +17,8 @@ public:
     static constexpr Currency fromRaw(int64_t raw) { Currency c; c.m_raw = raw; return c; }
     static constexpr Currency fromUnits(int64_t units) { return fromRaw(units * Scale); }
     static Currency fromDouble(double value);             // rule C
+    // Rule C from the 80-bit intermediate values of the receipt arithmetic.
+    static Currency fromExtended(long double value);
     // "12.34", "-0.5", "1,5"; false on anything else.
     static bool tryParse(const QString &text, Currency &out);
     static Currency fromString(const QString &text);   // zero when not a number
@@ -24,6 +26,7 @@ public:
 
     constexpr int64_t raw() const { return m_raw; }
     double toDouble() const { return static_cast<double>(m_raw) / Scale; }
+    long double toExtended() const { return static_cast<long double>(m_raw) / Scale; }
     bool isZero() const { return m_raw == 0; }
 
     // Half away from zero to the given number of decimals (rules R2, R3).

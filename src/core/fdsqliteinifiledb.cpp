@@ -92,16 +92,7 @@ TFDSQLiteIniFileDB::TFDSQLiteIniFileDB(const QString &database, const QByteArray
                   "deserialize");
         }
         check(sqlite3_exec(m_db, "pragma temp_store = MEMORY;", nullptr, nullptr, nullptr), "pragma");
-        const bool own = StartTransaction();
-        try {
-            ExecScript(QString::fromLatin1(SchemaScript));
-            if (own)
-                CommitTransaction();
-        } catch (...) {
-            if (own)
-                RollbackTransaction();
-            throw;
-        }
+        inTransaction([this] { ExecScript(QString::fromLatin1(SchemaScript)); });
     } catch (...) {
         for (auto &kv : m_statements)
             sqlite3_finalize(kv.second);
@@ -197,20 +188,6 @@ void TFDSQLiteIniFileDB::restoreLastImage()
         memcpy(buf, m_lastImage.constData(), static_cast<size_t>(size));
     sqlite3_deserialize(m_db, "main", buf, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
     sqlite3_exec(m_db, SchemaScript, nullptr, nullptr, nullptr);
-}
-
-template <typename Fn> void TFDSQLiteIniFileDB::inTransaction(Fn fn)
-{
-    const bool own = StartTransaction();
-    try {
-        fn();
-        if (own)
-            CommitTransaction();
-    } catch (...) {
-        if (own)
-            RollbackTransaction();
-        throw;
-    }
 }
 
 void TFDSQLiteIniFileDB::ExecScript(const QString &script)

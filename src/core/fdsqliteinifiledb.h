@@ -28,6 +28,21 @@ public:
     void RollbackTransaction();
     bool InTransaction() const;
     void ExecScript(const QString &script);
+    // Runs fn inside the caller's transaction, or one of its own that it
+    // commits, or rolls back when fn throws.
+    template <typename Fn> void inTransaction(Fn fn)
+    {
+        const bool own = StartTransaction();
+        try {
+            fn();
+            if (own)
+                CommitTransaction();
+        } catch (...) {
+            if (own)
+                RollbackTransaction();
+            throw;
+        }
+    }
 
     qint64 GetSectionID(const QString &section);
     qint64 AddSection(const QString &section);
@@ -52,8 +67,6 @@ private:
     void check(int rc, const char *what);
     void persist();
     void restoreLastImage();
-    // Runs fn inside the caller's transaction or one of its own.
-    template <typename Fn> void inTransaction(Fn fn);
 
     sqlite3 *m_db = nullptr;
     QString m_path;               // empty for ":memory:"

@@ -212,18 +212,11 @@ int TSQLiteIniFile::ReadStrings(const QString &section, const QString &name, QSt
 
 void TSQLiteIniFile::WriteStrings(const QString &section, const QString &name, const QStringList &strings)
 {
-    const bool own = m_db->StartTransaction();
-    try {
+    m_db->inTransaction([&] {
         m_db->DeleteKeysLike(section, name);
         for (int i = 0; i < strings.size(); ++i)
             WriteString(section, name + QString::number(i), strings[i]);
-        if (own)
-            m_db->CommitTransaction();
-    } catch (...) {
-        if (own)
-            m_db->RollbackTransaction();
-        throw;
-    }
+    });
 }
 
 QByteArray TSQLiteIniFile::ReadStream(const QString &section, const QString &name)
@@ -312,8 +305,7 @@ void TSQLiteIniFile::Import(const TMemIniFile &source, const QString &prefix, co
     QString p = prefix.trimmed();
     if (!p.isEmpty() && !p.endsWith('/'))
         p += '/';
-    const bool own = m_db->StartTransaction();
-    try {
+    m_db->inTransaction([&] {
         for (const auto &d : deletions) {
             if (d.second.isEmpty())
                 m_db->EraseSection(p + d.first);
@@ -327,13 +319,7 @@ void TSQLiteIniFile::Import(const TMemIniFile &source, const QString &prefix, co
             for (const QString &ident : idents)
                 WriteString(p + section, ident, source.ReadString(section, ident, QString()));
         }
-        if (own)
-            m_db->CommitTransaction();
-    } catch (...) {
-        if (own)
-            m_db->RollbackTransaction();
-        throw;
-    }
+    });
 }
 
 void TSQLiteIniFile::Import(const QString &fileName, const QString &prefix)

@@ -1,0 +1,257 @@
+// Goods look-up and search in a register database of 100,000 goods, beside
+// the same statements on bare sqlite3 in the same run:
+//   build/bench/catalog_bench
+// prints each pair and the ratio (barcode look-up: at most 3x; search as a
+// cashier types: median under 20 ms).
+
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/productsearch.h"
+#include "core/db/connectiondefs.h"
+#include "core/db/maindbdatamodule.h"
+#include "core/encryptedfile.h"
+#include "core/options.h"
+#include "kassadbgenerator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+const char *const searchTexts[] = {"мол паст", "водка пшен", "сыр твёр", "сок яблоч", "пиво светл", "хлеб ржан"};
+// Texts the index cannot narrow, or only by one word: for the record.
+const char *const shortTexts[] = {"мо", "мол п"};
+
+void lowerCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray out = TMainDBDataModule::FDSQLiteFunctionCalculate(
+                               QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                                 sqlite3_value_bytes(argv[0])))
+                               .toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TOptions> options;
+    std::unique_ptr<TDBKassaDataModule> kassa;
+    KassaDBGenerator gen;
+    sqlite3 *raw = nullptr;   // a bare handle on the same file
+
+    Fixture()
+    {
+        options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"),
+                                             EncryptedFile::keyFromText("bench key of the register catalogue"));
+        Options = options.get();
+        Options->BaseDir = dir.path() + '/';
+        const QString file = dir.filePath("KassaDB.db");
+        db::ConnectionDefs::instance().add("MIRVALT-KASSA", db::ConnectionDef::sqlite(file));
+        QElapsedTimer t;
+        t.start();
+        {
+            db::Connection c(db::ConnectionDef::sqlite(file));
+            gen.generate(c);
+        }
+        std::printf("generated %d goods, %d barcodes in %.1f s\n", KassaDBGenerator::Goods, KassaDBGenerator::Barcodes,
+                    double(t.elapsed()) / 1000);
+        kassa = std::make_unique<TDBKassaDataModule>();
+        kassa->ConnectDB(false);
+        sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(raw, 10000);
+        sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(raw, "LowerCase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lowerCase,
+                                   nullptr, nullptr, nullptr);
+        for (const char *text : searchTexts) {
+            db::Query q = query(text);
+            int n = 0;
+            while (q.next())
+                ++n;
+            std::printf("\"%s\": %d goods\n", text, n);
+        }
+    }
+    ~Fixture() { sqlite3_close_v2(raw); }
+
+    // The register catalogue's search: codes listed, deleted goods left out.
+    db::Query query(const QString &text)
+    {
+        return kassa->GetProductQuery(true, false, false, false, 0, false, 0, false, text);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// Every column of the current row, as a reader of a card would.
+void readRow(sqlite3_stmt *st)
+{
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
+            break;
+        case SQLITE_FLOAT:
+            benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+            break;
+        case SQLITE_TEXT: {
+            QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i));
+            benchmark::DoNotOptimize(s);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void FindByBarcode(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    std::mt19937 pick(7);
+    const std::vector<QString> &codes = f.gen.barcodes();
+    for (auto _ : state) {
+        TProduct p;
+        benchmark::DoNotOptimize(f.kassa->FindByBarcode(codes[pick() % codes.size()], p));
+    }
+}
+
+void FindByBarcodeBareSqlite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    std::mt19937 pick(7);
+    const std::vector<QString> &codes = f.gen.barcodes();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(f.raw, "select Products.* from Products inner join Barcodes on Barcodes.ProductCod = Products.Cod "
+                              "where Barcodes.Cod = ?1", -1, &st, nullptr);
+    for (auto _ : state) {
+        const QByteArray code = codes[pick() % codes.size()].toUtf8();
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            readRow(st);
+    }
+    sqlite3_finalize(st);
+}
+
+void SearchAsTyped(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString text = QString::fromUtf8(searchTexts[state.range(0)]);
+    for (auto _ : state) {
+        db::Query q = f.query(text);
+        for (int i = 0; i < 20 && q.next(); ++i) {
+            TProduct p;
+            f.kassa->LoadQueryProduct(q, p);
+        }
+    }
+}
+
+void SearchShortText(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString text = QString::fromUtf8(shortTexts[state.range(0)]);
+    for (auto _ : state) {
+        db::Query q = f.query(text);
+        for (int i = 0; i < 20 && q.next(); ++i) {
+            TProduct p;
+            f.kassa->LoadQueryProduct(q, p);
+        }
+    }
+}
+
+void SearchBareSqlite(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString text = QString::fromUtf8(searchTexts[state.range(0)]);
+    // The very statement the catalogue builds, with its parameters.
+    const QString sql = f.query(text).sql();
+    TProductSearch search(text, true, db::Dialect::SQLite, true);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(f.raw, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(f.raw));
+        return;
+    }
+    std::vector<std::pair<int, QByteArray>> texts;
+    std::vector<std::pair<int, int64_t>> numbers;
+    for (const auto &[name, value] : search.params()) {
+        const int index = sqlite3_bind_parameter_index(st, (':' + name).toUtf8().constData());
+        if (value.kind() == db::Value::Kind::Integer)
+            numbers.emplace_back(index, value.toInt64());
+        else
+            texts.emplace_back(index, value.toString().toUtf8());
+    }
+    for (auto _ : state) {
+        sqlite3_reset(st);
+        for (const auto &[i, v] : texts)
+            sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_STATIC);
+        for (const auto &[i, v] : numbers)
+            sqlite3_bind_int64(st, i, v);
+        for (int i = 0; i < 20 && sqlite3_step(st) == SQLITE_ROW; ++i)
+            readRow(st);
+    }
+    sqlite3_finalize(st);
+}
+
+BENCHMARK(FindByBarcode)->Repetitions(5);
+BENCHMARK(FindByBarcodeBareSqlite)->Repetitions(5);
+BENCHMARK(SearchAsTyped)->DenseRange(0, int(std::size(searchTexts)) - 1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(SearchBareSqlite)->DenseRange(0, int(std::size(searchTexts)) - 1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(SearchShortText)->DenseRange(0, int(std::size(shortTexts)) - 1)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// Keeps the median of every benchmark's repetitions for the summary.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[r.run_name.str()] = r.GetAdjustedRealTime();
+    }
+    double get(const std::string &name) const
+    {
+        const auto it = medians.find(name);
+        return it == medians.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    MedianReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    const double find = rep.get("FindByBarcode/repeats:5");
+    const double bare = rep.get("FindByBarcodeBareSqlite/repeats:5");
+    if (find > 0 && bare > 0)
+        std::printf("FindByBarcode: %.1f us, bare %.1f us, %.2fx (limit 3x) %s\n", find / 1000, bare / 1000, find / bare,
+                    find / bare <= 3 ? "ok" : "OVER");
+    for (int i = 0; i < int(std::size(searchTexts)); ++i) {
+        const std::string arg = "/" + std::to_string(i) + "/repeats:5";
+        const double typed = rep.get("SearchAsTyped" + arg);
+        const double hand = rep.get("SearchBareSqlite" + arg);
+        if (typed > 0)
+            std::printf("search \"%s\": median %.2f ms (limit 20 ms) %s, by hand %.2f ms\n", searchTexts[i], typed,
+                        typed < 20 ? "ok" : "OVER", hand);
+    }
+    for (int i = 0; i < int(std::size(shortTexts)); ++i)
+        std::printf("search \"%s\" (not narrowed by trigrams): median %.2f ms\n", shortTexts[i],
+                    rep.get("SearchShortText/" + std::to_string(i) + "/repeats:3"));
+    benchmark::Shutdown();
+    return 0;
+}

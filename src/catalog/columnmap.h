@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/db/query.h"
+#include "core/db/value.h"
+
+#include <QHash>
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
+// Column positions of a loader's fields in the statements it reads, found
+// once per statement text: a card has some fifty fields, and looking each up
+// by name on every row costs more than reading the row.
+class TColumnMap {
+public:
+    explicit TColumnMap(std::initializer_list<const char *> names) : m_names(names) {}
+
+    // Positions for the query's statement, in the order of the names; -1
+    // for a column the statement does not have.
+    const std::vector<int> &positions(const db::Query &query)
+    {
+        const QString &sql = query.sql();
+        auto it = m_cache.constFind(sql);
+        if (it != m_cache.constEnd() && it->size() == m_names.size() + 1 && it->back() == query.columnCount())
+            return *it;
+        std::vector<int> p;
+        p.reserve(m_names.size() + 1);
+        for (const char *name : m_names)
+            p.push_back(query.fieldIndex(QLatin1String(name)));
+        p.push_back(query.columnCount());   // a changed table is mapped again
+        return *m_cache.insert(sql, std::move(p));
+    }
+
+    static db::Value value(const db::Query &query, int position)
+    {
+        return position < 0 ? db::Value() : query[position].value();
+    }
+
+private:
+    std::vector<const char *> m_names;
+    QHash<QString, std::vector<int>> m_cache;
+};

@@ -1,0 +1,563 @@
+// Goods catalogue access: loading, lists and search.
+#include "catalog/dbkassadatamodule.h"
+
+#include "catalog/kassasql.h"
+#include "catalog/productsearch.h"
+#include "core/options.h"
+
+#include <QStringList>
+#include <optional>
+
+using namespace KassaSql;
+
+namespace {
+
+int defaultDepartment()
+{
+    return Options ? Options->DefaultDepartment() : 1;
+}
+
+int defaultNalog()
+{
+    return Options ? Options->DefaultNalog() : 3;
+}
+
+TMarkedTypes markedType(int v)
+{
+    return v >= mtNotMarked && v <= mtAltTobacco ? TMarkedTypes(v) : mtNotMarked;
+}
+
+} // namespace
+
+namespace {
+
+// The loaders' columns: the names and their positions in the maps below.
+#define MV_PRODUCT_COLUMNS(X)                                                                                          \
+    X(Cod) X(ExtCod) X(ExchangeCod) X(WeightCod) X(Article) X(AlcCode) X(ProductVCode) X(FullName) X(ShortName)      \
+    X(Capacity) X(AlcVolume) X(Price) X(MinPrice) X(MarginProc) X(Weight) X(DontUseScale) X(NoAM) X(NotAlc)          \
+    X(Department) X(Nalog) X(FreePrice) X(RestrictDiscount) X(ObjectId) X(Imported) X(ImportedOptionsCod)            \
+    X(FreeName) X(ZeroPrice) X(Composition) X(ExpirationDays) X(Deleted) X(LastEditDate) X(GroupName) X(Tara)         \
+    X(OpenBottleQuantity) X(Hot) X(GroupCod) X(itsGroup) X(DontCheckRests) X(MaxDiscountProc) X(CountryOfOrigin)     \
+    X(CustomsDeclaration) X(Producer) X(ItemType) X(MarkedType) X(SNO) X(ShipperCod) X(AgentTypeCod)
+
+#define MV_ENUM(name) c##name,
+#define MV_NAME(name) #name,
+enum ProductColumn { MV_PRODUCT_COLUMNS(MV_ENUM) };
+#define MV_COLUMN_NAMES { MV_PRODUCT_COLUMNS(MV_NAME) }
+
+} // namespace
+
+TColumnMap &TDBKassaDataModule::productColumns()
+{
+    if (!m_productColumns)
+        m_productColumns = std::make_unique<TColumnMap>(std::initializer_list<const char *> MV_COLUMN_NAMES);
+    return *m_productColumns;
+}
+
+bool TDBKassaDataModule::LoadQueryProduct(db::Query &q, TProduct &Product)
+{
+    const std::vector<int> &pos = productColumns().positions(q);
+    auto v = [&](ProductColumn c) { return TColumnMap::value(q, pos[size_t(c)]); };
+    Product.Cod = v(cCod).toInt();
+    Product.ExtCod = v(cExtCod).toString();
+    Product.ExchangeCod = v(cExchangeCod).toString();
+    Product.WeightCod = v(cWeightCod).toInt();
+    Product.Article = v(cArticle).toString();
+    Product.fAlcCode = v(cAlcCode).toString();
+    Product.ProductVCode = v(cProductVCode).toString();
+    Product.FullName = v(cFullName).toString();
+    Product.ShortName = v(cShortName).toString();
+    Product.Capacity = v(cCapacity).toString();
+    Product.AlcVolume = v(cAlcVolume).toString();
+    Product.Price = v(cPrice).toCurrency();
+    Product.MinPrice = v(cMinPrice).toCurrency();
+    Product.MarginProc = v(cMarginProc).toDouble();
+    Product.Weight = v(cWeight).toBool();
+    Product.DontUseScale = v(cDontUseScale).toBool();
+    Product.fNoAM = v(cNoAM).toBool();
+    Product.fNotAlc = v(cNotAlc).toBool();
+    Product.Department = v(cDepartment).toInt();
+    Product.Nalog = v(cNalog).toInt();
+    Product.FreePrice = v(cFreePrice).toBool();
+    Product.RestrictDiscount = v(cRestrictDiscount).toBool();
+    Product.ObjectId = v(cObjectId).toString();
+    Product.Imported = v(cImported).toBool();
+    Product.ImportedOptionsCod = v(cImportedOptionsCod).toInt();
+    Product.FreeName = v(cFreeName).toBool();
+    Product.ZeroPrice = v(cZeroPrice).toBool();
+    Product.Composition = v(cComposition).toString();
+    Product.ExpirationDays = v(cExpirationDays).toInt();
+    Product.Deleted = v(cDeleted).toBool();
+    Product.LastEditDate = v(cLastEditDate).toDateTime();
+    if (pos[cGroupName] >= 0)
+        Product.GroupName = v(cGroupName).toString();
+    if (Product.Department == 0)
+        Product.Department = defaultDepartment();
+    Product.Tara = v(cTara).toDouble();
+    Product.OpenBottleQuantity = v(cOpenBottleQuantity).toDouble();
+    Product.Hot = v(cHot).toBool();
+    Product.GroupCod = v(cGroupCod).toInt();
+    Product.itsGroup = v(citsGroup).toBool();
+    Product.DontCheckRests = v(cDontCheckRests).toBool();
+    Product.MaxDiscountProc = v(cMaxDiscountProc).toDouble();
+    Product.CountryOfOrigin = v(cCountryOfOrigin).toString();
+    Product.CustomsDeclaration = v(cCustomsDeclaration).toString();
+    Product.Producer = v(cProducer).toString();
+    Product.fItemType = v(cItemType).toInt();
+    if (Product.fItemType == 0)
+        Product.fItemType = 1;
+    Product.SetMarkedType(markedType(v(cMarkedType).toInt()));
+    Product.SNO = int8_t(v(cSNO).toInt() - 1);
+    if (Product.ShortName.isEmpty())
+        Product.ShortName = Product.FullName;
+    Product.ShipperCod = v(cShipperCod).toInt();
+    if (Product.ShipperCod > 0)
+        LoadContragent(Product.ShipperCod, Product.Shipper);
+    Product.AgentTypeCod = v(cAgentTypeCod).toInt();
+
+    if (!Product.itsGroup && Product.GroupCod > 0 && Product.GroupCod != Product.Cod) {
+        TProduct group;
+        if (LoadGroup(Product.GroupCod, group)) {
+            if (Product.MaxDiscountProc == 0 && group.MaxDiscountProc > 0)
+                Product.MaxDiscountProc = group.MaxDiscountProc;
+            if (Product.MarginProc == 0 && group.MarginProc > 0)
+                Product.MarginProc = group.MarginProc;
+            if (Product.SNO == -1 && group.SNO != -1)
+                Product.SNO = group.SNO;
+            Product.RestrictDiscount = Product.RestrictDiscount || group.RestrictDiscount;
+        }
+    }
+    return true;
+}
+
+bool TDBKassaDataModule::LoadQueryGroup(db::Query &q, TProduct &Product)
+{
+    const std::vector<int> &pos = productColumns().positions(q);
+    auto v = [&](ProductColumn c) { return TColumnMap::value(q, pos[size_t(c)]); };
+    Product.Cod = v(cCod).toInt();
+    Product.ExtCod = v(cExtCod).toString();
+    Product.ExchangeCod = v(cExchangeCod).toString();
+    Product.FullName = v(cFullName).toString();
+    Product.ShortName = v(cShortName).toString();
+    Product.MarginProc = v(cMarginProc).toDouble();
+    Product.SNO = int8_t(v(cSNO).toInt() - 1);
+    Product.FreePrice = v(cFreePrice).toBool();
+    Product.RestrictDiscount = v(cRestrictDiscount).toBool();
+    Product.ObjectId = v(cObjectId).toString();
+    Product.Deleted = v(cDeleted).toBool();
+    Product.LastEditDate = v(cLastEditDate).toDateTime();
+    if (pos[cGroupName] >= 0)
+        Product.GroupName = v(cGroupName).toString();
+    Product.GroupCod = v(cGroupCod).toInt();
+    Product.itsGroup = v(citsGroup).toBool();
+    Product.DontCheckRests = v(cDontCheckRests).toBool();
+    Product.MaxDiscountProc = v(cMaxDiscountProc).toDouble();
+    if (Product.ShortName.isEmpty())
+        Product.ShortName = Product.FullName;
+    return true;
+}
+
+bool TDBKassaDataModule::loadFirst(db::Query &q, TProduct &Product)
+{
+    if (!q.next())
+        return false;
+    LoadQueryProduct(q, Product);
+    return true;
+}
+
+bool TDBKassaDataModule::LoadProduct(int Cod, TProduct &Product)
+{
+    if (Cod == -1) {
+        Product.Cod = -1;
+        Product.SetProductType(ptNotAlcohol);
+        Product.Department = defaultDepartment();
+        Product.Nalog = defaultNalog();
+        Product.ShortName = Options ? Options->SummaTowarName() : QStringLiteral("Товар на сумму");
+        return true;
+    }
+    if (Cod == -2) {
+        Product.Cod = -2;
+        Product.fNotAlc = true;
+        Product.Department = defaultDepartment();
+        Product.Nalog = defaultNalog();
+        Product.ShortName = QStringLiteral("Платеж: ");
+        Product.RestrictDiscount = true;
+        return true;
+    }
+    db::Query q(KassaDatabase, QStringLiteral("select * from Products where Cod = :Cod"));
+    q.bind("Cod", Cod);
+    return loadFirst(q, Product);
+}
+
+bool TDBKassaDataModule::LoadGroup(int Cod, TProduct &Group)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select * from Products WHERE (Cod=:Cod)"));
+    q.bind("Cod", Cod);
+    if (!q.next())
+        return false;
+    LoadQueryGroup(q, Group);
+    int parent = Group.GroupCod;
+    // 11 levels at most: also the end of groups that name each other.
+    for (int level = 0; level < 11 && (level == 0 ? parent > 0 : parent != 0); ++level) {
+        q.bind("Cod", parent);
+        if (!q.next())
+            break;
+        const std::vector<int> &pos = productColumns().positions(q);
+        auto v = [&](ProductColumn c) { return TColumnMap::value(q, pos[size_t(c)]); };
+        Group.RestrictDiscount = Group.RestrictDiscount || v(cRestrictDiscount).toBool();
+        if (Group.MaxDiscountProc == 0)
+            Group.MaxDiscountProc = v(cMaxDiscountProc).toDouble();
+        if (Group.MarginProc == 0)
+            Group.MarginProc = v(cMarginProc).toDouble();
+        if (Group.SNO == -1)
+            Group.SNO = int8_t(v(cSNO).toInt() - 1);
+        parent = v(cGroupCod).toInt();
+    }
+    return true;
+}
+
+bool TDBKassaDataModule::LoadProductByObjectId(const QString &ObjectId, TProduct &Product)
+{
+    if (ObjectId.isEmpty())
+        return false;
+    db::Query q(KassaDatabase, QStringLiteral("select * from Products where ObjectId = :ObjectId"));
+    q.bind("ObjectId", ObjectId);
+    return loadFirst(q, Product);
+}
+
+bool TDBKassaDataModule::LoadProductAlcCodes(TProduct &Product, bool aClear)
+{
+    if (aClear)
+        Product.AlcCodes.clear();
+    Product.AddAlcCode(Product.fAlcCode);
+    db::Query q(KassaDatabase, QStringLiteral("select AlcCode from ProductsAlcCodes where ProductCod = :Cod"));
+    q.bind("Cod", Product.Cod);
+    while (q.next())
+        Product.AddAlcCode(q[0].toString());
+    return true;
+}
+
+bool TDBKassaDataModule::LoadProductPrices(TProduct &Product)
+{
+    Product.ProductPrices = TProductPrices();
+    db::Query q(KassaDatabase, QStringLiteral("select PriceCod, Price from ProductsPrices where ProductCod = :Cod"));
+    q.bind("Cod", Product.Cod);
+    while (q.next()) {
+        const Currency price = q[1].toCurrency();
+        switch (q[0].toInt()) {
+        case 0: Product.ProductPrices.Price0 = price; break;
+        case 1: Product.ProductPrices.Price1 = price; break;
+        case 2: Product.ProductPrices.Price2 = price; break;
+        case 3: Product.ProductPrices.Price3 = price; break;
+        case 4: Product.ProductPrices.Price4 = price; break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+bool TDBKassaDataModule::LoadProductBarcodes(TProduct &Product)
+{
+    Product.Barcodes.clear();
+    db::Query q(KassaDatabase, QStringLiteral("select Cod from Barcodes where ProductCod = :Cod"));
+    q.bind("Cod", Product.Cod);
+    while (q.next())
+        Product.Barcodes.append(q[0].toString());
+    return true;
+}
+
+db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests, bool onlyFavorites, bool onlyOnRests,
+                                              int PluListCod, bool OnlyGroups, int GroupCod, bool ShowDeleted,
+                                              const QString &aFilter, const TSqlCondition &ExtFilter,
+                                              Currency PriceFilter)
+{
+    const QString rest = QStringLiteral(
+        "(coalesce((select sum(KassaRests.Quantity) from KassaRests where KassaRests.ProductCod = Products.Cod), 0.0) + "
+        "coalesce((select sum(RestsChanges.Quantity) from RestsChanges where RestsChanges.ProductCod = Products.Cod), 0.0))");
+
+    QString sql = QStringLiteral("select Products.*, Gruppa.ShortName as GroupName");
+    if (WithBarcodes) {
+        // Sub-selects on both engines: the lists stay whole whatever the
+        // search matched.
+        if (isPG())
+            sql += QStringLiteral(
+                ", (select string_agg(distinct Barcodes.Cod, ',') from Barcodes where Barcodes.ProductCod = Products.Cod) as BarcodesList"
+                ", (select string_agg(distinct ProductsAlcCodes.AlcCode, ',') from ProductsAlcCodes where ProductsAlcCodes.ProductCod = Products.Cod) as AlcCodesList");
+        else
+            sql += QStringLiteral(
+                ", (select group_concat(distinct Barcodes.Cod) from Barcodes where Barcodes.ProductCod = Products.Cod) as BarcodesList"
+                ", (select group_concat(distinct ProductsAlcCodes.AlcCode) from ProductsAlcCodes where ProductsAlcCodes.ProductCod = Products.Cod) as AlcCodesList");
+    }
+    sql += WithRests ? QStringLiteral(", ") + rest + QStringLiteral(" as Quantity") : QStringLiteral(", 0.0 as Quantity");
+    if (PluListCod > 0)
+        sql += QStringLiteral(", ProductPluLists.PLU");
+    sql += QStringLiteral(" from Products left join Products Gruppa on Products.GroupCod = Gruppa.Cod");
+    if (PluListCod > 0)
+        sql += QStringLiteral(" inner join ProductPluLists on ProductPluLists.ProductCod = Products.Cod"
+                              " inner join ProductPluListTypes on ProductPluListTypes.Cod = ProductPluLists.ProductPLUListTypeCod"
+                              " and ProductPluListTypes.Cod = :PluListCod");
+
+    QStringList where;
+    if (onlyFavorites)
+        where << ((OnlyGroups || GroupCod > 0) ? QStringLiteral("(Products.Hot = CAST(1 as BOOL) or Products.itsGroup = CAST(1 as BOOL))")
+                                               : QStringLiteral("(Products.Hot = CAST(1 as BOOL))"));
+    if (!ShowDeleted)
+        where << NotDeleted;
+    if (GroupCod > 0)
+        where << QStringLiteral("(Products.GroupCod = :GroupCod)");
+    else if (OnlyGroups)
+        where << QStringLiteral("(Products.GroupCod is null or Products.GroupCod < 1)");
+    if (!ExtFilter.isEmpty())
+        where << u'(' + ExtFilter.text() + u')';
+    std::optional<TProductSearch> search;
+    if (!aFilter.isEmpty()) {
+        search.emplace(aFilter, WithBarcodes, KassaDatabase.dialect(), m_searchIndex);
+        where << search->sql();
+    }
+    if (PriceFilter > Currency())
+        where << QStringLiteral("(Products.Price = :PriceFilter)");
+    // Only where the catalogue lists the codes, as the screens expect.
+    if (WithBarcodes && onlyOnRests)
+        where << QStringLiteral("(") + rest + QStringLiteral(" <> 0)");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+
+    // With the search index the few rows it leaves are sorted: walking the
+    // name index in order instead would test every row of the catalogue.
+    const QString byName = search && search->usesIndex() ? QStringLiteral("+Products.ShortName")
+                                                         : QStringLiteral("Products.ShortName");
+    if (PluListCod > 0)
+        sql += QStringLiteral(" order by ProductPluLists.PLU");
+    else if (OnlyGroups)
+        sql += QStringLiteral(" order by Products.itsGroup desc, GroupName, ") + byName;
+    else
+        sql += QStringLiteral(" order by ") + byName;
+
+    db::Query q(KassaDatabase, sql);
+    if (PluListCod > 0)
+        q.bind("PluListCod", PluListCod);
+    if (GroupCod > 0)
+        q.bind("GroupCod", GroupCod);
+    if (search)
+        search->bind(q);
+    if (PriceFilter > Currency())
+        q.bind("PriceFilter", PriceFilter);
+    return q;
+}
+
+db::Query TDBKassaDataModule::GetProductGroupsQuery()
+{
+    return db::Query(KassaDatabase, QStringLiteral("select * from Products where itsGroup = CAST(1 as BOOL) and ") +
+                                        NotDeleted + QStringLiteral(" order by ShortName"));
+}
+
+db::Query TDBKassaDataModule::GetProductAlcCodesInfoQuery()
+{
+    return db::Query(
+        KassaDatabase,
+        QStringLiteral(
+            "select distinct ProductsAlcCodes.AlcCode, EGAISProducts.*, EGAISContragents.ShortName as ProducerName, "
+            "coalesce((select sum(Rests.Quantity) from Rests where Rests.ProductCod = EGAISProducts.Cod and "
+            "Rests.FSRARID = :FSRARID and Rests.RestsDate = :RestsDate), 0.0) as Quantity "
+            "from ProductsAlcCodes "
+            "left join EGAISProducts on EGAISProducts.AlcCod = ProductsAlcCodes.AlcCode "
+            "left join EGAISContragents on EGAISContragents.Cod = EGAISProducts.ProducerCod "
+            "where ProductsAlcCodes.ProductCod = :Cod order by EGAISProducts.FullName"));
+}
+
+QString TDBKassaDataModule::GetGroupName(int aGroupCod)
+{
+    if (aGroupCod <= 0)
+        return QString();
+    db::Query q(KassaDatabase, QStringLiteral("select ShortName from Products where Cod = :Cod"));
+    q.bind("Cod", aGroupCod);
+    return q.scalar().toString();
+}
+
+QString TDBKassaDataModule::GetProductObjectIDByCod(int aCod)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select ObjectId from Products where Cod = :Cod"));
+    q.bind("Cod", aCod);
+    return q.scalar().toString();
+}
+
+int TDBKassaDataModule::GetProductCodByObjectID(const QString &aObjectID)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select Cod from Products where ObjectId = :ObjectId"));
+    q.bind("ObjectId", aObjectID);
+    return q.scalar().toInt();
+}
+
+int TDBKassaDataModule::GetProductCodByExchangeCod(const QString &aExchangeCod)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select Cod from Products where ExchangeCod = :ExchangeCod"));
+    q.bind("ExchangeCod", aExchangeCod);
+    return q.scalar().toInt();
+}
+
+int TDBKassaDataModule::GetProductCodByAlcCod(const QString &aAlcCode)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select ProductCod from ProductsAlcCodes where AlcCode = :AlcCode"));
+    q.bind("AlcCode", aAlcCode);
+    return q.scalar().toInt();
+}
+
+QString TDBKassaDataModule::GetAlcCodeByBarcode(const QString &aBarcode)
+{
+    TProduct product;
+    if (!FindByBarcode(aBarcode, product))
+        return QString();
+    LoadProductAlcCodes(product, true);
+    return product.AlcCodes.isEmpty() ? QString() : product.AlcCodes.first();
+}
+
+int TDBKassaDataModule::GetAlcCodeCount(const QString &aAlcCode)
+{
+    db::Query q(KassaDatabase,
+                QStringLiteral("select count(*) as BarcodesCount from ProductsAlcCodes where AlcCode = :AlcCode"));
+    q.bind("AlcCode", aAlcCode);
+    return q.scalar().toInt();
+}
+
+int TDBKassaDataModule::GetBarcodeCount(const QString &aBarcode)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select count(distinct Products.Cod) as BarcodesCount from Barcodes "
+                                              "inner join Products on Products.Cod = Barcodes.ProductCod "
+                                              "where Barcodes.Cod = :Barcode and ") + NotDeleted);
+    q.bind("Barcode", aBarcode);
+    return q.scalar().toInt();
+}
+
+int TDBKassaDataModule::GetExtCodeCount(const QString &aExtCode)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select count(*) as BarcodesCount from Products where "
+                                              "(Products.ExtCod = :Code or Products.ExchangeCod = :Code) and ") +
+                                   NotDeleted + QStringLiteral(" and ") + NotGroup);
+    q.bind("Code", aExtCode);
+    return q.scalar().toInt();
+}
+
+int TDBKassaDataModule::GetPriceCount(Currency aPrice)
+{
+    db::Query q(KassaDatabase,
+                QStringLiteral("select count(*) as BarcodesCount from Products where Products.Price = :Price and ") +
+                    NotDeleted);
+    q.bind("Price", aPrice);
+    return q.scalar().toInt();
+}
+
+bool TDBKassaDataModule::FindByBarcode(const QString &aBarcode, TProduct &aProduct)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select Products.* from Products inner join Barcodes on "
+                                              "Barcodes.ProductCod = Products.Cod where Barcodes.Cod = :Barcode and ") +
+                                   NotDeleted);
+    q.bind("Barcode", aBarcode);
+    return loadFirst(q, aProduct);
+}
+
+bool TDBKassaDataModule::FindByExtCode(const QString &aExtCode, TProduct &aProduct)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select * from Products where (Products.ExtCod = :Code or "
+                                              "Products.ExchangeCod = :Code) and ") +
+                                   NotDeleted + QStringLiteral(" and ") + NotGroup);
+    q.bind("Code", aExtCode);
+    return loadFirst(q, aProduct);
+}
+
+bool TDBKassaDataModule::FindByWeightCode(int aWeightCode, TProduct &aProduct)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select * from Products where Products.WeightCod = :WeightCod and ") +
+                                   NotDeleted + QStringLiteral(" and ") + NotGroup);
+    q.bind("WeightCod", aWeightCode);
+    return loadFirst(q, aProduct);
+}
+
+bool TDBKassaDataModule::FindByPLU(int aPLU, int PluListCod, TProduct &aProduct)
+{
+    db::Query q(KassaDatabase,
+                QStringLiteral("select Products.* from Products "
+                               "inner join ProductPluLists on ProductPluLists.ProductCod = Products.Cod and ProductPluLists.PLU = :aPlu "
+                               "inner join ProductPluListTypes on ProductPluListTypes.Cod = ProductPluLists.ProductPLUListTypeCod "
+                               "and ProductPluListTypes.Cod = :aCod where ") +
+                    NotDeleted + QStringLiteral(" and ") + NotGroup);
+    q.bind("aPlu", aPLU).bind("aCod", PluListCod);
+    return loadFirst(q, aProduct);
+}
+
+bool TDBKassaDataModule::FindByPrice(Currency aPrice, TProduct &aProduct)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select * from Products where Products.Price = :Price and ") + NotDeleted);
+    q.bind("Price", aPrice.round2());
+    return loadFirst(q, aProduct);
+}
+
+bool TDBKassaDataModule::FindByAPCode(const QString &aAPCode, TProduct &aProduct)
+{
+    db::Query q(KassaDatabase, QStringLiteral("select Products.* from Products left join ProductsAlcCodes on "
+                                              "ProductsAlcCodes.ProductCod = Products.Cod where "
+                                              "(Products.AlcCode = :AlcCode or ProductsAlcCodes.AlcCode = :AlcCode) and ") +
+                                   NotDeleted);
+    q.bind("AlcCode", aAPCode);
+    return loadFirst(q, aProduct);
+}
+
+bool TDBKassaDataModule::FindByProduct(TProduct &aProduct)
+{
+    if (!aProduct.Barcodes.isEmpty()) {
+        QStringList names;
+        for (int i = 0; i < aProduct.Barcodes.size(); ++i)
+            names << QStringLiteral(":Barcode%1").arg(i);
+        // Only barcodes that still belong to a stored card: a stray barcode
+        // row must not pass for a found card.
+        db::Query q(KassaDatabase, QStringLiteral("select Products.* from Barcodes inner join Products on "
+                                                  "Products.Cod = Barcodes.ProductCod where Barcodes.Cod in (%1)")
+                                       .arg(names.join(QStringLiteral(", "))));
+        for (int i = 0; i < aProduct.Barcodes.size(); ++i)
+            q.bind(QStringLiteral("Barcode%1").arg(i), aProduct.Barcodes[i]);
+        if (loadFirst(q, aProduct))
+            return true;
+    }
+    QStringList conditions;
+    if (!aProduct.ExchangeCod.isEmpty())
+        conditions << QStringLiteral("(ExchangeCod = :ExchangeCod)");
+    if (!aProduct.ExtCod.isEmpty())
+        conditions << QStringLiteral("(ExtCod = :ExtCod)");
+    if (conditions.isEmpty() && !aProduct.ShortName.isEmpty())
+        conditions << QStringLiteral("(ShortName = :ShortName)");
+    if (conditions.isEmpty())
+        return false;
+    db::Query q(KassaDatabase, QStringLiteral("select * from Products where ") + conditions.join(QStringLiteral(" or ")));
+    if (q.hasParam("ExchangeCod"))
+        q.bind("ExchangeCod", aProduct.ExchangeCod);
+    if (q.hasParam("ExtCod"))
+        q.bind("ExtCod", aProduct.ExtCod);
+    if (q.hasParam("ShortName"))
+        q.bind("ShortName", aProduct.ShortName);
+    return loadFirst(q, aProduct);
+}
+
+bool TDBKassaDataModule::TryToFindProduct(int aCod, const QString &aBarcode, const QString &aExchangeCod,
+                                          const QString &aExtCod, const QString &aName, TProduct &aProduct)
+{
+    TProduct found;
+    bool accepted = false;
+    if (aCod >= 1 && LoadProduct(aCod, found)) {
+        LoadProductBarcodes(found);
+        accepted = (aBarcode.isEmpty() && aExchangeCod.isEmpty() && aExtCod.isEmpty() && aName.isEmpty()) ||
+                   (!aExchangeCod.isEmpty() && aExchangeCod == found.ExchangeCod) ||
+                   (!aExtCod.isEmpty() && aExtCod == found.ExtCod) ||
+                   (!aBarcode.isEmpty() && found.Barcodes.contains(aBarcode)) ||
+                   (!aName.isEmpty() && aName == found.Name());
+    }
+    if (!accepted) {
+        found.ExtCod = aExtCod;
+        found.ExchangeCod = aExchangeCod;
+        found.ShortName = aName;
+        found.Barcodes.clear();
+        found.AddBarcode(aBarcode);
+        accepted = FindByProduct(found);
+    }
+    if (accepted)
+        aProduct.Assign(found);
+    return accepted;
+}

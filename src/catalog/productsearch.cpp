@@ -1,0 +1,203 @@
+#include "catalog/productsearch.h"
+
+#include "core/db/connection.h"
+#include "core/db/query.h"
+#include "core/db/sqltext.h"
+#include "core/db/transaction.h"
+
+#include <QStringList>
+
+namespace {
+
+const char *const triggerNames[] = {
+    "ProductsSearchAI", "ProductsSearchAU", "ProductsSearchAD", "ProductsSearchBarcodesAI",
+    "ProductsSearchBarcodesAU", "ProductsSearchBarcodesAD", "ProductsSearchAlcCodesAI",
+    "ProductsSearchAlcCodesAU", "ProductsSearchAlcCodesAD",
+};
+
+// Everything the code tests look at, space separated, for the row alias r.
+QString codesOf(const QString &r)
+{
+    return QStringLiteral("coalesce(%1.ExtCod, '') || ' ' || coalesce(%1.ExchangeCod, '') || ' ' || "
+                          "coalesce(%1.WeightCod, '') || ' ' || "
+                          "coalesce((select group_concat(Cod, ' ') from Barcodes where ProductCod = %1.Cod), '') || ' ' || "
+                          "coalesce((select group_concat(AlcCode, ' ') from ProductsAlcCodes where ProductCod = %1.Cod), '')")
+        .arg(r);
+}
+
+QString valuesOf(const QString &r)
+{
+    return QStringLiteral("%1.Cod, LowerCase(coalesce(%1.ShortName, '')), LowerCase(coalesce(%1.Article, '')), %2")
+        .arg(r, codesOf(r));
+}
+
+QString refreshCodes(const QString &productCod)
+{
+    return QStringLiteral("update ProductsSearch set Codes = (select %2 from Products p where p.Cod = %1) "
+                          "where rowid = %1;")
+        .arg(productCod, codesOf(QStringLiteral("p")));
+}
+
+QString indexScript()
+{
+    QString s;
+    s += QStringLiteral("create virtual table ProductsSearch using fts5(Name, Article, Codes, tokenize = 'trigram');\n");
+    s += QStringLiteral("create trigger ProductsSearchAI after insert on Products begin "
+                        "insert into ProductsSearch(rowid, Name, Article, Codes) values(%1); end;\n")
+             .arg(valuesOf(QStringLiteral("new")));
+    s += QStringLiteral("create trigger ProductsSearchAU after update of Cod, ShortName, Article, ExtCod, ExchangeCod, "
+                        "WeightCod on Products begin delete from ProductsSearch where rowid = old.Cod; "
+                        "insert into ProductsSearch(rowid, Name, Article, Codes) values(%1); end;\n")
+             .arg(valuesOf(QStringLiteral("new")));
+    s += QStringLiteral("create trigger ProductsSearchAD after delete on Products begin "
+                        "delete from ProductsSearch where rowid = old.Cod; end;\n");
+    for (const auto &[suffix, table] : {std::pair{"Barcodes", "Barcodes"}, std::pair{"AlcCodes", "ProductsAlcCodes"}}) {
+        const QString name = QStringLiteral("ProductsSearch") + QLatin1String(suffix);
+        const QString t = QLatin1String(table);
+        s += QStringLiteral("create trigger %1AI after insert on %2 begin %3 end;\n")
+                 .arg(name, t, refreshCodes(QStringLiteral("new.ProductCod")));
+        s += QStringLiteral("create trigger %1AU after update on %2 begin %3 %4 end;\n")
+                 .arg(name, t, refreshCodes(QStringLiteral("old.ProductCod")),
+                      refreshCodes(QStringLiteral("new.ProductCod")));
+        s += QStringLiteral("create trigger %1AD after delete on %2 begin %3 end;\n")
+                 .arg(name, t, refreshCodes(QStringLiteral("old.ProductCod")));
+    }
+    s += QStringLiteral("insert into ProductsSearch(rowid, Name, Article, Codes) select %1 from Products p;\n")
+             .arg(valuesOf(QStringLiteral("p")));
+    return s;
+}
+
+int unicodeLength(const QString &s)
+{
+    return int(s.toUcs4().size());
+}
+
+// A literal FTS5 phrase.
+QString phrase(const QString &s)
+{
+    QString q = s;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+} // namespace
+
+bool TProductSearch::IndexExists(db::Connection &connection)
+{
+    if (connection.isPostgres())
+        return false;
+    QString names;
+    for (const char *t : triggerNames)
+        names += QStringLiteral(", '%1'").arg(QLatin1String(t));
+    const int n = db::Query(connection, QStringLiteral("select count(*) from sqlite_master where "
+                                                       "(type = 'table' and name = 'ProductsSearch') or "
+                                                       "(type = 'trigger' and name in (%1))")
+                                            .arg(names.mid(2)))
+                      .scalar()
+                      .toInt();
+    return n == int(std::size(triggerNames)) + 1;
+}
+
+void TProductSearch::CreateIndex(db::Connection &connection)
+{
+    if (connection.isPostgres() || IndexExists(connection))
+        return;
+    // Missing or half there (a trigger dropped by hand): built anew, so it
+    // cannot lag behind the goods.
+    db::Transaction tx(connection);
+    QString drop;
+    for (const char *t : triggerNames)
+        drop += QStringLiteral("drop trigger if exists %1;\n").arg(QLatin1String(t));
+    drop += QStringLiteral("drop table if exists ProductsSearch;\n");
+    connection.execScript(drop);
+    connection.execScript(indexScript());
+    tx.commit();
+}
+
+TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Dialect dialect, bool useIndex)
+{
+    const QString lower = dialect == db::Dialect::PostgreSQL ? QStringLiteral("lower") : QStringLiteral("LowerCase");
+    const QString lowered = text.toLower();   // as the SQL function LowerCase
+    const QString esc = db::LikeEscape;
+    QStringList branches;
+    QStringList indexed;   // FTS5 terms; empty when some branch cannot use the index
+    bool indexable = useIndex && dialect == db::Dialect::SQLite;
+
+    // 1. the name: the whole text, or every word of it
+    const QStringList split = lowered.split(u' ');
+    QStringList words;
+    if (split.size() >= 2)
+        for (const QString &w : split)
+            if (!w.isEmpty())
+                words.append(w);
+    if (words.isEmpty()) {
+        branches << QStringLiteral("(%1(Products.ShortName) like :SearchName%2)").arg(lower, esc);
+        add(QStringLiteral("SearchName"), db::likeContains(lowered));
+        if (unicodeLength(lowered) >= 3)
+            indexed << QStringLiteral("Name : ") + phrase(lowered);
+        else
+            indexable = false;
+    } else {
+        QStringList all;
+        QStringList terms;
+        for (int i = 0; i < words.size(); ++i) {
+            const QString name = QStringLiteral("SearchName%1").arg(i + 1);
+            all << QStringLiteral("(%1(Products.ShortName) like :%2%3)").arg(lower, name, esc);
+            add(name, db::likeContains(words[i]));
+            if (unicodeLength(words[i]) >= 3)   // shorter words are left to LIKE
+                terms << QStringLiteral("Name : ") + phrase(words[i]);
+        }
+        branches << u'(' + all.join(QStringLiteral(" and ")) + u')';
+        if (terms.isEmpty())
+            indexable = false;
+        else
+            indexed << u'(' + terms.join(QStringLiteral(" AND ")) + u')';
+    }
+
+    // 2.-3. the codes start with the text; 4. the article contains it
+    branches << QStringLiteral("(Products.ExtCod like :SearchStart%1)").arg(esc)
+             << QStringLiteral("(Products.ExchangeCod like :SearchStart%1)").arg(esc)
+             << QStringLiteral("(%1(Products.Article) like :SearchArticle%2)").arg(lower, esc);
+    add(QStringLiteral("SearchStart"), db::likeStarts(text));
+    add(QStringLiteral("SearchArticle"), db::likeContains(lowered));
+
+    // 5. plain digits are also a scale code ("012" is not)
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    if (ok && QString::number(number) == text) {
+        branches << QStringLiteral("(Products.WeightCod = :SearchWeightCod)");
+        add(QStringLiteral("SearchWeightCod"), number);
+    }
+
+    // 6. any barcode or alcohol code of the product contains the text
+    if (withBarcodes) {
+        branches << QStringLiteral("exists(select 1 from Barcodes where Barcodes.ProductCod = Products.Cod and "
+                                   "Barcodes.Cod like :SearchCode%1)")
+                        .arg(esc)
+                 << QStringLiteral("exists(select 1 from ProductsAlcCodes where ProductsAlcCodes.ProductCod = "
+                                   "Products.Cod and ProductsAlcCodes.AlcCode like :SearchCode%1)")
+                        .arg(esc);
+        add(QStringLiteral("SearchCode"), db::likeContains(text));
+    }
+
+    // Every other branch needs the whole text somewhere in the codes or the
+    // article.
+    if (unicodeLength(text) >= 3)
+        indexed << QStringLiteral("Article : ") + phrase(lowered) << QStringLiteral("Codes : ") + phrase(text);
+    else
+        indexable = false;
+
+    m_sql = u'(' + branches.join(QStringLiteral(" or ")) + u')';
+    if (indexable) {
+        m_usesIndex = true;
+        m_sql = QStringLiteral("Products.Cod in (select rowid from ProductsSearch where ProductsSearch match "
+                               ":SearchIndex) and ") + m_sql;
+        add(QStringLiteral("SearchIndex"), indexed.join(QStringLiteral(" OR ")));
+    }
+}
+
+void TProductSearch::bind(db::Query &query) const
+{
+    for (const auto &[name, value] : m_params)
+        query.bind(name, value);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/db/dialect.h"
+#include "core/db/value.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace db {
+class Connection;
+class Query;
+}
+
+// The goods search of the catalogue screens. The conditions are the plain
+// LIKE tests on names and codes; on SQLite a trigram index (the FTS5 table
+// ProductsSearch, kept by triggers on Products, Barcodes and
+// ProductsAlcCodes) first narrows the rows to those that can match, so
+// typing does not scan the whole catalogue. The index only ever admits a
+// superset: the LIKE tests decide.
+class TProductSearch {
+public:
+    // Typed text -> one parenthesised condition over Products and its
+    // parameters. withBarcodes adds the barcode and alcohol-code tests.
+    TProductSearch(const QString &text, bool withBarcodes, db::Dialect dialect, bool useIndex);
+
+    const QString &sql() const { return m_sql; }
+    void bind(db::Query &query) const;
+    const std::vector<std::pair<QString, db::Value>> &params() const { return m_params; }
+    // The index narrowed the rows (false: a scan, for texts too short).
+    bool usesIndex() const { return m_usesIndex; }
+
+    // SQLite: creates or repairs the index and its triggers (filled from the
+    // goods when new). Raises when FTS5 is missing.
+    static void CreateIndex(db::Connection &connection);
+    static bool IndexExists(db::Connection &connection);
+
+private:
+    void add(const QString &name, const db::Value &value) { m_params.emplace_back(name, value); }
+
+    QString m_sql;
+    std::vector<std::pair<QString, db::Value>> m_params;
+    bool m_usesIndex = false;
+};

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "catalog/dbkassadatamodule.h"
+#include "core/critical.h"
+#include "core/currency.h"
+#include "core/db/connection.h"
+#include "core/encryptedfile.h"
+#include "core/options.h"
+#include "kit/dbfixture.h"
+#include "kit/tempdir.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const Currency &c, std::ostream *os)
+{
+    *os << c.toString(4).toStdString();
+}
+
+namespace catalogtest {
+
+inline Currency money(const char *text)
+{
+    return Currency::fromString(QString::fromLatin1(text));
+}
+
+// Fresh settings and locks as the globals Options and Critical for a test.
+class OptionsScope {
+public:
+    OptionsScope()
+        : m_options(std::make_unique<TOptions>(m_dir.filePath("EgaisOptions.db"),
+                                               EncryptedFile::keyFromText(kit::testKeyHex()))),
+          m_critical(std::make_unique<TCritical>())
+    {
+        m_oldOptions = Options;
+        m_oldCritical = Critical;
+        Options = m_options.get();
+        Critical = m_critical.get();
+    }
+    ~OptionsScope()
+    {
+        Options = m_oldOptions;
+        Critical = m_oldCritical;
+    }
+    TOptions &options() { return *m_options; }
+
+private:
+    kit::TempDir m_dir;
+    std::unique_ptr<TOptions> m_options;
+    std::unique_ptr<TCritical> m_critical;
+    TOptions *m_oldOptions = nullptr;
+    TCritical *m_oldCritical = nullptr;
+};
+
+// The EGAIS tables the register database reads, until the EGAIS database
+// creates them itself: attached on SQLite, beside the others on PostgreSQL.
+inline void createEgaisTables(db::Connection &kassa)
+{
+    const QString prefix = kassa.isPostgres() ? QString() : QStringLiteral("EGAIS.");
+    const QString key = kassa.isPostgres() ? QStringLiteral("Cod SERIAL primary key") : QStringLiteral("Cod integer primary key");
+    kassa.execScript(QStringLiteral("create table if not exists %1EGAISProducts(%2, AlcCod text, FullName text, "
+                                    "ShortName text, ProducerCod integer, Capacity text, AlcVolume text, "
+                                    "ProductVCode text);"
+                                    "create table if not exists %1EGAISContragents(%2, ShortName text, FullName text, "
+                                    "ClientRegId text);"
+                                    "create table if not exists %1Rests(%2, ProductCod integer, FSRARID text, "
+                                    "RestsDate TIMESTAMP, Quantity float);")
+                         .arg(prefix, key));
+}
+
+// A connected register database module on a fresh database of the dialect.
+class KassaDBTest : public kit::DBFixture {
+protected:
+    void SetUp() override
+    {
+        settings = std::make_unique<OptionsScope>();
+        kit::DBFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        kassa = std::make_unique<TDBKassaDataModule>();
+        kassa->ConnectDB(true);
+    }
+    void TearDown() override
+    {
+        kassa.reset();
+        kit::DBFixture::TearDown();
+        settings.reset();
+    }
+
+    // A stored card with the given names and barcodes.
+    int addProduct(const QString &shortName, const QStringList &barcodes = {}, int groupCod = 0)
+    {
+        TProduct p;
+        p.ShortName = shortName;
+        p.FullName = shortName;
+        p.GroupCod = groupCod;
+        for (const QString &b : barcodes)
+            p.AddBarcode(b);
+        return kassa->SaveProduct(p, false);
+    }
+    int addGroup(const QString &name, int parent = 0)
+    {
+        TProduct g;
+        g.ShortName = name;
+        g.itsGroup = true;
+        g.GroupCod = parent;
+        return kassa->SaveProduct(g, false);
+    }
+    int count(const QString &sqlCount)
+    {
+        return db::Query(kassa->KassaDatabase, sqlCount).scalar().toInt();
+    }
+
+    std::unique_ptr<OptionsScope> settings;
+    std::unique_ptr<TDBKassaDataModule> kassa;
+};
+
+} // namespace catalogtest

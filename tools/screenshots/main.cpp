@@ -1,0 +1,501 @@
+// Renders each main screen to PNG at the touch screens' sizes, so a person
+// can look at them without a display: mirvalt_screenshots OUTPUT_DIR.
+
+#include "core/db/connection.h"
+#include "core/db/connectiondef.h"
+#include "core/options.h"
+#include "core/ui/application.h"
+#include "core/ui/baseform.h"
+#include "core/ui/baselistform.h"
+#include "core/ui/buttonsframe.h"
+#include "core/ui/buttonsmenuframe.h"
+#include "core/ui/messagedialogform.h"
+#include "core/ui/mychoicefromlistquery.h"
+#include "core/ui/myinputquery.h"
+#include "core/ui/myperiodquery.h"
+#include "core/ui/waitframe.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemimage.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+#include "ui/listview/listviewstyle.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int MinButtonHeight = 48;
+const QSize TouchCheckSize(1024, 768);
+
+void say(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+QtMessageHandler defaultMessageHandler = nullptr;
+
+// The offscreen platform warns about a call it ignores, once per window.
+void quietMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    defaultMessageHandler(type, context, message);
+}
+
+// Lets layouts, deferred deletes and queued work run.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+TBaseForm *newForm(const QString &name, const QString &header, QSize size)
+{
+    auto *form = new TBaseForm;
+    form->setObjectName(name);
+    form->HeaderLabel->setText(header);
+    form->resize(size);
+    return form;
+}
+
+// Shown at the size, whatever geometry the style services picked.
+void present(QWidget *form, QSize size)
+{
+    form->show();
+    form->resize(size);
+    settle();
+}
+
+// A goods list over a table of a temporary SQLite file; the item tab holds
+// the editors of the chosen product.
+class GoodsListForm : public TBaseListForm {
+public:
+    explicit GoodsListForm(db::Connection *connection)
+    {
+        setObjectName(QStringLiteral("GoodsListForm"));
+        HeaderLabel->setText(QStringLiteral("Товары"));
+        ListQuery.SetConnection(connection);
+        ListQuery.SetSQL(QStringLiteral("select Cod, Name from Products order by Cod"));
+    }
+
+    void OpenItem(int cod) { EditItem(cod); }
+
+protected:
+    bool AddListItem() override
+    {
+        TListViewItem *item = ItemsListView->Items().Add();
+        item->Tag = ListQuery.FieldByName("Cod").toInt();
+        item->SetText(ListQuery.FieldByName("Name").toString());
+        ListQuery.Next();
+        return true;
+    }
+
+    void EditItem(int itemCod) override
+    {
+        if (!m_editors) {
+            m_editors = true;
+            const std::pair<QString, QString> fields[] = {
+                {QStringLiteral("Наименование"), QStringLiteral("Пиво светлое «Жигулёвское» 0,5 л")},
+                {QStringLiteral("Штрихкод"), QStringLiteral("4607001234567")},
+                {QStringLiteral("Цена"), QStringLiteral("89.90")},
+                {QStringLiteral("Остаток"), QStringLiteral("24")},
+            };
+            int at = ItemListBoxLayout()->count() - 1;   // before the closing stretch
+            for (const auto &[prompt, value] : fields) {
+                ItemListBoxLayout()->insertWidget(at++, new QLabel(prompt));
+                auto *edit = new QLineEdit(value);
+                edit->setMinimumHeight(TouchButtonHeight);
+                ItemListBoxLayout()->insertWidget(at++, edit);
+            }
+        }
+        TBaseListForm::EditItem(itemCod);
+    }
+
+private:
+    bool m_editors = false;
+};
+
+class ScreenRenderer {
+public:
+    ScreenRenderer(QString outDir, db::Connection *goods) : m_outDir(std::move(outDir)), m_goods(goods) {}
+
+    // Builds the screen at the size, saves it, checks its buttons and closes it.
+    bool render(const QString &name, QSize size, const std::function<QWidget *(QSize)> &build)
+    {
+        QPointer<QWidget> form = build(size);
+        if (!form) {
+            say(QStringLiteral("%1: экран не построен").arg(name));
+            return false;
+        }
+        settle();
+        form->repaint();   // the lazily filled lists read their rows while painting
+        settle();
+        const QPixmap shot = form->grab();
+        const QString file = QDir(m_outDir).filePath(
+            QStringLiteral("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+        const bool saved = shot.size() == size && shot.save(file, "PNG");
+        if (saved)
+            say(QStringLiteral("%1 (%2x%3)").arg(file).arg(shot.width()).arg(shot.height()));
+        else
+            say(QStringLiteral("%1: не записан (снимок %2x%3)").arg(file).arg(shot.width()).arg(shot.height()));
+        if (size == TouchCheckSize)
+            checkButtons(name, form);
+        CloseWaitDialog();
+        if (form)
+            form->close();
+        settle();
+        return saved;
+    }
+
+    int shortButtons() const { return m_shortButtons; }
+
+    QWidget *baseForm(QSize size)
+    {
+        TBaseForm *form = newForm(QStringLiteral("BaseForm"), QStringLiteral("Настройки кассы"), size);
+        form->AddToolBarButton(new QPushButton(QStringLiteral("Печать")));
+        auto *label = new QLabel(QStringLiteral("Рабочая область формы"));
+        label->setAlignment(Qt::AlignCenter);
+        form->ClientLayout()->addWidget(label, 1);
+        present(form, size);
+        return form;
+    }
+
+    QWidget *listForm(QSize size, bool itemTab)
+    {
+        auto *form = new GoodsListForm(m_goods);
+        form->resize(size);
+        present(form, size);
+        if (itemTab) {
+            form->OpenItem(2);
+            settle();
+        }
+        return form;
+    }
+
+    QWidget *tileMenu(QSize size)
+    {
+        TBaseForm *form = newForm(QStringLiteral("TileMenuForm"), QStringLiteral("Главное меню"), size);
+        auto *menu = new TButtonsMenuFrame;
+        const QString captions[] = {
+            QStringLiteral("Продажа"), QStringLiteral("Возврат"), QStringLiteral("Отчёты"),
+            QStringLiteral("Товары"), QStringLiteral("Приёмка ЕГАИС"), QStringLiteral("Обмен"),
+            QStringLiteral("Настройки"), QStringLiteral("Закрытие смены и инкассация"),
+        };
+        for (int i = 0; i < 8; ++i)
+            menu->MenuButtonsList.append({100 + i, captions[i], i == 5, i == 0 ? 0xFFF08A24 : 0xFFF0F0F0, i == 7,
+                                          nullptr});
+        menu->MenuButtonsList.SizeText = QStringLiteral("Настройки");   // the longest one-word caption
+        form->ClientLayout()->addWidget(menu, 1);
+        present(form, size);
+        menu->CreateButtons();
+        return form;
+    }
+
+    QWidget *keypad(QSize size)
+    {
+        TBaseForm *form = newForm(QStringLiteral("KeypadForm"), QStringLiteral("Клавиатура"), size);
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(10, 10, 10, 10);
+        row->addStretch(3);
+        row->addWidget(new TButtonsFrame, 4);
+        row->addStretch(3);
+        form->ClientLayout()->addLayout(row, 1);
+        present(form, size);
+        return form;
+    }
+
+    enum class Message { Short, Long, Error };
+
+    QWidget *message(QSize size, Message kind)
+    {
+        TBaseForm *form = coveredForm(size);
+        switch (kind) {
+        case Message::Short:
+            (new TMessageDialogForm(QStringLiteral("Закрыть смену и напечатать Z-отчёт?"), true, form, TProc()))
+                ->Show();
+            break;
+        case Message::Long: {
+            QStringList lines{QStringLiteral("Обмен с сервером завершён с замечаниями:")};
+            for (int i = 1; i <= 12; ++i)
+                lines << QStringLiteral("%1. Товар «Водка особая %1» (код %2): цена не изменилась, остаток %3 шт.")
+                             .arg(i)
+                             .arg(1000 + i)
+                             .arg(i * 3);
+            (new TMessageDialogForm(lines.join('\n'), false, form, TProc()))->Show();
+            break;
+        }
+        case Message::Error:
+            (new TMessageDialogForm(
+                 QStringLiteral("ККТ не отвечает на порту /dev/ttyACM0.\nПроверьте кабель и питание "
+                                "кассового аппарата, затем повторите печать чека.\nКод ошибки: -3 "
+                                "(Нет связи)."),
+                 false, form, TProc()))
+                ->ShowError(QStringLiteral("Ошибка печати чека"));
+            break;
+        }
+        return form;
+    }
+
+    QWidget *wait(QSize size)
+    {
+        TBaseForm *form = coveredForm(size);
+        ShowWaitDialog(QStringLiteral("Загрузка справочника товаров"), true, form);
+        UpdateWaitMessage(QStringLiteral("Загружено 4 200 из 10 000 товаров"), 42);
+        return form;
+    }
+
+    QWidget *input(QSize size)
+    {
+        TBaseForm *form = coveredForm(size);
+        auto *dialog = new TMyInputQuery({QStringLiteral("Количество")}, {QStringLiteral("1")}, form, TProc());
+        dialog->SetShowQuantityButtons(true);
+        dialog->ShowDialog();
+        return form;
+    }
+
+    QWidget *choice(QSize size)
+    {
+        TBaseForm *form = coveredForm(size);
+        auto *dialog = new TMyChoiceFromListQuery(QStringLiteral("Выберите способ оплаты"), form, TProc());
+        dialog->AddItem(0, QStringLiteral("Наличные"));
+        dialog->AddItem(1, QStringLiteral("Банковская карта"));
+        dialog->AddItem(2, QStringLiteral("Оплата по QR-коду (СБП)"));
+        dialog->AddItem(3, QStringLiteral("Подарочный сертификат"));
+        dialog->ShowDialog();
+        return form;
+    }
+
+    QWidget *period(QSize size)
+    {
+        TBaseForm *form = coveredForm(size);
+        (new TMyPeriodQuery(QStringLiteral("Период отчёта о продажах"), false, QDate(), QDate(), form, TProc()))
+            ->ShowMe();
+        return form;
+    }
+
+    // A goods catalogue in tiles: each row's Tag counts its tiles.
+    QWidget *columnList(QSize size)
+    {
+        TBaseForm *form = newForm(QStringLiteral("CatalogForm"), QStringLiteral("Каталог товаров"), size);
+        auto *list = new TListView;
+        form->ClientLayout()->addWidget(list, 1);
+        present(form, size);
+
+        // Light tiles: an item box always lies on the list's light grey background.
+        TListViewStyle style = TListViewStyle::Light();
+        style.Objects.insert(QStringLiteral("boxlight"),
+                             TListViewStyleObject{QColor(0xFF, 0xFF, 0xFF), QColor(0xC8, 0xC8, 0xC8), 10});
+        list->ApplyStyle(style);
+        list->SetAutoColumns(true);
+        list->SetColumnWidth(280);
+        list->SetItemBottomOffset(10);
+        list->ItemAppearance().SetItemHeight(220);
+        list->ItemAppearance().Clear();
+
+        struct Product {
+            QString name;
+            QString price;
+            bool group;
+        };
+        const Product products[] = {
+            {QStringLiteral("Водка"), QString(), true},
+            {QStringLiteral("Пиво"), QString(), true},
+            {QStringLiteral("Вино красное сухое 0,75 л"), QStringLiteral("649.00"), false},
+            {QStringLiteral("Коньяк пятилетний 0,5 л"), QStringLiteral("1 290.00"), false},
+            {QStringLiteral("Сок яблочный 1 л"), QStringLiteral("119.90"), false},
+            {QStringLiteral("Хлеб бородинский"), QStringLiteral("54.00"), false},
+            {QStringLiteral("Молоко 3,2% 0,9 л"), QStringLiteral("92.50"), false},
+            {QStringLiteral("Сыр российский, кг"), QStringLiteral("799.00"), false},
+            {QStringLiteral("Чай чёрный листовой"), QStringLiteral("210.00"), false},
+            {QStringLiteral("Сигареты (пачка)"), QStringLiteral("185.00"), false},
+            {QStringLiteral("Шоколад горький"), QStringLiteral("99.90"), false},
+            {QStringLiteral("Минеральная вода 1,5 л"), QStringLiteral("64.00"), false},
+            {QStringLiteral("Квас живой 1 л"), QStringLiteral("79.00"), false},
+            {QStringLiteral("Пельмени домашние"), QStringLiteral("349.00"), false},
+        };
+        const double w = list->ColumnWidth();
+        const double h = list->ItemAppearance().ItemHeight();
+        QFont nameFont = list->font();
+        nameFont.setPointSize(16);
+        nameFont.setBold(true);
+        QFont priceFont = list->font();
+        priceFont.setPointSize(18);
+        list->BeginUpdate();
+        int next = 0;
+        int cod = 1;
+        while (next < int(std::size(products))) {
+            TListViewItem *row = list->Items().Add();
+            int tiles = 0;
+            for (int i = 1; i <= list->Columns() && next < int(std::size(products)); ++i, ++next) {
+                const Product &p = products[next];
+                const QString n = QString::number(i);
+                const double x = (i - 1) * w + i * list->ColumnOffset() - 10;
+                TListItemText *name = row->AddText(QStringLiteral("NameText") + n);
+                name->Width = w - 20;
+                name->Height = 0.6 * h;
+                name->PlaceOffset = QPointF(x + 10, 10);
+                name->Font = nameFont;
+                name->WordWrap = true;
+                name->TextAlign = TListItemAlign::Center;
+                TListItemText *price = row->AddText(QStringLiteral("PriceText") + n);
+                price->Width = w - 20;
+                price->Height = 0.25 * h;
+                price->PlaceOffset = QPointF(x + 10, 0.65 * h);
+                price->Font = priceFont;
+                price->TextAlign = TListItemAlign::Center;
+                price->TextColor = QColor(0xC0, 0x5A, 0x00);
+                row->SetData(QStringLiteral("NameText") + n, p.group ? QStringLiteral("[%1]").arg(p.name) : p.name);
+                row->SetData(QStringLiteral("PriceText") + n, p.price);
+                row->SetData(QStringLiteral("ProductCod") + n, cod++);
+                if (p.group)
+                    row->SetData(QStringLiteral("itsGroup") + n, true);
+                ++tiles;
+            }
+            row->Tag = tiles;
+        }
+        list->EndUpdate();
+        return form;
+    }
+
+private:
+    // The form a dialog or overlay covers.
+    TBaseForm *coveredForm(QSize size)
+    {
+        TBaseForm *form = newForm(QStringLiteral("SaleForm"), QStringLiteral("Продажа"), size);
+        auto *label = new QLabel(QStringLiteral("Чек № 15\nВодка особая 0,5 л — 1 шт. × 459.00\nИтого: 459.00"));
+        label->setAlignment(Qt::AlignCenter);
+        form->ClientLayout()->addWidget(label, 1);
+        present(form, size);
+        return form;
+    }
+
+    void checkButtons(const QString &name, QWidget *form)
+    {
+        for (QAbstractButton *b : form->findChildren<QAbstractButton *>()) {
+            if (!b->isVisibleTo(form) || b->height() >= MinButtonHeight)
+                continue;
+            ++m_shortButtons;
+            say(QStringLiteral("ВНИМАНИЕ: %1 при 1024x768: кнопка «%2» (%3) высотой %4 px, нужно не меньше %5")
+                    .arg(name, b->text(), b->objectName().isEmpty() ? QString::fromLatin1(b->metaObject()->className())
+                                                                    : b->objectName())
+                    .arg(b->height())
+                    .arg(MinButtonHeight));
+        }
+    }
+
+    QString m_outDir;
+    db::Connection *m_goods;
+    int m_shortButtons = 0;
+};
+
+void fillGoods(db::Connection &conn)
+{
+    conn.execScript(QStringLiteral("create table Products (Cod integer primary key, Name text not null)"));
+    conn.exec(QStringLiteral(
+                  "insert into Products (Cod, Name) "
+                  "with recursive c(x) as (select 1 union all select x + 1 from c where x < :Rows) "
+                  "select x, case x % 4 when 0 then 'Пиво светлое нефильтрованное 0,5 л №' "
+                  "when 1 then 'Вино красное полусладкое 0,75 л №' when 2 then 'Водка особая 0,5 л №' "
+                  "else 'Сок яблочный осветлённый 1 л №' end || x from c"),
+              {{QStringLiteral("Rows"), 500}});
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TApplication app(argc, argv);
+    defaultMessageHandler = qInstallMessageHandler(quietMessageHandler);
+    if (argc != 2) {
+        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА"));
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(outDir)) {
+        say(QStringLiteral("Не удалось создать папку %1").arg(outDir));
+        return 1;
+    }
+
+    QLocale::setDefault(QLocale::c());   // as the program: '.' as the decimal separator
+    bool ok = true;
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(&qtTexts);
+    } else {
+        say(QStringLiteral("ОШИБКА: нет перевода qtbase_ru в %1 (пакет qt6-translations-l10n)")
+                .arg(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        ok = false;
+    }
+    const QString family = QFontInfo(app.font()).family();
+    if (!QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic)) {
+        say(QStringLiteral("ОШИБКА: шрифт «%1» без кириллицы (пакет fonts-dejavu-core)").arg(family));
+        ok = false;
+    }
+
+    // A throwaway settings store: fresh defaults, nothing of the user's touched.
+    QTemporaryDir data;
+    if (!data.isValid()) {
+        say(QStringLiteral("Не удалось создать временную папку"));
+        return 1;
+    }
+    QByteArray key(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(key.begin(), key.end());
+    auto options = std::make_unique<TOptions>(data.filePath(QStringLiteral("EgaisOptions.db")), key);
+    Options = options.get();
+
+    db::Connection goods(db::ConnectionDef::sqlite(data.filePath(QStringLiteral("KassaDB.db"))));
+    fillGoods(goods);
+
+    ScreenRenderer r(outDir, &goods);
+    using M = ScreenRenderer::Message;
+    const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
+        {QStringLiteral("baseform"), [&](QSize s) { return r.baseForm(s); }},
+        {QStringLiteral("listform_list"), [&](QSize s) { return r.listForm(s, false); }},
+        {QStringLiteral("listform_item"), [&](QSize s) { return r.listForm(s, true); }},
+        {QStringLiteral("tilemenu"), [&](QSize s) { return r.tileMenu(s); }},
+        {QStringLiteral("keypad"), [&](QSize s) { return r.keypad(s); }},
+        {QStringLiteral("message_short"), [&](QSize s) { return r.message(s, M::Short); }},
+        {QStringLiteral("message_long"), [&](QSize s) { return r.message(s, M::Long); }},
+        {QStringLiteral("message_error"), [&](QSize s) { return r.message(s, M::Error); }},
+        {QStringLiteral("wait"), [&](QSize s) { return r.wait(s); }},
+        {QStringLiteral("input"), [&](QSize s) { return r.input(s); }},
+        {QStringLiteral("choice"), [&](QSize s) { return r.choice(s); }},
+        {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},
+        {QStringLiteral("columnlist"), [&](QSize s) { return r.columnList(s); }},
+    };
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)})
+        for (const auto &[name, build] : screens)
+            ok = r.render(name, size, build) && ok;
+
+    goods.close();
+    Options = nullptr;
+    if (r.shortButtons() > 0)
+        say(QStringLiteral("Кнопок ниже %1 px при 1024x768: %2").arg(MinButtonHeight).arg(r.shortButtons()));
+    return ok ? 0 : 1;
+}
