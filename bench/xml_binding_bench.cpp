@@ -8,6 +8,7 @@
 #include "core/xml/egaisnamespace.h"
 #include "core/xml/xmlbinding.h"
 #include "core/xml/xmlsafeparser.h"
+#include "egais/bindings/replyrests_v2.h"
 #include "egais/bindings/wb_doc_single_01.h"
 
 #include <benchmark/benchmark.h>
@@ -15,71 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-
-// Stand-ins for the reply classes, declared as the binding units declare them.
-namespace benchrests {
-
-inline constexpr TXMLNsRef NsReplyRests_v2 = Egais("ReplyRests_v2");
-inline constexpr TXMLNsRef NsProductRef_v2 = Egais("ProductRef_v2");
-inline constexpr TXMLNsRef NsClientRef_v2 = Egais("ClientRef_v2");
-
-class TXMLOrgAddressTypeULFLReply_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgAddressTypeULFLReply_oref2, XMLRulesEgais)
-    MV_XML_TEXT(Country)
-    MV_XML_TEXT(RegionCode)
-    MV_XML_TEXT(description)
-};
-
-class TXMLULReplyType_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLULReplyType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeULFLReply_oref2>("address"))
-    MV_XML_TEXT(ClientRegId)
-    MV_XML_TEXT(FullName)
-    MV_XML_TEXT(ShortName)
-    MV_XML_TEXT(INN)
-    MV_XML_TEXT(KPP)
-    MV_XML_CHILD(address, TXMLOrgAddressTypeULFLReply_oref2)
-};
-
-class TXMLOrgInfoReply_v2_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgInfoReply_v2_oref2, XMLRulesEgais, Reg<TXMLULReplyType_oref2>("UL", NsClientRef_v2),
-                 Reg<TXMLULReplyType_oref2>("FL", NsClientRef_v2))
-    MV_XML_CHILD(UL, TXMLULReplyType_oref2, ByNs("UL", NsClientRef_v2))
-    MV_XML_CHILD(FL, TXMLULReplyType_oref2, ByNs("FL", NsClientRef_v2))
-};
-
-class TXMLProductInfoReply_v2_pref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLProductInfoReply_v2_pref2, XMLRulesEgais, Reg<TXMLOrgInfoReply_v2_oref2>("Producer", NsProductRef_v2))
-    MV_XML_TEXT(UnitType, ByNs("UnitType", NsProductRef_v2).WrittenAs("pref:UnitType"))
-    MV_XML_TEXT(Type, ByNs("Type", NsProductRef_v2).WrittenAs("pref:Type"))
-    MV_XML_TEXT(FullName, ByNs("FullName", NsProductRef_v2).WrittenAs("pref:FullName"))
-    MV_XML_TEXT(ShortName, ByNs("ShortName", NsProductRef_v2).WrittenAs("pref:ShortName"))
-    MV_XML_TEXT(AlcCode, ByNs("AlcCode", NsProductRef_v2).WrittenAs("pref:AlcCode"))
-    MV_XML_TEXT(Capacity, ByNs("Capacity", NsProductRef_v2).WrittenAs("pref:Capacity"))
-    MV_XML_TEXT(AlcVolume, ByNs("AlcVolume", NsProductRef_v2).WrittenAs("pref:AlcVolume"))
-    MV_XML_CHILD(Producer, TXMLOrgInfoReply_v2_oref2, ByNs("Producer", NsProductRef_v2))
-    MV_XML_TEXT(ProductVCode, ByNs("ProductVCode", NsProductRef_v2).WrittenAs("pref:ProductVCode"))
-};
-
-class TXMLStockPositionType_rst2 : public TXMLNode {
-    MV_XML_CLASS(TXMLStockPositionType_rst2, XMLRulesEgais, Reg<TXMLProductInfoReply_v2_pref2>("Product"))
-    MV_XML_CHILD(Product, TXMLProductInfoReply_v2_pref2)
-    MV_XML_TEXT(Quantity)
-    MV_XML_TEXT(InformF1RegId)
-    MV_XML_TEXT(InformF2RegId)
-};
-
-class TXMLProducts_rst2 : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLProducts_rst2, XMLRulesEgais, Reg<TXMLStockPositionType_rst2>("StockPosition"))
-    MV_XML_ITEMS(StockPosition, TXMLStockPositionType_rst2)
-};
-
-class TXMLReplyRests_v2_rst2 : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyRests_v2_rst2, XMLRulesEgais, Reg<TXMLProducts_rst2>("Products", NsReplyRests_v2))
-    MV_XML_TEXT(RestsDate, ByNs("RestsDate", NsReplyRests_v2).WrittenByName())
-    MV_XML_CHILD(Products, TXMLProducts_rst2, ByNs("Products", NsReplyRests_v2))
-};
-
-}
 
 namespace {
 
@@ -130,18 +66,15 @@ const QByteArray &reply()
     return text;
 }
 
-}
-
-namespace benchrests {
-
-// The exchange's reading of one rests reply through the bindings.
+// The exchange's reading of one rests reply through the bindings: of the
+// producer, the first kind with a registration id.
 qint64 walkBinding(const QByteArray &text)
 {
     TXMLDocument doc;
     doc.LoadFromBytes(text, TXMLDocKind::Received);
     TXMLDocuments *docs = GetDocuments(&doc);
     qint64 sum = docs->Get_Owner()->Get_FSRAR_ID().size();
-    TXMLReplyRests_v2_rst2 *rests = docs->Get_Document()->Get_ReplyRests_v2<TXMLReplyRests_v2_rst2>();
+    TXMLReplyRests_v2_rst2 *rests = docs->Get_Document()->Get_ReplyRests_v2();
     sum += rests->Get_RestsDate().size();
     TXMLProducts_rst2 *products = rests->Get_Products();
     const int count = products->Count();
@@ -154,22 +87,21 @@ qint64 walkBinding(const QByteArray &text)
                + product->Get_AlcCode().size() + product->Get_Capacity().size() + product->Get_AlcVolume().size()
                + product->Get_ProductVCode().size();
         TXMLOrgInfoReply_v2_oref2 *producer = product->Get_Producer();
-        TXMLULReplyType_oref2 *org = producer->Get_UL();
-        if (org->Get_ClientRegId().isEmpty())
-            org = producer->Get_FL();
-        sum += org->Get_ClientRegId().size() + org->Get_FullName().size() + org->Get_ShortName().size()
-               + org->Get_INN().size() + org->Get_KPP().size();
-        TXMLOrgAddressTypeULFLReply_oref2 *address = org->Get_address();
-        sum += address->Get_Country().size() + address->Get_RegionCode().size() + address->Get_description().size();
+        if (TXMLULReplyType_oref2 *ul = producer->Get_UL(); !ul->Get_ClientRegId().isEmpty()) {
+            TXMLOrgAddressTypeULFLReply_oref2 *address = ul->Get_address();
+            sum += ul->Get_ClientRegId().size() + ul->Get_FullName().size() + ul->Get_ShortName().size()
+                   + ul->Get_INN().size() + ul->Get_KPP().size() + address->Get_Country().size()
+                   + address->Get_RegionCode().size() + address->Get_description().size();
+        } else {
+            TXMLFLReplyType_oref2 *fl = producer->Get_FL();
+            TXMLOrgAddressTypeULFLReply_oref2 *address = fl->Get_address();
+            sum += fl->Get_ClientRegId().size() + fl->Get_FullName().size() + fl->Get_ShortName().size()
+                   + fl->Get_INN().size() + address->Get_Country().size() + address->Get_RegionCode().size()
+                   + address->Get_description().size();
+        }
     }
     return sum;
 }
-
-}
-
-namespace {
-
-using benchrests::walkBinding;
 
 // --- the bare baseline ---
 
@@ -226,11 +158,12 @@ qint64 walkBare(const QByteArray &data)
                + text(product, "ProductVCode", pref.c_str()).size();
         xmlNodePtr producer = child(product, "Producer", pref.c_str());
         xmlNodePtr org = child(producer, "UL", oref.c_str());
-        if (text(org, "ClientRegId", oref.c_str()).isEmpty())
+        const bool legalEntity = !text(org, "ClientRegId", oref.c_str()).isEmpty();
+        if (!legalEntity)
             org = child(producer, "FL", oref.c_str());
         sum += text(org, "ClientRegId", oref.c_str()).size() + text(org, "FullName", oref.c_str()).size()
                + text(org, "ShortName", oref.c_str()).size() + text(org, "INN", oref.c_str()).size()
-               + text(org, "KPP", oref.c_str()).size();
+               + (legalEntity ? text(org, "KPP", oref.c_str()).size() : 0);
         xmlNodePtr address = child(org, "address", oref.c_str());
         sum += text(address, "Country", oref.c_str()).size() + text(address, "RegionCode", oref.c_str()).size()
                + text(address, "description", oref.c_str()).size();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/xml/xmlbinding.h"
+#include "egais/bindings/egaisrootregistry.h"
+
+// QueryRejectRepProduced: rejection of a registered production report.
+
+class TXMLQueryRejectRepProduced_qrrp : public TXMLNode {
+    MV_XML_CLASS(TXMLQueryRejectRepProduced_qrrp, XMLRulesEgais)
+    MV_XML_TEXT(RegId)
+};
+
+MV_EGAIS_ROOT_CLASS(QueryRejectRepProduced, TXMLQueryRejectRepProduced_qrrp)
+
+using IXMLQueryRejectRepProduced_qrrp = TXMLQueryRejectRepProduced_qrrp;

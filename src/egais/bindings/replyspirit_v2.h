@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/xml/xmlbinding.h"
+#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/productref_v2.h"
+
+// ReplySpirit_v2: Products by plain name.
+
+class TXMLProducts_rs2 : public TXMLNodeCollection {
+    MV_XML_CLASS(TXMLProducts_rs2, XMLRulesEgais, Reg<TXMLProductInfoReply_v2_pref2>("Product"))
+    MV_XML_ITEMS(Product, TXMLProductInfoReply_v2_pref2)
+};
+
+class TXMLReplySpirit_v2_rs2 : public TXMLNode {
+    MV_XML_CLASS(TXMLReplySpirit_v2_rs2, XMLRulesEgais, Reg<TXMLProducts_rs2>("Products"))
+    MV_XML_CHILD(Products, TXMLProducts_rs2)
+};
+
+MV_EGAIS_ROOT_CLASS(ReplySpirit_v2, TXMLReplySpirit_v2_rs2)
+
+using IXMLProducts_rs2 = TXMLProducts_rs2;
+using IXMLReplySpirit_v2_rs2 = TXMLReplySpirit_v2_rs2;
