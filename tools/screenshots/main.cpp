@@ -14,6 +14,7 @@
 #include "core/ui/myinputquery.h"
 #include "core/ui/myperiodquery.h"
 #include "core/ui/waitframe.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemimage.h"
@@ -306,10 +307,12 @@ public:
         form->ClientLayout()->addWidget(list, 1);
         present(form, size);
 
-        // Light tiles: an item box always lies on the list's light grey background.
-        TListViewStyle style = TListViewStyle::Light();
+        // Tiles in the window's style: an item box lies on the style's box background.
+        const bool classic = Options && Options->KassaClassicStyle();
+        TListViewStyle style = TWinStylesDataModule::ListStyle(classic);
         style.Objects.insert(QStringLiteral("boxlight"),
-                             TListViewStyleObject{QColor(0xFF, 0xFF, 0xFF), QColor(0xC8, 0xC8, 0xC8), 10});
+                             classic ? TListViewStyleObject{QColor(0xFF, 0xFF, 0xFF), QColor(0xC8, 0xC8, 0xC8), 10}
+                                     : TListViewStyleObject{QColor(0x3B, 0x3F, 0x44), QColor(0x5A, 0x5E, 0x64), 10});
         list->ApplyStyle(style);
         list->SetAutoColumns(true);
         list->SetColumnWidth(280);
@@ -368,7 +371,7 @@ public:
                 price->PlaceOffset = QPointF(x + 10, 0.65 * h);
                 price->Font = priceFont;
                 price->TextAlign = TListItemAlign::Center;
-                price->TextColor = QColor(0xC0, 0x5A, 0x00);
+                price->TextColor = classic ? QColor(0xC0, 0x5A, 0x00) : QColor(0xF0, 0x8A, 0x24);
                 row->SetData(QStringLiteral("NameText") + n, p.group ? QStringLiteral("[%1]").arg(p.name) : p.name);
                 row->SetData(QStringLiteral("PriceText") + n, p.price);
                 row->SetData(QStringLiteral("ProductCod") + n, cod++);

@@ -1,8 +1,10 @@
 #include "core/ui/baselistform.h"
 
 #include "core/keymap.h"
+#include "core/options.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listview.h"
@@ -61,6 +63,8 @@ TBaseListForm::TBaseListForm(QWidget *parent) : TBaseForm(parent)
     ItemsListView = new TListView(ListTabItem);
     ItemsListView->setObjectName(QStringLiteral("ItemsListView"));
     ItemsListView->ItemAppearance().SetItemHeight(90);
+    // The list is painted by itself, not by the style book: match the window.
+    ItemsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     listLayout->addWidget(ItemsListView, 1);
     MainTabControl->addWidget(ListTabItem);
 

@@ -6,7 +6,9 @@
 #include "core/ui/uiutils.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScroller>
 
@@ -99,6 +101,29 @@ void TButtonsMenuFrame::MainButtonsPanelResized()
     StartButtonsPanelLayoutResized();
 }
 
+namespace {
+
+// A caption with its own font fills the tile over several lines, as the
+// label wraps it, instead of shrinking to a single line across the tile.
+int fitWrapped(const TCornerButton *tile, const QFont &font, const QSizeF &box)
+{
+    const QMargins m = tile->layout() ? tile->layout()->contentsMargins() : QMargins();
+    const qreal width = box.width();
+    const qreal height = box.height() - m.top() - m.bottom();
+    const QString text = tile->Caption();
+    return FitFontSize(
+        [&](int size) {
+            QFont f = font;
+            f.setPointSize(std::max(1, size));
+            return QFontMetricsF(f)
+                .boundingRect(QRectF(0, 0, width, 10000), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text)
+                .size();
+        },
+        width, height, 200);
+}
+
+} // namespace
+
 void TButtonsMenuFrame::StartButtonsPanelLayoutResized()
 {
     if (m_tiles.isEmpty())
@@ -118,7 +143,7 @@ void TButtonsMenuFrame::StartButtonsPanelLayoutResized()
         t->setFixedSize(int(tile.width()), int(tile.height()));
         const bool fit = t->Tag < MenuButtonsList.size() && MenuButtonsList[t->Tag].FitText;
         QFont f = t->CaptionLabel()->font();
-        f.setPointSize(std::max(1, fit ? FitFontSize(t->Caption(), f, box.width(), box.height(), 200) : shared));
+        f.setPointSize(std::max(1, fit ? fitWrapped(t, f, box) : shared));
         t->SetCaptionFont(f);
     }
     m_flow->invalidate();

@@ -32,5 +32,10 @@ void TCornerButton::SetCaptionFont(const QFont &font)
 
 void TCornerButton::SetCaptionColor(const QColor &color)
 {
-    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    // A disabled tile shows its caption faded, so it reads as out of use.
+    QColor faded = color;
+    faded.setAlphaF(color.alphaF() * 0.35);
+    m_label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; } "
+                                          "QLabel:disabled { color: %2; }")
+                               .arg(color.name(QColor::HexArgb), faded.name(QColor::HexArgb)));
 }

@@ -68,7 +68,10 @@ void TMyChoiceFromListQuery::build(const QString &prompt)
     layout->addWidget(EditsLayout, 1);
 
     ButtonsLayout = new QWidget(r1);
-    ButtonsLayout->setFixedHeight(ButtonsHeight - 10);
+    // As high as its buttons: the style's borders make them taller than
+    // their minimum, and a fixed strip would cut their bottom edge.
+    ButtonsLayout->setMinimumHeight(ButtonsHeight - 10);
+    ButtonsLayout->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *buttons = new QHBoxLayout(ButtonsLayout);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(15);

@@ -66,7 +66,10 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
         QFont ef = edit->font();
         ef.setPointSize(20);
         edit->setFont(ef);
-        edit->setFixedHeight(40);
+        // As high as the style makes it (its borders add to the sheet's
+        // minimum), so the panel's layout never clips the bottom border.
+        edit->setMinimumHeight(40);
+        edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         edit->setContentsMargins(5, 0, 5, 0);
         RouteKeysFrom(edit);
         m_editsLayout->addWidget(label);

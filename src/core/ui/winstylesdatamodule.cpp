@@ -29,3 +29,8 @@ QString TWinStylesDataModule::StyleBook(bool classic)
     static const QString white = readStyle(QStringLiteral("light.qss"));
     return classic ? white : dark;
 }
+
+TListViewStyle TWinStylesDataModule::ListStyle(bool classic)
+{
+    return classic ? TListViewStyle::Light() : TListViewStyle::Dark();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/listview/listviewstyle.h"
+
 #include <QObject>
 #include <QString>
 
@@ -16,6 +18,8 @@ public:
     // The book for the setting KassaClassicStyle (light when on), from the
     // global module or, before it exists, straight from the resources.
     static QString StyleBook(bool classic);
+    // The list view colours that go with that book.
+    static TListViewStyle ListStyle(bool classic);
 
 private:
     QString m_dark;

@@ -633,7 +633,7 @@ void TListViewBase::ApplyStyle(const TListViewStyle &style)
     m_itemBoxLight = style.Object(QStringLiteral("boxlight"));
     if (m_itemBoxLight) {
         m_style.Separator = QColor::fromRgba(0);
-        m_style.Background = QColor::fromRgba(0xFFEEEEEE);
+        m_style.Background = style.ItemBoxBackground;
     }
     const auto boxDark = style.Object(QStringLiteral("boxdark"));
     m_selectionStyleImage = boxDark ? boxDark : style.Object(QStringLiteral("selection"));

@@ -19,6 +19,9 @@ public:
     QColor Separator;
     QColor Header;
     QColor Selection;
+    // The list's background when the style has an item box ("boxlight"):
+    // the boxes stand out on it, light grey unless the style says otherwise.
+    QColor ItemBoxBackground = QColor(0xEE, 0xEE, 0xEE);
 
     QColor DefaultText;
     QColor DefaultTextSelected;

@@ -5,9 +5,11 @@
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
+#include "ui/listview/listviewstyle.h"
 #include "uitestenv.h"
 #include "uitestkeys.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -139,6 +141,20 @@ TEST_F(BaseListFormTest, EmptyQueryAddsNothing)
     EXPECT_EQ(form->ItemsListView->ItemCount(), 0);
     EXPECT_TRUE(form->ListQuery.Eof());
     form->close();
+}
+
+TEST_F(BaseListFormTest, ListIsPaintedInTheWindowsStyle)
+{
+    for (const bool classic : {false, true}) {
+        Options->SetKassaClassicStyle(classic);
+        GoodsListForm *form = showForm();
+        QImage image(form->ItemsListView->size(), QImage::Format_ARGB32);
+        form->ItemsListView->render(&image);
+        const QColor expected = (classic ? TListViewStyle::Light() : TListViewStyle::Dark()).Background;
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), expected) << classic;
+        form->close();
+        settle();
+    }
 }
 
 TEST_F(BaseListFormTest, TypedLettersFilterByCaseInsensitiveSubstring)

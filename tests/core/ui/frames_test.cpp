@@ -7,8 +7,10 @@
 #include "core/ui/headerframe.h"
 #include "core/ui/messageframe.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "uitestenv.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -107,6 +109,72 @@ TEST_F(FramesTest, LandscapeTileMenu)
     menu.CreateButtons();
     ASSERT_EQ(menu.Tiles().size(), 1);
     EXPECT_EQ(menu.Tiles()[0]->width(), int(menu.StartButtonsPanelLayout->width() / 4.0 - 20));
+}
+
+// A disabled tile is dimmed in both styles: its background moves towards the
+// window's and its caption loses most of its contrast.
+TEST_F(FramesTest, DisabledTileIsClearlyDimmed)
+{
+    for (const bool classic : {false, true}) {
+        QWidget window;
+        window.setStyleSheet(TWinStylesDataModule::StyleBook(classic));
+        TButtonsMenuFrame menu(&window);
+        for (int i = 0; i < 2; ++i)
+            menu.MenuButtonsList.append({i, "Обмен", i == 1, classic ? 0xFF1E1E1E : 0xFFF0F0F0, false, nullptr});
+        window.resize(1000, 700);
+        menu.resize(1000, 700);
+        window.show();
+        menu.CreateButtons();
+        QApplication::processEvents();
+
+        struct Look {
+            QColor back;
+            int contrast;   // of the caption's strongest pixel against the background
+        };
+        auto look = [](TCornerButton *tile) {
+            QImage image(tile->size(), QImage::Format_ARGB32);
+            image.fill(Qt::magenta);
+            tile->render(&image);
+            const QColor back = image.pixelColor(tile->width() / 2, 8);
+            int contrast = 0;
+            const QRect caption = tile->CaptionLabel()->geometry();
+            for (int y = caption.top(); y <= caption.bottom(); ++y)
+                for (int x = caption.left(); x <= caption.right(); ++x)
+                    contrast = std::max(contrast, std::abs(qGray(image.pixel(x, y)) - qGray(back.rgb())));
+            return Look{back, contrast};
+        };
+        const Look enabled = look(menu.Tiles()[0]);
+        const Look disabled = look(menu.Tiles()[1]);
+        const int moved = std::abs(qGray(enabled.back.rgb()) - qGray(disabled.back.rgb()));
+        EXPECT_GE(moved, 12) << classic;
+        EXPECT_GT(enabled.contrast, 150) << classic;
+        EXPECT_LT(disabled.contrast, enabled.contrast / 2) << classic;
+    }
+}
+
+// A caption with its own font is fitted over the tile's lines, not squeezed
+// onto one line: a long one keeps a size near the shared one.
+TEST_F(FramesTest, FittedCaptionWrapsOverTheTile)
+{
+    TButtonsMenuFrame menu;
+    menu.MenuButtonsList.append({0, "Настройки", false, 0xFF000000, false, nullptr});
+    menu.MenuButtonsList.append({1, "Закрытие смены и инкассация", false, 0xFF000000, true, nullptr});
+    menu.MenuButtonsList.SizeText = "Настройки";
+    menu.resize(1024, 700);
+    menu.show();
+    menu.CreateButtons();
+    QApplication::processEvents();
+
+    TCornerButton *tile = menu.Tiles()[1];
+    QLabel *caption = tile->CaptionLabel();
+    const int shared = menu.Tiles()[0]->CaptionLabel()->font().pointSize();
+    EXPECT_GE(caption->font().pointSize(), shared * 3 / 4);
+    // Every line fits the label: none is cut at the sides, top or bottom.
+    const QRect needed = QFontMetrics(caption->font())
+                             .boundingRect(QRect(0, 0, caption->width(), 10000), Qt::TextWordWrap, caption->text());
+    EXPECT_LE(needed.width(), caption->width());
+    EXPECT_LE(needed.height(), caption->height());
+    EXPECT_GT(needed.height(), 2 * QFontMetrics(caption->font()).height()) << "on several lines";
 }
 
 TEST_F(FramesTest, PortraitTileMenuScrolls)

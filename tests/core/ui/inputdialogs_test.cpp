@@ -4,11 +4,14 @@
 #include "core/ui/mychoicefromlistquery.h"
 #include "core/ui/myinputquery.h"
 #include "core/ui/myperiodquery.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "ui/listview/listview.h"
 #include "uitestenv.h"
 #include "uitestkeys.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -250,4 +253,61 @@ TEST_F(InputDialogsTest, PeriodDialog)
     EXPECT_TRUE(cancelled->Closed());
     EXPECT_EQ(answers, 2);
     EXPECT_TRUE(has("Период: отмена", "PeriodQuery"));
+}
+
+// With the shipped style books (borders add to the sheets' minimum heights)
+// every edit and button of a dialog lies wholly inside its panel, and the
+// buttons keep a finger's height.
+TEST_F(InputDialogsTest, PanelsFitTheirControlsInBothStyles)
+{
+    for (const bool classic : {false, true}) {
+        form->setStyleSheet(TWinStylesDataModule::StyleBook(classic));
+        auto *input = new TMyInputQuery({"Количество"}, {"1"}, form.get(), TProc(), TProc());
+        input->SetShowQuantityButtons(true);
+        input->ShowDialog();
+        auto *choice = new TMyChoiceFromListQuery("Оплата", form.get(), TProc());
+        choice->AddItem(0, "Наличные");
+        choice->ShowDialog();
+        auto *period = new TMyPeriodQuery("Период", false, QDate(), QDate(), form.get(), TProc());
+        period->ShowMe();
+        settle();
+        for (TBaseDialogForm *dialog : QList<TBaseDialogForm *>{input, choice, period}) {
+            QList<QWidget *> controls;
+            for (QWidget *w : dialog->r1->findChildren<QWidget *>())
+                if (w->isVisibleTo(dialog->r1) && (qobject_cast<QPushButton *>(w) || qobject_cast<QLineEdit *>(w)
+                                                   || qobject_cast<QDateEdit *>(w)))
+                    controls << w;
+            ASSERT_FALSE(controls.isEmpty());
+            for (QWidget *w : controls) {
+                const QRect g = w->geometry();
+                const std::string what = QStringLiteral("%1 %2 %3 (%4,%5 %6x%7)")
+                                             .arg(dialog->objectName(), w->metaObject()->className(),
+                                                  classic ? "light" : "dark")
+                                             .arg(g.x())
+                                             .arg(g.y())
+                                             .arg(g.width())
+                                             .arg(g.height())
+                                             .toStdString();
+                EXPECT_TRUE(w->parentWidget()->rect().contains(g)) << what;
+                const QRect inPanel(w->mapTo(dialog->r1, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(dialog->r1->rect().contains(inPanel)) << what;
+                EXPECT_GE(w->height(), qobject_cast<QPushButton *>(w) ? 48 : 40) << what;
+            }
+        }
+        // The focused field shows the style's focus border, inside the panel too.
+        QLineEdit *edit = input->Edits.first();
+        edit->setFocus(Qt::OtherFocusReason);   // the later dialogs took it
+        ASSERT_TRUE(edit->hasFocus());
+        QImage image(edit->size(), QImage::Format_ARGB32);
+        edit->render(&image);
+        EXPECT_EQ(image.pixelColor(edit->width() / 2, 0), QColor(classic ? "#3f7fd0" : "#f08a24")) << classic;
+        // A tap a finger's width from the right edge opens the calendar.
+        QDateEdit *from = period->FromDateEdit;
+        QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() - 36, from->height() / 2));
+        EXPECT_TRUE(from->calendarWidget()->isVisible()) << classic;
+        from->calendarWidget()->window()->hide();
+        for (TBaseDialogForm *dialog : QList<TBaseDialogForm *>{input, choice, period})
+            dialog->Close(TModalResult::Cancel);
+        settle();
+    }
 }

@@ -129,6 +129,26 @@ TEST(ListViewPaint, TilesInColumnMode)
     EXPECT_EQ(At(Render(*list), 100, 90), tile);
 }
 
+TEST(ListViewPaint, ItemBoxBackgroundFollowsTheStyle)
+{
+    const struct {
+        TListViewStyle style;
+        QRgb back;
+    } cases[] = {{TListViewStyle::Light(), 0xFFEEEEEEu}, {TListViewStyle::Dark(), 0xFF222427u}};
+    for (const auto &c : cases) {
+        auto list = PlainList(770, 400, 1, 180);
+        TListViewStyle style = c.style;
+        style.Objects.insert("boxlight", TListViewStyleObject{QColor(0x00, 0xC0, 0x00), QColor(), 0});
+        list->ApplyStyle(style);
+        list->SetAutoColumns(true);
+        list->Items()[0]->Tag = 1;
+        const QImage image = Render(*list);
+        EXPECT_EQ(At(image, 100, 90), 0xFF00C000u);
+        EXPECT_EQ(At(image, 5, 90), c.back) << "between tiles";
+        EXPECT_EQ(At(image, 400, 300), c.back) << "below the items";
+    }
+}
+
 TEST(ListViewPaint, SelectionImageUntilAColourIsSet)
 {
     auto list = PlainList(400, 300, 3, 95);
