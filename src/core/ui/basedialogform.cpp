@@ -6,6 +6,9 @@
 #include "core/ui/parentcover.h"
 #include "core/ui/winstylesdatamodule.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFrame>
@@ -150,4 +153,24 @@ void TBaseDialogForm::mousePressEvent(QMouseEvent *event)
 void TBaseDialogForm::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
+}
+
+QList<QPushButton *> TBaseDialogForm::AddButtonStrip(QWidget *strip, std::initializer_list<TButtonSpec> buttons,
+                                                    int pointSize, bool bold)
+{
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(15);   // two buttons of half the strip less 7.5
+    QList<QPushButton *> made;
+    for (const TButtonSpec &spec : buttons) {
+        auto *b = new QPushButton(spec.text, strip);
+        if (spec.role)
+            b->setProperty("role", QString::fromLatin1(spec.role));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumHeight(48);
+        SetPointSize(b, pointSize, bold);
+        row->addWidget(b, 1);
+        made.append(b);
+    }
+    return made;
 }

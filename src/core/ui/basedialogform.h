@@ -1,10 +1,15 @@
 #pragma once
 
 #include "core/ui/dialogtypes.h"
+#include "core/ui/touchfont.h"
 
 #include <QPointer>
 #include <QRectF>
+#include <QList>
 #include <QWidget>
+#include <initializer_list>
+
+class QPushButton;
 
 class QFrame;
 class QKeyEvent;
@@ -43,6 +48,15 @@ signals:
     void Finished(TModalResult result);
 
 protected:
+    // Fills a strip with equal, finger-sized buttons that never take the
+    // focus; a button with a role ("ok", "cancel") takes that role's look.
+    struct TButtonSpec {
+        QString text;
+        const char *role;
+    };
+    static QList<QPushButton *> AddButtonStrip(QWidget *strip, std::initializer_list<TButtonSpec> buttons,
+                                               int pointSize = TouchFontSize, bool bold = false);
+
     virtual void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift);
     // The panel's place in the dialog's client area.
     virtual QRectF PanelRect() const;

@@ -97,22 +97,14 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel)
     ButtonsLayout = new QWidget(r1);
     ButtonsLayout->setObjectName(QStringLiteral("ButtonsLayout"));
     ButtonsLayout->setFixedHeight(ButtonsHeight - 10);
-    auto *buttons = new QHBoxLayout(ButtonsLayout);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(15);   // two buttons of half the strip less 7.5
-    bOk = new QPushButton(QStringLiteral("ДА"), ButtonsLayout);
+    const auto strip = AddButtonStrip(ButtonsLayout, {{QStringLiteral("ДА"), "ok"}, {QStringLiteral("Отмена"), "cancel"}},
+                                      TouchFontSize, true);
+    bOk = strip[0];
+    bCancel = strip[1];
     bOk->setObjectName(QStringLiteral("bOk"));
-    bOk->setProperty("role", QStringLiteral("ok"));
-    bCancel = new QPushButton(QStringLiteral("Отмена"), ButtonsLayout);
     bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCancel->setProperty("role", QStringLiteral("cancel"));
-    for (QPushButton *b : {bOk, bCancel}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(48);
-        SetPointSize(b, TouchFontSize, true);
+    for (QPushButton *b : strip)
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        buttons->addWidget(b, 1);
-    }
     layout->addWidget(ButtonsLayout);
 
     InputText.clear();

@@ -72,19 +72,10 @@ void TMyChoiceFromListQuery::build(const QString &prompt)
     // their minimum, and a fixed strip would cut their bottom edge.
     ButtonsLayout->setMinimumHeight(ButtonsHeight - 10);
     ButtonsLayout->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *buttons = new QHBoxLayout(ButtonsLayout);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(15);
-    bOk = new QPushButton(QStringLiteral("Готово (enter)"), ButtonsLayout);
-    bOk->setProperty("role", QStringLiteral("ok"));
-    bCancel = new QPushButton(QStringLiteral("Отмена (esc)"), ButtonsLayout);
-    bCancel->setProperty("role", QStringLiteral("cancel"));
-    for (QPushButton *b : {bOk, bCancel}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(48);
-        SetPointSize(b);
-        buttons->addWidget(b, 1);
-    }
+    const auto strip = AddButtonStrip(ButtonsLayout, {{QStringLiteral("Готово (enter)"), "ok"},
+                                                      {QStringLiteral("Отмена (esc)"), "cancel"}});
+    bOk = strip[0];
+    bCancel = strip[1];
     layout->addWidget(ButtonsLayout);
 
     // Each text stands 20 narrower than the list.

@@ -103,21 +103,13 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
     layout->addWidget(ButtonsFrame, 1);
 
     ButtonsLayout = new QWidget(r1);
-    auto *buttons = new QHBoxLayout(ButtonsLayout);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(15);   // two buttons of half the strip less 7.5
-    bOk = new QPushButton(QStringLiteral("Сохранить (ENTER)"), ButtonsLayout);
-    bOk->setProperty("role", QStringLiteral("ok"));
-    bCancel = new QPushButton(QStringLiteral("Отмена (esc)"), ButtonsLayout);
-    bCancel->setProperty("role", QStringLiteral("cancel"));
-    VKButton = new QPushButton(QStringLiteral("Клавиатура"), ButtonsLayout);
+    const auto strip = AddButtonStrip(ButtonsLayout, {{QStringLiteral("Сохранить (ENTER)"), "ok"},
+                                                      {QStringLiteral("Отмена (esc)"), "cancel"},
+                                                      {QStringLiteral("Клавиатура"), nullptr}});
+    bOk = strip[0];
+    bCancel = strip[1];
+    VKButton = strip[2];
     VKButton->hide();   // no system keyboard to call up on this platform
-    for (QPushButton *b : {bOk, bCancel, VKButton}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(48);
-        SetPointSize(b);
-        buttons->addWidget(b, 1);
-    }
     layout->addWidget(ButtonsLayout);
 
     connect(bOk, &QPushButton::clicked, this, [this] { bOkClick(); });

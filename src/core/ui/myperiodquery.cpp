@@ -72,19 +72,10 @@ void TMyPeriodQuery::build(const QString &prompt, bool singleDate)
     layout->addWidget(EditsLayout, 1);
 
     Layout1 = new QWidget(r1);
-    auto *buttons = new QHBoxLayout(Layout1);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(15);
-    bOk = new QPushButton(QStringLiteral("Сохранить (ENTER)"), Layout1);
-    bOk->setProperty("role", QStringLiteral("ok"));
-    bCancel = new QPushButton(QStringLiteral("Отмена (ESC)"), Layout1);
-    bCancel->setProperty("role", QStringLiteral("cancel"));
-    for (QPushButton *b : {bOk, bCancel}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(48);
-        SetPointSize(b);
-        buttons->addWidget(b, 1);
-    }
+    const auto strip = AddButtonStrip(Layout1, {{QStringLiteral("Сохранить (ENTER)"), "ok"},
+                                                {QStringLiteral("Отмена (ESC)"), "cancel"}});
+    bOk = strip[0];
+    bCancel = strip[1];
     layout->addWidget(Layout1);
 
     connect(bOk, &QPushButton::clicked, this, [this] { bOkClick(); });
