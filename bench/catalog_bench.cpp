@@ -7,9 +7,9 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/productsearch.h"
 #include "core/db/connectiondefs.h"
-#include "core/db/maindbdatamodule.h"
-#include "core/encryptedfile.h"
-#include "core/options.h"
+#include "program/maindbdatamodule.h"
+#include "core/settings/encryptedfile.h"
+#include "core/settings/options.h"
 #include "kassadbgenerator.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Typed settings reads against a bare locked hash lookup, and one write-back.
-#include "core/encryptedfile.h"
-#include "core/options.h"
+#include "core/settings/encryptedfile.h"
+#include "core/settings/options.h"
 
 #include <QHash>
 #include <QTemporaryDir>

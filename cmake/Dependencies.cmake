@@ -1,5 +1,5 @@
 set(CMAKE_AUTOMOC ON)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Qml Test)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Qml Test Network)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)

@@ -1,7 +1,50 @@
 # One static library per source folder: every .cpp of the folder (not of
 # sub-folders) is compiled in, so adding a file needs no CMake edit.
+#
+# Libraries link downwards only: a library may link only targets defined
+# before it (so no cycle can be written), and only a library in a `ui` folder
+# may link Qt's widgets or another ui library. Both are refused at configure
+# time.
+
+# True when the folder is a screens folder: a path component named "ui".
+function(mirvalt_is_ui_folder dir out)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    if(rel MATCHES "(^|/)ui(/|$)")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+set(MIRVALT_WIDGET_TARGETS Qt6::Widgets Qt::Widgets Qt6::PrintSupport Qt::PrintSupport)
+
+function(mirvalt_check_links name is_ui)
+    foreach(dep IN LISTS ARGN)
+        if(NOT dep MATCHES "::" AND NOT dep MATCHES "^mv_")
+            continue()   # a plain library file or a linker flag
+        endif()
+        if(NOT TARGET ${dep})
+            message(FATAL_ERROR "mirvalt_library(${name}): links ${dep}, which is not defined yet. "
+                "Libraries link downwards only: define ${dep} in a folder added earlier in src/CMakeLists.txt.")
+        endif()
+        if(NOT is_ui)
+            if(dep IN_LIST MIRVALT_WIDGET_TARGETS)
+                message(FATAL_ERROR "mirvalt_library(${name}): links ${dep}, but only a library in a ui folder "
+                    "may use widgets. Put the screen code in the folder's ui/ subfolder.")
+            endif()
+            get_target_property(dep_ui ${dep} MIRVALT_UI)
+            if(dep_ui)
+                message(FATAL_ERROR "mirvalt_library(${name}): links the screens library ${dep}, but only a "
+                    "library in a ui folder may link screens.")
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
 function(mirvalt_library name)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    mirvalt_is_ui_folder(${CMAKE_CURRENT_SOURCE_DIR} is_ui)
+    mirvalt_check_links(${name} ${is_ui} ${ARG_LINKS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(sources)
@@ -13,18 +56,25 @@ function(mirvalt_library name)
         target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
         target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     endif()
+    set_target_properties(${name} PROPERTIES MIRVALT_UI ${is_ui})
 endfunction()
 
-# One test program per tests/ folder, from its *_test.cpp files.
-include(GoogleTest)
+# One test program per tests/ folder, from its *_test.cpp files. Logic tests
+# run under a QCoreApplication with the widget-free kit; UI tests (screens and
+# controls) get the program's application object and the ui kit.
+include(GoogleTest OPTIONAL)
 function(mirvalt_tests name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "UI" "" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     if(NOT sources)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE mv_testkit ${ARG_LINKS})
+    if(ARG_UI)
+        target_link_libraries(${name} PRIVATE mv_testkit_ui mv_testkit_ui_main ${ARG_LINKS})
+    else()
+        target_link_libraries(${name} PRIVATE mv_testkit mv_testkit_main ${ARG_LINKS})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,7 +1,7 @@
 #include "catalog/checkrow.h"
 
 #include "catalog/receiptmath.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 
 #include <cmath>
 #include <stdexcept>

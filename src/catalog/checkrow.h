@@ -2,7 +2,7 @@
 
 #include "catalog/product.h"
 #include "core/currency.h"
-#include "core/settingstypes.h"
+#include "core/settings/settingstypes.h"
 
 #include <QString>
 

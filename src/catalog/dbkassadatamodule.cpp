@@ -3,7 +3,7 @@
 #include "catalog/kassatables.h"
 #include "catalog/productsearch.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 
 #include "catalog/kassasql.h"
 #include "catalog/productsearch.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 
 #include <QStringList>
 #include <optional>

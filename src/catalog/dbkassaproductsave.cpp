@@ -4,7 +4,7 @@
 #include "core/critical.h"
 #include "core/datetimeutils.h"
 #include "core/db/transaction.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 
 #include <QMutexLocker>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "core/db/connection.h"
 #include "core/db/error.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 
 #include <QRegularExpression>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "catalog/product.h"
 
-#include "core/options.h"
+#include "core/settings/options.h"
 
 #include <QRegularExpression>
 

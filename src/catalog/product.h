@@ -2,7 +2,7 @@
 
 #include "catalog/contragent.h"
 #include "core/currency.h"
-#include "core/settingstypes.h"
+#include "core/settings/settingstypes.h"
 
 #include <QDateTime>
 #include <QString>

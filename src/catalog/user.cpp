@@ -1,6 +1,6 @@
 #include "catalog/user.h"
 
-#include "core/meminifile.h"
+#include "core/settings/meminifile.h"
 #include "core/utils.h"
 
 #include <sodium.h>

@@ -1,6 +1,5 @@
 #include "core/barcodeutils.h"
 
-#include "core/options.h"
 #include "core/utils.h"
 
 #include <QRegularExpression>
@@ -135,11 +134,6 @@ QString MakeEAN13(int64_t prefix, int64_t number)
     return body + EANCheckDigit(body);
 }
 
-QString MakeEAN13(int64_t number)
-{
-    return MakeEAN13(Options->ProductBarcodePrefix(), number);
-}
-
 bool IsAlcoExciseMark(QString &code)
 {
     if (code.size() != 68 && code.size() != 150)
@@ -224,12 +218,6 @@ bool ParseWeightBarcode(const QString &shablon, const QString &barcode, bool cle
     if (!weightText.isEmpty() && TryStrToFloatAnySep(weightText, grams) && grams > 0)
         weight = grams / 1000;
     return true;
-}
-
-bool ParseWeightBarcode(const QString &barcode, QString &productCode, double &weight)
-{
-    return ParseWeightBarcode(Options->ProductWeightBarcodeShablon(), barcode,
-                              Options->ProductWeightBarcodeClearLeadZeros(), productCode, weight);
 }
 
 void ParseGS1Weight(const QString &code, QString &gtin, double &weight)

@@ -20,8 +20,6 @@ bool IsValidEAN(const QString &code);
 QString EANCheckDigit(const QString &digits);
 // Prefix, zeros, number: 12 characters, then the check digit.
 QString MakeEAN13(int64_t prefix, int64_t number);
-// With KASSA/ProductBarcodePrefix of the global Options.
-QString MakeEAN13(int64_t number);
 
 // 68 or 150 characters; converts the layout and upper-cases whatever the
 // pattern finds.
@@ -37,8 +35,6 @@ QString RussianLayoutToLatin(const QString &text);
 // The template's "B" positions give the product code, "W" the weight in grams.
 bool ParseWeightBarcode(const QString &shablon, const QString &barcode, bool clearLeadingZeros,
                         QString &productCode, double &weight);
-// With the template and the leading-zeros flag of the global Options.
-bool ParseWeightBarcode(const QString &barcode, QString &productCode, double &weight);
 void ParseGS1Weight(const QString &code, QString &gtin, double &weight);
 void ParseTobaccoMark(const QString &code, QString &gtin, Currency &price);
 

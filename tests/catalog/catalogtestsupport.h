@@ -4,25 +4,16 @@
 #include "core/critical.h"
 #include "core/currency.h"
 #include "core/db/connection.h"
-#include "core/encryptedfile.h"
-#include "core/options.h"
+#include "core/settings/encryptedfile.h"
+#include "core/settings/options.h"
 #include "kit/dbfixture.h"
+#include "kit/printers.h"
 #include "kit/tempdir.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const Currency &c, std::ostream *os)
-{
-    *os << c.toString(4).toStdString();
-}
 
 namespace catalogtest {
 

@@ -1,5 +1,5 @@
 #include "core/fileutils.h"
-#include "core/qstringprinter.h"
+#include "kit/printers.h"
 #include "kit/tempdir.h"
 
 #include <QCryptographicHash>

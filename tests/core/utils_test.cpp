@@ -1,5 +1,5 @@
 #include "core/utils.h"
-#include "core/qstringprinter.h"
+#include "kit/printers.h"
 #include "kit/tempdir.h"
 
 #include <QCryptographicHash>

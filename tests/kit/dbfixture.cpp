@@ -1,7 +1,7 @@
 #include "kit/dbfixture.h"
 
 #include "core/db/connectiondefs.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "kit/pgserver.h"
 
 #include <QDir>

@@ -1,14 +1,11 @@
-#include "core/ui/application.h"
-
+#include <QCoreApplication>
 #include <gtest/gtest.h>
-#include <cstdlib>
 
-// Every test program runs headless and in a home folder of its own, so no test
-// can touch the real ~/Mirvalt of whoever runs it.
+// A logic test program: no widgets, no display. Each test makes its own
+// temporary home where it needs one (kit/tempdir.h).
 int main(int argc, char **argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
-    TApplication app(argc, argv);   // the program's own application object
+    QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

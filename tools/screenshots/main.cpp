@@ -3,7 +3,7 @@
 
 #include "core/db/connection.h"
 #include "core/db/connectiondef.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "core/ui/application.h"
 #include "core/ui/baseform.h"
 #include "core/ui/baselistform.h"

@@ -1,6 +1,6 @@
 #include "core/net/ftpdatamodule.h"
 
-#include "core/deviceparams.h"
+#include "core/settings/deviceparams.h"
 #include "core/log.h"
 #include "core/net/curlhandle.h"
 #include "core/net/neterror.h"

@@ -1,6 +1,6 @@
 #include "core/ui/basedialogform.h"
 
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "core/ui/baseform.h"
 #include "core/ui/keyforwarder.h"
 #include "core/ui/parentcover.h"

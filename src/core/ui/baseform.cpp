@@ -1,8 +1,8 @@
 #include "core/ui/baseform.h"
 
 #include "core/keymap.h"
-#include "core/maindatamodule.h"
-#include "core/options.h"
+#include "program/maindatamodule.h"
+#include "core/settings/options.h"
 #include "core/ui/keyforwarder.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/touchfont.h"

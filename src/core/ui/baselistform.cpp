@@ -1,7 +1,7 @@
 #include "core/ui/baselistform.h"
 
 #include "core/keymap.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/baseform.h"
-#include "core/ui/listquery.h"
+#include "core/db/listquery.h"
 
 class QLineEdit;
 class QPushButton;

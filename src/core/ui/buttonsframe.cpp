@@ -1,6 +1,6 @@
 #include "core/ui/buttonsframe.h"
 
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "core/ui/beep.h"
 #include "core/ui/uiutils.h"
 

@@ -1,7 +1,7 @@
 #include "core/ui/mainuiservices.h"
 
-#include "core/maindatamodule.h"
-#include "core/options.h"
+#include "program/maindatamodule.h"
+#include "core/settings/options.h"
 #include "core/uigeometry.h"
 #include "core/ui/browserform.h"
 #include "core/ui/browserframe.h"

@@ -2,7 +2,7 @@
 
 #include "core/keymap.h"
 #include "core/log.h"
-#include "core/maindatamodule.h"
+#include "program/maindatamodule.h"
 #include "core/uigeometry.h"
 #include "core/ui/buttonsframe.h"
 #include "core/ui/touchfont.h"

@@ -1,7 +1,7 @@
 #include "core/db/connection.h"
 #include "core/db/connectiondefs.h"
 #include "core/db/error.h"
-#include "dbtestsupport.h"
+#include "kit/printers.h"
 
 #include <gtest/gtest.h>
 

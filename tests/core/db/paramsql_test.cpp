@@ -1,6 +1,6 @@
 #include "core/db/error.h"
 #include "core/db/query.h"
-#include "dbtestsupport.h"
+#include "kit/printers.h"
 #include "kit/dbfixture.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "core/db/query.h"
 #include "core/db/sqltext.h"
 #include "core/db/transaction.h"
-#include "dbtestsupport.h"
+#include "kit/printers.h"
 #include "kit/dbfixture.h"
 
 namespace {

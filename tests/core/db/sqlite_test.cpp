@@ -2,7 +2,7 @@
 #include "core/db/error.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
-#include "dbtestsupport.h"
+#include "kit/printers.h"
 #include "kit/tempdir.h"
 
 #include <gtest/gtest.h>

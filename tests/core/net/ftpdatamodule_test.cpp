@@ -1,4 +1,4 @@
-#include "core/deviceparams.h"
+#include "core/settings/deviceparams.h"
 #include "core/net/ftpdatamodule.h"
 #include "kit/ftpserver.h"
 #include "kit/tempdir.h"

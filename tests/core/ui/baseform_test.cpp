@@ -1,4 +1,4 @@
-#include "core/qstringprinter.h"
+#include "kit/printers.h"
 #include "core/ui/baseform.h"
 #include "core/ui/browserform.h"
 #include "core/ui/browserframe.h"

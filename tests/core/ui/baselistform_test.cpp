@@ -1,6 +1,6 @@
 #include "core/db/connection.h"
 #include "core/db/connectiondef.h"
-#include "core/qstringprinter.h"
+#include "kit/printers.h"
 #include "core/ui/baselistform.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"

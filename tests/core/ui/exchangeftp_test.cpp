@@ -1,6 +1,6 @@
-#include "core/deviceparams.h"
-#include "core/maindatamodule.h"
-#include "core/qstringprinter.h"
+#include "core/settings/deviceparams.h"
+#include "program/maindatamodule.h"
+#include "kit/printers.h"
 #include "kit/ftpserver.h"
 #include "uitestenv.h"
 

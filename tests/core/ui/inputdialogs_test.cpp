@@ -1,4 +1,4 @@
-#include "core/qstringprinter.h"
+#include "kit/printers.h"
 #include "core/uigeometry.h"
 #include "core/ui/buttonsframe.h"
 #include "core/ui/mychoicefromlistquery.h"

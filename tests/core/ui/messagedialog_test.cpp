@@ -1,4 +1,4 @@
-#include "core/qstringprinter.h"
+#include "kit/printers.h"
 #include "core/ui/baseform.h"
 #include "core/ui/beep.h"
 #include "core/ui/messagedialogform.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/encryptedfile.h"
+#include "core/settings/encryptedfile.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "kit/tempdir.h"
 
 #include <QDate>

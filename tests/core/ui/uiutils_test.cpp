@@ -1,5 +1,5 @@
 #include "core/ui/uiutils.h"
-#include "core/qstringprinter.h"
+#include "kit/printers.h"
 
 #include <QFont>
 #include <QFrame>

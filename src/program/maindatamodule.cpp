@@ -1,0 +1,251 @@
+#include "program/maindatamodule.h"
+
+#include "core/datetimeutils.h"
+#include "core/settings/deviceparams.h"
+#include "core/fileutils.h"
+#include "core/log.h"
+#include "core/settings/meminifile.h"
+#include "core/net/ftpdatamodule.h"
+#include "core/net/internetdatamodule.h"
+#include "core/settings/options.h"
+#include "core/utils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+TMainDataModule *MainDataModule = nullptr;
+
+TMainDataModule::TMainDataModule(QObject *parent) : QObject(parent)
+{
+    DataModuleCreate();
+}
+
+TMainDataModule::~TMainDataModule()
+{
+    DataModuleDestroy();
+}
+
+void TMainDataModule::DataModuleCreate()
+{
+    const QString logs = Options->WorkPath() + QStringLiteral("Logs");
+    QDir().mkpath(logs);
+    InitLog(logs);
+    Log().Info(QStringLiteral("Запуск МИРВАЛТ/") + QString::fromUtf8(version), QString());
+}
+
+void TMainDataModule::DataModuleDestroy()
+{
+    Log().Info(QStringLiteral("Закрытие МИРВАЛТ/") + QString::fromUtf8(version), QString());
+}
+
+void TMainDataModule::OnException(const QString &message)
+{
+    Log().Error(message, QStringLiteral("ERROR"));
+}
+
+void TMainDataModule::DeleteOldFiles(const QString &folder, const QString &mask, int maxDays, const QDateTime &now)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList({mask}, QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fi : files) {
+        if (fi.isHidden())
+            continue;
+        if (DateTimeUtils::daysBetween(now, fi.lastModified()) > maxDays)
+            QFile::remove(fi.absoluteFilePath());   // a file that stays is simply left
+    }
+}
+
+void TMainDataModule::DeleteOldLOGFiles()
+{
+    DeleteOldFiles(Options->WorkPath() + QStringLiteral("Logs"), QStringLiteral("*.*"), 370,
+                   QDateTime::currentDateTime());
+}
+
+void TMainDataModule::DeleteOldXMLFiles()
+{
+    DeleteOldFiles(Options->WorkPath() + QStringLiteral("XML"), QStringLiteral("*.xml"), 400,
+                   QDateTime::currentDateTime());
+}
+
+namespace {
+
+const QString SectionKeys[] = {QStringLiteral("MainFormLeft"), QStringLiteral("MainFormTop"),
+                               QStringLiteral("FormWidth"), QStringLiteral("FormHeight")};
+const QString MaximizedKey = QStringLiteral("FormMaximized");
+const QString LoadOptionsFile = QStringLiteral("LoadOptions.ini");
+
+QString updatesFolder()
+{
+    const QString folder = Options->WorkPath() + QStringLiteral("UPDATES");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/');
+}
+
+TMemIniFile readUpdatesIni()
+{
+    TMemIniFile ini;
+    QFile file(updatesFolder() + QStringLiteral("updates.ini"));
+    if (file.open(QIODevice::ReadOnly))
+        ini.SetText(QString::fromUtf8(file.readAll()));
+    return ini;
+}
+
+// LoadFile tells a file that is not on the server from a failed transfer
+// only by its error text.
+bool notOnServer(const TFTPDataModule &ftp)
+{
+    return ftp.LastError().startsWith(QStringLiteral("Файл не найден"));
+}
+
+} // namespace
+
+void TMainDataModule::LoadFormGeometry(const QString &section, UiGeometry::TFormGeometry &g)
+{
+    g.Left = Options->ReadInteger(section, SectionKeys[0], g.Left);
+    g.Top = Options->ReadInteger(section, SectionKeys[1], g.Top);
+    g.Width = Options->ReadInteger(section, SectionKeys[2], g.Width);
+    g.Height = Options->ReadInteger(section, SectionKeys[3], g.Height);
+    g.Maximized = Options->ReadBool(section, MaximizedKey, g.Maximized);
+}
+
+void TMainDataModule::SaveFormGeometry(const QString &section, const UiGeometry::TFormGeometry &g, bool minimized)
+{
+    Options->WriteBool(section, MaximizedKey, g.Maximized);
+    if (Options->FullScreen() || g.Maximized || minimized)
+        return;
+    Options->WriteInteger(section, SectionKeys[0], g.Left);
+    Options->WriteInteger(section, SectionKeys[1], g.Top);
+    Options->WriteInteger(section, SectionKeys[2], g.Width);
+    Options->WriteInteger(section, SectionKeys[3], g.Height);
+}
+
+bool TMainDataModule::ChannelHasData(const TExchangeParams &channel)
+{
+    if (channel.FlagFile.isEmpty() || channel.SpravFile.isEmpty() || !QFileInfo(channel.FlagFile).isFile())
+        return false;
+    const QFileInfo sprav(channel.SpravFile);
+    return !QDir(sprav.absolutePath()).entryList({sprav.fileName()}, QDir::Files).isEmpty();
+}
+
+bool TMainDataModule::HaveExchangeData()
+{
+    TExchangeParams channel;
+    if (Options->UseExchange()) {
+        Options->LoadExchangeParams(1, channel);
+        if (ChannelHasData(channel))
+            return true;
+    }
+    if (Options->UseExchange2()) {
+        Options->LoadExchangeParams(2, channel);
+        if (ChannelHasData(channel))
+            return true;
+    }
+    return false;
+}
+
+bool TMainDataModule::LoadChannelFilesFromFTP(TFTPDataModule &ftp, int n)
+{
+    TExchangeParams channel;
+    Options->LoadExchangeParams(n, channel);
+    if (!channel.SendFTP)
+        return true;
+    if (!ftp.Connect(channel))
+        return false;
+
+    bool failed = false;
+    bool result = false;
+    const QFileInfo sprav(channel.SpravFile);
+    const QString spravFolder = sprav.absolutePath();
+    if (!channel.SpravFile.isEmpty()) {
+        QDir().mkpath(spravFolder);
+        // Local names are reduced to safe base names inside the folder.
+        result = ftp.LoadFilesOnMask(sprav.fileName(), spravFolder, true);
+        failed = !result;
+    }
+    // Each file goes from the server only once it is here.
+    auto fetch = [&](const QString &remoteName, const QString &localFile) {
+        if (ftp.LoadFile(remoteName, localFile)) {
+            if (!ftp.DeleteFile(remoteName))
+                failed = true;
+            return true;
+        }
+        if (!notOnServer(ftp))
+            failed = true;
+        return false;
+    };
+    if (result && !channel.FlagFile.isEmpty()) {
+        const QFileInfo flag(channel.FlagFile);
+        QDir().mkpath(flag.absolutePath());
+        result = fetch(flag.fileName(), channel.FlagFile);
+    }
+    if (result && !channel.SpravFile.isEmpty())
+        fetch(LoadOptionsFile, QDir(spravFolder).filePath(LoadOptionsFile));
+    ftp.Disconnect();
+    return !failed;
+}
+
+bool TMainDataModule::LoadExchangeFilesFromFTP()
+{
+    try {
+        TFTPDataModule ftp;
+        bool ok = true;
+        if (Options->UseExchange())
+            ok = LoadChannelFilesFromFTP(ftp, 1) && ok;
+        if (Options->UseExchange2())
+            ok = LoadChannelFilesFromFTP(ftp, 2) && ok;
+        return ok;
+    } catch (const std::exception &e) {
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("FTP"));
+        return false;
+    }
+}
+
+bool TMainDataModule::isNewUTMDonloaded()
+{
+    const QString exe = updatesFolder() + QStringLiteral("UTM.exe");
+    if (!QFileInfo(exe).isFile())
+        return false;
+    const QString hash = readUpdatesIni().ReadString(QStringLiteral("UTM"), QStringLiteral("HASH"), QString());
+    try {
+        return FileMD5(exe).toUpper() == hash.trimmed().toUpper();
+    } catch (const std::exception &) {
+        return false;   // an unreadable installer is no update
+    }
+}
+
+bool TMainDataModule::ReadyToUpdateUTM(const QString &currentVersion, bool checkAuto)
+{
+    const QString exe = updatesFolder() + QStringLiteral("UTM.exe");
+    if (!QFileInfo(exe).isFile())
+        return false;
+    const TMemIniFile ini = readUpdatesIni();
+    const QString section = QStringLiteral("UTM");
+    if (ini.ReadString(section, QStringLiteral("LastVersion"), currentVersion) == currentVersion)
+        return false;
+    bool number = false;
+    const int autoValue = ini.ReadString(section, QStringLiteral("AutoUpdate"), QString()).trimmed().toInt(&number);
+    const bool autoUpdate = number && autoValue != 0;
+    if (checkAuto && !autoUpdate)
+        return false;
+    return isNewUTMDonloaded();
+}
+
+void TMainDataModule::RestartUTMMaster()
+{
+    RunProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe"), QStringLiteral("repair"));
+}
+
+void TMainDataModule::UpdateUTMMaster(bool Auto)
+{
+    RunProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe"),
+               Auto ? QStringLiteral("update auto") : QStringLiteral("update"));
+}
+
+bool TMainDataModule::CheckInternet()
+{
+    TInternetDataModule http;
+    return http.isConnectedToInternet();
+}
