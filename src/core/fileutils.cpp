@@ -1,12 +1,13 @@
 #include "core/fileutils.h"
 
+#include "core/atomicfile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <stdexcept>
 #include <sys/statvfs.h>
@@ -55,12 +56,7 @@ qint64 statvfsFreeMB(const QString &driveOrFolder)
 
 bool SaveTextToFile(const QString &text, const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Ошибка записи файла "), fileName, file.errorString());
-    const QByteArray data = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8() + '\n';
-    if (file.write(data) != data.size() || !file.commit())
-        fail(QStringLiteral("Ошибка записи файла "), fileName, file.errorString());
+    AtomicFile::save(fileName, QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8() + '\n');
     return true;
 }
 
@@ -104,9 +100,7 @@ void CopyFileIfExists(const QString &source, const QString &destination)
     QFile in(source);
     openForReading(in);
     // Through a temporary file, so a failed copy leaves the old destination.
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Ошибка записи файла "), destination, out.errorString());
+    AtomicFile out(destination);
     QByteArray block(65536, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(block.data(), block.size());
@@ -114,11 +108,9 @@ void CopyFileIfExists(const QString &source, const QString &destination)
             fail(QStringLiteral("Ошибка чтения файла "), source, in.errorString());
         if (n == 0)
             break;
-        if (out.write(block.constData(), n) != n)
-            fail(QStringLiteral("Ошибка записи файла "), destination, out.errorString());
+        out.write(block.constData(), n);
     }
-    if (!out.commit())
-        fail(QStringLiteral("Ошибка записи файла "), destination, out.errorString());
+    out.commit();
     QFile::setPermissions(destination, in.permissions());
 }
 

@@ -1,5 +1,6 @@
 #include "program/maindbdatamodule.h"
 
+#include "core/atomicfile.h"
 #include "core/db/connection.h"
 #include "core/db/connectiondefs.h"
 #include "core/db/sqliteengine.h"
@@ -57,10 +58,10 @@ private:
     QStringList m_files;
 };
 
-void writeZip(const QString &archiveName, const QStringList &names, const QStringList &files)
+void writeZipTo(const QString &path, const QString &archiveName, const QStringList &names, const QStringList &files)
 {
     int err = 0;
-    zip_t *zip = zip_open(QFile::encodeName(archiveName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!zip) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, err);
@@ -86,10 +87,20 @@ void writeZip(const QString &archiveName, const QStringList &names, const QStrin
         if (zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
             abandon(names[i]);
     }
-    // libzip writes a temporary file and renames it over the archive only
-    // when everything was written.
     if (zip_close(zip) < 0)
         abandon(QString());
+}
+
+// libzip fills the writer's temporary file by path; the archive is renamed
+// into place only when it is whole and synced.
+void writeZip(const QString &archiveName, const QStringList &names, const QStringList &files)
+{
+    // An archive without entries is no file at all for libzip.
+    if (names.isEmpty())
+        fail(QStringLiteral("Резервная копия не сделана: нет файлов для архива ") + archiveName);
+    AtomicFile archive(archiveName);
+    archive.writeWith([&](const QString &temporaryName) { writeZipTo(temporaryName, archiveName, names, files); });
+    archive.commit();
 }
 
 } // namespace

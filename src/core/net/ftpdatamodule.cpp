@@ -1,5 +1,6 @@
 #include "core/net/ftpdatamodule.h"
 
+#include "core/atomicfile.h"
 #include "core/settings/deviceparams.h"
 #include "core/log.h"
 #include "core/net/curlhandle.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -23,10 +23,24 @@ size_t discard(char *, size_t size, size_t count, void *)
     return size * count;
 }
 
+// A download lands in place only when it is whole.
+struct DownloadTarget {
+    explicit DownloadTarget(const QString &fileName) : file(fileName) {}
+    AtomicFile file;
+    QString error;
+};
+
 size_t writeToFile(char *data, size_t size, size_t count, void *file)
 {
-    const qint64 wanted = qint64(size * count);
-    return static_cast<QSaveFile *>(file)->write(data, wanted) == wanted ? size * count : 0;
+    // No exception may cross libcurl: the transfer stops and the error waits.
+    auto *target = static_cast<DownloadTarget *>(file);
+    try {
+        target->file.write(data, qint64(size * count));
+        return size * count;
+    } catch (const std::exception &e) {
+        target->error = QString::fromUtf8(e.what());
+        return 0;
+    }
 }
 
 size_t readFromFile(char *buffer, size_t size, size_t count, void *file)
@@ -203,20 +217,18 @@ QStringList TFTPDataModule::listNames()
 void TFTPDataModule::download(const QString &name, const QString &localFile)
 {
     const QByteArray url = urlFor(QString::fromUtf8(serverPath(name)));
-    QSaveFile file(localFile);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TNetError(QStringLiteral("Не удалось создать файл ") + localFile + QStringLiteral(": ") + file.errorString());
+    DownloadTarget target(localFile);
     try {
         prepare(url);
         curl_easy_setopt(m_curl->get(), CURLOPT_WRITEFUNCTION, &writeToFile);
-        curl_easy_setopt(m_curl->get(), CURLOPT_WRITEDATA, &file);
+        curl_easy_setopt(m_curl->get(), CURLOPT_WRITEDATA, &target);
         run(QStringLiteral("Ошибка получения файла ") + name);
-    } catch (...) {
-        file.cancelWriting();
+    } catch (const TNetError &) {
+        if (!target.error.isEmpty())
+            throw TNetError(target.error);   // the local file failed, not the server
         throw;
     }
-    if (!file.commit())
-        throw TNetError(QStringLiteral("Не удалось записать файл ") + localFile + QStringLiteral(": ") + file.errorString());
+    target.file.commit();
 }
 
 bool TFTPDataModule::Connect(const QString &host, int port, const QString &folder, const QString &user,

@@ -1,13 +1,11 @@
 #include "core/settings/encryptedfile.h"
 
+#include "core/atomicfile.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QDir>
 
 #include <sodium.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <stdexcept>
 
 namespace EncryptedFile {
@@ -27,15 +25,6 @@ void ensureSodium()
 [[noreturn]] void fail(const QString &message)
 {
     throw std::runtime_error(message.toStdString());
-}
-
-void syncFd(const QString &path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -103,29 +92,7 @@ void write(const QString &path, const QByteArray &key, const QByteArray &plain)
 
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {
-    const QString tmp = path + QStringLiteral(".tmp");
-    {
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(QStringLiteral("Не удалось записать файл ") + tmp + QStringLiteral(": ") + f.errorString());
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        if (f.write(bytes) != bytes.size() || !f.flush()) {
-            const QString err = f.errorString();
-            f.close();
-            QFile::remove(tmp);
-            fail(QStringLiteral("Не удалось записать файл ") + tmp + QStringLiteral(": ") + err);
-        }
-        if (::fsync(f.handle()) != 0) {
-            f.close();
-            QFile::remove(tmp);
-            fail(QStringLiteral("Не удалось сохранить файл на диск: ") + tmp);
-        }
-    }
-    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(tmp);
-        fail(QStringLiteral("Не удалось заменить файл ") + path);
-    }
-    syncFd(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+    AtomicFile::save(path, bytes, AtomicFile::Access::OwnerOnly);
 }
 
 } // namespace EncryptedFile

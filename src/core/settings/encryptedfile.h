@@ -16,7 +16,7 @@ constexpr int KeySize = 32;
 QByteArray read(const QString &path, const QByteArray &key);
 void write(const QString &path, const QByteArray &key, const QByteArray &plain);
 
-// Writes bytes atomically (temporary file, fsync, rename, fsync of the folder).
+// Writes bytes through AtomicFile, owner-only.
 void writeAtomically(const QString &path, const QByteArray &bytes);
 
 // Any key text becomes a 32-byte key: 64 hex digits are taken as they are,

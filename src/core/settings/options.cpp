@@ -1,5 +1,6 @@
 #include "core/settings/options.h"
 
+#include "core/atomicfile.h"
 #include "core/datetimeutils.h"
 #include "core/settings/deployment.h"
 #include "core/settings/optionscatalogue.h"
@@ -231,9 +232,7 @@ void TOptions::SaveToFile(const QString &fileName)
             text += ident.toUtf8() + '=' + ReadString(section, ident, QString()).toUtf8() + '\n';
         }
     }
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
-        throw std::runtime_error(("Не удалось записать файл " + fileName + ": " + f.errorString()).toStdString());
+    AtomicFile::save(fileName, text);
 }
 
 void TOptions::LoadFromFile(const QString &fileName)

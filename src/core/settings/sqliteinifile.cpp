@@ -1,5 +1,6 @@
 #include "core/settings/sqliteinifile.h"
 
+#include "core/atomicfile.h"
 #include "core/datetimeutils.h"
 #include "core/settings/meminifile.h"
 #include "core/settings/threadsafeinifile.h"
@@ -246,10 +247,7 @@ void TSQLiteIniFile::WriteStream(const QString &section, const QString &name, co
 
 void TSQLiteIniFile::SaveToFile(const QString &section, const QString &name, const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(("Не удалось записать файл " + fileName + ": " + f.errorString()).toStdString());
-    f.write(ReadStream(section, name));
+    AtomicFile::save(fileName, ReadStream(section, name));
 }
 
 void TSQLiteIniFile::LoadFromFile(const QString &section, const QString &name, const QString &fileName)
@@ -294,10 +292,7 @@ void TSQLiteIniFile::Export(const QString &fileName, const QString &prefix, bool
             text += l.toUtf8() + '\n';
         text += '\n';
     }
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(("Не удалось записать файл " + fileName + ": " + f.errorString()).toStdString());
-    f.write(text);
+    AtomicFile::save(fileName, text);
 }
 
 void TSQLiteIniFile::Import(const TMemIniFile &source, const QString &prefix, const Deletions &deletions)

@@ -1,5 +1,6 @@
 #include "core/xml/xmldocument.h"
 
+#include "core/atomicfile.h"
 #include "core/xml/cp1251codec.h"
 #include "core/xml/egaisnamespace.h"
 #include "core/xml/xmlsafeparser.h"
@@ -8,13 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace XmlTree;
 
@@ -68,26 +64,10 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
     if (!folder.exists())
         throw fail(QStringLiteral("папка не существует"));
 
-    QTemporaryFile temp(folder.filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open())
-        throw fail(temp.errorString());
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        throw fail(temp.errorString());
-    if (::fsync(temp.handle()) != 0)
-        throw fail(QString::fromLocal8Bit(strerror(errno)));
-    const QFile::Permissions permissions = target.exists()
-                                               ? QFile::permissions(fileName)
-                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    temp.setPermissions(permissions);
-    const QString tempName = temp.fileName();
-    temp.close();
-    if (::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw fail(QString::fromLocal8Bit(strerror(errno)));
-    temp.setAutoRemove(false);
-    const int dirFd = ::open(QFile::encodeName(folder.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    try {
+        AtomicFile::save(target.absoluteFilePath(), bytes);
+    } catch (const std::runtime_error &e) {
+        throw EXMLError(QString::fromUtf8(e.what()));
     }
 }
 
