@@ -1,15 +1,38 @@
 #include "core/currency.h"
 
+#include <QLocale>
 #include <cmath>
+#include <stdexcept>
 
+void Currency::throwOutOfRange(const QString &value)
+{
+    throw std::range_error(
+        QStringLiteral("Денежная сумма %1 вне допустимого диапазона (от -922337203685477.5807 до 922337203685477.5807)")
+            .arg(value)
+            .toStdString());
+}
+
+void Currency::throwOutOfRange(int64_t a, char op, int64_t b)
+{
+    throwOutOfRange(unchecked(a).toPlainString() + QLatin1Char(' ') + QLatin1Char(op) + QLatin1Char(' ') +
+                    unchecked(b).toPlainString());
+}
+
+// The comparisons also refuse NaN; the bounds are exact powers of two.
 Currency Currency::fromDouble(double value)
 {
-    return fromRaw(static_cast<int64_t>(std::nearbyint(value * Scale)));   // FE_TONEAREST: ties to even
+    const double raw = std::nearbyint(value * Scale);   // FE_TONEAREST: ties to even
+    if (!(raw > -0x1p63 && raw < 0x1p63)) [[unlikely]]
+        throwOutOfRange(QString::number(value, 'g', QLocale::FloatingPointShortest));
+    return unchecked(static_cast<int64_t>(raw));
 }
 
 Currency Currency::fromExtended(long double value)
 {
-    return fromRaw(static_cast<int64_t>(std::nearbyintl(value * Scale)));   // ties to even, as fromDouble
+    const long double raw = std::nearbyintl(value * Scale);   // ties to even, as fromDouble
+    if (!(raw > -0x1p63L && raw < 0x1p63L)) [[unlikely]]
+        throwOutOfRange(QString::number(static_cast<double>(value), 'g', QLocale::FloatingPointShortest));
+    return unchecked(static_cast<int64_t>(raw));
 }
 
 bool Currency::tryParse(const QString &text, Currency &out)
@@ -42,9 +65,8 @@ bool Currency::tryParse(const QString &text, Currency &out)
         seenDigit = true;
         const int d = c.unicode() - '0';
         if (!seenPoint) {
-            if (whole > (INT64_MAX / Scale - 9) / 10)
+            if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, d, &whole))
                 return false;
-            whole = whole * 10 + d;
         } else if (fracDigits < 4) {
             frac = frac * 10 + d;
             ++fracDigits;
@@ -57,8 +79,11 @@ bool Currency::tryParse(const QString &text, Currency &out)
         return false;
     for (int k = std::min(fracDigits, 4); k < 4; ++k)
         frac *= 10;
-    int64_t raw = whole * Scale + frac + (roundUp ? 1 : 0);
-    out = fromRaw(negative ? -raw : raw);
+    // Out of range is not a number of ours: false, as for any other text.
+    int64_t raw = 0;
+    if (__builtin_mul_overflow(whole, Scale, &raw) || __builtin_add_overflow(raw, frac + (roundUp ? 1 : 0), &raw))
+        return false;
+    out = unchecked(negative ? -raw : raw);
     return true;
 }
 
@@ -81,8 +106,10 @@ Currency Currency::roundTo(int decimals) const
     for (int i = decimals; i < 4; ++i)
         step *= 10;
     const int64_t a = m_raw < 0 ? -m_raw : m_raw;
-    const int64_t r = (a + step / 2) / step * step;
-    return fromRaw(m_raw < 0 ? -r : r);
+    int64_t r = a / step * step;
+    if (a - r >= step / 2 && __builtin_add_overflow(r, step, &r)) [[unlikely]]
+        throwOutOfRange(toPlainString());
+    return unchecked(m_raw < 0 ? -r : r);
 }
 
 QString Currency::toString(int decimals) const

@@ -276,7 +276,10 @@ Currency RoundSum(Currency amount, Currency step, int method)
     } else if (2 * rem > unit || (2 * rem == unit && (q % 2 != 0))) {
         ++q;
     }
-    return Currency::fromRaw(q * unit);
+    int64_t rounded = 0;
+    if (__builtin_mul_overflow(q, unit, &rounded)) [[unlikely]]
+        Currency::throwOutOfRange(amount.toPlainString());
+    return Currency::fromRaw(rounded);
 }
 
 void BeepAsync(int frequencyHz, int durationMs)

@@ -26,7 +26,8 @@ public:
     bool toBool() const { return value().toBool(); }
     QString toString() const { return value().toString(); }
     QByteArray toBlob() const { return value().toBlob(); }
-    ::Currency toCurrency() const { return value().toCurrency(); }
+    // Out of the money range: std::range_error naming the column.
+    ::Currency toCurrency() const;
     QDateTime toDateTime() const { return value().toDateTime(); }
     QDate toDate() const { return value().toDate(); }
     QVariant toVariant() const { return value().toVariant(); }

@@ -47,6 +47,7 @@ public:
     bool toBool() const;
     QString toString() const;
     QByteArray toBlob() const;
+    // Out of the money range: std::range_error (Field adds the column name).
     ::Currency toCurrency() const;
     QDateTime toDateTime() const;
     QDate toDate() const { return toDateTime().date(); }
