@@ -21,8 +21,9 @@ public:
     void CreateConnectionDefs();
 
     // Writes a zip of the five databases and "EgaisOptions.db" to the path
-    // and then sets Options LastDBReserv. Raises on failure; no copy stays
-    // in TEMP either way.
+    // (through AtomicFile: an old archive of that name stays whole until the
+    // new one is) and then sets Options LastDBReserv. Raises on failure; no
+    // copy stays in TEMP either way.
     void MakeDBReserv(const QString &archiveName);
     // Prunes old dated archives in ARHIV (six of earlier days stay), checks
     // the free space and writes "YYYY-MM-DD_HH-MM" + suffix + ".zip".

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -94,6 +96,41 @@ TEST(AtomicFile, ProducerByPath)
     { AtomicFile abandoned(target); abandoned.write("half"); }
     EXPECT_EQ(readAll(target), "new archive");
     EXPECT_EQ(entries(dir), QStringList({"archive.zip"}));
+}
+
+// Two writers of one file (two processes sealing the settings, say) each use a
+// temporary file of their own: a reader only ever sees one whole version.
+TEST(AtomicFile, ConcurrentWritersNeverMix)
+{
+    kit::TempDir dir;
+    const QString target = dir.filePath("EgaisOptions.db");
+    const QByteArray a(1 << 20, 'a'), b(1 << 20, 'b');
+    AtomicFile::save(target, a);
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    auto writer = [&](const QByteArray &bytes) {
+        for (int i = 0; i < 40; ++i) {
+            try {
+                AtomicFile::save(target, bytes);
+            } catch (const std::exception &) {
+                ++failures;
+            }
+        }
+    };
+    std::thread first(writer, a), second(writer, b);
+    std::thread reader([&] {
+        while (!done) {
+            const QByteArray seen = readAll(target);
+            if (seen != a && seen != b)
+                ++failures;
+        }
+    });
+    first.join();
+    second.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(entries(dir), QStringList({"EgaisOptions.db"}));
 }
 
 TEST(AtomicFile, MissingFolderNamesTheFile)
