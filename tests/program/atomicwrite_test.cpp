@@ -63,6 +63,7 @@ struct Env {
     QString folder;   // the target's folder, nothing else in it
     QString target;
     std::unique_ptr<TSQLiteIniFile> ini;
+    std::unique_ptr<TOptions> options;
     TOptions *oldOptions = nullptr;
     TMainDBDataModule module;
     QDateTime now{QDate(2024, 5, 1), QTime(10, 0)};
@@ -72,7 +73,7 @@ struct Caller {
     const char *name;
     void (*prepare)(Env &);          // writes the old version of env.target
     void (*writeNew)(Env &, int);    // the n-th new version; throws on failure
-    void (*expectUnchanged)(Env &);  // what the caller keeps after a failure
+    void (*expectAfterFailure)(Env &);  // what the caller keeps after a failure
     void (*cleanup)(Env &);
 };
 
@@ -92,6 +93,23 @@ const Caller callers[] = {
          EXPECT_EQ(again.ReadString("KASSA", "FirmName", ""), "old");
      },
      [](Env &e) { e.ini.reset(); }},
+    {"OptionsUpdateFile",
+     [](Env &e) {
+         e.options = std::make_unique<TOptions>(e.target, EncryptedFile::keyFromText(kit::testKeyHex()));
+         e.options->SetFirmName("old");
+         e.options->UpdateFile();
+     },
+     [](Env &e, int n) {
+         e.options->SetFirmName(QStringLiteral("new %1").arg(n));
+         e.options->UpdateFile();
+     },
+     [](Env &e) {
+         // The memory copy keeps what was set, for the next UpdateFile; the file has the old state.
+         EXPECT_EQ(e.options->FirmName(), "new 1");
+         TOptions again(e.target, EncryptedFile::keyFromText(kit::testKeyHex()));
+         EXPECT_EQ(again.FirmName(), "old");
+     },
+     [](Env &e) { e.options.reset(); }},
     {"SettingsExport",
      [](Env &e) {
          e.ini = std::make_unique<TSQLiteIniFile>(":memory:", QByteArray());
@@ -194,7 +212,7 @@ TEST_P(AtomicWrite, FailedStepKeepsTheOldFileAndIsReported)
 
     // Once the disk behaves, the caller still holds the old state and writes again.
     AtomicFile::setFaultHook(nullptr);
-    caller.expectUnchanged(env);
+    caller.expectAfterFailure(env);
     caller.writeNew(env, 2);
     EXPECT_NE(readAll(env.target), old);
     EXPECT_EQ(entries(env.folder), before);
