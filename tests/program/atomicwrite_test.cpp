@@ -4,10 +4,12 @@
 #include "core/db/connection.h"
 #include "core/db/connectiondefs.h"
 #include "core/fileutils.h"
+#include "core/net/ftpdatamodule.h"
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
 #include "core/settings/sqliteinifile.h"
 #include "core/xml/xmldocument.h"
+#include "kit/ftpserver.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
 #include "program/maindbdatamodule.h"
@@ -64,6 +66,9 @@ struct Env {
     QString target;
     std::unique_ptr<TSQLiteIniFile> ini;
     std::unique_ptr<TOptions> options;
+    std::unique_ptr<kit::FtpServer> ftpServer;
+    QString ftpFolder;
+    std::unique_ptr<TFTPDataModule> ftp;
     TOptions *oldOptions = nullptr;
     TMainDBDataModule module;
     QDateTime now{QDate(2024, 5, 1), QTime(10, 0)};
@@ -121,6 +126,27 @@ const Caller callers[] = {
          e.ini->Export(e.target, QString(), false);
      },
      nothing, [](Env &e) { e.ini.reset(); }},
+    {"FtpDownload",
+     [](Env &e) {
+         e.ftpServer = std::make_unique<kit::FtpServer>();
+         KIT_REQUIRE_FTP(*e.ftpServer);
+         e.ftpFolder = e.ftpServer->makeTestFolder();
+         e.ftp = std::make_unique<TFTPDataModule>();
+         ASSERT_TRUE(e.ftp->Connect(e.ftpServer->host(), e.ftpServer->port(), e.ftpFolder, e.ftpServer->user(),
+                                    e.ftpServer->password()));
+         writeBytes(e.ftpServer->localPath(e.ftpFolder + "/report.xml"), "old");
+         ASSERT_TRUE(e.ftp->LoadFile("report.xml", e.target)) << e.ftp->LastError().toStdString();
+     },
+     [](Env &e, int n) {
+         writeBytes(e.ftpServer->localPath(e.ftpFolder + "/report.xml"), QByteArray(300000, char('a' + n)));
+         if (!e.ftp->LoadFile("report.xml", e.target))
+             throw std::runtime_error(e.ftp->LastError().toStdString());
+     },
+     nothing,
+     [](Env &e) {
+         e.ftp.reset();
+         e.ftpServer.reset();
+     }},
     {"XmlSave", [](Env &e) { TXMLDocument::SaveTextToFile("<Doc>old</Doc>", e.target, "windows-1251"); },
      [](Env &e, int n) { TXMLDocument::SaveTextToFile(QStringLiteral("<Doc>новый %1</Doc>").arg(n), e.target, "windows-1251"); },
      nothing, nothing},
@@ -192,6 +218,8 @@ TEST_P(AtomicWrite, FailedStepKeepsTheOldFileAndIsReported)
     ASSERT_TRUE(QDir().mkpath(env.folder));
     env.target = env.folder + "/file.bin";
     caller.prepare(env);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     const QByteArray old = readAll(env.target);
     ASSERT_NE(old, "<missing>");
     const QStringList before = entries(env.folder);
