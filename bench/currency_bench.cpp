@@ -109,13 +109,20 @@ void FromDouble(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 
+// The same conversion without its range check, called out of line as
+// Currency::fromDouble is.
+[[gnu::noinline]] int64_t uncheckedFromDouble(double value)
+{
+    return static_cast<int64_t>(std::nearbyint(value * Currency::Scale));
+}
+
 void FromDoubleBare(benchmark::State &state)
 {
     const std::vector<double> &values = doubles();
     for (auto _ : state) {
         int64_t sum = 0;
         for (double v : values)
-            sum ^= static_cast<int64_t>(std::nearbyint(v * Currency::Scale));
+            sum ^= uncheckedFromDouble(v);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * Lines);

@@ -18,11 +18,12 @@ void Currency::throwOutOfRange(int64_t a, char op, int64_t b)
                     unchecked(b).toPlainString());
 }
 
-// The comparisons also refuse NaN; the bounds are exact powers of two.
+// One comparison, which also refuses NaN; the bound is an exact power of two
+// and excludes -2^63, so the range stays symmetric.
 Currency Currency::fromDouble(double value)
 {
     const double raw = std::nearbyint(value * Scale);   // FE_TONEAREST: ties to even
-    if (!(raw > -0x1p63 && raw < 0x1p63)) [[unlikely]]
+    if (!(std::fabs(raw) < 0x1p63)) [[unlikely]]
         throwOutOfRange(QString::number(value, 'g', QLocale::FloatingPointShortest));
     return unchecked(static_cast<int64_t>(raw));
 }
@@ -30,7 +31,7 @@ Currency Currency::fromDouble(double value)
 Currency Currency::fromExtended(long double value)
 {
     const long double raw = std::nearbyintl(value * Scale);   // ties to even, as fromDouble
-    if (!(raw > -0x1p63L && raw < 0x1p63L)) [[unlikely]]
+    if (!(std::fabs(raw) < 0x1p63L)) [[unlikely]]
         throwOutOfRange(QString::number(static_cast<double>(value), 'g', QLocale::FloatingPointShortest));
     return unchecked(static_cast<int64_t>(raw));
 }

@@ -69,7 +69,7 @@ public:
 private:
     [[noreturn]] static void throwOutOfRange(int64_t a, char op, int64_t b);
     static constexpr Currency unchecked(int64_t raw) { Currency c; c.m_raw = raw; return c; }
-    // One overflow flag test each: the common path stays one add.
+    // An overflow flag test beside each add (see bench/currency_bench).
     static int64_t sum(int64_t a, int64_t b)
     {
         int64_t r = 0;
