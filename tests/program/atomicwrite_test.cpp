@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -190,6 +191,16 @@ const Caller callers[] = {
          Options = e.oldOptions;
      }},
 };
+
+void PrintTo(const Caller &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+void PrintTo(const Fault &f, std::ostream *os)
+{
+    *os << f.name;
+}
 
 class AtomicWrite : public testing::TestWithParam<std::tuple<Caller, Fault>> {
 protected:
