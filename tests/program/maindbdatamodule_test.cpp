@@ -269,4 +269,26 @@ TEST_F(MainDBTest, PostgresBackupMakesNoMissingFiles)
     EXPECT_EQ(Options->LastDBReserv(), m_now);
 }
 
+TEST_F(MainDBTest, NothingToArchiveIsAFailure)
+{
+    // PostgreSQL without any SQLite file and no settings file yet: libzip would write no file at all.
+    Options->itsPGSQL = true;
+    const QString settings = Options->WorkPath() + "EgaisOptions.db";
+    const QByteArray kept = [&] { QFile f(settings); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_TRUE(QFile::remove(settings));
+    const QDateTime before = Options->LastDBReserv();
+    const QString archive = m_dir.filePath("empty.zip");
+    try {
+        m_module.MakeDBReserv(archive);
+        ADD_FAILURE() << "an archive of nothing was reported as made";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Резервная копия не сделана")) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(archive));
+    EXPECT_EQ(Options->LastDBReserv(), before);
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kept);
+}
+
 } // namespace
