@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScroller>
 #include <QThread>
@@ -54,12 +55,18 @@ TMessageDialogForm::TMessageDialogForm(const QString &text, bool withCancel, QWi
     setup(text, withCancel);
 }
 
+TMessageDialogForm::TMessageDialogForm(const QString &text, const QStringList &answers, QWidget *parent)
+    : TBaseDialogForm(parent)
+{
+    setup(text, true, answers.isEmpty() ? QStringList{QStringLiteral("Готово")} : answers);
+}
+
 bool TMessageDialogForm::IsShortText(const QString &text)
 {
     return text.size() <= 330 && lineCount(text) < 11;
 }
 
-void TMessageDialogForm::setup(const QString &text, bool withCancel)
+void TMessageDialogForm::setup(const QString &text, bool withCancel, const QStringList &answers)
 {
     setObjectName(QStringLiteral("MessageDialogForm"));
     GlowEffect1 = new QGraphicsDropShadowEffect(r1);
@@ -97,12 +104,14 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel)
     ButtonsLayout = new QWidget(r1);
     ButtonsLayout->setObjectName(QStringLiteral("ButtonsLayout"));
     ButtonsLayout->setFixedHeight(ButtonsHeight - 10);
-    const auto strip = AddButtonStrip(ButtonsLayout, {{QStringLiteral("ДА"), "ok"}, {QStringLiteral("Отмена"), "cancel"}},
-                                      TouchFontSize, true);
-    bOk = strip[0];
-    bCancel = strip[1];
-    bOk->setObjectName(QStringLiteral("bOk"));
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    QList<TButtonSpec> specs;
+    if (answers.isEmpty()) {
+        specs = {{QStringLiteral("ДА"), "ok"}, {QStringLiteral("Отмена"), "cancel"}};
+    } else {
+        for (qsizetype i = 0; i < answers.size(); ++i)
+            specs.append({answers[i], i == 0 ? "ok" : nullptr});
+    }
+    const auto strip = AddButtonStrip(ButtonsLayout, specs, TouchFontSize, true);
     for (QPushButton *b : strip)
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(ButtonsLayout);
@@ -115,6 +124,17 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel)
         Title->hide();
         MessageMemo->show();
     }
+    bOk = strip[0];
+    bOk->setObjectName(QStringLiteral("bOk"));
+    if (!answers.isEmpty()) {
+        AnswerButtons = strip;
+        bOk->setText(bOk->text() + QStringLiteral(" (ENTER)"));
+        for (qsizetype i = 0; i < strip.size(); ++i)
+            connect(strip[i], &QPushButton::clicked, this, [this, i] { answerClick(int(i)); });
+        return;
+    }
+    bCancel = strip[1];
+    bCancel->setObjectName(QStringLiteral("bCancel"));
     if (!withCancel)
         bOk->setText(QStringLiteral("Готово"));
     bOk->setText(bOk->text() + QStringLiteral(" (ENTER)"));
@@ -168,8 +188,21 @@ void TMessageDialogForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModif
     }
 }
 
+void TMessageDialogForm::answerClick(int index)
+{
+    if (Closed())
+        return;
+    Log().Info(QStringLiteral("MessageDialog: ") + AnswerButtons[index]->text());
+    Answer = index;
+    Close(index == 0 ? TModalResult::Ok : TModalResult::Cancel);
+}
+
 void TMessageDialogForm::bOkClick()
 {
+    if (!AnswerButtons.isEmpty()) {
+        answerClick(0);
+        return;
+    }
     if (Closed())
         return;
     Log().Info(QStringLiteral("MessageDialog: Ok"));
@@ -227,4 +260,23 @@ void ShowOkCancelDialog(const QString &text, QWidget *parent, TProc OKProc)
     Log().Info(QStringLiteral("OkCancelMessageDialog: ") + text, QStringLiteral("ShowOkCancelDialog"));
     auto *dialog = new TMessageDialogForm(text, true, parent, std::move(OKProc));
     dialog->Show();
+}
+
+int ShowQuestionDialogModal(const QString &text, const QStringList &answers, QWidget *parent)
+{
+    if (!onGuiThread()) {
+        int answer = -1;
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  [text, answers, &answer] { answer = ShowQuestionDialogModal(text, answers, nullptr); },
+                                  Qt::BlockingQueuedConnection);
+        return answer;
+    }
+    Log().Info(QStringLiteral("QuestionDialog: ") + text + QStringLiteral(" [") + answers.join(QStringLiteral(" / ")) +
+                   QLatin1Char(']'),
+               QStringLiteral("ShowQuestionDialog"));
+    QPointer<TMessageDialogForm> dialog = new TMessageDialogForm(text, answers, parent);
+    int answer = -1;
+    QObject::connect(dialog, &TBaseDialogForm::Finished, dialog, [&answer, d = dialog.data()] { answer = d->Answer; });
+    dialog->ShowModal();
+    return answer;
 }

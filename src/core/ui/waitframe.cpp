@@ -2,7 +2,6 @@
 
 #include "core/log.h"
 #include "core/uigeometry.h"
-#include "core/ui/parentcover.h"
 #include "core/ui/startform.h"
 
 #include <QApplication>
@@ -12,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,13 +64,10 @@ QWidget *coveredForm(QWidget *parentForm)
 
 } // namespace
 
-TWaitFrame::TWaitFrame(QWidget *form) : QWidget(nullptr)
+TWaitFrame::TWaitFrame(QWidget *form) : TOverlayForm(form)
 {
     setObjectName(QStringLiteral("WaitFrame"));
     r2 = this;
-    r1 = new QFrame(this);
-    r1->setObjectName(QStringLiteral("r1"));
-    r1->setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QVBoxLayout(r1);
     layout->setContentsMargins(20, PanelTopPadding, 20, 10);
     layout->setSpacing(0);
@@ -90,6 +87,17 @@ TWaitFrame::TWaitFrame(QWidget *form) : QWidget(nullptr)
     ProcProgressBar->setRange(0, 100);
     ProcProgressBar->hide();
     layout->addWidget(ProcProgressBar);
+    CancelButton = new QPushButton(QStringLiteral("Отмена (ESC)"), r1);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setProperty("role", QStringLiteral("cancel"));
+    CancelButton->setFocusPolicy(Qt::NoFocus);
+    CancelButton->setMinimumHeight(48);
+    CancelButton->hide();
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        if (m_onCancel)
+            m_onCancel();
+    });
+    layout->addWidget(CancelButton, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
     // Takes the focus so that typed keys never reach the covered form.
@@ -108,19 +116,7 @@ TWaitFrame::TWaitFrame(QWidget *form) : QWidget(nullptr)
 
 void TWaitFrame::Cover(QWidget *form)
 {
-    aParentForm = form;
-    if (form && parentWidget() != form) {
-        setParent(form);
-        if (!m_cover)
-            m_cover = new TParentCover(this);
-    } else if (!form && !isWindow()) {
-        setParent(nullptr);
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        resize(1024, 768);
-    }
-    if (m_cover)
-        m_cover->Cover();
-    layoutPanel();
+    CoverForm(form);
     show();
     raise();
     Edit1->setFocus(Qt::OtherFocusReason);
@@ -129,7 +125,7 @@ void TWaitFrame::Cover(QWidget *form)
 void TWaitFrame::SetText(const QString &text)
 {
     MessageLabel->setText(text);
-    layoutPanel();
+    LayoutPanel();
 }
 
 QString TWaitFrame::Text() const
@@ -158,44 +154,35 @@ void TWaitFrame::SetProgress(double progress)
     } else {
         ProcProgressBar->hide();
     }
-    layoutPanel();
+    LayoutPanel();
 }
 
-void TWaitFrame::layoutPanel()
+void TWaitFrame::SetCancel(std::function<void()> onCancel)
 {
+    m_onCancel = std::move(onCancel);
+    CancelButton->setVisible(bool(m_onCancel));
+    LayoutPanel();
+}
+
+QRectF TWaitFrame::PanelRect() const
+{
+    if (!CancelButton)
+        return TOverlayForm::PanelRect();   // still being built
     const double width = std::max(300.0, std::min(600.0, this->width() * 0.6));
     const int labelHeight = MessageLabel->heightForWidth(int(width) - 40);
     double height = UiGeometry::WaitPanelHeight(std::max(labelHeight, 0), PanelTopPadding, LabelBottomMargin);
     if (ProcProgressBar->isVisibleTo(r1))
         height += ProcProgressBar->sizeHint().height();
-    r1->setGeometry(UiGeometry::Centred(size(), {width, height}).toRect());
-}
-
-void TWaitFrame::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 128));
-}
-
-void TWaitFrame::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    layoutPanel();
+    if (CancelButton->isVisibleTo(r1))
+        height += CancelButton->sizeHint().height();
+    return UiGeometry::Centred(size(), {width, height});
 }
 
 void TWaitFrame::keyPressEvent(QKeyEvent *event)
 {
-    event->accept();
-}
-
-void TWaitFrame::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TWaitFrame::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
+    if (m_onCancel && event->key() == Qt::Key_Escape)
+        m_onCancel();
+    TOverlayForm::keyPressEvent(event);
 }
 
 TWaitFrame *WaitDialog()
@@ -222,6 +209,7 @@ void ShowWaitDialog(const QString &text, bool animate, QWidget *parentForm)
         g_waitFrame->SetText(text);
         g_waitFrame->SetAnimate(animate);
         g_waitFrame->SetProgress(0);
+        g_waitFrame->SetCancel({});
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()) + QStringLiteral(" ShowWaitDialog: ") + text,
                     QStringLiteral("ShowWaitDialog"));
@@ -263,4 +251,15 @@ void CloseWaitDialog()
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("CloseWaitDialog"));
     }
+}
+
+void SetWaitCancel(std::function<void()> onCancel)
+{
+    if (!onGuiThread()) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [onCancel] { SetWaitCancel(onCancel); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    if (g_waitFrame)
+        g_waitFrame->SetCancel(std::move(onCancel));
 }
