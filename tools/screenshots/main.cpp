@@ -1,5 +1,8 @@
-// Renders each main screen to PNG at the touch screens' sizes, so a person
-// can look at them without a display: mirvalt_screenshots OUTPUT_DIR.
+// Renders each main screen in the light and dark style at the touch screens'
+// sizes and checks what a person would (finger-sized controls, readable and
+// whole texts, nothing outside the window): mirvalt_screenshots OUTPUT_DIR
+// writes the PNGs too, mirvalt_screenshots --check only checks. Exits with 1
+// on a finding, one line per finding.
 
 #include "core/db/connection.h"
 #include "core/db/connectiondef.h"
@@ -22,9 +25,11 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 #include "ui/listview/listviewstyle.h"
+#include "screenchecks.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -48,7 +53,6 @@
 
 namespace {
 
-constexpr int MinButtonHeight = 48;
 const QSize TouchCheckSize(1024, 768);
 
 void say(const QString &text)
@@ -145,7 +149,8 @@ class ScreenRenderer {
 public:
     ScreenRenderer(QString outDir, db::Connection *goods) : m_outDir(std::move(outDir)), m_goods(goods) {}
 
-    // Builds the screen at the size, saves it, checks its buttons and closes it.
+    // Builds the screen at the size, checks it, saves it (unless only
+    // checking) and closes it.
     bool render(const QString &name, QSize size, const std::function<QWidget *(QSize)> &build)
     {
         QPointer<QWidget> form = build(size);
@@ -157,23 +162,29 @@ public:
         form->repaint();   // the lazily filled lists read their rows while painting
         settle();
         const QPixmap shot = form->grab();
-        const QString file = QDir(m_outDir).filePath(
-            QStringLiteral("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-        const bool saved = shot.size() == size && shot.save(file, "PNG");
-        if (saved)
-            say(QStringLiteral("%1 (%2x%3)").arg(file).arg(shot.width()).arg(shot.height()));
-        else
-            say(QStringLiteral("%1: не записан (снимок %2x%3)").arg(file).arg(shot.width()).arg(shot.height()));
-        if (size == TouchCheckSize)
-            checkButtons(name, form);
+        const QString screen = QStringLiteral("%1 %2x%3").arg(name).arg(size.width()).arg(size.height());
+        bool ok = shot.size() == size;
+        if (!ok)
+            say(QStringLiteral("%1: снимок %2x%3").arg(screen).arg(shot.width()).arg(shot.height()));
+        const QStringList findings = ScreenChecks::Check(screen, form, shot.toImage(), size == TouchCheckSize);
+        for (const QString &f : findings)
+            std::printf("%s\n", f.toUtf8().constData());
+        m_findings += int(findings.size());
+        if (ok && !m_outDir.isEmpty()) {
+            const QString file = QDir(m_outDir).filePath(
+                QStringLiteral("%1_%2x%3.png").arg(QString(name).replace(' ', '_')).arg(size.width()).arg(size.height()));
+            ok = shot.save(file, "PNG");
+            if (!ok)
+                say(QStringLiteral("%1: не записан").arg(file));
+        }
         CloseWaitDialog();
         if (form)
             form->close();
         settle();
-        return saved;
+        return ok;
     }
 
-    int shortButtons() const { return m_shortButtons; }
+    int findings() const { return m_findings; }
 
     QWidget *baseForm(QSize size)
     {
@@ -397,23 +408,9 @@ private:
         return form;
     }
 
-    void checkButtons(const QString &name, QWidget *form)
-    {
-        for (QAbstractButton *b : form->findChildren<QAbstractButton *>()) {
-            if (!b->isVisibleTo(form) || b->height() >= MinButtonHeight)
-                continue;
-            ++m_shortButtons;
-            say(QStringLiteral("ВНИМАНИЕ: %1 при 1024x768: кнопка «%2» (%3) высотой %4 px, нужно не меньше %5")
-                    .arg(name, b->text(), b->objectName().isEmpty() ? QString::fromLatin1(b->metaObject()->className())
-                                                                    : b->objectName())
-                    .arg(b->height())
-                    .arg(MinButtonHeight));
-        }
-    }
-
     QString m_outDir;
     db::Connection *m_goods;
-    int m_shortButtons = 0;
+    int m_findings = 0;
 };
 
 void fillGoods(db::Connection &conn)
@@ -435,15 +432,19 @@ int main(int argc, char *argv[])
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication app(argc, argv);
     defaultMessageHandler = qInstallMessageHandler(quietMessageHandler);
-    if (argc != 2) {
-        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА"));
+    const QStringList args = app.arguments().mid(1);
+    const bool checkOnly = args.size() == 1 && args[0] == QLatin1String("--check");
+    if (args.size() != 1) {
+        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check"));
         return 2;
     }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(outDir)) {
+    const QString outDir = checkOnly ? QString() : args[0];
+    if (!outDir.isEmpty() && !QDir().mkpath(outDir)) {
         say(QStringLiteral("Не удалось создать папку %1").arg(outDir));
         return 1;
     }
+    QElapsedTimer clock;
+    clock.start();
 
     QLocale::setDefault(QLocale::c());   // as the program: '.' as the decimal separator
     bool ok = true;
@@ -492,13 +493,20 @@ int main(int argc, char *argv[])
         {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},
         {QStringLiteral("columnlist"), [&](QSize s) { return r.columnList(s); }},
     };
-    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)})
-        for (const auto &[name, build] : screens)
-            ok = r.render(name, size, build) && ok;
+    for (const bool light : {false, true}) {
+        Options->SetKassaClassicStyle(light);
+        const QString style = light ? QStringLiteral("light") : QStringLiteral("dark");
+        for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)})
+            for (const auto &[name, build] : screens)
+                ok = r.render(name + ' ' + style, size, build) && ok;
+    }
 
     goods.close();
     Options = nullptr;
-    if (r.shortButtons() > 0)
-        say(QStringLiteral("Кнопок ниже %1 px при 1024x768: %2").arg(MinButtonHeight).arg(r.shortButtons()));
-    return ok ? 0 : 1;
+    std::fflush(stdout);
+    say(QStringLiteral("Экранов: %1, замечаний: %2, %3 мс")
+            .arg(screens.size() * 4)
+            .arg(r.findings())
+            .arg(clock.elapsed()));
+    return ok && r.findings() == 0 ? 0 : 1;
 }

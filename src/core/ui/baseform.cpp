@@ -82,6 +82,11 @@ void TBaseForm::AddToolBarButton(QPushButton *button)
     TopToolBar->Add(button, TToolBar::TSide::Right, m_toolBarInsertAt++);
 }
 
+void TBaseForm::AddToolBarGap()
+{
+    ToolBarLayout()->insertSpacing(m_toolBarInsertAt++, 24);
+}
+
 void TBaseForm::Click(int Key, QChar KeyChar)
 {
     FormKeyDown(Key, KeyChar, Qt::NoModifier);

@@ -39,6 +39,8 @@ public:
     // Buttons of subclasses go here, before the keyboard and close buttons.
     QHBoxLayout *ToolBarLayout() const;
     void AddToolBarButton(QPushButton *button);
+    // A gap that sets the next buttons apart from the ones before.
+    void AddToolBarGap();
 
     void setVisible(bool visible) override;
 

@@ -33,8 +33,12 @@ TBaseListForm::TBaseListForm(QWidget *parent) : TBaseForm(parent)
     DeleteButton->setObjectName(QStringLiteral("DeleteButton"));
     SaveItemButton = new QPushButton(QStringLiteral("Сохранить"));
     SaveItemButton->setObjectName(QStringLiteral("SaveItemButton"));
+    // Deleting stands apart from saving, in its own colour.
+    DeleteButton->setProperty("role", QStringLiteral("danger"));
+    SaveItemButton->setProperty("role", QStringLiteral("ok"));
     AddToolBarButton(NewButton);
     AddToolBarButton(DeleteButton);
+    AddToolBarGap();
     AddToolBarButton(SaveItemButton);
 
     MainTabControl = new QStackedWidget(ClientArea());

@@ -68,7 +68,7 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
         edit->setFont(ef);
         // As high as the style makes it (its borders add to the sheet's
         // minimum), so the panel's layout never clips the bottom border.
-        edit->setMinimumHeight(40);
+        edit->setMinimumHeight(48);
         edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         edit->setContentsMargins(5, 0, 5, 0);
         RouteKeysFrom(edit);
@@ -76,7 +76,7 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
         m_editsLayout->addWidget(edit);
         Labels.append(label);
         Edits.append(edit);
-        FHeightSums += label->sizeHint().height() + 5 + 40;
+        FHeightSums += label->sizeHint().height() + 5 + 48;
     }
 
     FastButtonsGridPanelLayout = new QWidget(r1);

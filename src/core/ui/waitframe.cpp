@@ -103,6 +103,7 @@ TWaitFrame::TWaitFrame(QWidget *form) : TOverlayForm(form)
     // Takes the focus so that typed keys never reach the covered form.
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(0, 0, 1, 1);
+    Edit1->setProperty("touchTarget", false);
     Edit1->setStyleSheet(QStringLiteral("background: transparent; border: none; color: transparent;"));
 
     m_spin = new QTimer(this);
