@@ -100,12 +100,13 @@ void present(QWidget *form, QSize size)
 // the editors of the chosen product.
 class GoodsListForm : public TBaseListForm {
 public:
-    explicit GoodsListForm(db::Connection *connection)
+    GoodsListForm(db::Connection *connection, bool empty)
     {
         setObjectName(QStringLiteral("GoodsListForm"));
         HeaderLabel->setText(QStringLiteral("Товары"));
         ListQuery.SetConnection(connection);
-        ListQuery.SetSQL(QStringLiteral("select Cod, Name from Products order by Cod"));
+        ListQuery.SetSQL(empty ? QStringLiteral("select Cod, Name from Products where 0")
+                               : QStringLiteral("select Cod, Name from Products order by Cod"));
     }
 
     void OpenItem(int cod) { EditItem(cod); }
@@ -197,15 +198,20 @@ public:
         return form;
     }
 
-    QWidget *listForm(QSize size, bool itemTab)
+    enum class List { Rows, Item, Empty, NotFound };
+
+    QWidget *listForm(QSize size, List kind)
     {
-        auto *form = new GoodsListForm(m_goods);
+        auto *form = new GoodsListForm(m_goods, kind == List::Empty);
         form->resize(size);
         present(form, size);
-        if (itemTab) {
+        if (kind == List::Item)
             form->OpenItem(2);
-            settle();
-        }
+        if (kind == List::NotFound)
+            form->SearchEdit->setText(QStringLiteral("Шампанское"));
+        settle();
+        form->repaint();
+        settle();
         return form;
     }
 
@@ -478,10 +484,13 @@ int main(int argc, char *argv[])
 
     ScreenRenderer r(outDir, &goods);
     using M = ScreenRenderer::Message;
+    using L = ScreenRenderer::List;
     const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
         {QStringLiteral("baseform"), [&](QSize s) { return r.baseForm(s); }},
-        {QStringLiteral("listform_list"), [&](QSize s) { return r.listForm(s, false); }},
-        {QStringLiteral("listform_item"), [&](QSize s) { return r.listForm(s, true); }},
+        {QStringLiteral("listform_list"), [&](QSize s) { return r.listForm(s, L::Rows); }},
+        {QStringLiteral("listform_item"), [&](QSize s) { return r.listForm(s, L::Item); }},
+        {QStringLiteral("listform_empty"), [&](QSize s) { return r.listForm(s, L::Empty); }},
+        {QStringLiteral("listform_notfound"), [&](QSize s) { return r.listForm(s, L::NotFound); }},
         {QStringLiteral("tilemenu"), [&](QSize s) { return r.tileMenu(s); }},
         {QStringLiteral("keypad"), [&](QSize s) { return r.keypad(s); }},
         {QStringLiteral("message_short"), [&](QSize s) { return r.message(s, M::Short); }},
