@@ -1,5 +1,7 @@
 #include "core/ui/application.h"
 
+#include "core/ui/touchfont.h"
+
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -22,6 +24,10 @@ void onUnixSignal(int)
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Every widget starts from the body size of the type scale.
+    QFont body = font();
+    body.setPointSize(TextPointSize(TTextRole::Body));
+    setFont(body);
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) == 0) {
         m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
         connect(m_signalNotifier, &QSocketNotifier::activated, this, &TApplication::onSignal);

@@ -2,6 +2,7 @@
 
 #include "core/ui/baseform.h"
 #include "core/ui/keyforwarder.h"
+#include "core/ui/touchfont.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -34,9 +35,7 @@ TBaseDialogForm::TBaseDialogForm(QWidget *parent) : TOverlayForm(CoveredForm(par
     setObjectName(QStringLiteral("r2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
-    QFont f = font();
-    f.setPointSize(14);
-    setFont(f);
+    SetTextRole(this, TTextRole::Body);
     hide();
 }
 

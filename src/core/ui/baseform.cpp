@@ -22,9 +22,7 @@ QWidget *GetParentForm(QWidget *control)
 TBaseForm::TBaseForm(QWidget *parent) : QWidget(parent, parent ? Qt::Window : Qt::WindowFlags())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont f = font();
-    f.setPointSize(14);
-    setFont(f);
+    SetTextRole(this, TTextRole::Body);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -34,6 +32,7 @@ TBaseForm::TBaseForm(QWidget *parent) : QWidget(parent, parent ? Qt::Window : Qt
     using Side = TToolBar::TSide;
     BackButton = TopToolBar->AddButton(QStringLiteral("< Назад"), Side::Left, QStringLiteral("BackButton"));
     HeaderLabel = TopToolBar->HeaderLabel;
+    SetTextRole(HeaderLabel, TTextRole::Title, true);
     VKButton = TopToolBar->AddButton(QStringLiteral("ВК"), Side::Right, QStringLiteral("VKButton"));
     CloseButton = TopToolBar->AddButton(QStringLiteral("X"), Side::Right, QStringLiteral("CloseButton"));
     layout->addWidget(TopToolBar);

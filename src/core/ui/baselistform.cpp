@@ -74,6 +74,7 @@ TBaseListForm::TBaseListForm(QWidget *parent) : TBaseForm(parent)
     EmptyLabel->setObjectName(QStringLiteral("EmptyLabel"));
     EmptyLabel->setProperty("role", QStringLiteral("empty"));
     EmptyLabel->setAlignment(Qt::AlignCenter);
+    SetTextRole(EmptyLabel, TTextRole::Title);
     EmptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     EmptyLabel->hide();
     ItemsListView->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "core/keymap.h"
 #include "core/utils.h"
 #include "core/ui/toolbar.h"
+#include "core/ui/touchfont.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ TBrowserFrame::TBrowserFrame(QWidget *parent) : QWidget(parent)
     using Side = TToolBar::TSide;
     BackButton = TopToolBar->AddButton(QStringLiteral("< Назад"), Side::Left);
     HeaderLabel = TopToolBar->HeaderLabel;
+    SetTextRole(HeaderLabel, TTextRole::Title, true);
     HeaderLabel->setText(QStringLiteral("web-страница"));
     AniIndicator1 = new QProgressBar;
     AniIndicator1->setRange(0, 0);   // busy

@@ -15,6 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <cmath>
 #include <QScroller>
 #include <QThread>
 #include <QVBoxLayout>
@@ -61,6 +67,19 @@ TMessageDialogForm::TMessageDialogForm(const QString &text, const QStringList &a
     setup(text, true, answers.isEmpty() ? QStringList{QStringLiteral("Готово")} : answers);
 }
 
+QString TMessageDialogForm::KeepNumbersWhole(const QString &text)
+{
+    // Digit groups ("10 000") and a number with its unit ("5 шт.") stay on one line.
+    static const QRegularExpression groups(QStringLiteral("(\\d) (?=\\d{3}(?!\\d))"));
+    static const QRegularExpression units(
+        QStringLiteral("(\\d) (?=(шт|руб|р|коп|кг|г|л|мл|мм|см|м|%|₽)(?![\\p{L}\\d]))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QString result = text;
+    result.replace(groups, QStringLiteral("\\1\u00A0"));
+    result.replace(units, QStringLiteral("\\1\u00A0"));
+    return result;
+}
+
 bool TMessageDialogForm::IsShortText(const QString &text)
 {
     return text.size() <= 330 && lineCount(text) < 11;
@@ -82,10 +101,7 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel, const QStri
     Title->setObjectName(QStringLiteral("Title"));
     Title->setWordWrap(true);
     Title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = Title->font();
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
-    Title->setFont(titleFont);
+    SetTextRole(Title, TTextRole::Title, true);
     layout->addWidget(Title);
 
     MessageMemo = new QPlainTextEdit(r1);
@@ -93,10 +109,7 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel, const QStri
     MessageMemo->setReadOnly(true);
     MessageMemo->setFocusPolicy(Qt::NoFocus);
     MessageMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSize(12);
-    MessageMemo->setFont(mono);
+    SetTextRole(MessageMemo, TTextRole::Body);
     QScroller::grabGesture(MessageMemo->viewport(), QScroller::LeftMouseButtonGesture);
     MessageMemo->hide();
     layout->addWidget(MessageMemo, 1);
@@ -117,9 +130,9 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel, const QStri
     layout->addWidget(ButtonsLayout);
 
     InputText.clear();
-    MessageMemo->setPlainText(text);
+    MessageMemo->setPlainText(KeepNumbersWhole(text));
     if (IsShortText(text)) {
-        Title->setText(text);
+        Title->setText(KeepNumbersWhole(text));
     } else {
         Title->hide();
         MessageMemo->show();
@@ -148,11 +161,25 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel, const QStri
 QRectF TMessageDialogForm::PanelRect() const
 {
     const QSizeF client = size();
-    const bool titleShown = !Title->isHidden() && !m_error;
     const double width = client.width() * 0.7;
-    const int titleHeight = titleShown ? Title->heightForWidth(int(width) - 30) : 0;
-    const QSizeF panel = UiGeometry::MessagePanelSize(client, titleShown, TitleTopMargin, std::max(titleHeight, 0),
-                                                      ButtonsHeight);
+    const bool titleShown = !Title->isHidden();
+    const int titleHeight = titleShown ? std::max(Title->heightForWidth(int(width) - 30), 0) : 0;
+    if (MessageMemo->isHidden())
+        return UiGeometry::Centred(
+            client, UiGeometry::MessagePanelSize(client, true, TitleTopMargin, titleHeight, ButtonsHeight));
+    // The memo as high as its text, laid out as the memo lays it out, so the box fits it.
+    QTextDocument doc;
+    doc.setDefaultFont(MessageMemo->font());
+    doc.setDocumentMargin(MessageMemo->document()->documentMargin());
+    QTextOption wrap;
+    wrap.setWrapMode(MessageMemo->wordWrapMode());
+    doc.setDefaultTextOption(wrap);
+    doc.setPlainText(MessageMemo->toPlainText());
+    const int frame = 2 * MessageMemo->frameWidth();
+    doc.setTextWidth(std::max(1, int(width) - 30 - frame));
+    const int memoHeight = int(std::ceil(doc.size().height())) + frame + 4;
+    const QSizeF panel = UiGeometry::MessageMemoPanelSize(client, TitleTopMargin, titleHeight,
+                                                          memoHeight, ButtonsHeight);
     return UiGeometry::Centred(client, panel);
 }
 

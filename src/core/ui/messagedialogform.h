@@ -28,6 +28,9 @@ public:
 
     // At most 330 characters and fewer than 11 lines.
     static bool IsShortText(const QString &text);
+    // The text with no-break spaces inside digit groups and between a
+    // number and its unit.
+    static QString KeepNumbersWhole(const QString &text);
 
     QPushButton *bOk = nullptr;
     QPushButton *bCancel = nullptr;

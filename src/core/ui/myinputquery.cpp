@@ -57,15 +57,10 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
         auto *label = new QLabel(prompts[i], EditsLayout);
         label->setWordWrap(true);
         label->setProperty("role", QStringLiteral("prompt"));
-        QFont lf = label->font();
-        lf.setPointSize(28);
-        lf.setBold(true);
-        label->setFont(lf);
+        SetTextRole(label, TTextRole::Key, true);
         label->setContentsMargins(5, 0, 5, 5);
         auto *edit = new QLineEdit(i < values.size() ? values[i] : QString(), EditsLayout);
-        QFont ef = edit->font();
-        ef.setPointSize(20);
-        edit->setFont(ef);
+        SetTextRole(edit, TTextRole::Key);
         // As high as the style makes it (its borders add to the sheet's
         // minimum), so the panel's layout never clips the bottom border.
         edit->setMinimumHeight(48);

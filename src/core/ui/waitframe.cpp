@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/uigeometry.h"
 #include "core/ui/startform.h"
+#include "core/ui/touchfont.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -78,9 +79,7 @@ TWaitFrame::TWaitFrame(QWidget *form) : TOverlayForm(form)
     MessageLabel->setWordWrap(true);
     MessageLabel->setAlignment(Qt::AlignCenter);
     MessageLabel->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
-    QFont f = MessageLabel->font();
-    f.setPointSize(14);
-    MessageLabel->setFont(f);
+    SetTextRole(MessageLabel, TTextRole::Body);
     MessageLabel->setContentsMargins(0, 6, 0, LabelBottomMargin);
     layout->addWidget(MessageLabel);
     ProcProgressBar = new QProgressBar(r1);
