@@ -60,16 +60,6 @@ void say(const QString &text)
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
 }
 
-QtMessageHandler defaultMessageHandler = nullptr;
-
-// The offscreen platform warns about a call it ignores, once per window.
-void quietMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("propagateSizeHints")))
-        return;
-    defaultMessageHandler(type, context, message);
-}
-
 // Lets layouts, deferred deletes and queued work run.
 void settle()
 {
@@ -437,7 +427,6 @@ int main(int argc, char *argv[])
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication app(argc, argv);
-    defaultMessageHandler = qInstallMessageHandler(quietMessageHandler);
     const QStringList args = app.arguments().mid(1);
     const bool checkOnly = args.size() == 1 && args[0] == QLatin1String("--check");
     if (args.size() != 1) {

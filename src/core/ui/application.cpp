@@ -13,6 +13,18 @@
 namespace {
 
 int g_signalFds[2] = {-1, -1};
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform (headless runs, tests, the render tool) warns once
+// per window that it ignores size hints: nothing anybody can act on.
+void quietHeadless(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("propagateSizeHints")) &&
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
 
 void onUnixSignal(int)
 {
@@ -28,6 +40,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     QFont body = font();
     body.setPointSize(TextPointSize(TTextRole::Body));
     setFont(body);
+    g_previousHandler = qInstallMessageHandler(quietHeadless);
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) == 0) {
         m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
         connect(m_signalNotifier, &QSocketNotifier::activated, this, &TApplication::onSignal);
@@ -42,6 +55,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 
 TApplication::~TApplication()
 {
+    qInstallMessageHandler(g_previousHandler);
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
     delete m_signalNotifier;
