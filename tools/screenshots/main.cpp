@@ -269,11 +269,25 @@ public:
         return form;
     }
 
-    QWidget *wait(QSize size)
+    QWidget *wait(QSize size, bool cancelable)
     {
         TBaseForm *form = coveredForm(size);
         ShowWaitDialog(QStringLiteral("Загрузка справочника товаров"), true, form);
         UpdateWaitMessage(QStringLiteral("Загружено 4 200 из 10 000 товаров"), 42);
+        if (cancelable)
+            SetWaitCancel([] {});
+        return form;
+    }
+
+    // A question with named answers, as logic asks it through the port.
+    QWidget *question(QSize size)
+    {
+        TBaseForm *form = coveredForm(size);
+        (new TMessageDialogForm(QStringLiteral("Чек не напечатан. Что сделать с чеком № 15 на 459.00 руб?"),
+                                {QStringLiteral("Повторить печать"), QStringLiteral("Отложить"),
+                                 QStringLiteral("Аннулировать")},
+                                form))
+            ->Show();
         return form;
     }
 
@@ -485,7 +499,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("message_short"), [&](QSize s) { return r.message(s, M::Short); }},
         {QStringLiteral("message_long"), [&](QSize s) { return r.message(s, M::Long); }},
         {QStringLiteral("message_error"), [&](QSize s) { return r.message(s, M::Error); }},
-        {QStringLiteral("wait"), [&](QSize s) { return r.wait(s); }},
+        {QStringLiteral("message_question"), [&](QSize s) { return r.question(s); }},
+        {QStringLiteral("wait"), [&](QSize s) { return r.wait(s, false); }},
+        {QStringLiteral("wait_cancel"), [&](QSize s) { return r.wait(s, true); }},
         {QStringLiteral("input"), [&](QSize s) { return r.input(s); }},
         {QStringLiteral("choice"), [&](QSize s) { return r.choice(s); }},
         {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},

@@ -3,7 +3,11 @@
 #include "core/ui/overlayform.h"
 #include "core/ui/uiutils.h"
 #include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+#include "ui/listview/listviewstyle.h"
+#include "ui/listview/appearancelistviewitems.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -151,6 +155,8 @@ private:
             checkSize(w);
             checkPlace(w);
         }
+        if (auto *list = qobject_cast<TListView *>(w))
+            checkListTexts(list);
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (!label->text().isEmpty()) {
                 checkContrast(w, w->foregroundRole());
@@ -214,6 +220,45 @@ private:
                        .arg(ratio, 0, 'f', 2)
                        .arg(fg.name(), bg.name())
                        .arg(need, 0, 'f', 1));
+    }
+
+    // The list paints its rows itself: each text of a row in view against
+    // the colour most of its place is painted in.
+    void checkListTexts(TListView *list)
+    {
+        if (!list->isEnabled())
+            return;
+        const QRect view = list->viewport()->rect();
+        const QPoint origin = list->viewport()->mapTo(m_window, QPoint(0, 0));
+        int reported = 0;
+        for (int i = 0; i < list->ItemCount() && reported < 3; ++i) {
+            const QRect item = list->GetItemRect(i).toAlignedRect();
+            if (!item.intersects(view))
+                continue;
+            const TListViewItem *row = list->Items().Item(i);
+            for (int d = 0; d < row->Count(); ++d) {
+                const auto *text = dynamic_cast<const TListItemText *>(row->Object(d));
+                if (!text || text->Text.isEmpty() || !text->Visible)
+                    continue;
+                const QRect place = text->PlaceIn(item).toAlignedRect().intersected(item).intersected(view);
+                if (place.isEmpty())
+                    continue;
+                const QColor bg = background(m_shot, place.translated(origin));
+                const QColor colour = text->TextColor.isValid() ? text->TextColor : list->Style().DefaultText;
+                const QColor fg = over(colour, bg);
+                const double ratio = ::ContrastRatio(fg, bg);
+                const double need = RequiredContrast(text->Font);
+                if (ratio + 0.005 < need) {
+                    ++reported;
+                    say(list, QStringLiteral("строка %1 «%2»: контраст %3:1 (%4 на %5), нужно не меньше %6:1")
+                                  .arg(i)
+                                  .arg(text->Text.simplified().left(40))
+                                  .arg(ratio, 0, 'f', 2)
+                                  .arg(fg.name(), bg.name())
+                                  .arg(need, 0, 'f', 1));
+                }
+            }
+        }
     }
 
     void checkLabelFits(QLabel *label)

@@ -86,17 +86,21 @@ TWaitFrame::TWaitFrame(QWidget *form) : TOverlayForm(form)
     ProcProgressBar->setRange(0, 100);
     ProcProgressBar->hide();
     layout->addWidget(ProcProgressBar);
-    CancelButton = new QPushButton(QStringLiteral("Отмена (ESC)"), r1);
+    m_cancelRow = new QWidget(r1);
+    auto *cancelRow = new QVBoxLayout(m_cancelRow);
+    cancelRow->setContentsMargins(0, 10, 0, 0);
+    CancelButton = new QPushButton(QStringLiteral("Отмена (ESC)"), m_cancelRow);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setProperty("role", QStringLiteral("cancel"));
     CancelButton->setFocusPolicy(Qt::NoFocus);
     CancelButton->setMinimumHeight(48);
-    CancelButton->hide();
+    cancelRow->addWidget(CancelButton, 0, Qt::AlignHCenter);
+    m_cancelRow->hide();
     connect(CancelButton, &QPushButton::clicked, this, [this] {
         if (m_onCancel)
             m_onCancel();
     });
-    layout->addWidget(CancelButton, 0, Qt::AlignHCenter);
+    layout->addWidget(m_cancelRow);
     layout->addStretch(1);
 
     // Takes the focus so that typed keys never reach the covered form.
@@ -160,21 +164,21 @@ void TWaitFrame::SetProgress(double progress)
 void TWaitFrame::SetCancel(std::function<void()> onCancel)
 {
     m_onCancel = std::move(onCancel);
-    CancelButton->setVisible(bool(m_onCancel));
+    m_cancelRow->setVisible(bool(m_onCancel));
     LayoutPanel();
 }
 
 QRectF TWaitFrame::PanelRect() const
 {
-    if (!CancelButton)
+    if (!m_cancelRow)
         return TOverlayForm::PanelRect();   // still being built
     const double width = std::max(300.0, std::min(600.0, this->width() * 0.6));
     const int labelHeight = MessageLabel->heightForWidth(int(width) - 40);
     double height = UiGeometry::WaitPanelHeight(std::max(labelHeight, 0), PanelTopPadding, LabelBottomMargin);
     if (ProcProgressBar->isVisibleTo(r1))
         height += ProcProgressBar->sizeHint().height();
-    if (CancelButton->isVisibleTo(r1))
-        height += CancelButton->sizeHint().height();
+    if (m_cancelRow->isVisibleTo(r1))
+        height += m_cancelRow->sizeHint().height();
     return UiGeometry::Centred(size(), {width, height});
 }
 

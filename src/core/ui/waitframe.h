@@ -51,6 +51,7 @@ private:
     QTimer *m_spin = nullptr;
     int m_angle = 0;
     std::function<void()> m_onCancel;
+    QWidget *m_cancelRow = nullptr;
 
     friend class TWaitCircle;
 };

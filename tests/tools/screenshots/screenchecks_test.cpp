@@ -1,6 +1,11 @@
 #include "core/ui/uiutils.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "screenchecks.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +50,15 @@ public:
         clipped->setObjectName("ClippedLabel");
         clipped->setFixedWidth(90);
         layout->addWidget(clipped);
-        layout->addStretch(1);
+        // Rows too low for a finger, one of them in a colour lost on the list.
+        auto *list = new TListView(this);
+        list->setObjectName("ShortRowsList");
+        list->ItemAppearance().SetItemHeight(40);
+        list->Items().Add()->SetText("Наличные");
+        TListViewItem *faint = list->Items().Add();
+        faint->SetText("Карта");
+        faint->Find<TListItemText>("Text")->TextColor = QColor("#e8e8e8");
+        layout->addWidget(list, 1);
         auto *outside = new QPushButton("Далее", this);
         outside->setObjectName("OutsideButton");
         outside->setGeometry(980, 700, 120, 48);
@@ -68,18 +81,21 @@ TEST(ScreenChecksTest, EachFaultOfABadScreenIsFound)
         {"bad: GreyLabel «Серый текст на сером»: ", "контраст 1.43:1 (#8a8a8a на #707070), нужно не меньше 4.5:1"},
         {"bad: ClippedLabel «Закрытие смены и инкассация»: ", "текст обрезан"},
         {"bad: OutsideButton «Далее»: ", "вне окна (980,700 120x"},
+        {"bad: ShortRowsList: строка списка", "высотой 40 px, нужно не меньше 48"},
+        {"bad: ShortRowsList: строка 1 «Карта»", "контраст 1.23:1 (#e8e8e8 на #ffffff)"},
     };
     for (const auto &e : expected) {
         const QStringList hits = findings.filter(QString::fromUtf8(e.widget));
         ASSERT_EQ(hits.size(), 1) << e.widget << "\n" << joined(findings).toStdString();
         EXPECT_TRUE(hits[0].contains(QString::fromUtf8(e.what))) << hits[0].toStdString();
     }
-    EXPECT_EQ(findings.size(), 4) << joined(findings).toStdString();
+    EXPECT_EQ(findings.size(), 6) << joined(findings).toStdString();
 
     // Away from the touch size only the 48 px rule is not applied.
     const QStringList large = ScreenChecks::Check("bad", &screen, screen.grab().toImage(), false);
     EXPECT_EQ(large.filter("ShortEdit").size(), 0);
-    EXPECT_EQ(large.size(), 3) << joined(large).toStdString();
+    EXPECT_EQ(large.filter("строка списка").size(), 0);
+    EXPECT_EQ(large.size(), 4) << joined(large).toStdString();
 }
 
 TEST(ScreenChecksTest, ContrastRules)
