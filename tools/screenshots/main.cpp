@@ -28,6 +28,10 @@
 #include "screenchecks.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -189,6 +193,45 @@ public:
     }
 
     enum class List { Rows, Item, Empty, NotFound };
+
+    // The controls a settings screen is made of, so each keeps to the rules in both styles.
+    QWidget *controlsForm(QSize size)
+    {
+        TBaseForm *form = newForm(QStringLiteral("ControlsForm"), QStringLiteral("Настройки кассы"), size);
+        auto *grid = new QGridLayout;
+        grid->setContentsMargins(10, 10, 10, 10);
+        grid->setVerticalSpacing(10);
+        grid->setHorizontalSpacing(16);
+        auto *printer = new QComboBox;
+        printer->addItems({QStringLiteral("АТОЛ 30Ф"), QStringLiteral("Штрих-М ФР-01Ф")});
+        auto *shift = new QDateEdit(QDate(2026, 12, 27));
+        shift->setCalendarPopup(true);
+        shift->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        auto *rows = new QLineEdit(QStringLiteral("150"));
+        auto *fullScreen = new QCheckBox(QStringLiteral("Во весь экран"));
+        fullScreen->setChecked(true);
+        auto *classic = new QCheckBox(QStringLiteral("Светлое оформление"));
+        const std::pair<QString, QWidget *> fields[] = {
+            {QStringLiteral("Касса"), printer},
+            {QStringLiteral("Дата смены"), shift},
+            {QStringLiteral("Строк в чеке"), rows},
+        };
+        int row = 0;
+        for (const auto &[caption, control] : fields) {
+            grid->addWidget(new QLabel(caption), row, 0);
+            grid->addWidget(control, row++, 1);
+        }
+        grid->addWidget(fullScreen, row++, 1);
+        grid->addWidget(classic, row++, 1);
+        auto *disabled = new QPushButton(QStringLiteral("Снять Z-отчёт"));
+        disabled->setEnabled(false);
+        grid->addWidget(disabled, row++, 1);
+        grid->setRowStretch(row, 1);
+        grid->setColumnStretch(1, 1);
+        form->ClientLayout()->addLayout(grid, 1);
+        present(form, size);
+        return form;
+    }
 
     QWidget *listForm(QSize size, List kind)
     {
@@ -490,6 +533,7 @@ int main(int argc, char *argv[])
     using L = ScreenRenderer::List;
     const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
         {QStringLiteral("baseform"), [&](QSize s) { return r.baseForm(s); }},
+        {QStringLiteral("controls"), [&](QSize s) { return r.controlsForm(s); }},
         {QStringLiteral("listform_list"), [&](QSize s) { return r.listForm(s, L::Rows); }},
         {QStringLiteral("listform_item"), [&](QSize s) { return r.listForm(s, L::Item); }},
         {QStringLiteral("listform_empty"), [&](QSize s) { return r.listForm(s, L::Empty); }},
