@@ -170,6 +170,8 @@ private:
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             if (!edit->text().isEmpty() && edit->echoMode() == QLineEdit::Normal)
                 checkContrast(w, QPalette::Text);
+            else if (edit->text().isEmpty() && !edit->placeholderText().isEmpty())
+                checkContrast(w, QPalette::PlaceholderText);
             if (QFontMetrics(edit->font()).height() > edit->height() - 2)
                 say(w, QStringLiteral("текст обрезан по высоте (%1 px в поле %2 px)")
                            .arg(QFontMetrics(edit->font()).height())
