@@ -12,6 +12,7 @@
 #include "core/settings/options.h"
 #include "kassadbgenerator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -233,6 +234,7 @@ public:
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);   // the settings ask for the program's folder
     benchmark::Initialize(&argc, argv);
     MedianReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);

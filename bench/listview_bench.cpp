@@ -4,6 +4,7 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 #include "ui/listview/appearancelistviewitems.h"
+#include "benchratio.h"
 
 #include <QApplication>
 #include <QImage>
@@ -77,7 +78,10 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("paint and look-ups, 100,000 items / 20 items:", "paintAndLookUp/100000", "paintAndLookUp/20");
+    reporter.PrintRatio("height sums of 100,000 items / bare loop:", "recalcHeightSums", "baselineSumsLoop");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,9 @@
 // Typed settings reads against a bare locked hash lookup, and one write-back.
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
+#include "benchratio.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -79,4 +81,14 @@ BENCHMARK(BM_UpdateFile500Keys)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);   // the settings ask for the program's folder
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("typed int read / locked hash look-up:", "BM_OptionsIntRead", "BM_BaselineLockedHashLookup");
+    reporter.PrintRatio("typed money read / locked hash look-up:", "BM_OptionsMoneyRead", "BM_BaselineLockedHashLookup");
+    benchmark::Shutdown();
+    return 0;
+}

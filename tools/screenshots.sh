@@ -1,7 +1,9 @@
 #!/bin/sh
-# Renders the main screens to PNG at 1024x768 and 1920x1080, headless, into
-# the given folder (default build/screenshots/). Installs what is missing,
-# the Cyrillic font and Qt's Russian texts among it.
+# Renders every screen in the light and dark style to PNG at 1024x768 and
+# 1920x1080, headless, into the given folder (default build/screenshots/),
+# and checks them: fails with one line per finding (a control under 48 px at
+# 1024x768, low text contrast, clipped text, a control outside the window).
+# Installs what is missing, the Cyrillic font and Qt's Russian texts among it.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-$ROOT/build/screenshots}

@@ -9,6 +9,7 @@
 #include "core/settings/optionskey.h"
 #include "core/ui/application.h"
 #include "core/ui/startform.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/xml/egaisnamespace.h"
 #include "egais/egais.h"
@@ -74,11 +75,14 @@ int main(int argc, char *argv[])
     app.SetExceptionHandler([](const QString &message) { MainDataModule->OnException(message); });
 
     WinStylesDataModule = new TWinStylesDataModule;
+    TWidgetUserInteraction userInteraction;   // logic asks the user through the dialogs
+    SetUserInteraction(&userInteraction);
     MainDBDataModule = new TMainDBDataModule;
     StartForm = new TStartForm;
     StartForm->show();
 
     const int rc = app.exec();
+    SetUserInteraction(nullptr);
 
     delete SyncDataModule;
     SyncDataModule = nullptr;

@@ -52,6 +52,13 @@ QSizeF MessagePanelSize(const QSizeF &client, bool titleShown, double titleTopMa
     return {client.width() * 0.7, std::min(height, client.height())};
 }
 
+QSizeF MessageMemoPanelSize(const QSizeF &client, double titleTopMargin, double titleHeight, double memoHeight,
+                            double buttonsHeight)
+{
+    const double height = titleTopMargin + (titleHeight > 0 ? titleHeight + 10 : 0) + memoHeight + 10 + buttonsHeight;
+    return {client.width() * 0.7, std::min(height, client.height() * 0.7)};
+}
+
 QRectF Centred(const QSizeF &client, const QSizeF &size)
 {
     return {(client.width() - size.width()) / 2, (client.height() - size.height()) / 2, size.width(), size.height()};

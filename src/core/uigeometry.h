@@ -46,6 +46,12 @@ double HalfButtonWidth(double stripWidth);
 QSizeF MessagePanelSize(const QSizeF &client, bool titleShown, double titleTopMargin, double titleHeight,
                         double buttonsHeight);
 
+// Message dialog panel with the memo shown: 70% of the client width, as
+// high as the title's top margin, the title (0 when hidden) and 10, the
+// memo's text and the button strip, at most 70% of the client height.
+QSizeF MessageMemoPanelSize(const QSizeF &client, double titleTopMargin, double titleHeight, double memoHeight,
+                            double buttonsHeight);
+
 // Input dialog panel: with the keypad 80% x 70% of the client, centred;
 // without it 300 high along the top edge with 30 at the sides.
 QRectF InputPanelRect(const QSizeF &client, bool keypadVisible);

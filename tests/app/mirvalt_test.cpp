@@ -65,6 +65,9 @@ TEST_P(ProgramStop, StartsLogsAndStopsCleanlyOnSignal)
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
+    // A headless run is quiet about what the offscreen platform cannot do.
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_FALSE(err.contains("propagateSizeHints")) << err.toStdString();
     const QStringList lines = logLines(home);
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.last().endsWith(CloseLine)) << lines.last().toStdString();

@@ -49,6 +49,9 @@ TEST(UiGeometry, DialogPanels)
     EXPECT_EQ(MessagePanelSize(client, true, 20, 50, 68), QSizeF(700, 168));
     EXPECT_EQ(MessagePanelSize(client, false, 20, 50, 68), QSizeF(700, 560));
     EXPECT_EQ(MessagePanelSize({1000, 100}, true, 20, 50, 68), QSizeF(700, 100));   // never above the client
+    EXPECT_EQ(MessageMemoPanelSize(client, 20, 0, 90, 68), QSizeF(700, 188));
+    EXPECT_EQ(MessageMemoPanelSize(client, 20, 30, 90, 68), QSizeF(700, 228));
+    EXPECT_EQ(MessageMemoPanelSize(client, 20, 30, 900, 68), QSizeF(700, 560));   // at most 70%, the memo scrolls
     EXPECT_EQ(InputPanelRect(client, true), QRectF(100, 120, 800, 560));
     EXPECT_EQ(InputPanelRect(client, false), QRectF(30, 0, 940, 300));
     EXPECT_EQ(ChoicePanelRect(client, 15, 58), QRectF(200, 208.5, 600, 383));

@@ -1,5 +1,8 @@
-// Renders each main screen to PNG at the touch screens' sizes, so a person
-// can look at them without a display: mirvalt_screenshots OUTPUT_DIR.
+// Renders each main screen in the light and dark style at the touch screens'
+// sizes and checks what a person would (finger-sized controls, readable and
+// whole texts, nothing outside the window): mirvalt_screenshots OUTPUT_DIR
+// writes the PNGs too, mirvalt_screenshots --check only checks. Exits with 1
+// on a finding, one line per finding.
 
 #include "core/db/connection.h"
 #include "core/db/connectiondef.h"
@@ -22,9 +25,15 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 #include "ui/listview/listviewstyle.h"
+#include "screenchecks.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -48,22 +57,11 @@
 
 namespace {
 
-constexpr int MinButtonHeight = 48;
 const QSize TouchCheckSize(1024, 768);
 
 void say(const QString &text)
 {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
-
-QtMessageHandler defaultMessageHandler = nullptr;
-
-// The offscreen platform warns about a call it ignores, once per window.
-void quietMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("propagateSizeHints")))
-        return;
-    defaultMessageHandler(type, context, message);
 }
 
 // Lets layouts, deferred deletes and queued work run.
@@ -96,12 +94,13 @@ void present(QWidget *form, QSize size)
 // the editors of the chosen product.
 class GoodsListForm : public TBaseListForm {
 public:
-    explicit GoodsListForm(db::Connection *connection)
+    GoodsListForm(db::Connection *connection, bool empty)
     {
         setObjectName(QStringLiteral("GoodsListForm"));
         HeaderLabel->setText(QStringLiteral("Товары"));
         ListQuery.SetConnection(connection);
-        ListQuery.SetSQL(QStringLiteral("select Cod, Name from Products order by Cod"));
+        ListQuery.SetSQL(empty ? QStringLiteral("select Cod, Name from Products where 0")
+                               : QStringLiteral("select Cod, Name from Products order by Cod"));
     }
 
     void OpenItem(int cod) { EditItem(cod); }
@@ -145,7 +144,8 @@ class ScreenRenderer {
 public:
     ScreenRenderer(QString outDir, db::Connection *goods) : m_outDir(std::move(outDir)), m_goods(goods) {}
 
-    // Builds the screen at the size, saves it, checks its buttons and closes it.
+    // Builds the screen at the size, checks it, saves it (unless only
+    // checking) and closes it.
     bool render(const QString &name, QSize size, const std::function<QWidget *(QSize)> &build)
     {
         QPointer<QWidget> form = build(size);
@@ -157,23 +157,29 @@ public:
         form->repaint();   // the lazily filled lists read their rows while painting
         settle();
         const QPixmap shot = form->grab();
-        const QString file = QDir(m_outDir).filePath(
-            QStringLiteral("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-        const bool saved = shot.size() == size && shot.save(file, "PNG");
-        if (saved)
-            say(QStringLiteral("%1 (%2x%3)").arg(file).arg(shot.width()).arg(shot.height()));
-        else
-            say(QStringLiteral("%1: не записан (снимок %2x%3)").arg(file).arg(shot.width()).arg(shot.height()));
-        if (size == TouchCheckSize)
-            checkButtons(name, form);
+        const QString screen = QStringLiteral("%1 %2x%3").arg(name).arg(size.width()).arg(size.height());
+        bool ok = shot.size() == size;
+        if (!ok)
+            say(QStringLiteral("%1: снимок %2x%3").arg(screen).arg(shot.width()).arg(shot.height()));
+        const QStringList findings = ScreenChecks::Check(screen, form, shot.toImage(), size == TouchCheckSize);
+        for (const QString &f : findings)
+            std::printf("%s\n", f.toUtf8().constData());
+        m_findings += int(findings.size());
+        if (ok && !m_outDir.isEmpty()) {
+            const QString file = QDir(m_outDir).filePath(
+                QStringLiteral("%1_%2x%3.png").arg(QString(name).replace(' ', '_')).arg(size.width()).arg(size.height()));
+            ok = shot.save(file, "PNG");
+            if (!ok)
+                say(QStringLiteral("%1: не записан").arg(file));
+        }
         CloseWaitDialog();
         if (form)
             form->close();
         settle();
-        return saved;
+        return ok;
     }
 
-    int shortButtons() const { return m_shortButtons; }
+    int findings() const { return m_findings; }
 
     QWidget *baseForm(QSize size)
     {
@@ -186,15 +192,59 @@ public:
         return form;
     }
 
-    QWidget *listForm(QSize size, bool itemTab)
+    enum class List { Rows, Item, Empty, NotFound };
+
+    // The controls a settings screen is made of, so each keeps to the rules in both styles.
+    QWidget *controlsForm(QSize size)
     {
-        auto *form = new GoodsListForm(m_goods);
+        TBaseForm *form = newForm(QStringLiteral("ControlsForm"), QStringLiteral("Настройки кассы"), size);
+        auto *grid = new QGridLayout;
+        grid->setContentsMargins(10, 10, 10, 10);
+        grid->setVerticalSpacing(10);
+        grid->setHorizontalSpacing(16);
+        auto *printer = new QComboBox;
+        printer->addItems({QStringLiteral("АТОЛ 30Ф"), QStringLiteral("Штрих-М ФР-01Ф")});
+        auto *shift = new QDateEdit(QDate(2026, 12, 27));
+        shift->setCalendarPopup(true);
+        shift->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        auto *rows = new QLineEdit(QStringLiteral("150"));
+        auto *fullScreen = new QCheckBox(QStringLiteral("Во весь экран"));
+        fullScreen->setChecked(true);
+        auto *classic = new QCheckBox(QStringLiteral("Светлое оформление"));
+        const std::pair<QString, QWidget *> fields[] = {
+            {QStringLiteral("Касса"), printer},
+            {QStringLiteral("Дата смены"), shift},
+            {QStringLiteral("Строк в чеке"), rows},
+        };
+        int row = 0;
+        for (const auto &[caption, control] : fields) {
+            grid->addWidget(new QLabel(caption), row, 0);
+            grid->addWidget(control, row++, 1);
+        }
+        grid->addWidget(fullScreen, row++, 1);
+        grid->addWidget(classic, row++, 1);
+        auto *disabled = new QPushButton(QStringLiteral("Снять Z-отчёт"));
+        disabled->setEnabled(false);
+        grid->addWidget(disabled, row++, 1);
+        grid->setRowStretch(row, 1);
+        grid->setColumnStretch(1, 1);
+        form->ClientLayout()->addLayout(grid, 1);
+        present(form, size);
+        return form;
+    }
+
+    QWidget *listForm(QSize size, List kind)
+    {
+        auto *form = new GoodsListForm(m_goods, kind == List::Empty);
         form->resize(size);
         present(form, size);
-        if (itemTab) {
+        if (kind == List::Item)
             form->OpenItem(2);
-            settle();
-        }
+        if (kind == List::NotFound)
+            form->SearchEdit->setText(QStringLiteral("Шампанское"));
+        settle();
+        form->repaint();
+        settle();
         return form;
     }
 
@@ -262,11 +312,25 @@ public:
         return form;
     }
 
-    QWidget *wait(QSize size)
+    QWidget *wait(QSize size, bool cancelable)
     {
         TBaseForm *form = coveredForm(size);
         ShowWaitDialog(QStringLiteral("Загрузка справочника товаров"), true, form);
         UpdateWaitMessage(QStringLiteral("Загружено 4 200 из 10 000 товаров"), 42);
+        if (cancelable)
+            SetWaitCancel([] {});
+        return form;
+    }
+
+    // A question with named answers, as logic asks it through the port.
+    QWidget *question(QSize size)
+    {
+        TBaseForm *form = coveredForm(size);
+        (new TMessageDialogForm(QStringLiteral("Чек не напечатан. Что сделать с чеком № 15 на 459.00 руб?"),
+                                {QStringLiteral("Повторить печать"), QStringLiteral("Отложить"),
+                                 QStringLiteral("Аннулировать")},
+                                form))
+            ->Show();
         return form;
     }
 
@@ -397,23 +461,9 @@ private:
         return form;
     }
 
-    void checkButtons(const QString &name, QWidget *form)
-    {
-        for (QAbstractButton *b : form->findChildren<QAbstractButton *>()) {
-            if (!b->isVisibleTo(form) || b->height() >= MinButtonHeight)
-                continue;
-            ++m_shortButtons;
-            say(QStringLiteral("ВНИМАНИЕ: %1 при 1024x768: кнопка «%2» (%3) высотой %4 px, нужно не меньше %5")
-                    .arg(name, b->text(), b->objectName().isEmpty() ? QString::fromLatin1(b->metaObject()->className())
-                                                                    : b->objectName())
-                    .arg(b->height())
-                    .arg(MinButtonHeight));
-        }
-    }
-
     QString m_outDir;
     db::Connection *m_goods;
-    int m_shortButtons = 0;
+    int m_findings = 0;
 };
 
 void fillGoods(db::Connection &conn)
@@ -434,16 +484,19 @@ int main(int argc, char *argv[])
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication app(argc, argv);
-    defaultMessageHandler = qInstallMessageHandler(quietMessageHandler);
-    if (argc != 2) {
-        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА"));
+    const QStringList args = app.arguments().mid(1);
+    const bool checkOnly = args.size() == 1 && args[0] == QLatin1String("--check");
+    if (args.size() != 1) {
+        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check"));
         return 2;
     }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(outDir)) {
+    const QString outDir = checkOnly ? QString() : args[0];
+    if (!outDir.isEmpty() && !QDir().mkpath(outDir)) {
         say(QStringLiteral("Не удалось создать папку %1").arg(outDir));
         return 1;
     }
+    QElapsedTimer clock;
+    clock.start();
 
     QLocale::setDefault(QLocale::c());   // as the program: '.' as the decimal separator
     bool ok = true;
@@ -477,28 +530,41 @@ int main(int argc, char *argv[])
 
     ScreenRenderer r(outDir, &goods);
     using M = ScreenRenderer::Message;
+    using L = ScreenRenderer::List;
     const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
         {QStringLiteral("baseform"), [&](QSize s) { return r.baseForm(s); }},
-        {QStringLiteral("listform_list"), [&](QSize s) { return r.listForm(s, false); }},
-        {QStringLiteral("listform_item"), [&](QSize s) { return r.listForm(s, true); }},
+        {QStringLiteral("controls"), [&](QSize s) { return r.controlsForm(s); }},
+        {QStringLiteral("listform_list"), [&](QSize s) { return r.listForm(s, L::Rows); }},
+        {QStringLiteral("listform_item"), [&](QSize s) { return r.listForm(s, L::Item); }},
+        {QStringLiteral("listform_empty"), [&](QSize s) { return r.listForm(s, L::Empty); }},
+        {QStringLiteral("listform_notfound"), [&](QSize s) { return r.listForm(s, L::NotFound); }},
         {QStringLiteral("tilemenu"), [&](QSize s) { return r.tileMenu(s); }},
         {QStringLiteral("keypad"), [&](QSize s) { return r.keypad(s); }},
         {QStringLiteral("message_short"), [&](QSize s) { return r.message(s, M::Short); }},
         {QStringLiteral("message_long"), [&](QSize s) { return r.message(s, M::Long); }},
         {QStringLiteral("message_error"), [&](QSize s) { return r.message(s, M::Error); }},
-        {QStringLiteral("wait"), [&](QSize s) { return r.wait(s); }},
+        {QStringLiteral("message_question"), [&](QSize s) { return r.question(s); }},
+        {QStringLiteral("wait"), [&](QSize s) { return r.wait(s, false); }},
+        {QStringLiteral("wait_cancel"), [&](QSize s) { return r.wait(s, true); }},
         {QStringLiteral("input"), [&](QSize s) { return r.input(s); }},
         {QStringLiteral("choice"), [&](QSize s) { return r.choice(s); }},
         {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},
         {QStringLiteral("columnlist"), [&](QSize s) { return r.columnList(s); }},
     };
-    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)})
-        for (const auto &[name, build] : screens)
-            ok = r.render(name, size, build) && ok;
+    for (const bool light : {false, true}) {
+        Options->SetKassaClassicStyle(light);
+        const QString style = light ? QStringLiteral("light") : QStringLiteral("dark");
+        for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)})
+            for (const auto &[name, build] : screens)
+                ok = r.render(name + ' ' + style, size, build) && ok;
+    }
 
     goods.close();
     Options = nullptr;
-    if (r.shortButtons() > 0)
-        say(QStringLiteral("Кнопок ниже %1 px при 1024x768: %2").arg(MinButtonHeight).arg(r.shortButtons()));
-    return ok ? 0 : 1;
+    std::fflush(stdout);
+    say(QStringLiteral("Экранов: %1, замечаний: %2, %3 мс")
+            .arg(screens.size() * 4)
+            .arg(r.findings())
+            .arg(clock.elapsed()));
+    return ok && r.findings() == 0 ? 0 : 1;
 }

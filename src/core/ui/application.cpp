@@ -1,5 +1,10 @@
 #include "core/ui/application.h"
 
+#include "core/ui/touchfont.h"
+#include "core/ui/uiutils.h"
+
+#include <QLineEdit>
+
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -11,6 +16,18 @@
 namespace {
 
 int g_signalFds[2] = {-1, -1};
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform (headless runs, tests, the render tool) warns once
+// per window that it ignores size hints: nothing anybody can act on.
+void quietHeadless(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("propagateSizeHints")) &&
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
 
 void onUnixSignal(int)
 {
@@ -18,10 +35,49 @@ void onUnixSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_signalFds[0], &c, 1);
 }
 
+// Qt draws a field's hint (placeholder) in its text colour at half strength,
+// too faint on a white field: each field, once styled, gets the hint in a
+// shade of its text colour that can be read on the field.
+class TReadablePlaceholders : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) && watched->isWidgetType())
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                fix(edit);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void fix(QLineEdit *edit)
+    {
+        QPalette palette = edit->palette();
+        const QColor text = palette.color(QPalette::Active, QPalette::Text);
+        const QColor base = palette.color(QPalette::Active, QPalette::Base);
+        QColor hint = QColor::fromRgbF((text.redF() + base.redF()) / 2, (text.greenF() + base.greenF()) / 2,
+                                       (text.blueF() + base.blueF()) / 2);
+        hint = ReadableOn(hint, base);
+        if (palette.color(QPalette::Active, QPalette::PlaceholderText) == hint)
+            return;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::PlaceholderText, hint);
+        edit->setPalette(palette);
+    }
+};
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Every widget starts from the body size of the type scale.
+    QFont body = font();
+    body.setPointSize(TextPointSize(TTextRole::Body));
+    setFont(body);
+    g_previousHandler = qInstallMessageHandler(quietHeadless);
+    installEventFilter(new TReadablePlaceholders(this));
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) == 0) {
         m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
         connect(m_signalNotifier, &QSocketNotifier::activated, this, &TApplication::onSignal);
@@ -36,6 +92,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 
 TApplication::~TApplication()
 {
+    qInstallMessageHandler(g_previousHandler);
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
     delete m_signalNotifier;

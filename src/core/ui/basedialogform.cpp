@@ -1,10 +1,8 @@
 #include "core/ui/basedialogform.h"
 
-#include "core/settings/options.h"
 #include "core/ui/baseform.h"
 #include "core/ui/keyforwarder.h"
-#include "core/ui/parentcover.h"
-#include "core/ui/winstylesdatamodule.h"
+#include "core/ui/touchfont.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -13,8 +11,6 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QScreen>
 
 QWidget *TBaseDialogForm::CoveredForm(QWidget *parent)
 {
@@ -34,30 +30,12 @@ QList<TBaseDialogForm *> TBaseDialogForm::DialogsOver(QWidget *form)
     return dialogs;
 }
 
-TBaseDialogForm::TBaseDialogForm(QWidget *parent) : QWidget(nullptr)
+TBaseDialogForm::TBaseDialogForm(QWidget *parent) : TOverlayForm(CoveredForm(parent))
 {
-    aParentForm = CoveredForm(parent);
     setObjectName(QStringLiteral("r2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
-    QFont f = font();
-    f.setPointSize(14);
-    setFont(f);
-    if (aParentForm) {
-        // A child of the form: it takes the form's style book.
-        setParent(aParentForm);
-        m_cover = new TParentCover(this);
-    } else {
-        // No window to cover: a borderless window of its own.
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_TranslucentBackground);
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        setGeometry(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
-        setStyleSheet(TWinStylesDataModule::StyleBook(Options && Options->KassaClassicStyle()));
-    }
-    r1 = new QFrame(this);
-    r1->setObjectName(QStringLiteral("r1"));
-    r1->setAttribute(Qt::WA_StyledBackground);
+    SetTextRole(this, TTextRole::Body);
     hide();
 }
 
@@ -65,9 +43,7 @@ TBaseDialogForm::~TBaseDialogForm() = default;
 
 void TBaseDialogForm::Show()
 {
-    if (m_cover)
-        m_cover->Cover();
-    LayoutPanel();
+    CoverForm(aParentForm);
     show();
     raise();
     activateWindow();
@@ -101,17 +77,6 @@ void TBaseDialogForm::Close(TModalResult result)
     deleteLater();
 }
 
-QRectF TBaseDialogForm::PanelRect() const
-{
-    const QSizeF client = size();
-    return QRectF(client.width() * 0.15, client.height() * 0.15, client.width() * 0.7, client.height() * 0.7);
-}
-
-void TBaseDialogForm::LayoutPanel()
-{
-    r1->setGeometry(PanelRect().toRect());
-}
-
 void TBaseDialogForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) {}
 
 bool TBaseDialogForm::DispatchKey(QKeyEvent *event)
@@ -129,33 +94,10 @@ void TBaseDialogForm::RouteKeysFrom(QWidget *control)
 void TBaseDialogForm::keyPressEvent(QKeyEvent *event)
 {
     DispatchKey(event);
-    // Keys never fall through to the covered form.
-    event->accept();
+    TOverlayForm::keyPressEvent(event);
 }
 
-void TBaseDialogForm::paintEvent(QPaintEvent *event)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 128));
-}
-
-void TBaseDialogForm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    LayoutPanel();
-}
-
-void TBaseDialogForm::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TBaseDialogForm::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-QList<QPushButton *> TBaseDialogForm::AddButtonStrip(QWidget *strip, std::initializer_list<TButtonSpec> buttons,
+QList<QPushButton *> TBaseDialogForm::AddButtonStrip(QWidget *strip, const QList<TButtonSpec> &buttons,
                                                     int pointSize, bool bold)
 {
     auto *row = new QHBoxLayout(strip);

@@ -1,25 +1,22 @@
 #pragma once
 
 #include "core/ui/dialogtypes.h"
+#include "core/ui/overlayform.h"
 #include "core/ui/touchfont.h"
 
 #include <QPointer>
 #include <QRectF>
 #include <QList>
-#include <QWidget>
-#include <initializer_list>
 
 class QPushButton;
 
 class QFrame;
 class QKeyEvent;
-class TParentCover;
 
-// The base of every dialog: a child widget over the whole covered form that
-// dims it (r2; a touch on it does nothing) and shows a white panel (r1) in
-// the middle. Keys go to FormKeyDown. The dialog frees itself when closed.
-// Main thread only.
-class TBaseDialogForm : public QWidget {
+// The base of every dialog: an overlay (r2) over the covered form with a
+// white panel (r1) in the middle. Keys go to FormKeyDown. The dialog frees
+// itself when closed. Main thread only.
+class TBaseDialogForm : public TOverlayForm {
     Q_OBJECT
 public:
     // parent: the form, any control on it (its window is covered), or null
@@ -36,8 +33,6 @@ public:
     bool Closed() const { return m_closed; }
 
     TModalResult ModalResult = TModalResult::None;
-    QWidget *aParentForm = nullptr;
-    QFrame *r1 = nullptr;
 
     // The window a dialog covers for a given parent.
     static QWidget *CoveredForm(QWidget *parent);
@@ -54,24 +49,16 @@ protected:
         QString text;
         const char *role;
     };
-    static QList<QPushButton *> AddButtonStrip(QWidget *strip, std::initializer_list<TButtonSpec> buttons,
+    static QList<QPushButton *> AddButtonStrip(QWidget *strip, const QList<TButtonSpec> &buttons,
                                                int pointSize = TouchFontSize, bool bold = false);
 
     virtual void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift);
-    // The panel's place in the dialog's client area.
-    virtual QRectF PanelRect() const;
-    void LayoutPanel();
 
     bool DispatchKey(QKeyEvent *event);
     void RouteKeysFrom(QWidget *control);
 
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    TParentCover *m_cover = nullptr;
     bool m_closed = false;
 };

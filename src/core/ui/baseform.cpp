@@ -5,6 +5,7 @@
 #include "core/settings/options.h"
 #include "core/ui/keyforwarder.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 
 #include <QHBoxLayout>
@@ -21,40 +22,19 @@ QWidget *GetParentForm(QWidget *control)
 TBaseForm::TBaseForm(QWidget *parent) : QWidget(parent, parent ? Qt::Window : Qt::WindowFlags())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont f = font();
-    f.setPointSize(14);
-    setFont(f);
+    SetTextRole(this, TTextRole::Body);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    TopToolBar = new QWidget(this);
-    TopToolBar->setObjectName(QStringLiteral("TopToolBar"));
-    TopToolBar->setAttribute(Qt::WA_StyledBackground);
-    m_toolBarLayout = new QHBoxLayout(TopToolBar);
-    m_toolBarLayout->setContentsMargins(6, 6, 6, 6);
-
-    BackButton = new QPushButton(QStringLiteral("< Назад"), TopToolBar);
-    BackButton->setObjectName(QStringLiteral("BackButton"));
-    HeaderLabel = new QLabel(TopToolBar);
-    HeaderLabel->setObjectName(QStringLiteral("HeaderLabel"));
-    HeaderLabel->setAlignment(Qt::AlignCenter);
-    VKButton = new QPushButton(QStringLiteral("ВК"), TopToolBar);
-    VKButton->setObjectName(QStringLiteral("VKButton"));
-    CloseButton = new QPushButton(QStringLiteral("X"), TopToolBar);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    for (QPushButton *b : {BackButton, VKButton, CloseButton}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(TouchButtonHeight);
-        SetPointSize(b);
-    }
-
-    m_toolBarLayout->addWidget(BackButton);
-    m_toolBarLayout->addWidget(HeaderLabel, 1);
-    m_toolBarInsertAt = m_toolBarLayout->count();
-    m_toolBarLayout->addWidget(VKButton);
-    m_toolBarLayout->addWidget(CloseButton);
+    TopToolBar = new TToolBar(this);
+    using Side = TToolBar::TSide;
+    BackButton = TopToolBar->AddButton(QStringLiteral("< Назад"), Side::Left, QStringLiteral("BackButton"));
+    HeaderLabel = TopToolBar->HeaderLabel;
+    SetTextRole(HeaderLabel, TTextRole::Title, true);
+    VKButton = TopToolBar->AddButton(QStringLiteral("ВК"), Side::Right, QStringLiteral("VKButton"));
+    CloseButton = TopToolBar->AddButton(QStringLiteral("X"), Side::Right, QStringLiteral("CloseButton"));
     layout->addWidget(TopToolBar);
 
     m_client = new QWidget(this);
@@ -91,13 +71,19 @@ void TBaseForm::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+QHBoxLayout *TBaseForm::ToolBarLayout() const
+{
+    return TopToolBar->SideLayout(TToolBar::TSide::Right);
+}
+
 void TBaseForm::AddToolBarButton(QPushButton *button)
 {
-    button->setParent(TopToolBar);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumHeight(TouchButtonHeight);
-    SetPointSize(button);
-    m_toolBarLayout->insertWidget(m_toolBarInsertAt++, button);
+    TopToolBar->Add(button, TToolBar::TSide::Right, m_toolBarInsertAt++);
+}
+
+void TBaseForm::AddToolBarGap()
+{
+    ToolBarLayout()->insertSpacing(m_toolBarInsertAt++, 24);
 }
 
 void TBaseForm::Click(int Key, QChar KeyChar)

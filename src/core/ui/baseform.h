@@ -9,6 +9,7 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class TToolBar;
 
 // The form of the window that covers the control: its top-level window.
 QWidget *GetParentForm(QWidget *control);
@@ -29,19 +30,21 @@ public:
     QWidget *ClientArea() const { return m_client; }
     QVBoxLayout *ClientLayout() const { return m_clientLayout; }
 
-    QWidget *TopToolBar = nullptr;
+    TToolBar *TopToolBar = nullptr;
     QPushButton *BackButton = nullptr;
     QLabel *HeaderLabel = nullptr;
     QPushButton *VKButton = nullptr;
     QPushButton *CloseButton = nullptr;
 
     // Buttons of subclasses go here, before the keyboard and close buttons.
-    QHBoxLayout *ToolBarLayout() const { return m_toolBarLayout; }
+    QHBoxLayout *ToolBarLayout() const;
     void AddToolBarButton(QPushButton *button);
+    // A gap that sets the next buttons apart from the ones before.
+    void AddToolBarGap();
 
     void setVisible(bool visible) override;
 
-    static constexpr int TouchButtonHeight = 48;
+    static constexpr int TouchButtonHeight = 48;   // as TToolBar::ButtonHeight
 
 protected:
     // Key codes and characters as in core/keymap.h; set both to 0 to swallow.
@@ -62,7 +65,6 @@ private:
 
     QWidget *m_client = nullptr;
     QVBoxLayout *m_clientLayout = nullptr;
-    QHBoxLayout *m_toolBarLayout = nullptr;
     int m_toolBarInsertAt = 0;
     bool m_styled = false;
 };

@@ -33,8 +33,12 @@ TBaseListForm::TBaseListForm(QWidget *parent) : TBaseForm(parent)
     DeleteButton->setObjectName(QStringLiteral("DeleteButton"));
     SaveItemButton = new QPushButton(QStringLiteral("Сохранить"));
     SaveItemButton->setObjectName(QStringLiteral("SaveItemButton"));
+    // Deleting stands apart from saving, in its own colour.
+    DeleteButton->setProperty("role", QStringLiteral("danger"));
+    SaveItemButton->setProperty("role", QStringLiteral("ok"));
     AddToolBarButton(NewButton);
     AddToolBarButton(DeleteButton);
+    AddToolBarGap();
     AddToolBarButton(SaveItemButton);
 
     MainTabControl = new QStackedWidget(ClientArea());
@@ -66,6 +70,14 @@ TBaseListForm::TBaseListForm(QWidget *parent) : TBaseForm(parent)
     // The list is painted by itself, not by the style book: match the window.
     ItemsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     listLayout->addWidget(ItemsListView, 1);
+    EmptyLabel = new QLabel(ItemsListView);
+    EmptyLabel->setObjectName(QStringLiteral("EmptyLabel"));
+    EmptyLabel->setProperty("role", QStringLiteral("empty"));
+    EmptyLabel->setAlignment(Qt::AlignCenter);
+    SetTextRole(EmptyLabel, TTextRole::Title);
+    EmptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    EmptyLabel->hide();
+    ItemsListView->installEventFilter(this);
     MainTabControl->addWidget(ListTabItem);
 
     ItemTabItem = new QWidget;
@@ -163,16 +175,44 @@ void TBaseListForm::ItemsListViewPainting()
         return count == 0 ? -1.0 : ItemsListView->GetItemRect(count - 1).bottom();
     };
     if ((ItemsListView->ItemCount() == 0 || lastBottom() <= limit) && !ListQuery.Eof()) {
-        // One batch, so that a search filter set before applies to the new rows too.
-        ItemsListView->BeginUpdate();
-        while (!ListQuery.Eof() && lastBottom() <= limit) {
-            const int row = ListQuery.RecNo();
-            if (!AddListItem() && ListQuery.RecNo() == row)
-                break;   // nothing read: the next paint tries again
+        // In batches, so that a search filter set before applies to the new
+        // rows too; while the filter hides every row read, on to the next
+        // batch, so a search without a match ends at the end of the rows.
+        bool read = true;
+        while (read) {
+            const int first = ListQuery.RecNo();
+            ItemsListView->BeginUpdate();
+            while (!ListQuery.Eof() && lastBottom() <= limit) {
+                const int row = ListQuery.RecNo();
+                if (!AddListItem() && ListQuery.RecNo() == row)
+                    break;   // nothing read: the next paint tries again
+            }
+            ItemsListView->EndUpdate();
+            read = ItemsListView->ItemCount() == 0 && !ListQuery.Eof() && ListQuery.RecNo() != first;
         }
-        ItemsListView->EndUpdate();
     }
     m_filling = false;
+    // Not while the list paints: showing the line repaints it.
+    QMetaObject::invokeMethod(this, [this] { updateEmptyState(); }, Qt::QueuedConnection);
+}
+
+void TBaseListForm::updateEmptyState()
+{
+    const bool empty = ItemsListView->ItemCount() == 0 && ListQuery.Eof();
+    if (empty) {
+        EmptyLabel->setText(SearchEdit->text().isEmpty() ? QStringLiteral("Нет данных")
+                                                         : QStringLiteral("Ничего не найдено"));
+        // In the upper part of the list, where the first rows would stand.
+        EmptyLabel->setGeometry(0, 24, ItemsListView->width(), EmptyLabel->sizeHint().height() + 24);
+    }
+    EmptyLabel->setVisible(empty);
+}
+
+bool TBaseListForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ItemsListView && event->type() == QEvent::Resize && EmptyLabel->isVisible())
+        updateEmptyState();
+    return TBaseForm::eventFilter(watched, event);
 }
 
 int TBaseListForm::GetSelectedItemCod()

@@ -3,6 +3,7 @@
 #include "core/ui/baseform.h"
 #include "core/db/listquery.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -41,6 +42,9 @@ public:
     QPushButton *ClearSearchEditButton = nullptr;
     QPushButton *NewButton = nullptr;
     QPushButton *SaveItemButton = nullptr;
+    // Over the list when it shows no row: "Нет данных", or "Ничего не
+    // найдено" for a search without a match.
+    QLabel *EmptyLabel = nullptr;
 
     bool inChoice = false;
     TNotifyEvent fOKProc;
@@ -66,6 +70,7 @@ protected:
     void ShowItemTab();
 
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ItemsListViewPainting();
@@ -78,6 +83,7 @@ private:
     void DeleteButtonClick();
     void OkButtonClick(QObject *sender);
     void setSelection(int index);
+    void updateEmptyState();
 
     QVBoxLayout *m_itemLayout = nullptr;
     bool m_filling = false;

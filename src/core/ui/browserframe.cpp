@@ -2,6 +2,7 @@
 
 #include "core/keymap.h"
 #include "core/utils.h"
+#include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 
 #include <QFileInfo>
@@ -25,30 +26,19 @@ TBrowserFrame::TBrowserFrame(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    TopToolBar = new QWidget(this);
-    TopToolBar->setObjectName(QStringLiteral("TopToolBar"));
-    TopToolBar->setAttribute(Qt::WA_StyledBackground);
-    auto *bar = new QHBoxLayout(TopToolBar);
-    bar->setContentsMargins(6, 6, 6, 6);
-    BackButton = new QPushButton(QStringLiteral("< Назад"), TopToolBar);
-    BrowserButton = new QPushButton(QStringLiteral("Открыть в браузере"), TopToolBar);
-    HeaderLabel = new QLabel(QStringLiteral("web-страница"), TopToolBar);
-    HeaderLabel->setObjectName(QStringLiteral("HeaderLabel"));
-    HeaderLabel->setAlignment(Qt::AlignCenter);
-    AniIndicator1 = new QProgressBar(TopToolBar);
+    TopToolBar = new TToolBar(this);
+    using Side = TToolBar::TSide;
+    BackButton = TopToolBar->AddButton(QStringLiteral("< Назад"), Side::Left);
+    HeaderLabel = TopToolBar->HeaderLabel;
+    SetTextRole(HeaderLabel, TTextRole::Title, true);
+    HeaderLabel->setText(QStringLiteral("web-страница"));
+    AniIndicator1 = new QProgressBar;
     AniIndicator1->setRange(0, 0);   // busy
     AniIndicator1->setTextVisible(false);
     AniIndicator1->setFixedWidth(80);
+    TopToolBar->Add(AniIndicator1, Side::Right);
     AniIndicator1->hide();
-    for (QPushButton *b : {BackButton, BrowserButton}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(48);
-        SetPointSize(b);
-    }
-    bar->addWidget(BackButton);
-    bar->addWidget(HeaderLabel, 1);
-    bar->addWidget(AniIndicator1);
-    bar->addWidget(BrowserButton);
+    BrowserButton = TopToolBar->AddButton(QStringLiteral("Открыть в браузере"), Side::Right);
     layout->addWidget(TopToolBar);
 
     Panel1 = new QWidget(this);

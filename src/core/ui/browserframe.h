@@ -11,6 +11,7 @@ class QNetworkReply;
 class QProgressBar;
 class QPushButton;
 class QTextBrowser;
+class TToolBar;
 
 // The built-in page view: a tool bar (back, "Открыть в браузере", title, busy
 // indicator) over the page. Local files and http(s) pages (fetched with
@@ -25,7 +26,7 @@ public:
     QUrl CurrentURL() const { return m_url; }
     bool Loading() const;
 
-    QWidget *TopToolBar = nullptr;
+    TToolBar *TopToolBar = nullptr;
     QPushButton *BackButton = nullptr;
     QPushButton *BrowserButton = nullptr;
     QLabel *HeaderLabel = nullptr;

@@ -1,5 +1,9 @@
 #include "core/ui/cornerbutton.h"
 
+#include "core/ui/uiutils.h"
+
+#include <QEvent>
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -32,10 +36,28 @@ void TCornerButton::SetCaptionFont(const QFont &font)
 
 void TCornerButton::SetCaptionColor(const QColor &color)
 {
+    m_captionColor = color;
+    applyCaptionColor();
+}
+
+bool TCornerButton::event(QEvent *event)
+{
+    const bool done = QPushButton::event(event);
+    if (m_captionColor.isValid() && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange))
+        applyCaptionColor();
+    return done;
+}
+
+void TCornerButton::applyCaptionColor()
+{
+    const QColor shown = ReadableOn(m_captionColor, palette().color(QPalette::Active, backgroundRole()));
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
     // A disabled tile shows its caption faded, so it reads as out of use.
-    QColor faded = color;
-    faded.setAlphaF(color.alphaF() * 0.35);
+    QColor faded = shown;
+    faded.setAlphaF(shown.alphaF() * 0.35);
     m_label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; } "
                                           "QLabel:disabled { color: %2; }")
-                               .arg(color.name(QColor::HexArgb), faded.name(QColor::HexArgb)));
+                               .arg(shown.name(QColor::HexArgb), faded.name(QColor::HexArgb)));
 }

@@ -13,7 +13,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <cmath>
 #include <QScroller>
 #include <QThread>
 #include <QVBoxLayout>
@@ -54,12 +61,31 @@ TMessageDialogForm::TMessageDialogForm(const QString &text, bool withCancel, QWi
     setup(text, withCancel);
 }
 
+TMessageDialogForm::TMessageDialogForm(const QString &text, const QStringList &answers, QWidget *parent)
+    : TBaseDialogForm(parent)
+{
+    setup(text, true, answers.isEmpty() ? QStringList{QStringLiteral("Готово")} : answers);
+}
+
+QString TMessageDialogForm::KeepNumbersWhole(const QString &text)
+{
+    // Digit groups ("10 000") and a number with its unit ("5 шт.") stay on one line.
+    static const QRegularExpression groups(QStringLiteral("(\\d) (?=\\d{3}(?!\\d))"));
+    static const QRegularExpression units(
+        QStringLiteral("(\\d) (?=(шт|руб|р|коп|кг|г|л|мл|мм|см|м|%|₽)(?![\\p{L}\\d]))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QString result = text;
+    result.replace(groups, QStringLiteral("\\1\u00A0"));
+    result.replace(units, QStringLiteral("\\1\u00A0"));
+    return result;
+}
+
 bool TMessageDialogForm::IsShortText(const QString &text)
 {
     return text.size() <= 330 && lineCount(text) < 11;
 }
 
-void TMessageDialogForm::setup(const QString &text, bool withCancel)
+void TMessageDialogForm::setup(const QString &text, bool withCancel, const QStringList &answers)
 {
     setObjectName(QStringLiteral("MessageDialogForm"));
     GlowEffect1 = new QGraphicsDropShadowEffect(r1);
@@ -75,10 +101,7 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel)
     Title->setObjectName(QStringLiteral("Title"));
     Title->setWordWrap(true);
     Title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = Title->font();
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
-    Title->setFont(titleFont);
+    SetTextRole(Title, TTextRole::Title, true);
     layout->addWidget(Title);
 
     MessageMemo = new QPlainTextEdit(r1);
@@ -86,10 +109,7 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel)
     MessageMemo->setReadOnly(true);
     MessageMemo->setFocusPolicy(Qt::NoFocus);
     MessageMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSize(12);
-    MessageMemo->setFont(mono);
+    SetTextRole(MessageMemo, TTextRole::Body);
     QScroller::grabGesture(MessageMemo->viewport(), QScroller::LeftMouseButtonGesture);
     MessageMemo->hide();
     layout->addWidget(MessageMemo, 1);
@@ -97,24 +117,37 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel)
     ButtonsLayout = new QWidget(r1);
     ButtonsLayout->setObjectName(QStringLiteral("ButtonsLayout"));
     ButtonsLayout->setFixedHeight(ButtonsHeight - 10);
-    const auto strip = AddButtonStrip(ButtonsLayout, {{QStringLiteral("ДА"), "ok"}, {QStringLiteral("Отмена"), "cancel"}},
-                                      TouchFontSize, true);
-    bOk = strip[0];
-    bCancel = strip[1];
-    bOk->setObjectName(QStringLiteral("bOk"));
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    QList<TButtonSpec> specs;
+    if (answers.isEmpty()) {
+        specs = {{QStringLiteral("ДА"), "ok"}, {QStringLiteral("Отмена"), "cancel"}};
+    } else {
+        for (qsizetype i = 0; i < answers.size(); ++i)
+            specs.append({answers[i], i == 0 ? "ok" : nullptr});
+    }
+    const auto strip = AddButtonStrip(ButtonsLayout, specs, TouchFontSize, true);
     for (QPushButton *b : strip)
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(ButtonsLayout);
 
     InputText.clear();
-    MessageMemo->setPlainText(text);
+    MessageMemo->setPlainText(KeepNumbersWhole(text));
     if (IsShortText(text)) {
-        Title->setText(text);
+        Title->setText(KeepNumbersWhole(text));
     } else {
         Title->hide();
         MessageMemo->show();
     }
+    bOk = strip[0];
+    bOk->setObjectName(QStringLiteral("bOk"));
+    if (!answers.isEmpty()) {
+        AnswerButtons = strip;
+        bOk->setText(bOk->text() + QStringLiteral(" (ENTER)"));
+        for (qsizetype i = 0; i < strip.size(); ++i)
+            connect(strip[i], &QPushButton::clicked, this, [this, i] { answerClick(int(i)); });
+        return;
+    }
+    bCancel = strip[1];
+    bCancel->setObjectName(QStringLiteral("bCancel"));
     if (!withCancel)
         bOk->setText(QStringLiteral("Готово"));
     bOk->setText(bOk->text() + QStringLiteral(" (ENTER)"));
@@ -128,11 +161,25 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel)
 QRectF TMessageDialogForm::PanelRect() const
 {
     const QSizeF client = size();
-    const bool titleShown = !Title->isHidden() && !m_error;
     const double width = client.width() * 0.7;
-    const int titleHeight = titleShown ? Title->heightForWidth(int(width) - 30) : 0;
-    const QSizeF panel = UiGeometry::MessagePanelSize(client, titleShown, TitleTopMargin, std::max(titleHeight, 0),
-                                                      ButtonsHeight);
+    const bool titleShown = !Title->isHidden();
+    const int titleHeight = titleShown ? std::max(Title->heightForWidth(int(width) - 30), 0) : 0;
+    if (MessageMemo->isHidden())
+        return UiGeometry::Centred(
+            client, UiGeometry::MessagePanelSize(client, true, TitleTopMargin, titleHeight, ButtonsHeight));
+    // The memo as high as its text, laid out as the memo lays it out, so the box fits it.
+    QTextDocument doc;
+    doc.setDefaultFont(MessageMemo->font());
+    doc.setDocumentMargin(MessageMemo->document()->documentMargin());
+    QTextOption wrap;
+    wrap.setWrapMode(MessageMemo->wordWrapMode());
+    doc.setDefaultTextOption(wrap);
+    doc.setPlainText(MessageMemo->toPlainText());
+    const int frame = 2 * MessageMemo->frameWidth();
+    doc.setTextWidth(std::max(1, int(width) - 30 - frame));
+    const int memoHeight = int(std::ceil(doc.size().height())) + frame + 4;
+    const QSizeF panel = UiGeometry::MessageMemoPanelSize(client, TitleTopMargin, titleHeight,
+                                                          memoHeight, ButtonsHeight);
     return UiGeometry::Centred(client, panel);
 }
 
@@ -168,8 +215,21 @@ void TMessageDialogForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModif
     }
 }
 
+void TMessageDialogForm::answerClick(int index)
+{
+    if (Closed())
+        return;
+    Log().Info(QStringLiteral("MessageDialog: ") + AnswerButtons[index]->text());
+    Answer = index;
+    Close(index == 0 ? TModalResult::Ok : TModalResult::Cancel);
+}
+
 void TMessageDialogForm::bOkClick()
 {
+    if (!AnswerButtons.isEmpty()) {
+        answerClick(0);
+        return;
+    }
     if (Closed())
         return;
     Log().Info(QStringLiteral("MessageDialog: Ok"));
@@ -227,4 +287,23 @@ void ShowOkCancelDialog(const QString &text, QWidget *parent, TProc OKProc)
     Log().Info(QStringLiteral("OkCancelMessageDialog: ") + text, QStringLiteral("ShowOkCancelDialog"));
     auto *dialog = new TMessageDialogForm(text, true, parent, std::move(OKProc));
     dialog->Show();
+}
+
+int ShowQuestionDialogModal(const QString &text, const QStringList &answers, QWidget *parent)
+{
+    if (!onGuiThread()) {
+        int answer = -1;
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  [text, answers, &answer] { answer = ShowQuestionDialogModal(text, answers, nullptr); },
+                                  Qt::BlockingQueuedConnection);
+        return answer;
+    }
+    Log().Info(QStringLiteral("QuestionDialog: ") + text + QStringLiteral(" [") + answers.join(QStringLiteral(" / ")) +
+                   QLatin1Char(']'),
+               QStringLiteral("ShowQuestionDialog"));
+    QPointer<TMessageDialogForm> dialog = new TMessageDialogForm(text, answers, parent);
+    int answer = -1;
+    QObject::connect(dialog, &TBaseDialogForm::Finished, dialog, [&answer, d = dialog.data()] { answer = d->Answer; });
+    dialog->ShowModal();
+    return answer;
 }

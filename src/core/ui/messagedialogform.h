@@ -2,6 +2,8 @@
 
 #include "core/ui/basedialogform.h"
 
+#include <QStringList>
+
 class QGraphicsDropShadowEffect;
 class QLabel;
 class QPlainTextEdit;
@@ -16,6 +18,9 @@ class TMessageDialogForm : public TBaseDialogForm {
 public:
     TMessageDialogForm(const QString &text, bool withCancel, QWidget *parent, TProc OKProc);
     TMessageDialogForm(const QString &text, bool withCancel, QWidget *parent, TNotifyEvent OKHandler);
+    // A question with one button per answer, the first one confirming
+    // (Enter); after closing, Answer is the chosen index, -1 for Esc.
+    TMessageDialogForm(const QString &text, const QStringList &answers, QWidget *parent);
 
     // The error look: the title in red, the message in the memo, the panel
     // at 70% of the height; then shows the dialog (modeless).
@@ -23,6 +28,9 @@ public:
 
     // At most 330 characters and fewer than 11 lines.
     static bool IsShortText(const QString &text);
+    // The text with no-break spaces inside digit groups and between a
+    // number and its unit.
+    static QString KeepNumbersWhole(const QString &text);
 
     QPushButton *bOk = nullptr;
     QPushButton *bCancel = nullptr;
@@ -30,6 +38,8 @@ public:
     QWidget *ButtonsLayout = nullptr;
     QGraphicsDropShadowEffect *GlowEffect1 = nullptr;
     QLabel *Title = nullptr;
+    QList<QPushButton *> AnswerButtons;
+    int Answer = -1;
     QString InputText;
     TProc OKProc;
     TNotifyEvent OKHandler;
@@ -42,7 +52,8 @@ protected:
     QRectF PanelRect() const override;
 
 private:
-    void setup(const QString &text, bool withCancel);
+    void setup(const QString &text, bool withCancel, const QStringList &answers = {});
+    void answerClick(int index);
     void bOkClick();
     void bCancelClick();
 
@@ -55,3 +66,6 @@ void ShowMessageDialog(const QString &text, QWidget *parent = nullptr);
 bool ShowOkCancelDialogModal(const QString &text, QWidget *parent = nullptr);
 // The same question, modeless: returns at once; OKProc runs only on OK.
 void ShowOkCancelDialog(const QString &text, QWidget *parent, TProc OKProc);
+// A question with named answers: the chosen index, -1 when dismissed.
+// Returns once it is answered; any thread.
+int ShowQuestionDialogModal(const QString &text, const QStringList &answers, QWidget *parent = nullptr);

@@ -43,10 +43,7 @@ void TMyChoiceFromListQuery::build(const QString &prompt)
     MessageLabel = new QLabel(prompt, r1);
     MessageLabel->setWordWrap(true);
     MessageLabel->setProperty("role", QStringLiteral("choicePrompt"));
-    QFont f = MessageLabel->font();
-    f.setPointSize(18);
-    f.setBold(true);
-    MessageLabel->setFont(f);
+    SetTextRole(MessageLabel, TTextRole::Title, true);
     layout->addWidget(MessageLabel);
     Line1 = new QFrame(r1);
     Line1->setFrameShape(QFrame::HLine);
@@ -60,7 +57,7 @@ void TMyChoiceFromListQuery::build(const QString &prompt)
     ChoiceListView->ItemAppearance().SetItemHeight(56);
     if (auto *text = ChoiceListView->ItemAppearance().FindT<TListItemText>(QStringLiteral("Text"))) {
         QFont tf = text->Font;
-        tf.setPointSize(16);
+        tf.setPointSize(TextPointSize(TTextRole::Title));
         text->Font = tf;
         text->WordWrap = true;
     }

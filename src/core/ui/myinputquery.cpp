@@ -57,18 +57,13 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
         auto *label = new QLabel(prompts[i], EditsLayout);
         label->setWordWrap(true);
         label->setProperty("role", QStringLiteral("prompt"));
-        QFont lf = label->font();
-        lf.setPointSize(28);
-        lf.setBold(true);
-        label->setFont(lf);
+        SetTextRole(label, TTextRole::Key, true);
         label->setContentsMargins(5, 0, 5, 5);
         auto *edit = new QLineEdit(i < values.size() ? values[i] : QString(), EditsLayout);
-        QFont ef = edit->font();
-        ef.setPointSize(20);
-        edit->setFont(ef);
+        SetTextRole(edit, TTextRole::Key);
         // As high as the style makes it (its borders add to the sheet's
         // minimum), so the panel's layout never clips the bottom border.
-        edit->setMinimumHeight(40);
+        edit->setMinimumHeight(48);
         edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         edit->setContentsMargins(5, 0, 5, 0);
         RouteKeysFrom(edit);
@@ -76,7 +71,7 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
         m_editsLayout->addWidget(edit);
         Labels.append(label);
         Edits.append(edit);
-        FHeightSums += label->sizeHint().height() + 5 + 40;
+        FHeightSums += label->sizeHint().height() + 5 + 48;
     }
 
     FastButtonsGridPanelLayout = new QWidget(r1);

@@ -37,7 +37,7 @@ void TMyPeriodQuery::build(const QString &prompt, bool singleDate)
     PromptLabel = new QLabel(prompt, r1);
     PromptLabel->setWordWrap(true);
     PromptLabel->setAlignment(Qt::AlignCenter);
-    SetPointSize(PromptLabel, 16, true);
+    SetTextRole(PromptLabel, TTextRole::Title, true);
     PromptLabel->setVisible(!prompt.isEmpty());
     layout->addWidget(PromptLabel);
     Line1 = new QFrame(r1);

@@ -2,6 +2,11 @@
 
 #include <QWidget>
 
+void SetTextRole(QWidget *widget, TTextRole role, bool bold)
+{
+    SetPointSize(widget, TextPointSize(role), bold);
+}
+
 void SetPointSize(QWidget *widget, int pointSize, bool bold)
 {
     QFont font = widget->font();

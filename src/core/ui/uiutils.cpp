@@ -1,6 +1,7 @@
 #include "core/ui/uiutils.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -79,4 +80,47 @@ int FitFontSize(const TextMeasure &measure, qreal width, qreal height, qreal max
 int FitFontSize(const QString &text, const QFont &font, qreal width, qreal height, qreal maxSize)
 {
     return FitFontSize([&](int size) { return MeasureText(text, font, size); }, width, height, maxSize);
+}
+
+namespace {
+
+double channel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor &c)
+{
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    double la = luminance(a);
+    double lb = luminance(b);
+    if (la < lb)
+        std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+QColor ReadableOn(const QColor &text, const QColor &background, double ratio)
+{
+    QColor opaque = text;
+    opaque.setAlpha(255);
+    if (ContrastRatio(opaque, background) >= ratio)
+        return text;
+    const bool darken = luminance(background) > 0.18;
+    float h = 0, s = 0, l = 0, a = 0;
+    opaque.getHslF(&h, &s, &l, &a);
+    QColor best = opaque;
+    for (int step = 1; step <= 100; ++step) {
+        const float lightness = darken ? l * (1 - step / 100.0f) : l + (1 - l) * step / 100.0f;
+        best = QColor::fromHslF(h, s, lightness);
+        if (ContrastRatio(best, background) >= ratio)
+            break;
+    }
+    best.setAlpha(text.alpha());
+    return best;
 }

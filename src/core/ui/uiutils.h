@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QColor;
 class QFont;
 class QWidget;
 
@@ -25,3 +26,10 @@ QSizeF MeasureText(const QString &text, const QFont &font, qreal size);
 int FitFontSize(const QString &text, const QFont &font, qreal width, qreal height, qreal maxSize);
 using TextMeasure = std::function<QSizeF(int size)>;
 int FitFontSize(const TextMeasure &measure, qreal width, qreal height, qreal maxSize);
+
+// WCAG contrast ratio of two opaque colours, 1 to 21.
+double ContrastRatio(const QColor &a, const QColor &b);
+// The colour with its hue and saturation, its lightness moved away from the
+// background until the contrast is at least ratio (as far as black or white
+// allow); the colour itself when it already is. Alpha is kept.
+QColor ReadableOn(const QColor &text, const QColor &background, double ratio = 4.5);

@@ -2,8 +2,8 @@
 
 #include "core/log.h"
 #include "core/uigeometry.h"
-#include "core/ui/parentcover.h"
 #include "core/ui/startform.h"
+#include "core/ui/touchfont.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,13 +65,10 @@ QWidget *coveredForm(QWidget *parentForm)
 
 } // namespace
 
-TWaitFrame::TWaitFrame(QWidget *form) : QWidget(nullptr)
+TWaitFrame::TWaitFrame(QWidget *form) : TOverlayForm(form)
 {
     setObjectName(QStringLiteral("WaitFrame"));
     r2 = this;
-    r1 = new QFrame(this);
-    r1->setObjectName(QStringLiteral("r1"));
-    r1->setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QVBoxLayout(r1);
     layout->setContentsMargins(20, PanelTopPadding, 20, 10);
     layout->setSpacing(0);
@@ -81,20 +79,34 @@ TWaitFrame::TWaitFrame(QWidget *form) : QWidget(nullptr)
     MessageLabel->setWordWrap(true);
     MessageLabel->setAlignment(Qt::AlignCenter);
     MessageLabel->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
-    QFont f = MessageLabel->font();
-    f.setPointSize(14);
-    MessageLabel->setFont(f);
+    SetTextRole(MessageLabel, TTextRole::Body);
     MessageLabel->setContentsMargins(0, 6, 0, LabelBottomMargin);
     layout->addWidget(MessageLabel);
     ProcProgressBar = new QProgressBar(r1);
     ProcProgressBar->setRange(0, 100);
     ProcProgressBar->hide();
     layout->addWidget(ProcProgressBar);
+    m_cancelRow = new QWidget(r1);
+    auto *cancelRow = new QVBoxLayout(m_cancelRow);
+    cancelRow->setContentsMargins(0, 10, 0, 0);
+    CancelButton = new QPushButton(QStringLiteral("Отмена (ESC)"), m_cancelRow);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setProperty("role", QStringLiteral("cancel"));
+    CancelButton->setFocusPolicy(Qt::NoFocus);
+    CancelButton->setMinimumHeight(48);
+    cancelRow->addWidget(CancelButton, 0, Qt::AlignHCenter);
+    m_cancelRow->hide();
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        if (m_onCancel)
+            m_onCancel();
+    });
+    layout->addWidget(m_cancelRow);
     layout->addStretch(1);
 
     // Takes the focus so that typed keys never reach the covered form.
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(0, 0, 1, 1);
+    Edit1->setProperty("touchTarget", false);
     Edit1->setStyleSheet(QStringLiteral("background: transparent; border: none; color: transparent;"));
 
     m_spin = new QTimer(this);
@@ -108,19 +120,7 @@ TWaitFrame::TWaitFrame(QWidget *form) : QWidget(nullptr)
 
 void TWaitFrame::Cover(QWidget *form)
 {
-    aParentForm = form;
-    if (form && parentWidget() != form) {
-        setParent(form);
-        if (!m_cover)
-            m_cover = new TParentCover(this);
-    } else if (!form && !isWindow()) {
-        setParent(nullptr);
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        resize(1024, 768);
-    }
-    if (m_cover)
-        m_cover->Cover();
-    layoutPanel();
+    CoverForm(form);
     show();
     raise();
     Edit1->setFocus(Qt::OtherFocusReason);
@@ -129,7 +129,7 @@ void TWaitFrame::Cover(QWidget *form)
 void TWaitFrame::SetText(const QString &text)
 {
     MessageLabel->setText(text);
-    layoutPanel();
+    LayoutPanel();
 }
 
 QString TWaitFrame::Text() const
@@ -158,44 +158,35 @@ void TWaitFrame::SetProgress(double progress)
     } else {
         ProcProgressBar->hide();
     }
-    layoutPanel();
+    LayoutPanel();
 }
 
-void TWaitFrame::layoutPanel()
+void TWaitFrame::SetCancel(std::function<void()> onCancel)
 {
+    m_onCancel = std::move(onCancel);
+    m_cancelRow->setVisible(bool(m_onCancel));
+    LayoutPanel();
+}
+
+QRectF TWaitFrame::PanelRect() const
+{
+    if (!m_cancelRow)
+        return TOverlayForm::PanelRect();   // still being built
     const double width = std::max(300.0, std::min(600.0, this->width() * 0.6));
     const int labelHeight = MessageLabel->heightForWidth(int(width) - 40);
     double height = UiGeometry::WaitPanelHeight(std::max(labelHeight, 0), PanelTopPadding, LabelBottomMargin);
     if (ProcProgressBar->isVisibleTo(r1))
         height += ProcProgressBar->sizeHint().height();
-    r1->setGeometry(UiGeometry::Centred(size(), {width, height}).toRect());
-}
-
-void TWaitFrame::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 128));
-}
-
-void TWaitFrame::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    layoutPanel();
+    if (m_cancelRow->isVisibleTo(r1))
+        height += m_cancelRow->sizeHint().height();
+    return UiGeometry::Centred(size(), {width, height});
 }
 
 void TWaitFrame::keyPressEvent(QKeyEvent *event)
 {
-    event->accept();
-}
-
-void TWaitFrame::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TWaitFrame::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
+    if (m_onCancel && event->key() == Qt::Key_Escape)
+        m_onCancel();
+    TOverlayForm::keyPressEvent(event);
 }
 
 TWaitFrame *WaitDialog()
@@ -222,6 +213,7 @@ void ShowWaitDialog(const QString &text, bool animate, QWidget *parentForm)
         g_waitFrame->SetText(text);
         g_waitFrame->SetAnimate(animate);
         g_waitFrame->SetProgress(0);
+        g_waitFrame->SetCancel({});
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()) + QStringLiteral(" ShowWaitDialog: ") + text,
                     QStringLiteral("ShowWaitDialog"));
@@ -263,4 +255,15 @@ void CloseWaitDialog()
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("CloseWaitDialog"));
     }
+}
+
+void SetWaitCancel(std::function<void()> onCancel)
+{
+    if (!onGuiThread()) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [onCancel] { SetWaitCancel(onCancel); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    if (g_waitFrame)
+        g_waitFrame->SetCancel(std::move(onCancel));
 }

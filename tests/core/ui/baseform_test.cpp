@@ -3,6 +3,7 @@
 #include "core/ui/browserform.h"
 #include "core/ui/browserframe.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/toolbar.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "uitestenv.h"
 #include "uitestkeys.h"
@@ -207,3 +208,44 @@ TEST_F(BaseFormTest, BrowserFrameOnAParentAndInItsOwnWindow)
 }
 
 #include "baseform_test.moc"
+
+// The title stands in the middle of the bar whatever buttons stand beside it,
+// and moves aside only when it would not fit there; buttons keep a finger's height.
+TEST_F(BaseFormTest, HeaderTitleIsCentredOnTheBar)
+{
+    const struct {
+        QStringList buttons;
+        QString title;
+        bool centred;
+    } cases[] = {
+        {{}, "Продажа", true},
+        {{"Печать"}, "Продажа", true},
+        {{"Новый", "Удалить", "Сохранить"}, "Товары", true},
+        {{"Новый", "Удалить", "Сохранить", "Печать"}, "Справочник товаров", false},
+    };
+    for (const auto &c : cases) {
+        TBaseForm form;
+        form.setStyleSheet(TWinStylesDataModule::StyleBook(true));
+        for (const QString &text : c.buttons)
+            form.AddToolBarButton(new QPushButton(text));
+        form.HeaderLabel->setText(c.title);
+        form.resize(1024, 768);
+        form.show();
+        settle();
+        QLabel *title = form.HeaderLabel;
+        const QString what = c.buttons.join(',');
+        if (c.centred)
+            EXPECT_NEAR(title->geometry().center().x(), form.TopToolBar->width() / 2, 1) << what.toStdString();
+        EXPECT_GE(title->width(), title->sizeHint().width()) << what.toStdString();
+        const QRect back = form.BackButton->geometry().translated(form.BackButton->parentWidget()->pos());
+        EXPECT_LE(back.right(), title->geometry().left()) << what.toStdString();
+        for (QPushButton *b : form.TopToolBar->findChildren<QPushButton *>())
+            if (b->isVisible()) {
+                EXPECT_GE(b->height(), 48) << b->text().toStdString();
+                const QRect r(b->mapTo(form.TopToolBar, QPoint()), b->size());
+                EXPECT_TRUE(form.TopToolBar->rect().contains(r)) << b->text().toStdString();
+                if (b != form.BackButton)
+                    EXPECT_GE(r.left(), title->geometry().right()) << b->text().toStdString();
+            }
+    }
+}

@@ -307,3 +307,28 @@ TEST_F(BaseListFormTest, PickerAnswersEnterWithTheSelection)
     EXPECT_EQ(sender, form);
     EXPECT_TRUE(form->edited.isEmpty());
 }
+
+TEST_F(BaseListFormTest, EmptyListAndSearchWithoutMatchSaySo)
+{
+    GoodsListForm *empty = showForm();
+    settle();
+    EXPECT_TRUE(empty->EmptyLabel->isVisible());
+    EXPECT_EQ(empty->EmptyLabel->text(), "Нет данных");
+    empty->close();
+    settle();
+
+    fill(500);   // more than the view shows: the search reads the rest
+    GoodsListForm *form = showForm();
+    settle();
+    EXPECT_FALSE(form->EmptyLabel->isVisible());
+    const std::pair<QString, bool> searches[] = {{"шампанское", true}, {"водка", false}, {"", false}};
+    for (const auto &[text, none] : searches) {
+        form->SearchEdit->setText(text);
+        paint(form);
+        settle();
+        EXPECT_EQ(form->EmptyLabel->isVisible(), none) << text.toStdString();
+        if (none)
+            EXPECT_EQ(form->EmptyLabel->text(), "Ничего не найдено");
+    }
+    form->close();
+}

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
 
@@ -82,16 +83,42 @@ TEST_F(MessageDialogTest, ButtonsAndPanelGeometry)
     settle();
     EXPECT_EQ(notice->bOk->text(), "Готово (ENTER)");
     EXPECT_FALSE(notice->bCancel->isVisible());
-    EXPECT_EQ(notice->r1->height(), qRound(768 * 0.7));   // memo: 70% of the height
+    // The memo's box fits its text: all of it shows, nothing to scroll.
+    const int memoOnly = notice->r1->height();
+    EXPECT_LT(memoOnly, qRound(768 * 0.7));
+    EXPECT_EQ(notice->MessageMemo->verticalScrollBar()->maximum(), 0);
     // A touch on the dimmed area does not close the dialog.
     QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(notice->Closed());
     notice->ShowError("Ошибка печати");
+    settle();
     EXPECT_FALSE(notice->Title->isHidden());
     EXPECT_FALSE(notice->MessageMemo->isHidden());
     EXPECT_EQ(notice->Title->text(), "Ошибка печати");
-    EXPECT_EQ(notice->r1->height(), qRound(768 * 0.7));
+    EXPECT_GT(notice->r1->height(), memoOnly);
+    EXPECT_EQ(notice->MessageMemo->verticalScrollBar()->maximum(), 0);
     notice->Close(TModalResult::Cancel);
+
+    // A text longer than the screen: 70% of the height, the rest scrolls.
+    auto *longText = new TMessageDialogForm(QStringList(40, "строка отчёта").join('\n'), false, form.get(), TProc());
+    longText->Show();
+    settle();
+    EXPECT_EQ(longText->r1->height(), qRound(768 * 0.7));
+    EXPECT_GT(longText->MessageMemo->verticalScrollBar()->maximum(), 0);
+    longText->Close(TModalResult::Cancel);
+}
+
+TEST_F(MessageDialogTest, NumbersStayWholeAcrossLineBreaks)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Загружено 4 200 из 10 000 товаров", "Загружено 4\u00A0200 из 10\u00A0000 товаров"},
+        {"Остаток 24 шт. по 89.90 руб", "Остаток 24\u00A0шт. по 89.90\u00A0руб"},
+        {"Скидка 5 %, вес 1,5 кг", "Скидка 5\u00A0%, вес 1,5\u00A0кг"},
+        {"Код 3 подключения, 12 лет", "Код 3 подключения, 12 лет"},
+        {"Чек 1234 5678", "Чек 1234 5678"},
+    };
+    for (const auto &[text, kept] : cases)
+        EXPECT_EQ(TMessageDialogForm::KeepNumbersWhole(text), kept);
 }
 
 TEST_F(MessageDialogTest, EnterAfterScannedCharactersBeepsAndStaysThenAnswersOk)

@@ -1,0 +1,127 @@
+#include "core/ui/widgetuserinteraction.h"
+
+#include "core/ui/messagedialogform.h"
+#include "core/ui/mychoicefromlistquery.h"
+#include "core/ui/myinputquery.h"
+#include "core/ui/waitframe.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+#include <QThread>
+
+namespace {
+
+bool onGuiThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Runs the call on the main thread and returns its result; a worker waits.
+template <class F>
+auto onGui(F call) -> decltype(call())
+{
+    if (onGuiThread())
+        return call();
+    decltype(call()) result{};
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { result = call(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+// Shows the dialog and returns once it has closed (or was destroyed with
+// the form beneath it), with its result.
+TModalResult runDialog(TBaseDialogForm *dialog, const std::function<void()> &show)
+{
+    TModalResult result = TModalResult::None;
+    QEventLoop loop;
+    QObject::connect(dialog, &TBaseDialogForm::Finished, &loop, [&](TModalResult r) {
+        result = r;
+        loop.quit();
+    });
+    QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    if (!dialog->Closed())
+        loop.exec();
+    return result;
+}
+
+std::optional<QString> inputOnGui(const QString &prompt, const QString &value, bool secret)
+{
+    auto *dialog = new TMyInputQuery({prompt}, {value}, nullptr, TProc());
+    if (secret)
+        dialog->Edits.first()->setEchoMode(QLineEdit::Password);
+    QString answer;
+    dialog->OKProc = [&answer, dialog] { answer = dialog->GetValue(0); };
+    if (runDialog(dialog, [dialog] { dialog->ShowDialog(); }) != TModalResult::Ok)
+        return std::nullopt;
+    return answer;
+}
+
+} // namespace
+
+void TWidgetUserInteraction::Message(const QString &text)
+{
+    ShowMessageDialog(text);
+}
+
+int TWidgetUserInteraction::Question(const QString &text, const QStringList &answers)
+{
+    return ShowQuestionDialogModal(text, answers);
+}
+
+int TWidgetUserInteraction::Choice(const QString &prompt, const QStringList &items)
+{
+    return onGui([&]() -> int {
+        auto *dialog = new TMyChoiceFromListQuery(prompt, nullptr, TProc());
+        for (qsizetype i = 0; i < items.size(); ++i)
+            dialog->AddItem(int(i), items[i]);
+        int index = -1;
+        dialog->OKProc = [&index, dialog] { index = dialog->Index; };
+        runDialog(dialog, [dialog] { dialog->ShowDialog(); });
+        return index;
+    });
+}
+
+std::optional<QString> TWidgetUserInteraction::InputText(const QString &prompt, const QString &value, bool secret)
+{
+    return onGui([&] { return inputOnGui(prompt, value, secret); });
+}
+
+std::optional<Currency> TWidgetUserInteraction::InputNumber(const QString &prompt, Currency value)
+{
+    QString text = value.toPlainString();
+    for (;;) {
+        const std::optional<QString> typed = InputText(prompt, text);
+        if (!typed)
+            return std::nullopt;
+        Currency number;
+        if (Currency::tryParse(*typed, number))
+            return number;
+        Message(QStringLiteral("«%1» — не число. Введите число.").arg(*typed));
+        text = *typed;
+    }
+}
+
+void TWidgetUserInteraction::BeginWait(const QString &text, bool cancelable)
+{
+    m_waitCancelled = false;
+    ShowWaitDialog(text);
+    if (cancelable)
+        SetWaitCancel([this] { m_waitCancelled = true; });
+}
+
+void TWidgetUserInteraction::UpdateWait(const QString &text, double progress)
+{
+    UpdateWaitMessage(text, float(progress));
+}
+
+bool TWidgetUserInteraction::WaitCancelled()
+{
+    return m_waitCancelled;
+}
+
+void TWidgetUserInteraction::EndWait()
+{
+    CloseWaitDialog();
+}

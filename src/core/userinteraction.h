@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/currency.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// How logic asks the user something in the middle of an operation, without a
+// widget: the program installs the screens' implementation at start, tests a
+// scripted one. Every call may come from any thread and returns once the user
+// has answered (the wait calls return at once).
+class IUserInteraction {
+public:
+    virtual ~IUserInteraction() = default;
+
+    // A notice with one button.
+    virtual void Message(const QString &text) = 0;
+    // The index of the chosen answer, -1 when the question was dismissed.
+    // The first answer is the confirming one (Enter).
+    virtual int Question(const QString &text, const QStringList &answers) = 0;
+    // The index of the chosen item, -1 when cancelled.
+    virtual int Choice(const QString &prompt, const QStringList &items) = 0;
+    // Nothing when cancelled. A secret is masked and never logged.
+    virtual std::optional<QString> InputText(const QString &prompt, const QString &value, bool secret = false) = 0;
+    // Nothing when cancelled; the user is asked again until the text is a number.
+    virtual std::optional<Currency> InputNumber(const QString &prompt, Currency value) = 0;
+
+    // One wait message at a time. progress in percent; 0 hides the bar.
+    // cancelable shows a cancel button; WaitCancelled tells whether it was pressed.
+    virtual void BeginWait(const QString &text, bool cancelable = false) = 0;
+    virtual void UpdateWait(const QString &text, double progress) = 0;
+    virtual bool WaitCancelled() = 0;
+    virtual void EndWait() = 0;
+};
+
+// The port the program (or a test) installed. Without one, every question
+// is logged as an error and answered as dismissed.
+IUserInteraction &UserInteraction();
+// Installs the port and returns the one it replaces; null restores the default.
+IUserInteraction *SetUserInteraction(IUserInteraction *port);
+
+// A wait message for the life of a scope.
+class TWaitScope {
+public:
+    explicit TWaitScope(const QString &text, bool cancelable = false) { UserInteraction().BeginWait(text, cancelable); }
+    ~TWaitScope() { UserInteraction().EndWait(); }
+    TWaitScope(const TWaitScope &) = delete;
+    TWaitScope &operator=(const TWaitScope &) = delete;
+
+    void Update(const QString &text, double progress) { UserInteraction().UpdateWait(text, progress); }
+    bool Cancelled() { return UserInteraction().WaitCancelled(); }
+};

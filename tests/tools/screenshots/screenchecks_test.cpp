@@ -1,0 +1,130 @@
+#include "core/ui/uiutils.h"
+#include "core/ui/winstylesdatamodule.h"
+#include "screenchecks.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString joined(const QStringList &lines)
+{
+    return lines.join('\n');
+}
+
+// A deliberately bad screen beside good controls that must pass.
+class BadScreen : public QWidget {
+public:
+    BadScreen()
+    {
+        setObjectName("BadScreen");
+        setStyleSheet(TWinStylesDataModule::StyleBook(true));
+        resize(1024, 768);
+        auto *layout = new QVBoxLayout(this);
+        auto *good = new QPushButton("Оплатить", this);
+        good->setObjectName("GoodButton");
+        good->setMinimumHeight(48);
+        layout->addWidget(good);
+        auto *goodLabel = new QLabel("Итого: 459.00", this);
+        goodLabel->setObjectName("GoodLabel");
+        layout->addWidget(goodLabel);
+        auto *shortEdit = new QLineEdit("1", this);
+        shortEdit->setObjectName("ShortEdit");
+        shortEdit->setStyleSheet("QLineEdit { min-height: 38px; max-height: 38px; }");   // 40 with its border
+        layout->addWidget(shortEdit);
+        auto *grey = new QLabel("Серый текст на сером", this);
+        grey->setObjectName("GreyLabel");
+        grey->setAutoFillBackground(true);
+        grey->setStyleSheet("color: #8a8a8a; background: #707070;");
+        layout->addWidget(grey);
+        auto *clipped = new QLabel("Закрытие смены и инкассация", this);
+        clipped->setObjectName("ClippedLabel");
+        clipped->setFixedWidth(90);
+        layout->addWidget(clipped);
+        // Rows too low for a finger, one of them in a colour lost on the list.
+        auto *list = new TListView(this);
+        list->setObjectName("ShortRowsList");
+        list->ItemAppearance().SetItemHeight(40);
+        list->Items().Add()->SetText("Наличные");
+        TListViewItem *faint = list->Items().Add();
+        faint->SetText("Карта");
+        faint->Find<TListItemText>("Text")->TextColor = QColor("#e8e8e8");
+        layout->addWidget(list, 1);
+        auto *outside = new QPushButton("Далее", this);
+        outside->setObjectName("OutsideButton");
+        outside->setGeometry(980, 700, 120, 48);
+    }
+};
+
+} // namespace
+
+TEST(ScreenChecksTest, EachFaultOfABadScreenIsFound)
+{
+    BadScreen screen;
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const QStringList findings = ScreenChecks::Check("bad", &screen, screen.grab().toImage(), true);
+    const struct {
+        const char *widget;
+        const char *what;
+    } expected[] = {
+        {"bad: ShortEdit «1»: ", "высота 40 px при 1024x768, нужно не меньше 48"},
+        {"bad: GreyLabel «Серый текст на сером»: ", "контраст 1.43:1 (#8a8a8a на #707070), нужно не меньше 4.5:1"},
+        {"bad: ClippedLabel «Закрытие смены и инкассация»: ", "текст обрезан"},
+        {"bad: OutsideButton «Далее»: ", "вне окна (980,700 120x"},
+        {"bad: ShortRowsList: строка списка", "высотой 40 px, нужно не меньше 48"},
+        {"bad: ShortRowsList: строка 1 «Карта»", "контраст 1.23:1 (#e8e8e8 на #ffffff)"},
+    };
+    for (const auto &e : expected) {
+        const QStringList hits = findings.filter(QString::fromUtf8(e.widget));
+        ASSERT_EQ(hits.size(), 1) << e.widget << "\n" << joined(findings).toStdString();
+        EXPECT_TRUE(hits[0].contains(QString::fromUtf8(e.what))) << hits[0].toStdString();
+    }
+    EXPECT_EQ(findings.size(), 6) << joined(findings).toStdString();
+
+    // Away from the touch size only the 48 px rule is not applied.
+    const QStringList large = ScreenChecks::Check("bad", &screen, screen.grab().toImage(), false);
+    EXPECT_EQ(large.filter("ShortEdit").size(), 0);
+    EXPECT_EQ(large.filter("строка списка").size(), 0);
+    EXPECT_EQ(large.size(), 4) << joined(large).toStdString();
+}
+
+TEST(ScreenChecksTest, ContrastRules)
+{
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor("#1a8a1a"), QColor("#f4f4f4")), 4.07, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor("#777777"), QColor("#777777")), 1.0, 1e-9);
+
+    const struct {
+        int points;
+        bool bold;
+        double need;
+    } sizes[] = {{14, false, 4.5}, {17, false, 4.5}, {18, false, 3.0}, {13, true, 4.5}, {14, true, 3.0}};
+    for (const auto &s : sizes) {
+        QFont font;
+        font.setPointSize(s.points);
+        font.setBold(s.bold);
+        EXPECT_EQ(ScreenChecks::RequiredContrast(font), s.need) << s.points << " " << s.bold;
+    }
+
+    // A colour that cannot be read keeps its hue and becomes readable.
+    const struct {
+        QColor text, background;
+    } colours[] = {{QColor("#f0f0f0"), Qt::white}, {QColor("#f08a24"), Qt::white}, {QColor("#1a8a1a"), QColor("#26282b")},
+                   {QColor("#303030"), QColor("#3b3f44")}};
+    for (const auto &c : colours) {
+        const QColor shown = ReadableOn(c.text, c.background);
+        EXPECT_GE(ContrastRatio(shown, c.background), 4.5) << c.text.name().toStdString();
+        EXPECT_NEAR(shown.hslHueF(), c.text.hslHueF(), 0.01) << c.text.name().toStdString();
+    }
+    EXPECT_EQ(ReadableOn(Qt::black, Qt::white), QColor(Qt::black));
+}

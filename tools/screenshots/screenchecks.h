@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What a person checks by eye on a rendered screen, checked on the widgets
+// and the rendered pixels, so a later screen that breaks it fails the tests.
+namespace ScreenChecks {
+
+constexpr int MinTouchHeight = 48;
+
+// 4.5, or 3 for large text (18 pt and more, or bold 14 pt and more).
+double RequiredContrast(const QFont &font);
+
+// One line per finding, "screen: widget: what". shot is the window as
+// rendered (QWidget::grab); touchSize: the size where the 48 px rule holds.
+// When an overlay covers the window only the overlay is checked.
+QStringList Check(const QString &screen, QWidget *window, const QImage &shot, bool touchSize);
+
+} // namespace ScreenChecks
