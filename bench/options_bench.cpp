@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 #include <memory>
 #include <mutex>
 
@@ -77,6 +81,44 @@ void BM_UpdateFile500Keys(benchmark::State &state)
 }
 BENCHMARK(BM_UpdateFile500Keys)->Unit(benchmark::kMillisecond);
 
+// Keeps the time per iteration of each run, to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        // One figure per benchmark: the median of repetitions, else the single run.
+        for (const Run &r : runs) {
+            const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians.count(name))
+                nanos[name] = r.GetAdjustedRealTime();
+        }
+        for (const auto &m : medians)
+            nanos[m.first] = m.second;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nanos;
+    std::map<std::string, double> medians;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto base = reporter.nanos.find("BM_BaselineLockedHashLookup");
+    if (base == reporter.nanos.end() || base->second <= 0)
+        return 0;
+    for (const char *name : {"BM_OptionsIntRead", "BM_OptionsMoneyRead"}) {
+        const auto it = reporter.nanos.find(name);
+        if (it != reporter.nanos.end())
+            std::printf("%-22s %.2fx the locked-hash baseline (limit 2x)\n", name, it->second / base->second);
+    }
+    return 0;
+}

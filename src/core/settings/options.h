@@ -82,7 +82,7 @@ public:
     etype prop() const;                                     \
     void Set##prop(etype value);
 #define MV_OPT_SPECIAL(type, section, key, prop, def, flags, note)
-#include "core/settings/optionscatalogue.def"
+#include "core/settings/optionscatalogue_all.def"   // every *.def under src, generated
 #undef MV_OPT
 #undef MV_OPT_ENUM
 #undef MV_OPT_SPECIAL
@@ -192,6 +192,7 @@ public:
 
 private:
     int nextCounter(const TMemIniFile::Key &key);
+    void importText(const TMemIniFile &source);
 
     QString FWorkPath;
     QString FRealPath;
