@@ -5,6 +5,7 @@
 #include "core/settings/partnerinfo.h"
 #include "core/settings/sqliteinifile.h"
 #include "kit/files.h"
+#include "kit/printers.h"
 #include "kit/tempdir.h"
 
 #include <QDir>
