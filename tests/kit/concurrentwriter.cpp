@@ -32,6 +32,7 @@ bool ConcurrentWriter::waitForWrites(int count, int timeoutMs)
     while (written() < count) {
         if (m_finished) {
             ADD_FAILURE() << "the writer ended after " << written() << " writes: " << m_error.toStdString();
+            m_reported = true;
             return false;
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -48,7 +49,7 @@ int ConcurrentWriter::stop()
     m_loop.m_stop = true;
     if (m_thread.joinable()) {
         m_thread.join();
-        if (!m_error.isEmpty())
+        if (!m_error.isEmpty() && !m_reported)
             ADD_FAILURE() << "the writer failed: " << m_error.toStdString();
     }
     return written();

@@ -41,6 +41,7 @@ private:
     Loop m_loop;
     std::atomic<bool> m_finished{false};
     QString m_error;
+    bool m_reported = false;
     std::thread m_thread;
 };
 

@@ -1,5 +1,13 @@
 #include "core/settings/meminifile.h"
 
+#include <atomic>
+
+quint64 TMemIniFile::LayoutStamp::next()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 TMemIniFile::Key::Key(const QString &s, const QString &i)
     : section(s), ident(i), lowerSection(s.toLower()), lowerIdent(i.toLower()),
       composite(TMemIniFile::composite(lowerSection, lowerIdent))
@@ -17,6 +25,7 @@ TMemIniFile::FlatName TMemIniFile::composite(const QString &lowerSection, const 
 
 void TMemIniFile::rebuildIndexes()
 {
+    m_layout.value = LayoutStamp::next();
     m_index.clear();
     m_flat.clear();
     for (size_t i = 0; i < m_sections.size(); ++i) {
@@ -49,6 +58,7 @@ int TMemIniFile::sectionIndexForWrite(const QString &name, const QString &lowerN
     const auto it = m_index.constFind(lowerName);
     if (it != m_index.constEnd())
         return *it;
+    m_layout.value = LayoutStamp::next();
     m_index.insert(lowerName, static_cast<int>(m_sections.size()));
     m_sections.push_back(Section{name, {}, {}});
     return static_cast<int>(m_sections.size()) - 1;
@@ -69,6 +79,7 @@ void TMemIniFile::writeIn(int sectionIndex, const QString &ident, const QString 
         v.parsed = std::monostate();
         return;
     }
+    m_layout.value = LayoutStamp::next();
     const int keyIndex = static_cast<int>(s.keys.size());
     s.index.insert(lowerIdent, keyIndex);
     s.keys.push_back(Value{ident, value, {}});
@@ -162,6 +173,7 @@ void TMemIniFile::DeleteKey(const QString &sectionName, const QString &ident)
 
 void TMemIniFile::Clear()
 {
+    m_layout.value = LayoutStamp::next();
     m_index.clear();
     m_flat.clear();
     m_sections.clear();

@@ -59,6 +59,11 @@ public:
     // Loads "[Section]" / "key=value" text (as a plain ini file holds it).
     void SetText(const QString &text);
 
+    // Changes whenever a value may have moved (a key or section added or
+    // removed, the copy cleared, copied or assigned), never to an earlier
+    // stamp: a Value pointer remembered with the stamp is good while it lasts.
+    quint64 Layout() const { return m_layout.value; }
+
 private:
     struct Section {
         QString name;
@@ -73,10 +78,23 @@ private:
     void rebuildIndexes();
     static FlatName composite(const QString &lowerSection, const QString &lowerIdent);
 
+    struct LayoutStamp {
+        LayoutStamp() = default;
+        LayoutStamp(const LayoutStamp &) {}
+        LayoutStamp &operator=(const LayoutStamp &)
+        {
+            value = next();
+            return *this;
+        }
+        static quint64 next();
+        quint64 value = next();
+    };
+
     QHash<QString, int> m_index;
     // "section\nkey" (lowered) -> (section, key) positions: one lookup per read.
     QHash<FlatName, std::pair<int, int>> m_flat;
     std::vector<Section> m_sections;
+    LayoutStamp m_layout;
 };
 
 inline size_t qHash(const TMemIniFile::FlatName &name, size_t seed = 0) noexcept

@@ -72,10 +72,38 @@ QTime timeDefault(const char *text)
 
 } // namespace
 
-template <typename F> auto TOptions::withValue(const TMemIniFile::Key &key, F f) const
+// One slot per catalogue property, for the place of its value in the copy.
+namespace {
+enum OptionSlot {
+#define MV_OPT(type, section, key, prop, def, flags) slot_##prop,
+#define MV_OPT_ENUM(etype, section, key, prop, def, flags) slot_##prop,
+#define MV_OPT_SPECIAL(type, section, key, prop, def, flags, note) slot_##prop,
+#include "core/settings/optionscatalogue_all.def"   // every *.def under src, generated
+#undef MV_OPT
+#undef MV_OPT_ENUM
+#undef MV_OPT_SPECIAL
+    slotCount
+};
+
+// The key of a catalogue property with its slot.
+struct SlotKey : TMemIniFile::Key {
+    SlotKey(const char16_t *section, const char16_t *ident, int s)
+        : TMemIniFile::Key(QString::fromUtf16(section), QString::fromUtf16(ident)), slot(s)
+    {
+    }
+    int slot;
+};
+} // namespace
+
+template <typename F> auto TOptions::withValue(const TMemIniFile::Key &key, int slot, F f) const
 {
     QMutexLocker lock(&m_lock);
-    return f(m_ini.FindValue(key));
+    TypedSlot &s = m_slots[static_cast<size_t>(slot)];
+    if (s.layout != m_ini.Layout()) {
+        s.value = m_ini.FindValue(key);
+        s.layout = m_ini.Layout();
+    }
+    return f(s.value);
 }
 
 namespace {
@@ -121,20 +149,20 @@ std::optional<QDateTime> parseDateTime(const QString &text)
 // Typed reads and writes of the catalogue's accessor types.
 struct OptionAccess {
     template <typename T, typename Parse>
-    static T read(const TOptions &o, const TMemIniFile::Key &k, const T &def, Parse parse)
+    static T read(const TOptions &o, const SlotKey &k, const T &def, Parse parse)
     {
-        return o.withValue(k, [&](const TMemIniFile::Value *v) {
+        return o.withValue(k, k.slot, [&](const TMemIniFile::Value *v) {
             if (!v)
                 return def;
             const std::optional<T> p = parsedAs<T>(*v, parse);
             return p ? *p : def;
         });
     }
-    static bool readBool(const TOptions &o, const TMemIniFile::Key &k, bool def)
+    static bool readBool(const TOptions &o, const SlotKey &k, bool def)
     {
         return read<qint64>(o, k, def ? 1 : 0, parseInteger) != 0;
     }
-    static int readInt(const TOptions &o, const TMemIniFile::Key &k, int def)
+    static int readInt(const TOptions &o, const SlotKey &k, int def)
     {
         return static_cast<int>(read<qint64>(o, k, def, parseInteger));
     }
@@ -142,19 +170,19 @@ struct OptionAccess {
     {
         return o.readKey(k, def);
     }
-    static double readFloat(const TOptions &o, const TMemIniFile::Key &k, double def)
+    static double readFloat(const TOptions &o, const SlotKey &k, double def)
     {
         return read<double>(o, k, def, parseFloat);
     }
-    static Currency readMoney(const TOptions &o, const TMemIniFile::Key &k, Currency def)
+    static Currency readMoney(const TOptions &o, const SlotKey &k, Currency def)
     {
         return read<Currency>(o, k, def, parseMoney);
     }
-    static QTime readTime(const TOptions &o, const TMemIniFile::Key &k, const QTime &def)
+    static QTime readTime(const TOptions &o, const SlotKey &k, const QTime &def)
     {
         return read<QTime>(o, k, def, parseTime);
     }
-    static QDateTime readDateTime(const TOptions &o, const TMemIniFile::Key &k, const QDateTime &def)
+    static QDateTime readDateTime(const TOptions &o, const SlotKey &k, const QDateTime &def)
     {
         return read<QDateTime>(o, k, def, parseDateTime);
     }
@@ -190,9 +218,9 @@ QString toText(const QDateTime &v) { return DateTimeUtils::dateTimeToText(DateTi
 } // namespace
 
 #define MV_OPT(type, section, key, prop, def, flags)                                        \
-    static const TMemIniFile::Key &key_##prop()                                             \
+    static const SlotKey &key_##prop()                                                      \
     {                                                                                       \
-        static const TMemIniFile::Key k(QStringLiteral(section), QStringLiteral(key));      \
+        static const SlotKey k(u"" section, u"" key, slot_##prop);                          \
         return k;                                                                           \
     }                                                                                       \
     MvOpt_##type TOptions::prop() const                                                     \
@@ -202,17 +230,17 @@ QString toText(const QDateTime &v) { return DateTimeUtils::dateTimeToText(DateTi
     }                                                                                       \
     void TOptions::Set##prop(const MvOpt_##type &value) { OptionAccess::write(*this, key_##prop(), toText(value)); }
 #define MV_OPT_ENUM(etype, section, key, prop, def, flags)                                  \
-    static const TMemIniFile::Key &key_##prop()                                             \
+    static const SlotKey &key_##prop()                                                      \
     {                                                                                       \
-        static const TMemIniFile::Key k(QStringLiteral(section), QStringLiteral(key));      \
+        static const SlotKey k(u"" section, u"" key, slot_##prop);                          \
         return k;                                                                           \
     }                                                                                       \
     etype TOptions::prop() const { return static_cast<etype>(OptionAccess::readInt(*this, key_##prop(), def)); } \
     void TOptions::Set##prop(etype value) { OptionAccess::write(*this, key_##prop(), toText(static_cast<int>(value))); }
 #define MV_OPT_SPECIAL(type, section, key, prop, def, flags, note)                          \
-    static const TMemIniFile::Key &key_##prop()                                             \
+    static const SlotKey &key_##prop()                                                      \
     {                                                                                       \
-        static const TMemIniFile::Key k(QStringLiteral(section), QStringLiteral(key));      \
+        static const SlotKey k(u"" section, u"" key, slot_##prop);                          \
         return k;                                                                           \
     }
 #include "core/settings/optionscatalogue_all.def"   // every *.def under src, generated
@@ -230,6 +258,7 @@ TOptions::TOptions(const QString &fileName, const QByteArray &key) : TThreadsafe
         {2, QStringLiteral("НДС 20%"), 20},
         {3, QStringLiteral("Без НДС"), -1},
     };
+    m_slots.resize(slotCount);
     m_iniFileDB = std::make_unique<TSQLiteIniFile>(fileName, key);
     {
         QMutexLocker lock(&m_lock);

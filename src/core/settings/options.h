@@ -199,7 +199,15 @@ private:
     QString FTEMPPath;
     std::unique_ptr<TSQLiteIniFile> m_iniFileDB;
 
-    template <typename F> auto withValue(const TMemIniFile::Key &key, F f) const;
+    // Where each catalogue property's value was found (by the property's
+    // slot), good while the copy's layout stamp is the same.
+    struct TypedSlot {
+        quint64 layout = 0;
+        const TMemIniFile::Value *value = nullptr;
+    };
+    mutable std::vector<TypedSlot> m_slots;
+
+    template <typename F> auto withValue(const TMemIniFile::Key &key, int slot, F f) const;
     friend struct OptionAccess;
 };
 

@@ -548,6 +548,19 @@ TEST_F(OptionsTest, TypedReadFollowsEveryWritePath)
     EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(8));
     EXPECT_EQ(options->LastCheckNumber(), 2);
 
+    // New keys move values in memory, and a replaced copy holds other ones: a
+    // remembered place is looked up again.
+    for (int i = 0; i < 200; ++i)
+        options->WriteString("KASSA", QStringLiteral("Extra%1").arg(i), "x");
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 14);
+    TMemIniFile *whole = options->Lock();
+    TMemIniFile replacement;
+    replacement.WriteString("KASSA", "MaxRowsCountInCheck", "21");
+    *whole = replacement;
+    options->Unlock();
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 21);
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(100000));
+
     // One value read as two types keeps each reading right.
     options->WriteString("KASSA", "TablesCount", "2.5");
     EXPECT_EQ(options->TablesCount(), 5);
