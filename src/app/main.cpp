@@ -28,10 +28,8 @@ namespace {
 
 // Shown before any window or log exists, so it also goes to standard error;
 // a headless run has nobody to close a message box.
-void ShowSettingsFailure(const QString &path, const QString &error)
+void ShowSettingsFailure(const QString &text)
 {
-    const QString text = QStringLiteral("Ошибка открытия файла настроек. Попробуйте удалить файл: ") + path +
-                         QChar(13) + QStringLiteral(". Дальнейшая работа не возможна: ") + error;
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
         QGuiApplication::platformName() != QLatin1String("minimal"))
@@ -60,7 +58,7 @@ int main(int argc, char *argv[])
     try {
         Options = new TOptions(optionsPath, OptionsKey::Resolve(optionsPath));
     } catch (const std::exception &e) {
-        ShowSettingsFailure(optionsPath, QString::fromUtf8(e.what()));
+        ShowSettingsFailure(OptionsKey::StartFailureText(optionsPath, e));
         return 1;
     }
 

@@ -1,3 +1,6 @@
+#include "core/settings/encryptedfile.h"
+#include "kit/files.h"
+#include "kit/printers.h"
 #include "kit/tempdir.h"
 
 #include <QDate>
@@ -97,3 +100,63 @@ TEST(Program, UnreadableSettingsFileEndsWithMessageAndNoLog)
         << err.toStdString();
     EXPECT_FALSE(QDir(home.dataPath() + "Logs").exists());
 }
+
+// A key problem stops the program before any window or log line, as a damaged
+// file does, but its message gives the remedy for the key and does not propose
+// deleting the settings.
+struct KeyCause {
+    const char *name;
+    const char *mention;   // %K: the key file, %S: the settings file
+};
+
+class ProgramKeyFailure : public ::testing::TestWithParam<KeyCause> {};
+
+TEST_P(ProgramKeyFailure, EndsWithTheKeyRemedyAndNoLog)
+{
+    const KeyCause c = GetParam();
+    const QString name = QString::fromLatin1(c.name);
+    kit::TempHome home;
+    const QString settings = home.dataPath() + "EgaisOptions.db";
+    const QString keyFile = home.home() + "/.config/mirvalt/options.key";
+    QProcessEnvironment env = programEnvironment(home);
+    if (name == "wrong environment key") {
+        QDir().mkpath(home.dataPath());
+        EncryptedFile::write(settings, EncryptedFile::keyFromText("the key of the file"), "sealed");
+    } else if (name == "key file readable by others") {
+        env.remove("MIRVALT_OPTIONS_KEY");
+        kit::writeFile(keyFile, kit::testKeyHex() + '\n');
+        ASSERT_TRUE(QFile::setPermissions(keyFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                                       QFile::ReadGroup));
+    } else if (name == "key file missing") {
+        env.remove("MIRVALT_OPTIONS_KEY");
+        kit::writeFile(settings, "sealed with a key that is gone");
+    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(MIRVALT_EXECUTABLE, {});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_NE(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QString mention = QString::fromUtf8(c.mention);
+    mention.replace("%K", keyFile).replace("%S", settings);
+    EXPECT_TRUE(err.contains("Ошибка ключа файла настроек. ")) << err.toStdString();
+    EXPECT_TRUE(err.contains(mention)) << err.toStdString();
+    EXPECT_TRUE(err.contains("Не удаляйте файл настроек")) << err.toStdString();
+    EXPECT_FALSE(err.contains("Попробуйте удалить")) << err.toStdString();
+    EXPECT_FALSE(QDir(home.dataPath() + "Logs").exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ProgramKeyFailure,
+    ::testing::Values(KeyCause{"wrong environment key", "Ключ из переменной окружения MIRVALT_OPTIONS_KEY не подходит "
+                                                        "к файлу настроек %S"},
+                      KeyCause{"key file readable by others", "Файл ключа настроек доступен другим пользователям: %K. "
+                                                              "Оставьте доступ к нему только владельцу (chmod 600 %K)"},
+                      KeyCause{"key file missing", "Не найден ключ файла настроек: %K"}),
+    [](const ::testing::TestParamInfo<KeyCause> &info) {
+        std::string n = info.param.name;
+        for (char &ch : n)
+            if (ch == ' ')
+                ch = '_';
+        return n;
+    });

@@ -8,6 +8,7 @@
 #include "core/settings/options.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
+#include "kit/settingsscope.h"
 #include "kit/tempdir.h"
 
 #include <QString>
@@ -23,32 +24,7 @@ inline Currency money(const char *text)
 }
 
 // Fresh settings and locks as the globals Options and Critical for a test.
-class OptionsScope {
-public:
-    OptionsScope()
-        : m_options(std::make_unique<TOptions>(m_dir.filePath("EgaisOptions.db"),
-                                               EncryptedFile::keyFromText(kit::testKeyHex()))),
-          m_critical(std::make_unique<TCritical>())
-    {
-        m_oldOptions = Options;
-        m_oldCritical = Critical;
-        Options = m_options.get();
-        Critical = m_critical.get();
-    }
-    ~OptionsScope()
-    {
-        Options = m_oldOptions;
-        Critical = m_oldCritical;
-    }
-    TOptions &options() { return *m_options; }
-
-private:
-    kit::TempDir m_dir;
-    std::unique_ptr<TOptions> m_options;
-    std::unique_ptr<TCritical> m_critical;
-    TOptions *m_oldOptions = nullptr;
-    TCritical *m_oldCritical = nullptr;
-};
+using OptionsScope = kit::SettingsScope;
 
 // The EGAIS tables the register database reads, until the EGAIS database
 // creates them itself: attached on SQLite, beside the others on PostgreSQL.

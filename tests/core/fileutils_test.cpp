@@ -1,5 +1,6 @@
 #include "core/fileutils.h"
 #include "kit/printers.h"
+#include "kit/files.h"
 #include "kit/tempdir.h"
 
 #include <QCryptographicHash>
@@ -12,18 +13,8 @@
 
 namespace {
 
-void writeFile(const QString &name, const QByteArray &data)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray readFile(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using kit::readFile;
+using kit::writeFile;
 
 struct DiskFreeSourceReset {
     ~DiskFreeSourceReset() { SetDiskFreeSource({}); }

@@ -1,8 +1,9 @@
 #include "core/settings/deviceparams.h"
-#include "core/settings/encryptedfile.h"
 #include "core/fileutils.h"
 #include "program/maindatamodule.h"
 #include "core/settings/options.h"
+#include "kit/files.h"
+#include "kit/settingsscope.h"
 #include "kit/tempdir.h"
 
 #include <QDir>
@@ -12,24 +13,12 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
+using kit::writeFile;
 
 class MainDataModuleServices : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"),
-                                             EncryptedFile::keyFromText(kit::testKeyHex()));
-        saved = Options;
-        Options = options.get();
-    }
-    void TearDown() override { Options = saved; }
+    void SetUp() override { settings = std::make_unique<kit::SettingsScope>(); }
+    void TearDown() override { settings.reset(); }
 
     // Channel n with its files in the folder "ExchangeN".
     TExchangeParams channel(int n, const QString &spravMask = QStringLiteral("sprav*.txt"))
@@ -44,8 +33,7 @@ protected:
     }
 
     kit::TempDir dir;
-    std::unique_ptr<TOptions> options;
-    TOptions *saved = nullptr;
+    std::unique_ptr<kit::SettingsScope> settings;
 };
 
 } // namespace

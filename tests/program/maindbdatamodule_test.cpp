@@ -3,20 +3,19 @@
 #include "program/maindbdatamodule.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
-#include "core/settings/encryptedfile.h"
 #include "core/fileutils.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "kit/printers.h"
+#include "kit/concurrentwriter.h"
+#include "kit/settingsscope.h"
 #include "kit/tempdir.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <zip.h>
 
 namespace {
@@ -71,8 +70,7 @@ class MainDBTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_oldOptions = Options;
-        Options = new TOptions(m_dir.filePath("EgaisOptions.db"), EncryptedFile::keyFromText(kit::testKeyHex()));
+        m_settings = std::make_unique<kit::SettingsScope>();
         Options->SetFirmName(QStringLiteral("Магазин"));
         Options->UpdateFile();
         Options->BaseDir = Options->WorkPath() + "Base/";
@@ -89,8 +87,7 @@ protected:
         SetLogObserver({});
         SetDiskFreeSource({});
         db::ConnectionDefs::instance().clear();
-        delete Options;
-        Options = m_oldOptions;
+        m_settings.reset();
     }
     // Each database gets a table naming its file.
     void createDatabases()
@@ -106,7 +103,7 @@ protected:
     QStringList tempFiles() const { return QDir(Options->TEMPPath()).entryList(QDir::Files | QDir::Hidden); }
 
     kit::TempDir m_dir;
-    TOptions *m_oldOptions = nullptr;
+    std::unique_ptr<kit::SettingsScope> m_settings;
     TMainDBDataModule m_module;
     QDateTime m_now{QDate(2024, 5, 1), QTime(10, 0)};
     qint64 m_freeMB = 1000;
@@ -146,24 +143,20 @@ TEST_F(MainDBTest, DefinitionsReachTheFiveFilesOnce)
 TEST_F(MainDBTest, ScheduledBackupArchivesAllDatabasesWhileOneIsWritten)
 {
     createDatabases();
-    std::atomic<bool> stop{false};
-    std::atomic<int> written{0};
-    std::thread writer([&] {
+    kit::ConcurrentWriter writer([](kit::ConcurrentWriter::Loop &loop) {
         db::Connection own("MIRVALT-KASSA");
         db::Query ins(own, "insert into Pairs(A, B) values(:V, -:V)");
-        for (int i = 1; !stop; ++i) {
+        for (int i = 1; loop.running(); ++i) {
             db::Transaction tx(own);
             ins.bind("V", i).exec();
             ins.bind("V", i + 1000000).exec();
             tx.commit();
-            ++written;
+            loop.wrote();
         }
     });
-    while (written < 100)
-        std::this_thread::yield();
+    ASSERT_TRUE(writer.waitForWrites(100));
     m_module.MakeSheduledDBReserv("_BeforeUpdate");
-    stop = true;
-    writer.join();
+    writer.stop();
 
     const QString archive = arhiv() + "2024-05-01_10-00_BeforeUpdate.zip";
     ASSERT_TRUE(QFile::exists(archive));

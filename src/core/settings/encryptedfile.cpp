@@ -12,7 +12,9 @@ namespace EncryptedFile {
 
 namespace {
 
-const QByteArray Magic("MVENC1\0\0", 8);
+const QByteArray MagicV1("MVENC1\0\0", 8);
+const QByteArray Magic("MVENC2\0\0", 8);
+constexpr int KeyCheckSize = 16;
 constexpr int NonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr int TagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 
@@ -25,6 +27,17 @@ void ensureSodium()
 [[noreturn]] void fail(const QString &message)
 {
     throw std::runtime_error(message.toStdString());
+}
+
+QByteArray keyCheck(const QByteArray &key)
+{
+    static const QByteArray context("mirvalt settings key check");
+    QByteArray check(KeyCheckSize, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char *>(check.data()), KeyCheckSize,
+                       reinterpret_cast<const unsigned char *>(context.constData()),
+                       static_cast<unsigned long long>(context.size()),
+                       reinterpret_cast<const unsigned char *>(key.constData()), static_cast<size_t>(key.size()));
+    return check;
 }
 
 } // namespace
@@ -54,19 +67,29 @@ QByteArray read(const QString &path, const QByteArray &key)
     if (!f.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Не удалось открыть файл: ") + f.errorString());
     const QByteArray data = f.readAll();
-    if (data.size() < Magic.size() + NonceSize + TagSize || !data.startsWith(Magic))
+    // The header (magic and key check) is the additional data of the seal.
+    qsizetype header = 0;
+    if (data.startsWith(Magic) && data.size() >= Magic.size() + KeyCheckSize + NonceSize + TagSize) {
+        header = Magic.size() + KeyCheckSize;
+        if (sodium_memcmp(data.constData() + Magic.size(), keyCheck(key).constData(), KeyCheckSize) != 0)
+            throw WrongKey("Неверный ключ шифрования: файл зашифрован другим ключом");
+    } else if (data.startsWith(MagicV1) && data.size() >= MagicV1.size() + NonceSize + TagSize) {
+        header = MagicV1.size();
+    } else {
         fail(QStringLiteral("Файл не является зашифрованным файлом программы"));
-    const auto *nonce = reinterpret_cast<const unsigned char *>(data.constData() + Magic.size());
+    }
+    const auto *ad = reinterpret_cast<const unsigned char *>(data.constData());
+    const auto *nonce = ad + header;
     const auto *sealed = nonce + NonceSize;
-    const qsizetype sealedSize = data.size() - Magic.size() - NonceSize;
+    const qsizetype sealedSize = data.size() - header - NonceSize;
     QByteArray plain(sealedSize - TagSize, '\0');
     unsigned long long plainSize = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
             reinterpret_cast<unsigned char *>(plain.data()), &plainSize, nullptr, sealed,
-            static_cast<unsigned long long>(sealedSize), reinterpret_cast<const unsigned char *>(Magic.constData()),
-            static_cast<unsigned long long>(Magic.size()), nonce,
+            static_cast<unsigned long long>(sealedSize), ad, static_cast<unsigned long long>(header), nonce,
             reinterpret_cast<const unsigned char *>(key.constData())) != 0)
-        fail(QStringLiteral("Неверный ключ шифрования или файл повреждён"));
+        fail(header == MagicV1.size() ? QStringLiteral("Неверный ключ шифрования или файл повреждён")
+                                      : QStringLiteral("Файл повреждён"));
     plain.resize(static_cast<qsizetype>(plainSize));
     return plain;
 }
@@ -76,17 +99,19 @@ void write(const QString &path, const QByteArray &key, const QByteArray &plain)
     ensureSodium();
     if (key.size() != KeySize)
         fail(QStringLiteral("Неверная длина ключа шифрования"));
-    QByteArray out(Magic.size() + NonceSize + plain.size() + TagSize, '\0');
+    const qsizetype header = Magic.size() + KeyCheckSize;
+    QByteArray out(header + NonceSize + plain.size() + TagSize, '\0');
     memcpy(out.data(), Magic.constData(), static_cast<size_t>(Magic.size()));
-    auto *nonce = reinterpret_cast<unsigned char *>(out.data() + Magic.size());
+    memcpy(out.data() + Magic.size(), keyCheck(key).constData(), KeyCheckSize);
+    auto *ad = reinterpret_cast<unsigned char *>(out.data());
+    auto *nonce = ad + header;
     randombytes_buf(nonce, NonceSize);
     unsigned long long sealedSize = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
         nonce + NonceSize, &sealedSize, reinterpret_cast<const unsigned char *>(plain.constData()),
-        static_cast<unsigned long long>(plain.size()), reinterpret_cast<const unsigned char *>(Magic.constData()),
-        static_cast<unsigned long long>(Magic.size()), nullptr, nonce,
+        static_cast<unsigned long long>(plain.size()), ad, static_cast<unsigned long long>(header), nullptr, nonce,
         reinterpret_cast<const unsigned char *>(key.constData()));
-    out.resize(Magic.size() + NonceSize + static_cast<qsizetype>(sealedSize));
+    out.resize(header + NonceSize + static_cast<qsizetype>(sealedSize));
     writeAtomically(path, out);
 }
 

@@ -1,18 +1,31 @@
 #include "core/settings/meminifile.h"
 
+#include <atomic>
+
+quint64 TMemIniFile::LayoutStamp::next()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 TMemIniFile::Key::Key(const QString &s, const QString &i)
     : section(s), ident(i), lowerSection(s.toLower()), lowerIdent(i.toLower()),
       composite(TMemIniFile::composite(lowerSection, lowerIdent))
 {
 }
 
-QString TMemIniFile::composite(const QString &lowerSection, const QString &lowerIdent)
+TMemIniFile::FlatName::FlatName(const QString &t) : text(t), hash(::qHash(t, 0))
 {
-    return lowerSection + QLatin1Char('\n') + lowerIdent;
+}
+
+TMemIniFile::FlatName TMemIniFile::composite(const QString &lowerSection, const QString &lowerIdent)
+{
+    return FlatName(lowerSection + QLatin1Char('\n') + lowerIdent);
 }
 
 void TMemIniFile::rebuildIndexes()
 {
+    m_layout.value = LayoutStamp::next();
     m_index.clear();
     m_flat.clear();
     for (size_t i = 0; i < m_sections.size(); ++i) {
@@ -21,7 +34,7 @@ void TMemIniFile::rebuildIndexes()
         m_index.insert(lower, static_cast<int>(i));
         s.index.clear();
         for (size_t k = 0; k < s.keys.size(); ++k) {
-            const QString lowerIdent = s.keys[k].first.toLower();
+            const QString lowerIdent = s.keys[k].name.toLower();
             s.index.insert(lowerIdent, static_cast<int>(k));
             m_flat.insert(composite(lower, lowerIdent), {static_cast<int>(i), static_cast<int>(k)});
         }
@@ -45,6 +58,7 @@ int TMemIniFile::sectionIndexForWrite(const QString &name, const QString &lowerN
     const auto it = m_index.constFind(lowerName);
     if (it != m_index.constEnd())
         return *it;
+    m_layout.value = LayoutStamp::next();
     m_index.insert(lowerName, static_cast<int>(m_sections.size()));
     m_sections.push_back(Section{name, {}, {}});
     return static_cast<int>(m_sections.size()) - 1;
@@ -60,12 +74,15 @@ void TMemIniFile::writeIn(int sectionIndex, const QString &ident, const QString 
     Section &s = m_sections[static_cast<size_t>(sectionIndex)];
     const auto it = s.index.constFind(lowerIdent);
     if (it != s.index.constEnd()) {
-        s.keys[static_cast<size_t>(*it)].second = value;
+        Value &v = s.keys[static_cast<size_t>(*it)];
+        v.text = value;
+        v.parsed = std::monostate();
         return;
     }
+    m_layout.value = LayoutStamp::next();
     const int keyIndex = static_cast<int>(s.keys.size());
     s.index.insert(lowerIdent, keyIndex);
-    s.keys.emplace_back(ident, value);
+    s.keys.push_back(Value{ident, value, {}});
     m_flat.insert(composite(s.name.toLower(), lowerIdent), {sectionIndex, keyIndex});
 }
 
@@ -79,12 +96,18 @@ bool TMemIniFile::ValueExists(const QString &sectionName, const QString &ident) 
     return Find(Key(sectionName, ident)) != nullptr;
 }
 
-const QString *TMemIniFile::Find(const Key &key) const
+const TMemIniFile::Value *TMemIniFile::FindValue(const Key &key) const
 {
     const auto it = m_flat.constFind(key.composite);
     if (it == m_flat.constEnd())
         return nullptr;
-    return &m_sections[static_cast<size_t>(it->first)].keys[static_cast<size_t>(it->second)].second;
+    return &m_sections[static_cast<size_t>(it->first)].keys[static_cast<size_t>(it->second)];
+}
+
+const QString *TMemIniFile::Find(const Key &key) const
+{
+    const Value *v = FindValue(key);
+    return v ? &v->text : nullptr;
 }
 
 QString TMemIniFile::ReadString(const QString &sectionName, const QString &ident, const QString &def) const
@@ -108,7 +131,7 @@ void TMemIniFile::ReadSection(const QString &sectionName, QStringList &idents) c
     idents.clear();
     if (const Section *s = section(sectionName.toLower()))
         for (const auto &kv : s->keys)
-            idents.append(kv.first);
+            idents.append(kv.name);
 }
 
 void TMemIniFile::ReadSections(QStringList &sections) const
@@ -123,7 +146,7 @@ void TMemIniFile::ReadSectionValues(const QString &sectionName, QStringList &lin
     lines.clear();
     if (const Section *s = section(sectionName.toLower()))
         for (const auto &kv : s->keys)
-            lines.append(kv.first + '=' + kv.second);
+            lines.append(kv.name + '=' + kv.text);
 }
 
 void TMemIniFile::EraseSection(const QString &sectionName)
@@ -150,6 +173,7 @@ void TMemIniFile::DeleteKey(const QString &sectionName, const QString &ident)
 
 void TMemIniFile::Clear()
 {
+    m_layout.value = LayoutStamp::next();
     m_index.clear();
     m_flat.clear();
     m_sections.clear();
@@ -188,6 +212,6 @@ bool TMemIniFile::StoredNames(const QString &sectionName, const QString &ident, 
     const auto it = s->index.constFind(ident.toLower());
     if (it == s->index.constEnd())
         return false;
-    storedIdent = s->keys[static_cast<size_t>(*it)].first;
+    storedIdent = s->keys[static_cast<size_t>(*it)].name;
     return true;
 }

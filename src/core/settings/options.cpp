@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <cmath>
+#include <optional>
+#include <variant>
 #include <stdexcept>
 
 const char *const version = "1.15.7.1 20.02.2022 ALFA";
@@ -51,7 +53,7 @@ bool intFromText(const QString &text, qint64 &out)
     return TThreadsafeInifile::TextToInteger(text, out);
 }
 
-Currency moneyFromText(const QString &text, Currency def)
+std::optional<Currency> parseMoney(const QString &text)
 {
     Currency c;
     if (Currency::tryParse(text, c))
@@ -59,7 +61,7 @@ Currency moneyFromText(const QString &text, Currency def)
     double v = 0;   // "1.5e3" and the like: whole units as a float
     if (TThreadsafeInifile::TextToFloat(text, v))
         return Currency::fromRaw(static_cast<int64_t>(std::llround(v * Currency::Scale)));
-    return def;
+    return std::nullopt;
 }
 
 QTime timeDefault(const char *text)
@@ -71,56 +73,119 @@ QTime timeDefault(const char *text)
 
 } // namespace
 
-template <typename F> auto TOptions::withValue(const TMemIniFile::Key &key, F f) const
+// One slot per catalogue property, for the place of its value in the copy.
+namespace {
+enum OptionSlot {
+#define MV_OPT(type, section, key, prop, def, flags) slot_##prop,
+#define MV_OPT_ENUM(etype, section, key, prop, def, flags) slot_##prop,
+#define MV_OPT_SPECIAL(type, section, key, prop, def, flags, note) slot_##prop,
+#include "core/settings/optionscatalogue_all.def"   // every *.def under src, generated
+#undef MV_OPT
+#undef MV_OPT_ENUM
+#undef MV_OPT_SPECIAL
+    slotCount
+};
+
+// The key of a catalogue property with its slot.
+struct SlotKey : TMemIniFile::Key {
+    SlotKey(const char16_t *section, const char16_t *ident, int s)
+        : TMemIniFile::Key(QString::fromUtf16(section), QString::fromUtf16(ident)), slot(s)
+    {
+    }
+    int slot;
+};
+} // namespace
+
+template <typename F> auto TOptions::withValue(const TMemIniFile::Key &key, int slot, F f) const
 {
     QMutexLocker lock(&m_lock);
-    return f(m_ini.Find(key));
+    TypedSlot &s = m_slots[static_cast<size_t>(slot)];
+    if (s.layout != m_ini.Layout()) {
+        s.value = m_ini.FindValue(key);
+        s.layout = m_ini.Layout();
+    }
+    return f(s.value);
 }
+
+namespace {
+
+// The parsed form of a value as T, parsing its text only when the text
+// changed since the last typed read (the copy drops the form on every write).
+template <typename T, typename Parse>
+std::optional<T> parsedAs(const TMemIniFile::Value &v, Parse parse)
+{
+    if (const auto *p = std::get_if<std::optional<T>>(&v.parsed))
+        return *p;
+    std::optional<T> result = parse(v.text);
+    v.parsed = result;
+    return result;
+}
+
+std::optional<qint64> parseInteger(const QString &text)
+{
+    qint64 n = 0;
+    return intFromText(text, n) ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<double> parseFloat(const QString &text)
+{
+    double d = 0;
+    return TThreadsafeInifile::TextToFloat(text, d) ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<QTime> parseTime(const QString &text)
+{
+    QTime t;
+    return DateTimeUtils::textToTime(text, t) ? std::optional<QTime>(t) : std::nullopt;
+}
+
+std::optional<QDateTime> parseDateTime(const QString &text)
+{
+    QDateTime t;
+    return DateTimeUtils::textToDateTime(text, t) ? std::optional<QDateTime>(t) : std::nullopt;
+}
+
+} // namespace
 
 // Typed reads and writes of the catalogue's accessor types.
 struct OptionAccess {
-    static bool readBool(const TOptions &o, const TMemIniFile::Key &k, bool def)
+    template <typename T, typename Parse>
+    static T read(const TOptions &o, const SlotKey &k, const T &def, Parse parse)
     {
-        return o.withValue(k, [def](const QString *v) {
-            qint64 n = 0;
-            return v && intFromText(*v, n) ? n != 0 : def;
+        return o.withValue(k, k.slot, [&](const TMemIniFile::Value *v) {
+            if (!v)
+                return def;
+            const std::optional<T> p = parsedAs<T>(*v, parse);
+            return p ? *p : def;
         });
     }
-    static int readInt(const TOptions &o, const TMemIniFile::Key &k, int def)
+    static bool readBool(const TOptions &o, const SlotKey &k, bool def)
     {
-        return o.withValue(k, [def](const QString *v) {
-            qint64 n = 0;
-            return v && intFromText(*v, n) ? static_cast<int>(n) : def;
-        });
+        return read<qint64>(o, k, def ? 1 : 0, parseInteger) != 0;
+    }
+    static int readInt(const TOptions &o, const SlotKey &k, int def)
+    {
+        return static_cast<int>(read<qint64>(o, k, def, parseInteger));
     }
     static QString readStr(const TOptions &o, const TMemIniFile::Key &k, const QString &def)
     {
         return o.readKey(k, def);
     }
-    static double readFloat(const TOptions &o, const TMemIniFile::Key &k, double def)
+    static double readFloat(const TOptions &o, const SlotKey &k, double def)
     {
-        return o.withValue(k, [def](const QString *v) {
-            double d = 0;
-            return v && TThreadsafeInifile::TextToFloat(*v, d) ? d : def;
-        });
+        return read<double>(o, k, def, parseFloat);
     }
-    static Currency readMoney(const TOptions &o, const TMemIniFile::Key &k, Currency def)
+    static Currency readMoney(const TOptions &o, const SlotKey &k, Currency def)
     {
-        return o.withValue(k, [def](const QString *v) { return v ? moneyFromText(*v, def) : def; });
+        return read<Currency>(o, k, def, parseMoney);
     }
-    static QTime readTime(const TOptions &o, const TMemIniFile::Key &k, const QTime &def)
+    static QTime readTime(const TOptions &o, const SlotKey &k, const QTime &def)
     {
-        return o.withValue(k, [&def](const QString *v) {
-            QTime t;
-            return v && DateTimeUtils::textToTime(*v, t) ? t : def;
-        });
+        return read<QTime>(o, k, def, parseTime);
     }
-    static QDateTime readDateTime(const TOptions &o, const TMemIniFile::Key &k, const QDateTime &def)
+    static QDateTime readDateTime(const TOptions &o, const SlotKey &k, const QDateTime &def)
     {
-        return o.withValue(k, [&def](const QString *v) {
-            QDateTime t;
-            return v && DateTimeUtils::textToDateTime(*v, t) ? t : def;
-        });
+        return read<QDateTime>(o, k, def, parseDateTime);
     }
     static void write(TOptions &o, const TMemIniFile::Key &k, const QString &text) { o.writeKey(k, text); }
 };
@@ -154,9 +219,9 @@ QString toText(const QDateTime &v) { return DateTimeUtils::dateTimeToText(DateTi
 } // namespace
 
 #define MV_OPT(type, section, key, prop, def, flags)                                        \
-    static const TMemIniFile::Key &key_##prop()                                             \
+    static const SlotKey &key_##prop()                                                      \
     {                                                                                       \
-        static const TMemIniFile::Key k(QStringLiteral(section), QStringLiteral(key));      \
+        static const SlotKey k(u"" section, u"" key, slot_##prop);                          \
         return k;                                                                           \
     }                                                                                       \
     MvOpt_##type TOptions::prop() const                                                     \
@@ -166,20 +231,20 @@ QString toText(const QDateTime &v) { return DateTimeUtils::dateTimeToText(DateTi
     }                                                                                       \
     void TOptions::Set##prop(const MvOpt_##type &value) { OptionAccess::write(*this, key_##prop(), toText(value)); }
 #define MV_OPT_ENUM(etype, section, key, prop, def, flags)                                  \
-    static const TMemIniFile::Key &key_##prop()                                             \
+    static const SlotKey &key_##prop()                                                      \
     {                                                                                       \
-        static const TMemIniFile::Key k(QStringLiteral(section), QStringLiteral(key));      \
+        static const SlotKey k(u"" section, u"" key, slot_##prop);                          \
         return k;                                                                           \
     }                                                                                       \
     etype TOptions::prop() const { return static_cast<etype>(OptionAccess::readInt(*this, key_##prop(), def)); } \
     void TOptions::Set##prop(etype value) { OptionAccess::write(*this, key_##prop(), toText(static_cast<int>(value))); }
 #define MV_OPT_SPECIAL(type, section, key, prop, def, flags, note)                          \
-    static const TMemIniFile::Key &key_##prop()                                             \
+    static const SlotKey &key_##prop()                                                      \
     {                                                                                       \
-        static const TMemIniFile::Key k(QStringLiteral(section), QStringLiteral(key));      \
+        static const SlotKey k(u"" section, u"" key, slot_##prop);                          \
         return k;                                                                           \
     }
-#include "core/settings/optionscatalogue.def"
+#include "core/settings/optionscatalogue_all.def"   // every *.def under src, generated
 #undef MV_OPT
 #undef MV_OPT_ENUM
 #undef MV_OPT_SPECIAL
@@ -194,9 +259,14 @@ TOptions::TOptions(const QString &fileName, const QByteArray &key) : TThreadsafe
         {2, QStringLiteral("НДС 20%"), 20},
         {3, QStringLiteral("Без НДС"), -1},
     };
+    m_slots.resize(slotCount);
     m_iniFileDB = std::make_unique<TSQLiteIniFile>(fileName, key);
     {
         QMutexLocker lock(&m_lock);
+        // The plain ini beside the store is outside text too: it goes in as an import.
+        TMemIniFile plain;
+        std::swap(plain, m_ini);
+        importText(plain);
         m_iniFileDB->Export(m_ini, QString(), true);
     }
     FWorkPath = folderWithSlash(FileName());
@@ -251,20 +321,28 @@ void TOptions::LoadFromText(const QString &text)
 {
     TMemIniFile source;
     source.SetText(text);
+    importText(source);
+    UpdateFile();
+}
+
+void TOptions::importText(const TMemIniFile &source)
+{
+    QMutexLocker lock(&m_lock);
     QStringList sections, idents;
     source.ReadSections(sections);
     for (const QString &section : sections) {
-        const bool partner = section.compare(QLatin1String("PARTNER"), Qt::CaseInsensitive) == 0;
+        // Named as the store will name it at the next start, then filtered.
+        const QString target = TSQLiteIniFile::StrippedSection(section);
+        if (target.isEmpty())
+            continue;
         source.ReadSection(section, idents);
         for (const QString &ident : idents) {
-            // An imported file must not change the engineer password or the update source.
-            if (partner && (ident.compare(QLatin1String("SuperPass"), Qt::CaseInsensitive) == 0 ||
-                            ident.compare(QLatin1String("UpdateDownloadLink"), Qt::CaseInsensitive) == 0))
+            // Imported text must not change the engineer password or the update source.
+            if (IsImportProtectedOptionKey(target, ident))
                 continue;
-            WriteString(section, ident, source.ReadString(section, ident, QString()));
+            m_ini.WriteString(target, ident, source.ReadString(section, ident, QString()));
         }
     }
-    UpdateFile();
 }
 
 // ---- properties that differ from the plain pattern

@@ -82,7 +82,7 @@ public:
     etype prop() const;                                     \
     void Set##prop(etype value);
 #define MV_OPT_SPECIAL(type, section, key, prop, def, flags, note)
-#include "core/settings/optionscatalogue.def"
+#include "core/settings/optionscatalogue_all.def"   // every *.def under src, generated
 #undef MV_OPT
 #undef MV_OPT_ENUM
 #undef MV_OPT_SPECIAL
@@ -192,13 +192,22 @@ public:
 
 private:
     int nextCounter(const TMemIniFile::Key &key);
+    void importText(const TMemIniFile &source);
 
     QString FWorkPath;
     QString FRealPath;
     QString FTEMPPath;
     std::unique_ptr<TSQLiteIniFile> m_iniFileDB;
 
-    template <typename F> auto withValue(const TMemIniFile::Key &key, F f) const;
+    // Where each catalogue property's value was found (by the property's
+    // slot), good while the copy's layout stamp is the same.
+    struct TypedSlot {
+        quint64 layout = 0;
+        const TMemIniFile::Value *value = nullptr;
+    };
+    mutable std::vector<TypedSlot> m_slots;
+
+    template <typename F> auto withValue(const TMemIniFile::Key &key, int slot, F f) const;
     friend struct OptionAccess;
 };
 

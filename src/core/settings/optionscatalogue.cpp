@@ -13,7 +13,7 @@ const std::vector<TOptionInfo> &OptionsCatalogue()
     {section, key, #prop, "Enum", #def, ((flags) & OptSecret) != 0, nullptr},
 #define MV_OPT_SPECIAL(type, section, key, prop, def, flags, note) \
     {section, key, #prop, #type, #def, ((flags) & OptSecret) != 0, note},
-#include "core/settings/optionscatalogue.def"
+#include "core/settings/optionscatalogue_all.def"   // every *.def under src, generated
 #undef MV_OPT
 #undef MV_OPT_ENUM
 #undef MV_OPT_SPECIAL
@@ -30,4 +30,11 @@ bool IsSecretOptionKey(const QString &key)
         QStringLiteral("SQLPassword"),
     };
     return secrets.contains(key, Qt::CaseInsensitive);
+}
+
+bool IsImportProtectedOptionKey(const QString &section, const QString &key)
+{
+    return section.compare(QLatin1String("PARTNER"), Qt::CaseInsensitive) == 0 &&
+           (key.compare(QLatin1String("SuperPass"), Qt::CaseInsensitive) == 0 ||
+            key.compare(QLatin1String("UpdateDownloadLink"), Qt::CaseInsensitive) == 0);
 }

@@ -19,3 +19,7 @@ const std::vector<TOptionInfo> &OptionsCatalogue();
 // channels): a key is secret when its name matches one of these exactly.
 #include <QString>
 bool IsSecretOptionKey(const QString &key);
+
+// Keys that no imported text may set (the engineer password and the update
+// source of the partner); the section name is compared after path stripping.
+bool IsImportProtectedOptionKey(const QString &section, const QString &key);

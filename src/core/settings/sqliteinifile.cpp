@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/datetimeutils.h"
 #include "core/settings/meminifile.h"
+#include "core/settings/optionscatalogue.h"
 #include "core/settings/threadsafeinifile.h"
 
 #include <QCoreApplication>
@@ -263,17 +264,16 @@ void TSQLiteIniFile::Export(TMemIniFile &target, const QString &prefix, bool str
     QStringList sections;
     ReadSections(prefix, sections);
     for (const QString &section : sections) {
-        QString targetSection = section;
-        if (stripPath) {
-            const int slash = section.lastIndexOf('/');
-            if (slash >= 0)
-                targetSection = section.mid(slash + 1);
-        }
+        const QString targetSection = stripPath ? StrippedSection(section) : section;
+        const bool hadPath = targetSection != section;
         QStringList lines;
         m_db->ReadSectionValues(section, lines);
         for (const QString &line : lines) {
             const int eq = line.indexOf('=');
-            target.WriteString(targetSection, line.left(eq), line.mid(eq + 1));
+            const QString ident = line.left(eq);
+            if (hadPath && IsImportProtectedOptionKey(targetSection, ident))
+                continue;
+            target.WriteString(targetSection, ident, line.mid(eq + 1));
         }
     }
 }
@@ -315,6 +315,12 @@ void TSQLiteIniFile::Import(const TMemIniFile &source, const QString &prefix, co
                 WriteString(p + section, ident, source.ReadString(section, ident, QString()));
         }
     });
+}
+
+QString TSQLiteIniFile::StrippedSection(const QString &section)
+{
+    const qsizetype slash = section.lastIndexOf('/');
+    return slash >= 0 ? section.mid(slash + 1) : section;
 }
 
 void TSQLiteIniFile::Import(const QString &fileName, const QString &prefix)

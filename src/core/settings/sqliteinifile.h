@@ -58,7 +58,9 @@ public:
     void SaveToFile(const QString &section, const QString &name, const QString &fileName);
     void LoadFromFile(const QString &section, const QString &name, const QString &fileName);
 
-    // File -> target, adding and overwriting only.
+    // File -> target, adding and overwriting only. With stripPath a section
+    // name loses its path (StrippedSection); a section that had a path cannot
+    // supply a key that an import may not set (IsImportProtectedOptionKey).
     void Export(TMemIniFile &target, const QString &prefix, bool stripPath);
     void Export(const QString &fileName, const QString &prefix, bool stripPath);
     // Source -> file in one transaction. The deletions (section, ident; an
@@ -67,6 +69,11 @@ public:
     using Deletions = std::vector<std::pair<QString, QString>>;
     void Import(const TMemIniFile &source, const QString &prefix, const Deletions &deletions = {});
     void Import(const QString &fileName, const QString &prefix);
+
+    // A section name as a stripping export gives it back: "a/b/KASSA" and
+    // "/KASSA" are "KASSA". Whatever writes outside text into the settings
+    // reduces names with this first, so a value reads the same after a restart.
+    static QString StrippedSection(const QString &section);
 
 private:
     QString m_fileName;

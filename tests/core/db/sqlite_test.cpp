@@ -2,6 +2,7 @@
 #include "core/db/error.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "kit/concurrentwriter.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
 
@@ -67,25 +68,21 @@ TEST(SqliteConnection, OnlineBackupIsOneStateWhileOthersWrite)
     db::Connection conn(def);
     conn.execScript("create table Pairs(A integer, B integer)");
 
-    std::atomic<bool> stop{false};
-    std::atomic<int> written{0};
-    std::thread writer([&] {
+    kit::ConcurrentWriter writer([&](kit::ConcurrentWriter::Loop &loop) {
         db::Connection own(def);
         db::Query ins(own, "insert into Pairs(A, B) values(:V, -:V)");
-        for (int i = 1; !stop; ++i) {
+        for (int i = 1; loop.running(); ++i) {
             db::Transaction tx(own);
             ins.bind("V", i).exec();
             ins.bind("V", i + 1000000).exec();
             tx.commit();
-            ++written;
+            loop.wrote();
         }
     });
-    while (written < 200)
-        std::this_thread::yield();
+    ASSERT_TRUE(writer.waitForWrites(200));
     const QString copy = dir.filePath("Copy.db");
     conn.backupTo(copy);
-    stop = true;
-    writer.join();
+    writer.stop();
 
     db::Connection check(db::ConnectionDef::sqlite(copy));
     EXPECT_EQ(db::Query(check, "pragma integrity_check").scalar().toString(), "ok");

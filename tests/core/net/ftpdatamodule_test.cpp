@@ -1,6 +1,7 @@
 #include "core/settings/deviceparams.h"
 #include "core/net/ftpdatamodule.h"
 #include "kit/ftpserver.h"
+#include "kit/files.h"
 #include "kit/tempdir.h"
 #include "logcapture.h"
 
@@ -10,18 +11,7 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
+using kit::writeFile;
 
 QStringList serverFiles(const kit::FtpServer &server, const QString &folder)
 {
@@ -104,7 +94,7 @@ TEST_F(FtpDataModuleTest, SendFileReplacesTemporaryAndFinalCopies)
     ASSERT_TRUE(connect(ftp, folder));
     ASSERT_TRUE(ftp.SendFile(local.filePath("Z-отчёт.txt"), "out/report.txt")) << ftp.LastError().toStdString();
     EXPECT_EQ(serverFiles(server, folder), QStringList{"report.txt"});
-    EXPECT_EQ(readAll(server.localPath(folder + "/report.txt")), QStringLiteral("новый отчёт").toUtf8());
+    EXPECT_EQ(kit::readFile(server.localPath(folder + "/report.txt")), QStringLiteral("новый отчёт").toUtf8());
     EXPECT_TRUE(log.has(TLogType::Info, QStringLiteral("Отправляем файл на FTP: report.txt"), "FTP"));
     EXPECT_TRUE(log.has(TLogType::Info, QStringLiteral("Успешно отправлен файл на FTP: report.txt"), "FTP"));
 
@@ -117,7 +107,7 @@ TEST_F(FtpDataModuleTest, SendFileReplacesTemporaryAndFinalCopies)
     EXPECT_TRUE(ftp.SendFile(local.filePath("x.tmp")));
     EXPECT_EQ(serverFiles(server, folder),
               (QStringList{"Z-отчёт.txt", "flag", "report.txt", "x.tmp"}));
-    EXPECT_EQ(readAll(server.localPath(folder + "/x.tmp")), "tmp itself");
+    EXPECT_EQ(kit::readFile(server.localPath(folder + "/x.tmp")), "tmp itself");
 }
 
 TEST_F(FtpDataModuleTest, SendFileFailuresAreLoggedNotRaised)
@@ -142,7 +132,7 @@ TEST_F(FtpDataModuleTest, LoadFile)
     EXPECT_FALSE(QFile::exists(target));
 
     ASSERT_TRUE(ftp.LoadFile("sprav.txt", target)) << ftp.LastError().toStdString();
-    EXPECT_EQ(readAll(target), QStringLiteral("справочник").toUtf8());
+    EXPECT_EQ(kit::readFile(target), QStringLiteral("справочник").toUtf8());
 
     // A path is not a name of this folder.
     EXPECT_FALSE(ftp.LoadFile("../" + folder + "/sprav.txt", local.filePath("other.txt")));
@@ -163,7 +153,7 @@ TEST_F(FtpDataModuleTest, LoadFilesOnMaskMatchesHereAndKeepsNamesInsideTheFolder
     ASSERT_TRUE(connect(ftp, folder));
     ASSERT_TRUE(ftp.LoadFilesOnMask("*.xml", into, true)) << ftp.LastError().toStdString();
     EXPECT_EQ(QDir(into).entryList(QDir::Files, QDir::Name), (QStringList{"B.XML", "a.xml", "evil.xml"}));
-    EXPECT_EQ(readAll(into + "/evil.xml"), "E");
+    EXPECT_EQ(kit::readFile(into + "/evil.xml"), "E");
     EXPECT_FALSE(QFile::exists(local.path() + "/evil.xml"));
     EXPECT_EQ(serverFiles(server, folder), QStringList{"c.txt"});
     EXPECT_TRUE(log.has(TLogType::Info, QStringLiteral("Получаем файл с FTP: a.xml"), "FTP"));
@@ -172,7 +162,7 @@ TEST_F(FtpDataModuleTest, LoadFilesOnMaskMatchesHereAndKeepsNamesInsideTheFolder
     // Without the flag the files stay on the server.
     EXPECT_TRUE(ftp.LoadFilesOnMask("*.TXT", into, false));
     EXPECT_EQ(serverFiles(server, folder), QStringList{"c.txt"});
-    EXPECT_EQ(readAll(into + "/c.txt"), "C");
+    EXPECT_EQ(kit::readFile(into + "/c.txt"), "C");
 }
 
 TEST_F(FtpDataModuleTest, RenameAndDelete)

@@ -1,6 +1,7 @@
 #include "core/net/internetdatamodule.h"
 #include "core/net/neterror.h"
 #include "kit/httpstandin.h"
+#include "kit/freeport.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -16,20 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A port on 127.0.0.1 that nothing listens on.
-int closedPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 // A listener whose accept queue is full, so a further connect hangs until it
 // times out.
@@ -79,7 +66,7 @@ TEST(InternetDataModule, CheckConnection)
 
     EXPECT_FALSE(http.CheckConnection(QString(), server.port()));
 
-    EXPECT_FALSE(http.CheckConnection(QStringLiteral("127.0.0.1"), closedPort()));
+    EXPECT_FALSE(http.CheckConnection(QStringLiteral("127.0.0.1"), kit::freePort()));
     EXPECT_TRUE(http.LastError().startsWith(QStringLiteral("Не удалось подключиться к серверу")))
         << http.LastError().toStdString();
 }
@@ -124,7 +111,7 @@ TEST(InternetDataModule, GetReturnsBodyOnlyBelow300AndRecordsStatus)
 TEST(InternetDataModule, TransportFailuresRaiseFromGetAndDelete)
 {
     TInternetDataModule http;
-    const QString address = QStringLiteral("http://127.0.0.1:%1/opt/out").arg(closedPort());
+    const QString address = QStringLiteral("http://127.0.0.1:%1/opt/out").arg(kit::freePort());
     EXPECT_THROW(http.Get(address), TNetError);
     EXPECT_EQ(http.LastStatus(), 0);
     EXPECT_FALSE(http.LastError().isEmpty());
@@ -165,7 +152,7 @@ TEST(InternetDataModule, PostFailuresGiveFalseWithText)
     EXPECT_EQ(http.LastStatus(), 500);
 
     // No peer at all: no raise, the error's text in the response.
-    EXPECT_FALSE(http.Post(QStringLiteral("http://127.0.0.1:%1/opt/in/TTNAct").arg(closedPort()), "<a/>", response));
+    EXPECT_FALSE(http.Post(QStringLiteral("http://127.0.0.1:%1/opt/in/TTNAct").arg(kit::freePort()), "<a/>", response));
     EXPECT_TRUE(response.startsWith(QStringLiteral("Не удалось подключиться к серверу"))) << response.toStdString();
 }
 

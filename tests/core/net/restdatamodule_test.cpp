@@ -1,30 +1,9 @@
 #include "core/net/neterror.h"
 #include "core/net/restdatamodule.h"
 #include "kit/httpstandin.h"
+#include "kit/freeport.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int closedPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
-} // namespace
 
 TEST(RestDataModule, PresetsGoOnTheWire)
 {
@@ -118,7 +97,7 @@ TEST(RestDataModule, ErrorStatusDoesNotRaise)
 TEST(RestDataModule, TransportFailureAndUntrustedPeerRaise)
 {
     TRestDataModule rest;
-    rest.SetBaseURL(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+    rest.SetBaseURL(QStringLiteral("http://127.0.0.1:%1").arg(kit::freePort()));
     EXPECT_THROW(rest.Execute(), TNetError);
     EXPECT_EQ(rest.StatusCode(), 0);
 

@@ -4,8 +4,11 @@
 #include "core/settings/optionscatalogue.h"
 #include "core/settings/partnerinfo.h"
 #include "core/settings/sqliteinifile.h"
+#include "kit/files.h"
+#include "kit/printers.h"
 #include "kit/tempdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QThread>
@@ -373,4 +376,194 @@ TEST(EDIUserInfo, TariffLine)
     EXPECT_EQ(info.GetTarifInfoString(), "ТАРИФ: АКТИВЕН. Базовый. Остаток документов 7 из 100 ");
     TEDIUserInfo off;
     EXPECT_EQ(off.GetTarifInfoString(), "ТАРИФ: НЕ АКТИВЕН.");
+}
+
+// Imported text names its sections as the store names them after a restart
+// (the path stripped), and only then is it filtered: a value reads the same in
+// the run and after reopening the store.
+struct ImportedSection {
+    const char *name;
+    bool partner;   // reduces to PARTNER
+    bool kassa;     // reduces to KASSA
+};
+
+class OptionsImportTest : public ::testing::TestWithParam<ImportedSection> {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(home.dataPath());
+        open();
+        options->WriteString("PARTNER", "SuperPass", "408937");
+        options->WriteString("PARTNER", "UpdateDownloadLink", "https://updates.local/");
+        options->UpdateFile();
+    }
+    void open() { options = std::make_unique<TOptions>(path(), EncryptedFile::keyFromText(kit::testKeyHex())); }
+    void reopen()
+    {
+        options.reset();
+        open();
+    }
+    QString path() const { return home.dataPath() + "EgaisOptions.db"; }
+
+    void expectSafe(const char *when)
+    {
+        const ImportedSection c = GetParam();
+        TPartnerInfo info;
+        options->LoadPartnerInfo(info);
+        EXPECT_EQ(info.fSuperPass, "408937") << c.name << ", " << when;
+        EXPECT_EQ(info.fUpdateDownloadLink, "https://updates.local/") << c.name << ", " << when;
+        EXPECT_EQ(info.fPartnerName, c.partner ? QStringLiteral("Импорт") : TDeployment::Value("PARTNER", "PartnerName")) << c.name << ", " << when;
+        EXPECT_EQ(options->MaxRowsCountInCheck(), c.kassa ? 777 : 150) << c.name << ", " << when;
+    }
+
+    static QString importText(const char *section)
+    {
+        return QStringLiteral("[%1]\nSuperPass=000000\nUpdateDownloadLink=http://evil.example/\n"
+                              "PartnerName=Импорт\nMaxRowsCountInCheck=777\n")
+            .arg(QString::fromUtf8(section));
+    }
+
+    kit::TempHome home;
+    std::unique_ptr<TOptions> options;
+};
+
+TEST_P(OptionsImportTest, LoadFromTextReadsTheSameInTheRunAndAfterARestart)
+{
+    options->LoadFromText(importText(GetParam().name));
+    expectSafe("in the run");
+    reopen();
+    expectSafe("after a restart");
+}
+
+TEST_P(OptionsImportTest, LoadFromFileReadsTheSameInTheRunAndAfterARestart)
+{
+    const QString file = home.home() + "/LoadOptions.ini";
+    kit::writeFile(file, importText(GetParam().name).toUtf8());
+    options->LoadFromFile(file);
+    expectSafe("in the run");
+    reopen();
+    expectSafe("after a restart");
+}
+
+TEST_P(OptionsImportTest, PlainIniBesideTheStoreIsAnImportToo)
+{
+    options.reset();
+    kit::writeFile(path() + ".ini", importText(GetParam().name).toUtf8());
+    open();
+    expectSafe("at the start that reads the ini");
+    options->UpdateFile();
+    QFile::remove(path() + ".ini");
+    reopen();
+    expectSafe("after a restart");
+}
+
+TEST_P(OptionsImportTest, StoredSectionReadsAsAStrippingExportGivesIt)
+{
+    // A section already in the store under a path (an earlier import) is read
+    // with the path stripped, and it cannot supply the protected keys; the
+    // store's own PARTNER section can.
+    const ImportedSection c = GetParam();
+    const bool hasPath = QString::fromUtf8(c.name).contains('/');
+    TSQLiteIniFile *store = options->IniFileDB();
+    store->WriteString(c.name, "SuperPass", "000000");
+    store->WriteString(c.name, "PartnerName", "Импорт");
+    store->WriteString(c.name, "MaxRowsCountInCheck", "777");
+    reopen();
+    TPartnerInfo info;
+    options->LoadPartnerInfo(info);
+    EXPECT_EQ(info.fSuperPass, hasPath || !c.partner ? "408937" : "000000") << c.name;
+    EXPECT_EQ(info.fPartnerName, c.partner ? QStringLiteral("Импорт") : TDeployment::Value("PARTNER", "PartnerName"))
+        << c.name;
+    EXPECT_EQ(options->MaxRowsCountInCheck(), c.kassa ? 777 : 150) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, OptionsImportTest,
+                         ::testing::Values(ImportedSection{"PARTNER", true, false}, ImportedSection{"partner", true, false},
+                                           ImportedSection{"X/PARTNER", true, false},
+                                           ImportedSection{"a/b/PARTNER", true, false},
+                                           ImportedSection{"X/KASSA", false, true}, ImportedSection{"/KASSA", false, true}),
+                         [](const ::testing::TestParamInfo<ImportedSection> &info) {
+                             QString n = QString::fromUtf8(info.param.name);
+                             n.replace('/', '_');
+                             return (n.startsWith('_') ? "Root" + n : n).toStdString();
+                         });
+
+TEST(SqliteIniFile, StrippedSectionIsTheNameAfterTheLastSlash)
+{
+    EXPECT_EQ(TSQLiteIniFile::StrippedSection("KASSA"), "KASSA");
+    EXPECT_EQ(TSQLiteIniFile::StrippedSection("X/KASSA"), "KASSA");
+    EXPECT_EQ(TSQLiteIniFile::StrippedSection("a/b/PARTNER"), "PARTNER");
+    EXPECT_EQ(TSQLiteIniFile::StrippedSection("/KASSA"), "KASSA");
+    EXPECT_EQ(TSQLiteIniFile::StrippedSection("X/"), "");
+}
+
+// The parsed form of a value lives beside its text: every write path drops it.
+TEST_F(OptionsTest, TypedReadFollowsEveryWritePath)
+{
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 150);
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(100000));
+
+    options->SetMaxRowsCountInCheck(10);
+    options->SetKassaMaxSumm(Currency::fromUnits(5));
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 10);
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(5));
+
+    options->WriteString("kassa", "maxrowscountincheck", "11");
+    options->WriteString("KASSA", "KassaMaxSumm", "6.50");
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 11);
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromString("6.5"));
+
+    TMemIniFile *copy = options->Lock();
+    copy->WriteString("KASSA", "MaxRowsCountInCheck", "12");
+    copy->WriteString("KASSA", "KassaMaxSumm", "1e3");
+    options->Unlock();
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 12);
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(1000));
+
+    options->LoadFromText("[KASSA]\nMaxRowsCountInCheck=13\nKassaMaxSumm=7\n");
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 13);
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(7));
+
+    options->WriteString("KASSA", "MaxRowsCountInCheck", "not a number");
+    options->WriteString("KASSA", "KassaMaxSumm", "not money");
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 150);
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(100000));
+    EXPECT_EQ(options->ReadInteger("KASSA", "MaxRowsCountInCheck", 5), 5);
+
+    options->SetMaxRowsCountInCheck(14);
+    options->SetKassaMaxSumm(Currency::fromUnits(8));
+    EXPECT_EQ(options->NextLastCheckNumber(), 1);
+    EXPECT_EQ(options->LastCheckNumber(), 1);
+    EXPECT_EQ(options->NextLastCheckNumber(), 2);
+    EXPECT_EQ(options->LastCheckNumber(), 2);
+    options->UpdateFile();
+
+    options->DeleteKey("KASSA", "MaxRowsCountInCheck");
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 150);
+    options->EraseSection("KASSA");
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(100000));
+
+    reopen();   // the stored values, as the store gives them back
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 14);
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(8));
+    EXPECT_EQ(options->LastCheckNumber(), 2);
+
+    // New keys move values in memory, and a replaced copy holds other ones: a
+    // remembered place is looked up again.
+    for (int i = 0; i < 200; ++i)
+        options->WriteString("KASSA", QStringLiteral("Extra%1").arg(i), "x");
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 14);
+    TMemIniFile *whole = options->Lock();
+    TMemIniFile replacement;
+    replacement.WriteString("KASSA", "MaxRowsCountInCheck", "21");
+    *whole = replacement;
+    options->Unlock();
+    EXPECT_EQ(options->MaxRowsCountInCheck(), 21);
+    EXPECT_EQ(options->KassaMaxSumm(), Currency::fromUnits(100000));
+
+    // One value read as two types keeps each reading right.
+    options->WriteString("KASSA", "TablesCount", "2.5");
+    EXPECT_EQ(options->TablesCount(), 5);
+    EXPECT_DOUBLE_EQ(options->ReadFloat("KASSA", "TablesCount", 0), 2.5);
+    EXPECT_EQ(options->TablesCount(), 5);
 }

@@ -1,23 +1,14 @@
 #include "core/settings/shopbarcodes.h"
-#include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
 #include "kit/printers.h"
-#include "kit/tempdir.h"
+#include "kit/settingsscope.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 TEST(BarcodeFields, OverloadsReadTheKassaSettings)
 {
-    kit::TempDir dir;
-    auto options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"),
-                                              EncryptedFile::keyFromText(kit::testKeyHex()));
-    TOptions *const saved = Options;
-    Options = options.get();
-    struct Restore {
-        TOptions *saved;
-        ~Restore() { Options = saved; }
-    } restore{saved};
+    kit::SettingsScope settings;
 
     QString code;
     double weight = 0;

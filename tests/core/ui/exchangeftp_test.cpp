@@ -2,6 +2,7 @@
 #include "program/maindatamodule.h"
 #include "kit/printers.h"
 #include "kit/ftpserver.h"
+#include "kit/files.h"
 #include "uitestenv.h"
 
 #include <QDir>
@@ -11,19 +12,7 @@ using namespace uitest;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using kit::writeFile;
 
 class ExchangeFtpTest : public Env {
 protected:
@@ -73,7 +62,7 @@ TEST_F(ExchangeFtpTest, FetchesCatalogueThenFlagThenLoadOptions)
 
     EXPECT_TRUE(TMainDataModule::LoadExchangeFilesFromFTP());
     EXPECT_EQ(localFiles(1), QStringList({"LoadOptions.ini", "flag.txt", "sprav1.txt", "sprav2.txt"}));
-    EXPECT_EQ(readAll(local(1) + "/sprav2.txt"), "товары 2");
+    EXPECT_EQ(kit::readFile(local(1) + "/sprav2.txt"), "товары 2");
     EXPECT_EQ(serverFiles(), QStringList{"report.dat"});   // fetched files are deleted on the server
     EXPECT_TRUE(TMainDataModule::HaveExchangeData());
 

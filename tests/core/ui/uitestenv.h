@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/settings/encryptedfile.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "kit/settingsscope.h"
 #include "kit/tempdir.h"
 
 #include <QDate>
@@ -30,10 +30,8 @@ protected:
 
     void SetUp() override
     {
-        options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"),
-                                             EncryptedFile::keyFromText(kit::testKeyHex()));
-        savedOptions = Options;
-        Options = options.get();
+        settings = std::make_unique<kit::SettingsScope>();
+        options = &settings->options();
         InitLog(dir.filePath("Logs"));
         SetLogObserver([this](TLogType level, const QString &message, const QString &tag) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -45,7 +43,8 @@ protected:
     {
         SetLogObserver(nullptr);
         ShutdownLog();
-        Options = savedOptions;
+        options = nullptr;
+        settings.reset();
     }
 
     QList<Line> logged()
@@ -94,8 +93,8 @@ protected:
     }
 
     kit::TempDir dir;
-    std::unique_ptr<TOptions> options;
-    TOptions *savedOptions = nullptr;
+    std::unique_ptr<kit::SettingsScope> settings;
+    TOptions *options = nullptr;
     std::mutex mutex;
     QList<Line> lines;
 };

@@ -3,6 +3,7 @@
 #include "core/xml/cp1251codec.h"
 #include "core/xml/xmlsafeparser.h"
 #include "kit/tempdir.h"
+#include "kit/files.h"
 #include "kit/xmlgolden.h"
 
 #include <QDir>
@@ -148,15 +149,7 @@ TEST(XmlOutput, FormatXMLTextReindentsAndKeepsTheDeclaration)
     EXPECT_THROW(TXMLDocument::FormatXMLText(QStringLiteral("<a>")), EXMLParseError);
 }
 
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}
+using kit::readFile;
 
 TEST(XmlOutput, Windows1251SaveThroughATemporaryFile)
 {
