@@ -10,7 +10,7 @@
 #include "core/ui/application.h"
 #include "core/ui/startform.h"
 #include "core/ui/winstylesdatamodule.h"
-#include "core/xml/egaisnamespace.h"
+#include "egais/bindings/egaisnamespace.h"
 #include "egais/egais.h"
 #include "services/syncdatamodule.h"
 

@@ -4,9 +4,9 @@
 // standing for the EGAIS namespace of that schema, envelopes around a root,
 // and set-then-get tables run against a built holder element.
 
-#include "core/xml/egaisnamespace.h"
 #include "core/xml/xmldocument.h"
 #include "core/xml/xmlerror.h"
+#include "egais/bindings/egaisnamespace.h"
 #include "kit/xmlgolden.h"
 
 #include <QRegularExpression>
