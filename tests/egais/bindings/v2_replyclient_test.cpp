@@ -74,33 +74,30 @@ TEST(V2ReplyClient, ClientsUnderAnyPrefix)
         QStringLiteral("FO|030000000003|Gamma|276|Berlin||"),
         QStringLiteral("TS|040000000004|Delta|112|Минск|Deleted|"),
     };
-    struct Case {
-        const char *what;
-        const char *decls;
-        const char *rc;
-        const char *oref;
-        QStringList expected;
-    };
-    const std::vector<Case> cases = {
-        {"template prefixes", "xmlns:rc=\"{ReplyClient_v2}\" xmlns:oref=\"{ClientRef_v2}\"", "rc:", "oref:", all},
-        // VersionWB under a prefix other than oref is a partner's version all the same.
-        {"other prefixes", "xmlns:r=\"{ReplyClient_v2}\" xmlns:c=\"{ClientRef_v2}\"", "r:", "c:", all},
-        {"default namespace for the clients", "xmlns=\"{ReplyClient_v2}\" xmlns:c=\"{ClientRef_v2}\"", "", "c:", all},
-        {"format-1 reply namespace", "xmlns:rc=\"{ReplyClient}\" xmlns:oref=\"{ClientRef_v2}\"", "rc:", "oref:", {}},
-        {"format-1 client namespace", "xmlns:rc=\"{ReplyClient_v2}\" xmlns:oref=\"{ClientRef}\"", "rc:", "oref:",
-         {"-||", "-||", "-||", "-||"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString text = Envelope(QLatin1String(c.decls), clients().arg(QLatin1String(c.rc), QLatin1String(c.oref)));
-        TXMLDocument doc;
+    const auto read = [](TXMLDocument &doc, const QString &text) {
         TXMLClients_rc2 *list = bind(doc, text)->Get_Clients();
         QStringList got;
         for (int i = 0; i < list->Count(); ++i)
             got << describe(list->Get_Client(i));
-        EXPECT_EQ(got, c.expected);
-        EXPECT_EQ(doc.XML(), text);
-    }
+        return got.join(QLatin1Char('\n'));
+    };
+    // The clients' schema under each way, the records under oref.
+    ExpectReadsUnderPrefixes(
+        SchemaPrefixes("ReplyClient_v2", "rc", "r", "ReplyClient", "ns"),
+        [](const SchemaPrefix &p) {
+            return Envelope(Expand(QStringLiteral("xmlns:oref=\"{ClientRef_v2}\"")) + p.decl,
+                            clients().arg(p.prefix, QStringLiteral("oref:")));
+        },
+        read, all.join(QLatin1Char('\n')), QString());
+    // The records' schema under each way, the clients under another prefix:
+    // VersionWB under a prefix other than oref is a partner's version all the same.
+    ExpectReadsUnderPrefixes(
+        SchemaPrefixes("ClientRef_v2", "oref", "c", "ClientRef", "r"),
+        [](const SchemaPrefix &p) {
+            return Envelope(Expand(QStringLiteral("xmlns:r=\"{ReplyClient_v2}\"")) + p.decl,
+                            clients().arg(QStringLiteral("r:"), p.prefix));
+        },
+        read, all.join(QLatin1Char('\n')), QStringList(4, QStringLiteral("-||")).join(QLatin1Char('\n')));
 }
 
 TEST(V2ReplyClient, PlainElementsOfAClient)
