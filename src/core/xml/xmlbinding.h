@@ -1,20 +1,41 @@
 #pragma once
 
-// Declaring binding classes. A class is one line per accessor:
+// Declaring binding classes. The runtime knows no schema: a family of
+// bindings first registers, in its own folder and header, how its schemas'
+// namespaces are made and the rule sets its units follow:
 //
-//   class TXMLHeader_wa4 : public TXMLNode {
-//       MV_XML_CLASS(TXMLHeader_wa4, XMLRulesEgaisLocal)
-//       MV_XML_TEXT(IsAccept)                      // Get_IsAccept / Set_IsAccept
-//       MV_XML_TEXT(Quantity, xmlInteger)          // typed
-//       MV_XML_TEXT(Identity, ByName("wb:Identity", Egais("TTNSingle_v2")))
-//       MV_XML_TEXT(INN, ByNs("INN", Egais("ClientRef_v2")).WrittenAs("oref:INN"))
-//       MV_XML_CHILD(Header, TXMLHeader_wa4, ByNs("Header", Egais("ActTTNSingle_v4")))
+//   QString TradeSchemaNamespace(const char *schema);     // safe from any thread
+//   constinit TXMLNamespaceFamily XMLFamilyTrade("Trade", &TradeSchemaNamespace);   // in the .cpp
+//   constexpr TXMLNsRef Trade(const char *schema) { return XMLFamilyTrade.Schema(schema); }
+//   inline constexpr TXMLRules XMLRulesTrade{TXMLRules::OwnerNamespace, TXMLRules::RegisteringElement,
+//                                            TXMLRules::InCollectionNamespace};
+//
+// A class is then one line per accessor; a child, the items of a collection
+// and a hosted list register their classes themselves, when the class info
+// is first asked for (nothing runs at start-up, nothing is added later):
+//
+//   class TXMLLine_tr : public TXMLNode {
+//       MV_XML_CLASS(TXMLLine_tr, XMLRulesTrade)
+//       MV_XML_TEXT(Code)                               // Get_Code / Set_Code
+//       MV_XML_TEXT(Quantity, xmlInteger)               // typed
+//   };
+//   class TXMLLines_tr : public TXMLNodeCollection {
+//       MV_XML_CLASS(TXMLLines_tr, XMLRulesTrade)
+//       MV_XML_ITEMS(Line, TXMLLine_tr)                 // Get_Line(i), Add(), Insert(i)
+//   };
+//   class TXMLOrder_tr : public TXMLNode {
+//       MV_XML_CLASS(TXMLOrder_tr, XMLRulesTrade)
+//       MV_XML_ATTR(Version)
+//       MV_XML_TEXT(Number, ByName("o:Number", Trade("Order_v1")))
+//       MV_XML_TEXT(INN, ByNs("INN", Trade("Partner_v1")).WrittenAs("p:INN"))
+//       MV_XML_CHILD(Lines, TXMLLines_tr, ByNs("Lines", Trade("Order_v1")))
 //   };
 //
-// MV_XML_CLASS takes the class, the unit's rule set and the registrations
-// (Reg<Class>("name"[, namespace])) in their order. A class registered by
-// another must be declared before it; child and list getters are templates,
-// so they may name classes declared later.
+// MV_XML_CLASS takes the class, the unit's rule set and, rarely, a
+// registration no accessor implies (Reg<Class>("name"[, namespace])). A
+// child's class is declared before the class that holds it; a lookup with
+// RegisteredIn(ns) types its child only in that namespace. Accessors of one
+// class stand on lines of their own, within XmlMaxSlotLines of MV_XML_CLASS.
 
 #include "core/xml/xmlclassinfo.h"
 #include "core/xml/xmldocument.h"

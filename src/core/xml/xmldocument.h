@@ -13,8 +13,9 @@ struct _xmlNode;
 
 // Built: made empty or from the owner's own template text; reads create what
 // they reach (the output order is the order of first touch), and the text is
-// written indented. Received: any other text (UTM replies, stored documents,
-// files); reads create nothing and the text stays as it came until a write.
+// written indented. Received: any other text (replies of peers, stored
+// documents, files); reads create nothing and the text stays as it came
+// until a write.
 enum class TXMLDocKind { Built, Received };
 
 // One XML document over libxml2. Text from outside is parsed without network

@@ -5,10 +5,10 @@
 #include <QString>
 #include <atomic>
 
-// A family of bindings (EGAIS, EDI, UPD, ...) names its schemas by short
-// names and makes their namespace URIs itself, e.g. <base>/WEGAIS/<schema>
-// with the base a setting. A family is one object of static storage,
-// constant-initialised, with a resolver that is safe from any thread:
+// A family of bindings names its schemas by short names and makes their
+// namespace URIs itself, e.g. a base that is a setting followed by the
+// schema's name. A family is one object of static storage, constant-
+// initialised, with a resolver that is safe from any thread:
 //
 //   QString EdiSchemaNamespace(const char *schema);
 //   constinit TXMLNamespaceFamily XMLFamilyEdi("EDI", &EdiSchemaNamespace);

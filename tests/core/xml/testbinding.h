@@ -1,8 +1,8 @@
 #pragma once
 
-// A small binding unit in the shape of the EGAIS documents: a root in one
-// namespace, content in a second, product values in a third (read by
-// namespace, written under the template's prefix). Like every family it
+// A small binding unit in the shape of the namespaced documents the program
+// exchanges: a root in one namespace, content in a second, product values in
+// a third (read by namespace, written under the template's prefix). Like every family it
 // brings its own rule sets; these are the three variants the runtime offers.
 
 #include "core/xml/xmlbinding.h"
