@@ -5,9 +5,9 @@
 //
 //   build/bench/xml_binding_bench --benchmark_repetitions=5
 
-#include "core/xml/egaisnamespace.h"
 #include "core/xml/xmlbinding.h"
 #include "core/xml/xmlsafeparser.h"
+#include "egais/bindings/egaisnamespace.h"
 #include "egais/bindings/replyrests_v2.h"
 #include "egais/bindings/wb_doc_single_01.h"
 

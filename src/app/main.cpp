@@ -11,7 +11,7 @@
 #include "core/ui/startform.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
-#include "core/xml/egaisnamespace.h"
+#include "egais/bindings/egaisnamespace.h"
 #include "egais/egais.h"
 #include "services/syncdatamodule.h"
 

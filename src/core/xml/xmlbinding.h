@@ -1,20 +1,41 @@
 #pragma once
 
-// Declaring binding classes. A class is one line per accessor:
+// Declaring binding classes. The runtime knows no schema: a family of
+// bindings first registers, in its own folder and header, how its schemas'
+// namespaces are made and the rule sets its units follow:
 //
-//   class TXMLHeader_wa4 : public TXMLNode {
-//       MV_XML_CLASS(TXMLHeader_wa4, XMLRulesEgaisLocal)
-//       MV_XML_TEXT(IsAccept)                      // Get_IsAccept / Set_IsAccept
-//       MV_XML_TEXT(Quantity, xmlInteger)          // typed
-//       MV_XML_TEXT(Identity, ByName("wb:Identity", Egais("TTNSingle_v2")))
-//       MV_XML_TEXT(INN, ByNs("INN", Egais("ClientRef_v2")).WrittenAs("oref:INN"))
-//       MV_XML_CHILD(Header, TXMLHeader_wa4, ByNs("Header", Egais("ActTTNSingle_v4")))
+//   QString TradeSchemaNamespace(const char *schema);     // safe from any thread
+//   constinit TXMLNamespaceFamily XMLFamilyTrade("Trade", &TradeSchemaNamespace);   // in the .cpp
+//   constexpr TXMLNsRef Trade(const char *schema) { return XMLFamilyTrade.Schema(schema); }
+//   inline constexpr TXMLRules XMLRulesTrade{TXMLRules::OwnerNamespace, TXMLRules::RegisteringElement,
+//                                            TXMLRules::InCollectionNamespace};
+//
+// A class is then one line per accessor; a child, the items of a collection
+// and a hosted list register their classes themselves, when the class info
+// is first asked for (nothing runs at start-up, nothing is added later):
+//
+//   class TXMLLine_tr : public TXMLNode {
+//       MV_XML_CLASS(TXMLLine_tr, XMLRulesTrade)
+//       MV_XML_TEXT(Code)                               // Get_Code / Set_Code
+//       MV_XML_TEXT(Quantity, xmlInteger)               // typed
+//   };
+//   class TXMLLines_tr : public TXMLNodeCollection {
+//       MV_XML_CLASS(TXMLLines_tr, XMLRulesTrade)
+//       MV_XML_ITEMS(Line, TXMLLine_tr)                 // Get_Line(i), Add(), Insert(i)
+//   };
+//   class TXMLOrder_tr : public TXMLNode {
+//       MV_XML_CLASS(TXMLOrder_tr, XMLRulesTrade)
+//       MV_XML_ATTR(Version)
+//       MV_XML_TEXT(Number, ByName("o:Number", Trade("Order_v1")))
+//       MV_XML_TEXT(INN, ByNs("INN", Trade("Partner_v1")).WrittenAs("p:INN"))
+//       MV_XML_CHILD(Lines, TXMLLines_tr, ByNs("Lines", Trade("Order_v1")))
 //   };
 //
-// MV_XML_CLASS takes the class, the unit's rule set and the registrations
-// (Reg<Class>("name"[, namespace])) in their order. A class registered by
-// another must be declared before it; child and list getters are templates,
-// so they may name classes declared later.
+// MV_XML_CLASS takes the class, the unit's rule set and, rarely, a
+// registration no accessor implies (Reg<Class>("name"[, namespace])). A
+// child's class is declared before the class that holds it; a lookup with
+// RegisteredIn(ns) types its child only in that namespace. Accessors of one
+// class stand on lines of their own, within XmlMaxSlotLines of MV_XML_CLASS.
 
 #include "core/xml/xmlclassinfo.h"
 #include "core/xml/xmldocument.h"
@@ -67,12 +88,23 @@ constexpr TXMLLookup XmlChildLookup(const char *, TXMLLookup lookup) { return lo
 #define MV_XML_CLASS(Class, Rules, ...)                                                            \
 public:                                                                                            \
     static constexpr const char *ClassName = #Class;                                               \
+    static constexpr int mvClassLine = __LINE__;                                                   \
+    static constexpr ::TXMLSlotEntry mvSlot(::TXMLSlot<0>) { return {}; }                          \
     static const ::TXMLClassInfo &StaticClassInfo()                                                \
     {                                                                                              \
-        static const ::TXMLClassInfo info(#Class, &(Rules), {__VA_ARGS__});                        \
+        static const ::TXMLClassInfo info(#Class, &(Rules), ::XmlSlots::gather<Class>({__VA_ARGS__})); \
         return info;                                                                               \
     }                                                                                              \
     const ::TXMLClassInfo &ClassInfo() const override { return StaticClassInfo(); }
+
+// The registration of one accessor, numbered by its line in the class (see
+// xmlclassinfo.h). For accessors written by hand around childAs<C>(lookup).
+#define MV_XML_REGISTERS(Class, Lookup)                                                            \
+    static_assert(__LINE__ - mvClassLine < ::XmlMaxSlotLines, "binding class too long to number its accessors"); \
+    static constexpr ::TXMLSlotEntry mvSlot(::TXMLSlot<__LINE__ - mvClassLine + 1>)                \
+    {                                                                                              \
+        return {__LINE__ - mvClassLine + 1, !std::is_same_v<Class, ::TXMLNode>, ::XmlRegFor<Class>(Lookup)}; \
+    }
 
 // Text element: MV_XML_TEXT(Name [, type] [, lookup]).
 #define MV_XML_TEXT_RO(Name, ...)                                                                  \
@@ -102,35 +134,47 @@ public:                                                                         
         attrSet(mvAttr_##Name.name, ::XmlValue::Text(value));                                      \
     }
 
-// Complex child: MV_XML_CHILD(Name, Class [, lookup]); read only.
+// Complex child: MV_XML_CHILD(Name, Class [, lookup]); read only. Registers
+// Class for the element the lookup names, so Class is declared before.
 #define MV_XML_CHILD(Name, Class, ...)                                                             \
     static constexpr ::TXMLLookup mvChild_##Name = ::XmlChildLookup(#Name __VA_OPT__(, ) __VA_ARGS__); \
+    MV_XML_REGISTERS(Class, mvChild_##Name)                                                        \
     template <class C = Class> C *Get_##Name() { return childAs<C>(mvChild_##Name); }
 
-// Unwrapped repeated child: the hosted list over the owner's own children.
-#define MV_XML_LIST(Name, ListClass)                                                               \
-    template <class L = ListClass> L *Get_##Name() { return hostedListAs<L>(); }
+// Unwrapped repeated child: MV_XML_LIST(Item, ListClass, ItemClass [, lookup])
+// registers ItemClass for the item tag and offers the list hosted over the
+// owner's own children; ListClass holds MV_XML_LIST_ITEMS(ItemClass).
+#define MV_XML_LIST(Item, ListClass, ItemClass, ...)                                               \
+    static constexpr ::TXMLLookup mvList_##Item = ::XmlChildLookup(#Item __VA_OPT__(, ) __VA_ARGS__); \
+    static const ::TXMLItemSpec &mvListItems_##Item()                                              \
+    {                                                                                              \
+        static const ::TXMLItemSpec spec{mvList_##Item, &::XmlIsA<ItemClass>, false};              \
+        return spec;                                                                               \
+    }                                                                                              \
+    MV_XML_REGISTERS(ItemClass, mvList_##Item)                                                     \
+    template <class L = ListClass> L *Get_##Item() { return hostedListAs<L>(mvListItems_##Item()); }
 
 #define MV_XML_ITEM_SPEC(ItemClass, Declaring, Item, ...)                                          \
+    static constexpr ::TXMLLookup mvItemTag = ::XmlChildLookup(#Item __VA_OPT__(, ) __VA_ARGS__);  \
     static const ::TXMLItemSpec &mvItemSpec()                                                      \
     {                                                                                              \
-        static const ::TXMLItemSpec spec{::XmlChildLookup(#Item __VA_OPT__(, ) __VA_ARGS__),        \
-                                         &::XmlIsA<ItemClass>, Declaring};                         \
+        static const ::TXMLItemSpec spec{mvItemTag, &::XmlIsA<ItemClass>, Declaring};              \
         return spec;                                                                               \
     }                                                                                              \
     const ::TXMLItemSpec *ItemSpec() const override { return &mvItemSpec(); }
 
-// Wrapped collection (the class is the collection element):
-// Get_<Item>(index), Add(), Insert(index).
+// Wrapped collection (the class is the collection element), registering
+// ItemClass for its items: Get_<Item>(index), Add(), Insert(index).
 #define MV_XML_ITEMS(Item, ItemClass, ...)                                                         \
     MV_XML_ITEM_SPEC(ItemClass, false, Item __VA_OPT__(, ) __VA_ARGS__)                            \
+    MV_XML_REGISTERS(ItemClass, mvItemTag)                                                         \
     template <class C = ItemClass> C *Get_##Item(int index) { return itemAs<C>(index); }           \
     template <class C = ItemClass> C *Add() { return addAs<C>(-1); }                               \
     template <class C = ItemClass> C *Insert(int index) { return addAs<C>(index); }
 
-// List class of an unwrapped repeated child: Add(), Insert(index), Get_Item(index).
-#define MV_XML_LIST_ITEMS(Item, ItemClass, ...)                                                    \
-    MV_XML_ITEM_SPEC(ItemClass, false, Item __VA_OPT__(, ) __VA_ARGS__)                            \
+// List class of an unwrapped repeated child (its host's MV_XML_LIST names
+// the items): Add(), Insert(index), Get_Item(index).
+#define MV_XML_LIST_ITEMS(ItemClass)                                                               \
     template <class C = ItemClass> C *Add() { return addAs<C>(-1); }                               \
     template <class C = ItemClass> C *Insert(int index) { return addAs<C>(index); }                \
     template <class C = ItemClass> C *Get_Item(int index) { return itemAs<C>(index); }

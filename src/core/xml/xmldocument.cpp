@@ -2,7 +2,7 @@
 
 #include "core/atomicfile.h"
 #include "core/xml/cp1251codec.h"
-#include "core/xml/egaisnamespace.h"
+#include "core/xml/xmlnamespacefamily.h"
 #include "core/xml/xmlsafeparser.h"
 #include "core/xml/xmltree.h"
 #include "core/xml/xmlwriter.h"
@@ -207,23 +207,29 @@ const char *TXMLDocument::namespaceOf(const TXMLNsRef &ref)
         return nullptr;
     case TXMLNsRef::Uri:
         return ref.value && *ref.value ? ref.value : nullptr;
-    case TXMLNsRef::Schema:
+    case TXMLNsRef::Family:
         break;
     }
-    const unsigned generation = EgaisNamespaceGeneration();
+    if (!ref.family || !ref.value)
+        return nullptr;
+    // Read before resolving: a change racing with this call leaves an entry
+    // of the old generation, resolved again next time.
+    const unsigned generation = ref.family->Generation();
     for (const auto &entry : m_schemaUris)
-        if (entry->schema == ref.value && entry->generation == generation)
-            return entry->uri.c_str();
+        if (entry->schema == ref.value && entry->family == ref.family && entry->generation == generation)
+            return entry->uri.empty() ? nullptr : entry->uri.c_str();
     for (const auto &entry : m_schemaUris)
-        if (entry->generation == generation && std::strcmp(entry->schema, ref.value) == 0)
-            return entry->uri.c_str();
+        if (entry->family == ref.family && entry->generation == generation && std::strcmp(entry->schema, ref.value) == 0)
+            return entry->uri.empty() ? nullptr : entry->uri.c_str();
     // Entries are never dropped while the document lives: nodes point at them.
     auto entry = std::make_unique<SchemaUri>();
+    entry->family = ref.family;
     entry->schema = ref.value;
     entry->generation = generation;
-    entry->uri = EgaisNamespace(QString::fromUtf8(ref.value)).toStdString();
+    entry->uri = ref.family->NamespaceURI(ref.value).toStdString();
     m_schemaUris.push_back(std::move(entry));
-    return m_schemaUris.back()->uri.c_str();
+    const std::string &uri = m_schemaUris.back()->uri;
+    return uri.empty() ? nullptr : uri.c_str();
 }
 
 QByteArray TXMLDocument::nextPrefix(xmlNodePtr scope)

@@ -13,8 +13,9 @@ struct _xmlNode;
 
 // Built: made empty or from the owner's own template text; reads create what
 // they reach (the output order is the order of first touch), and the text is
-// written indented. Received: any other text (UTM replies, stored documents,
-// files); reads create nothing and the text stays as it came until a write.
+// written indented. Received: any other text (replies of peers, stored
+// documents, files); reads create nothing and the text stays as it came
+// until a write.
 enum class TXMLDocKind { Built, Received };
 
 // One XML document over libxml2. Text from outside is parsed without network
@@ -68,7 +69,8 @@ public:
     // Re-indents the text and writes it with a declaration of the encoding.
     static void SaveTextToFile(const QString &text, const QString &fileName, const QString &encoding);
 
-    // Rules of elements that no binding class covers.
+    // Rules of elements that no binding class covers (namespace-aware unless
+    // the owner sets its family's).
     void SetDefaultRules(const TXMLRules &rules) { m_defaultRules = &rules; }
     const TXMLRules &DefaultRules() const { return *m_defaultRules; }
 
@@ -99,11 +101,12 @@ private:
     QString m_originalText;                // received from text: the text as it came
     bool m_originalIsText = false;
     int m_prefixCounter = 0;
-    const TXMLRules *m_defaultRules = &XMLRulesEgais;
+    const TXMLRules *m_defaultRules = &XMLRulesNamespaced;
     std::vector<std::unique_ptr<TXMLNode>> m_nodes;
     std::vector<_xmlNode *> m_unlinked;
     std::vector<unsigned char *> m_strings;
     struct SchemaUri {
+        const TXMLNamespaceFamily *family;
         const char *schema;
         unsigned generation;
         std::string uri;

@@ -1,6 +1,7 @@
 #include "core/xml/xmlnode.h"
 
 #include "core/xml/xmldocument.h"
+#include "core/xml/xmlnodecollection.h"
 #include "core/xml/xmltree.h"
 #include "core/xml/xmlwriter.h"
 
@@ -124,7 +125,7 @@ TXMLNode::Resolved TXMLNode::resolve(const TXMLLookup &lookup) const
         r.uri = nullptr;
         r.create = Resolved::NoNamespace;
         break;
-    case TXMLNsRef::Schema:
+    case TXMLNsRef::Family:
     case TXMLNsRef::Uri:
         r.uri = m_doc->namespaceOf(lookup.ns);
         r.checkNs = true;
@@ -246,7 +247,7 @@ TXMLFactory TXMLNode::childFactory(const unsigned char *localName, const char *n
         case TXMLNsRef::None:
             match = !ns;
             break;
-        case TXMLNsRef::Schema:
+        case TXMLNsRef::Family:
         case TXMLNsRef::Uri:
             match = nsEqual(ns, m_doc->namespaceOf(reg.ns));
             break;
@@ -301,7 +302,7 @@ xmlNodePtr TXMLNode::materialize()
     const Resolved r = m_parent->resolve(*m_viewLookup);
     xmlNodePtr el = m_parent->find(r);
     if (!el) {
-        el = m_parent->create(r);
+        el = m_parent->create(m_viewLookup->hasWrite ? m_parent->resolve(m_viewLookup->ForWrite()) : r);
         m_parent->changed();
     }
     m_el = el;
@@ -381,7 +382,7 @@ TXMLNode *TXMLNode::childGet(const TXMLLookup &lookup)
         return node;
     }
     if (creates() && m_el) {
-        xmlNodePtr el = create(r);
+        xmlNodePtr el = create(lookup.hasWrite ? resolve(lookup.ForWrite()) : r);
         changed();
         TXMLNode *node = wrap(el);
         declare(el, lookup);
@@ -390,17 +391,18 @@ TXMLNode *TXMLNode::childGet(const TXMLLookup &lookup)
     return viewFor(&lookup);
 }
 
-TXMLNode *TXMLNode::hostedList(const TXMLClassInfo &info, TXMLFactory make)
+TXMLNode *TXMLNode::hostedList(const TXMLItemSpec &items, TXMLFactory make)
 {
     for (const auto &extra : m_extras)
-        if (extra.first == &info)
+        if (extra.first == &items)
             return extra.second;
-    TXMLNode *list = make();
+    auto *list = static_cast<TXMLNodeCollection *>(make());   // a list class
     m_doc->adopt(list);
     list->attach(m_doc, nullptr, this);
     list->m_hosted = true;
     list->m_ns = ownNs();
-    m_extras.emplace_back(&info, list);
+    list->m_hostedItems = &items;
+    m_extras.emplace_back(&items, list);
     return list;
 }
 
@@ -636,11 +638,13 @@ TXMLNode *FindOrAddChildNS(TXMLNode *owner, const QString &name, const QString &
 xmlNodePtr TXMLNode::createItem(const TXMLItemSpec &spec, const TXMLRules &itemRules, int index, bool declareAlways)
 {
     materialize();
-    Resolved r = resolve(spec.tag);
+    // Found by the tag, made by its write form where it has one.
+    const TXMLLookup tag = spec.tag.ForWrite();
+    Resolved r = resolve(tag);
     if (r.q.prefixed()) {
-        if (declareAlways && spec.tag.declPrefix) {
+        if (declareAlways && tag.declPrefix) {
             r.create = Resolved::DeclaredHere;
-            r.uri = m_doc->namespaceOf(spec.tag.declNs);
+            r.uri = m_doc->namespaceOf(tag.declNs);
         } else {
             r.create = Resolved::Qualified;
         }

@@ -87,12 +87,13 @@ protected:
     QString attrGet(const char *name);
     void attrSet(const char *name, const QString &value);
     TXMLNode *childGet(const TXMLLookup &lookup);
-    TXMLNode *hostedList(const TXMLClassInfo &info, TXMLFactory make);
+    // The list over this node's own children that 'items' describes.
+    TXMLNode *hostedList(const TXMLItemSpec &items, TXMLFactory make);
 
     template <class C> C *childAs(const TXMLLookup &lookup);
-    template <class L> L *hostedListAs()
+    template <class L> L *hostedListAs(const TXMLItemSpec &items)
     {
-        return static_cast<L *>(hostedList(L::StaticClassInfo(), &XmlMake<L>));
+        return static_cast<L *>(hostedList(items, &XmlMake<L>));
     }
 
     // Registration match for a child named 'localName' in 'ns'.

@@ -7,7 +7,7 @@
 
 const TXMLItemSpec &TXMLNodeCollection::spec() const
 {
-    const TXMLItemSpec *s = ItemSpec();
+    const TXMLItemSpec *s = m_hostedItems ? m_hostedItems : ItemSpec();
     if (!s || !s->tag.name || !*s->tag.name)
         throw EXMLError(QStringLiteral("У коллекции \"%1\" не задано имя элемента").arg(NodeName()));
     return *s;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/xml/egaisnamespace.h"
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/actinventory.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // ActChargeOn: the format-1 charge-on act. Header, content and the header's
@@ -15,7 +13,8 @@
 inline constexpr TXMLNsRef NsActChargeOn = Egais("ActChargeOn");
 
 #define MV_AINP_CHILD(Name, Class)                                                                 \
-    static constexpr ::TXMLLookup mvChild_##Name = ::ByName("ain:" #Name);                         \
+    static constexpr ::TXMLLookup mvChild_##Name = ::ByName("ain:" #Name).RegisteredIn(NsActChargeOn); \
+    MV_XML_REGISTERS(Class, mvChild_##Name)                                                        \
     template <class C = Class> C *Get_##Name()                                                     \
     {                                                                                              \
         if (TXMLNode *found = FindNode(QStringLiteral(#Name), EgaisNamespace(QStringLiteral("ActChargeOn")))) \
@@ -37,14 +36,13 @@ class TXMLInformABKeyType_ainp : public TXMLNode {
 };
 
 class TXMLInformABRegType_ainp : public TXMLNode {
-    MV_XML_CLASS(TXMLInformABRegType_ainp, XMLRulesEgais, Reg<TXMLInformARegType_>("InformA"))
+    MV_XML_CLASS(TXMLInformABRegType_ainp, XMLRulesEgais)
     MV_XML_CHILD(InformA, TXMLInformARegType_)
 };
 
 // The key and the form A block are alternatives; both are offered, neither checked.
 class TXMLInformAB_ainp : public TXMLNode {
-    MV_XML_CLASS(TXMLInformAB_ainp, XMLRulesEgais, Reg<TXMLInformABKeyType_ainp>("InformABKey"),
-                 Reg<TXMLInformABRegType_ainp>("InformABReg"))
+    MV_XML_CLASS(TXMLInformAB_ainp, XMLRulesEgais)
     MV_XML_CHILD(InformABKey, TXMLInformABKeyType_ainp)
     MV_XML_CHILD(InformABReg, TXMLInformABRegType_ainp)
 };
@@ -55,8 +53,7 @@ class TXMLMarkCodeInfoType_ainp : public TXMLNodeCollection {
 };
 
 class TXMLActChargeOnPositionType_ainp : public TXMLNode {
-    MV_XML_CLASS(TXMLActChargeOnPositionType_ainp, XMLRulesEgais, Reg<TXMLProductInfo_pref>("Product"),
-                 Reg<TXMLInformAB_ainp>("InformAB"), Reg<TXMLMarkCodeInfoType_ainp>("MarkCodeInfo"))
+    MV_XML_CLASS(TXMLActChargeOnPositionType_ainp, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_CHILD(Product, TXMLProductInfo_pref)
     MV_XML_TEXT(Quantity)
@@ -65,13 +62,12 @@ class TXMLActChargeOnPositionType_ainp : public TXMLNode {
 };
 
 class TXMLContent_ainp : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_ainp, XMLRulesEgais, Reg<TXMLActChargeOnPositionType_ainp>("Position"))
+    MV_XML_CLASS(TXMLContent_ainp, XMLRulesEgais)
     MV_XML_ITEMS(Position, TXMLActChargeOnPositionType_ainp)
 };
 
 class TXMLActChargeOnType_ainp : public TXMLNode {
-    MV_XML_CLASS(TXMLActChargeOnType_ainp, XMLRulesEgais, Reg<TXMLHeader_ainp>("Header", NsActChargeOn),
-                 Reg<TXMLContent_ainp>("Content", NsActChargeOn))
+    MV_XML_CLASS(TXMLActChargeOnType_ainp, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_AINP_CHILD(Header, TXMLHeader_ainp)
     MV_AINP_CHILD(Content, TXMLContent_ainp)

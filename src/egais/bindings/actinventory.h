@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // ActInventory: the format-1 inventory act. Every element is found and made
@@ -39,13 +38,12 @@ class TXMLInformBTypeRegItem_ : public TXMLNode {
 };
 
 class TXMLInformB_ain : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLInformB_ain, XMLRulesEgais, Reg<TXMLInformBTypeRegItem_>("InformBItem"))
+    MV_XML_CLASS(TXMLInformB_ain, XMLRulesEgais)
     MV_XML_ITEMS(InformBItem, TXMLInformBTypeRegItem_)
 };
 
 class TXMLActInventoryPositionType_ain : public TXMLNode {
-    MV_XML_CLASS(TXMLActInventoryPositionType_ain, XMLRulesEgais, Reg<TXMLProductInfo_pref>("Product"),
-                 Reg<TXMLInformARegType_>("InformA"), Reg<TXMLInformB_ain>("InformB"))
+    MV_XML_CLASS(TXMLActInventoryPositionType_ain, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_CHILD(Product, TXMLProductInfo_pref)
     MV_XML_TEXT(Quantity)
@@ -54,12 +52,12 @@ class TXMLActInventoryPositionType_ain : public TXMLNode {
 };
 
 class TXMLContent_ain : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_ain, XMLRulesEgais, Reg<TXMLActInventoryPositionType_ain>("Position"))
+    MV_XML_CLASS(TXMLContent_ain, XMLRulesEgais)
     MV_XML_ITEMS(Position, TXMLActInventoryPositionType_ain)
 };
 
 class TXMLActInventoryType_ain : public TXMLNode {
-    MV_XML_CLASS(TXMLActInventoryType_ain, XMLRulesEgais, Reg<TXMLHeader_ain>("Header"), Reg<TXMLContent_ain>("Content"))
+    MV_XML_CLASS(TXMLActInventoryType_ain, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_CHILD(Header, TXMLHeader_ain)
     MV_XML_CHILD(Content, TXMLContent_ain)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // ActInventoryInformBReg: the registration answer to a format-1 inventory
@@ -15,32 +14,31 @@ class TXMLHeader_aint : public TXMLNode {
 };
 
 class TXMLInformInvBRegItem_aint : public TXMLNode {
-    MV_XML_CLASS(TXMLInformInvBRegItem_aint, XMLRulesEgais, Reg<TXMLMarkInfoType_pref>("MarkInfo"))
+    MV_XML_CLASS(TXMLInformInvBRegItem_aint, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_TEXT(BRegId)
     MV_XML_CHILD(MarkInfo, TXMLMarkInfoType_pref)
 };
 
 class TXMLInformB_aint : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLInformB_aint, XMLRulesEgais, Reg<TXMLInformInvBRegItem_aint>("InformBItem"))
+    MV_XML_CLASS(TXMLInformB_aint, XMLRulesEgais)
     MV_XML_ITEMS(InformBItem, TXMLInformInvBRegItem_aint)
 };
 
 class TXMLInformInvPositionType_aint : public TXMLNode {
-    MV_XML_CLASS(TXMLInformInvPositionType_aint, XMLRulesEgais, Reg<TXMLInformB_aint>("InformB"))
+    MV_XML_CLASS(TXMLInformInvPositionType_aint, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_TEXT(InformARegId)
     MV_XML_CHILD(InformB, TXMLInformB_aint)
 };
 
 class TXMLContent_aint : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_aint, XMLRulesEgais, Reg<TXMLInformInvPositionType_aint>("Position"))
+    MV_XML_CLASS(TXMLContent_aint, XMLRulesEgais)
     MV_XML_ITEMS(Position, TXMLInformInvPositionType_aint)
 };
 
 class TXMLActInventoryInformBReg_aint : public TXMLNode {
-    MV_XML_CLASS(TXMLActInventoryInformBReg_aint, XMLRulesEgais, Reg<TXMLHeader_aint>("Header"),
-                 Reg<TXMLContent_aint>("Content"))
+    MV_XML_CLASS(TXMLActInventoryInformBReg_aint, XMLRulesEgais)
     MV_XML_CHILD(Header, TXMLHeader_aint)
     MV_XML_CHILD(Content, TXMLContent_aint)
 };

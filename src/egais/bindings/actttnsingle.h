@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ActTTNSingle: the format-1 waybill act. Header and content are found by
 // local name in ActTTNSingle under any prefix, so a partner's act under
@@ -26,13 +25,12 @@ class TXMLPositionType_wa : public TXMLNode {
 };
 
 class TXMLContent_wa : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_wa, XMLRulesEgais, Reg<TXMLPositionType_wa>("wa:Position"))
+    MV_XML_CLASS(TXMLContent_wa, XMLRulesEgais)
     MV_XML_ITEMS(Position, TXMLPositionType_wa, ByName("wa:Position"))
 };
 
 class TXMLWayBillActType_wa : public TXMLNode {
-    MV_XML_CLASS(TXMLWayBillActType_wa, XMLRulesEgais, Reg<TXMLHeader_wa>("Header", NsActTTNSingle),
-                 Reg<TXMLContent_wa>("Content", NsActTTNSingle))
+    MV_XML_CLASS(TXMLWayBillActType_wa, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_CHILD(Header, TXMLHeader_wa, ByNs("wa:Header", NsActTTNSingle))
     MV_XML_CHILD(Content, TXMLContent_wa, ByNs("wa:Content", NsActTTNSingle))

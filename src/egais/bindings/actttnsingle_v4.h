@@ -4,8 +4,10 @@
 #include "egais/bindings/wb_doc_single_01.h"
 
 // WayBillAct_v4: the recipient's acceptance, rejection or differences of a
-// format-4 waybill. Elements are found by local name in any namespace; new
-// positions are unprefixed, in no namespace.
+// format-4 waybill. Elements are found by local name in any namespace. New
+// positions are "wa:Position", so they and what is written into them (plain
+// names take the position's prefix) lie in ActTTNSingle_v4, where the schema
+// puts them; received positions are read with or without the namespace.
 
 inline constexpr TXMLNsRef NsActTTNSingle_v4 = Egais("ActTTNSingle_v4");
 
@@ -19,7 +21,7 @@ class TXMLHeader_wa4 : public TXMLNode {
 };
 
 class TXMLPositionType_wa4 : public TXMLNode {
-    MV_XML_CLASS(TXMLPositionType_wa4, XMLRulesEgaisLocal, Reg<TXMLAMCforDocType_cev>("MarkInfo"))
+    MV_XML_CLASS(TXMLPositionType_wa4, XMLRulesEgaisLocal)
     MV_XML_TEXT(Identity)
     MV_XML_TEXT(InformF2RegId)
     MV_XML_TEXT(RealQuantity)
@@ -30,8 +32,8 @@ class TXMLPositionType_wa4 : public TXMLNode {
 };
 
 class TXMLContent_wa4 : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_wa4, XMLRulesEgaisLocal, Reg<TXMLPositionType_wa4>("Position"))
-    MV_XML_ITEMS(Position, TXMLPositionType_wa4)
+    MV_XML_CLASS(TXMLContent_wa4, XMLRulesEgaisLocal)
+    MV_XML_ITEMS(Position, TXMLPositionType_wa4, ByName("Position").WrittenAs("wa:Position", NsActTTNSingle_v4))
 };
 
 class TXMLTransportActType_wa4 : public TXMLNode {
@@ -40,10 +42,7 @@ class TXMLTransportActType_wa4 : public TXMLNode {
 };
 
 class TXMLWayBillActType_v4_wa4 : public TXMLNode {
-    MV_XML_CLASS(TXMLWayBillActType_v4_wa4, XMLRulesEgaisLocal,
-                 Reg<TXMLHeader_wa4>("Header", NsActTTNSingle_v4),
-                 Reg<TXMLContent_wa4>("Content", NsActTTNSingle_v4),
-                 Reg<TXMLTransportActType_wa4>("Transport", NsActTTNSingle_v4))
+    MV_XML_CLASS(TXMLWayBillActType_v4_wa4, XMLRulesEgaisLocal)
     MV_XML_TEXT(Identity)
     MV_XML_CHILD(Header, TXMLHeader_wa4, ByNs("Header", NsActTTNSingle_v4))
     MV_XML_CHILD(Content, TXMLContent_wa4, ByNs("Content", NsActTTNSingle_v4))

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // ActWriteOff: the format-1 write-off act. The root's children are found and
@@ -19,20 +18,19 @@ class TXMLHeader_awr : public TXMLNode {
 };
 
 class TXMLActWriteOffPositionType_awr : public TXMLNode {
-    MV_XML_CLASS(TXMLActWriteOffPositionType_awr, XMLRulesEgais, Reg<TXMLInformBTypeItem_pref>("InformB"))
+    MV_XML_CLASS(TXMLActWriteOffPositionType_awr, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_TEXT(Quantity)
     MV_XML_CHILD(InformB, TXMLInformBTypeItem_pref, ByName("InformB").Declares("pref", NsProductRef))
 };
 
 class TXMLContent_awr : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_awr, XMLRulesEgais, Reg<TXMLActWriteOffPositionType_awr>("Position"))
+    MV_XML_CLASS(TXMLContent_awr, XMLRulesEgais)
     MV_XML_ITEMS(Position, TXMLActWriteOffPositionType_awr)
 };
 
 class TXMLActWriteOffType_awr : public TXMLNode {
-    MV_XML_CLASS(TXMLActWriteOffType_awr, XMLRulesEgais, Reg<TXMLHeader_awr>("Header", NsActWriteOff),
-                 Reg<TXMLContent_awr>("Content", NsActWriteOff))
+    MV_XML_CLASS(TXMLActWriteOffType_awr, XMLRulesEgais)
     MV_XML_TEXT(Identity, ByNs("Identity", NsActWriteOff))
     MV_XML_CHILD(Header, TXMLHeader_awr, ByNs("Header", NsActWriteOff))
     MV_XML_CHILD(Content, TXMLContent_awr, ByNs("Content", NsActWriteOff))

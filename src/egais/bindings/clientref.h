@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ClientRef: the format-1 organisation block with its address, and the
 // extended organisation record of the format-1 organisation reply.
@@ -26,7 +26,7 @@ class TXMLOrgAddressType_oref : public TXMLNode {
 };
 
 class TXMLOrgInfo_oref : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgInfo_oref, XMLRulesEgais, Reg<TXMLOrgAddressType_oref>("address", NsClientRef))
+    MV_XML_CLASS(TXMLOrgInfo_oref, XMLRulesEgais)
     MV_XML_TEXT(Identity, ByName("oref:Identity", NsClientRef))
     MV_XML_TEXT(ClientRegId, ByNs("ClientRegId", NsClientRef).WrittenAs("oref:ClientRegId"))
     MV_XML_TEXT(FullName, ByNs("FullName", NsClientRef).WrittenAs("oref:FullName"))
@@ -40,13 +40,12 @@ class TXMLOrgInfo_oref : public TXMLNode {
 
 // The further addresses of a reply's organisation record.
 class TXMLAddresslist_oref : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLAddresslist_oref, XMLRulesEgais, Reg<TXMLOrgAddressType_oref>("address"))
+    MV_XML_CLASS(TXMLAddresslist_oref, XMLRulesEgais)
     MV_XML_ITEMS(address, TXMLOrgAddressType_oref)
 };
 
 class TXMLOrgInfoEx_oref : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgInfoEx_oref, XMLRulesEgais, Reg<TXMLOrgAddressType_oref>("address"),
-                 Reg<TXMLAddresslist_oref>("addresslist"))
+    MV_XML_CLASS(TXMLOrgInfoEx_oref, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_TEXT(ClientRegId)
     MV_XML_TEXT(FullName)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ClientRef_v2: the organisation blocks of version-2 to version-4 documents
 // and their reply variants. Most values are read by namespace and written as
@@ -17,7 +17,7 @@ class TXMLOrgAddressTypeULFL_oref2 : public TXMLNode {
 };
 
 class TXMLULType_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLULType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeULFL_oref2>("address"))
+    MV_XML_CLASS(TXMLULType_oref2, XMLRulesEgais)
     MV_XML_TEXT(ClientRegId, ByNs("ClientRegId", NsClientRef_v2).WrittenAs("oref:ClientRegId"))
     MV_XML_TEXT(FullName, ByNs("FullName", NsClientRef_v2).WrittenAs("oref:FullName"))
     MV_XML_TEXT(ShortName, ByNs("ShortName", NsClientRef_v2).WrittenAs("oref:ShortName"))
@@ -27,7 +27,7 @@ class TXMLULType_oref2 : public TXMLNode {
 };
 
 class TXMLFLType_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLFLType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeULFL_oref2>("address"))
+    MV_XML_CLASS(TXMLFLType_oref2, XMLRulesEgais)
     MV_XML_TEXT(ClientRegId, ByNs("ClientRegId", NsClientRef_v2).WrittenAs("oref:ClientRegId"))
     MV_XML_TEXT(FullName, ByNs("FullName", NsClientRef_v2).WrittenAs("oref:FullName"))
     MV_XML_TEXT(ShortName, ByNs("ShortName", NsClientRef_v2).WrittenAs("oref:ShortName"))
@@ -41,7 +41,7 @@ class TXMLOrgAddressTypeTR_oref2 : public TXMLNode {
 };
 
 class TXMLTRType_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLTRType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeTR_oref2>("address"))
+    MV_XML_CLASS(TXMLTRType_oref2, XMLRulesEgais)
     MV_XML_TEXT(ClientRegId)
     MV_XML_CHILD(address, TXMLOrgAddressTypeTR_oref2)
 };
@@ -52,13 +52,12 @@ class TXMLOrgAddressTypeFOTS_oref2 : public TXMLNode {
     MV_XML_TEXT(description)
 };
 
-// The address is also registered without a namespace: under a foreign
-// organisation block FO and TS, and so their address, stand in the holder's
-// namespace, where the ClientRef_v2 registration alone would make every
-// address read fail with the interface-cast error.
+// The address goes by plain name: under a foreign organisation block FO and
+// TS, and so their address, stand in the holder's namespace. It is also
+// registered in ClientRef_v2, for an address of that schema under a block
+// in another namespace.
 class TXMLFOType_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLFOType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeFOTS_oref2>("address", NsClientRef_v2),
-                 Reg<TXMLOrgAddressTypeFOTS_oref2>("address"))
+    MV_XML_CLASS(TXMLFOType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeFOTS_oref2>("address", NsClientRef_v2))
     MV_XML_TEXT(ClientRegId)
     MV_XML_TEXT(FullName)
     MV_XML_TEXT(ShortName)
@@ -66,8 +65,7 @@ class TXMLFOType_oref2 : public TXMLNode {
 };
 
 class TXMLTSType_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLTSType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeFOTS_oref2>("address", NsClientRef_v2),
-                 Reg<TXMLOrgAddressTypeFOTS_oref2>("address"))
+    MV_XML_CLASS(TXMLTSType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeFOTS_oref2>("address", NsClientRef_v2))
     MV_XML_TEXT(ClientRegId, ByNs("ClientRegId", NsClientRef_v2).WrittenAs("oref:ClientRegId"))
     MV_XML_TEXT(FullName, ByNs("FullName", NsClientRef_v2).WrittenAs("oref:FullName"))
     MV_XML_TEXT(ShortName, ByNs("ShortName", NsClientRef_v2).WrittenAs("oref:ShortName"))
@@ -77,8 +75,7 @@ class TXMLTSType_oref2 : public TXMLNode {
 
 // A Russian organisation: UL, FL or TR.
 class TXMLOrgInfoRus_v2_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgInfoRus_v2_oref2, XMLRulesEgais, Reg<TXMLULType_oref2>("UL", NsClientRef_v2),
-                 Reg<TXMLFLType_oref2>("FL", NsClientRef_v2), Reg<TXMLTRType_oref2>("TR", NsClientRef_v2))
+    MV_XML_CLASS(TXMLOrgInfoRus_v2_oref2, XMLRulesEgais)
     MV_XML_CHILD(UL, TXMLULType_oref2, ByNs("UL", NsClientRef_v2))
     MV_XML_CHILD(FL, TXMLFLType_oref2, ByNs("FL", NsClientRef_v2))
     MV_XML_CHILD(TR, TXMLTRType_oref2, ByNs("TR", NsClientRef_v2))
@@ -86,9 +83,7 @@ class TXMLOrgInfoRus_v2_oref2 : public TXMLNode {
 
 // Any organisation: UL, FL, FO or TS.
 class TXMLOrgInfo_v2_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgInfo_v2_oref2, XMLRulesEgais, Reg<TXMLULType_oref2>("UL", NsClientRef_v2),
-                 Reg<TXMLFLType_oref2>("FL", NsClientRef_v2), Reg<TXMLFOType_oref2>("FO", NsClientRef_v2),
-                 Reg<TXMLTSType_oref2>("TS", NsClientRef_v2))
+    MV_XML_CLASS(TXMLOrgInfo_v2_oref2, XMLRulesEgais)
     MV_XML_CHILD(UL, TXMLULType_oref2, ByNs("UL", NsClientRef_v2))
     MV_XML_CHILD(FL, TXMLFLType_oref2, ByNs("FL", NsClientRef_v2))
     MV_XML_CHILD(FO, TXMLFOType_oref2, ByNs("FO", NsClientRef_v2))
@@ -97,7 +92,7 @@ class TXMLOrgInfo_v2_oref2 : public TXMLNode {
 
 // A foreign organisation: FO or TS, by plain name.
 class TXMLOrgInfoForeign_v2_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgInfoForeign_v2_oref2, XMLRulesEgais, Reg<TXMLFOType_oref2>("FO"), Reg<TXMLTSType_oref2>("TS"))
+    MV_XML_CLASS(TXMLOrgInfoForeign_v2_oref2, XMLRulesEgais)
     MV_XML_CHILD(FO, TXMLFOType_oref2)
     MV_XML_CHILD(TS, TXMLTSType_oref2)
 };
@@ -112,7 +107,7 @@ class TXMLOrgAddressTypeULFLReply_oref2 : public TXMLNode {
 };
 
 class TXMLULReplyType_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLULReplyType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeULFLReply_oref2>("address"))
+    MV_XML_CLASS(TXMLULReplyType_oref2, XMLRulesEgais)
     MV_XML_TEXT(ClientRegId)
     MV_XML_TEXT(FullName)
     MV_XML_TEXT(ShortName)
@@ -122,7 +117,7 @@ class TXMLULReplyType_oref2 : public TXMLNode {
 };
 
 class TXMLFLReplyType_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLFLReplyType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeULFLReply_oref2>("address"))
+    MV_XML_CLASS(TXMLFLReplyType_oref2, XMLRulesEgais)
     MV_XML_TEXT(ClientRegId)
     MV_XML_TEXT(FullName)
     MV_XML_TEXT(ShortName)
@@ -131,7 +126,7 @@ class TXMLFLReplyType_oref2 : public TXMLNode {
 };
 
 class TXMLTSReplyType_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLTSReplyType_oref2, XMLRulesEgais, Reg<TXMLOrgAddressTypeFOTS_oref2>("address"))
+    MV_XML_CLASS(TXMLTSReplyType_oref2, XMLRulesEgais)
     MV_XML_TEXT(ClientRegId)
     MV_XML_TEXT(FullName)
     MV_XML_TEXT(ShortName)
@@ -140,9 +135,7 @@ class TXMLTSReplyType_oref2 : public TXMLNode {
 };
 
 class TXMLOrgInfoReply_v2_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgInfoReply_v2_oref2, XMLRulesEgais, Reg<TXMLULReplyType_oref2>("UL", NsClientRef_v2),
-                 Reg<TXMLFLReplyType_oref2>("FL", NsClientRef_v2), Reg<TXMLFOType_oref2>("FO", NsClientRef_v2),
-                 Reg<TXMLTSReplyType_oref2>("TS", NsClientRef_v2))
+    MV_XML_CLASS(TXMLOrgInfoReply_v2_oref2, XMLRulesEgais)
     MV_XML_CHILD(UL, TXMLULReplyType_oref2, ByNs("UL", NsClientRef_v2))
     MV_XML_CHILD(FL, TXMLFLReplyType_oref2, ByNs("FL", NsClientRef_v2))
     MV_XML_CHILD(FO, TXMLFOType_oref2, ByNs("FO", NsClientRef_v2))
@@ -150,8 +143,7 @@ class TXMLOrgInfoReply_v2_oref2 : public TXMLNode {
 };
 
 class TXMLOrgInfoRusReply_v2_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgInfoRusReply_v2_oref2, XMLRulesEgais, Reg<TXMLULReplyType_oref2>("UL"),
-                 Reg<TXMLFLReplyType_oref2>("FL"))
+    MV_XML_CLASS(TXMLOrgInfoRusReply_v2_oref2, XMLRulesEgais)
     MV_XML_CHILD(UL, TXMLULReplyType_oref2)
     MV_XML_CHILD(FL, TXMLFLReplyType_oref2)
 };

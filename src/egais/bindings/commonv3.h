@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
+#include "egais/bindings/egaisbinding.h"
 
 // CommonV3: excise marks grouped by box, shared by format-3 and format-4
 // documents.
@@ -16,21 +16,20 @@ class TXMLAMCforDocType_cev : public TXMLNodeCollection {
 
 // One box with its marks.
 class TXMLBoxamcType_cev : public TXMLNode {
-    MV_XML_CLASS(TXMLBoxamcType_cev, XMLRulesEgaisMarks, Reg<TXMLAMCforDocType_cev>("amclist"))
+    MV_XML_CLASS(TXMLBoxamcType_cev, XMLRulesEgaisMarks)
     MV_XML_TEXT(boxnumber)
     MV_XML_CHILD(amclist, TXMLAMCforDocType_cev)
 };
 
 // The boxes of a form-2 registration.
 class TXMLMarkInfoTypeBC_cev : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLMarkInfoTypeBC_cev, XMLRulesEgaisMarks, Reg<TXMLBoxamcType_cev>("boxpos"))
+    MV_XML_CLASS(TXMLMarkInfoTypeBC_cev, XMLRulesEgaisMarks)
     MV_XML_ITEMS(boxpos, TXMLBoxamcType_cev)
 };
 
 // A form-2 registration with its marks.
 class TXMLInformF2TypeItemBC_cev : public TXMLNode {
-    MV_XML_CLASS(TXMLInformF2TypeItemBC_cev, XMLRulesEgaisMarks,
-                 Reg<TXMLMarkInfoTypeBC_cev>("MarkInfo", NsCommonV3))
+    MV_XML_CLASS(TXMLInformF2TypeItemBC_cev, XMLRulesEgaisMarks)
     MV_XML_TEXT(F2RegId, ByNs("F2RegId", NsCommonV3).WrittenAs("ce:F2RegId"))
     MV_XML_CHILD(MarkInfo, TXMLMarkInfoTypeBC_cev, ByNs("MarkInfo", NsCommonV3))
 };
@@ -39,14 +38,14 @@ class TXMLBoxtype_cevList;
 
 // A node of the box tree: a box with the boxes packed in it.
 class TXMLBoxtype_cev : public TXMLNode {
-    MV_XML_CLASS(TXMLBoxtype_cev, XMLRulesEgaisMarks, Reg<TXMLBoxtype_cev>("bl"))
+    MV_XML_CLASS(TXMLBoxtype_cev, XMLRulesEgaisMarks)
     MV_XML_TEXT(boxnum)
-    MV_XML_LIST(bl, TXMLBoxtype_cevList)
+    MV_XML_LIST(bl, TXMLBoxtype_cevList, TXMLBoxtype_cev)
 };
 
 class TXMLBoxtype_cevList : public TXMLNodeCollection {
     MV_XML_CLASS(TXMLBoxtype_cevList, XMLRulesEgaisMarks)
-    MV_XML_LIST_ITEMS(bl, TXMLBoxtype_cev)
+    MV_XML_LIST_ITEMS(TXMLBoxtype_cev)
 };
 
 using IXMLAMCforDocType_cev = TXMLAMCforDocType_cev;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ConfirmTicket: the shipper's confirmation or rejection of an act with
 // differences. "wt:Header" is the header in ConfirmTicket (the namespace the
@@ -20,7 +19,7 @@ class TXMLHeader_ctc : public TXMLNode {
 };
 
 class TXMLConfirmTicketType_ctc : public TXMLNode {
-    MV_XML_CLASS(TXMLConfirmTicketType_ctc, XMLRulesEgais, Reg<TXMLHeader_ctc>("wt:Header", NsConfirmTicket))
+    MV_XML_CLASS(TXMLConfirmTicketType_ctc, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_CHILD(Header, TXMLHeader_ctc, ByNs("wt:Header", NsConfirmTicket))
 };

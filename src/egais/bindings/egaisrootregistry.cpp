@@ -44,7 +44,9 @@ void TEgaisRootRegistry::Register(const char *root, TXMLFactory make, const char
     if (std::string_view(entry->className) != className)
         throw std::logic_error(std::string("root ") + root + " is bound to " + entry->className + ", not "
                                + className);
-    entry->make.store(make);
+    TXMLFactory expected = nullptr;
+    if (!entry->make.compare_exchange_strong(expected, make) && expected != make)
+        throw std::logic_error(std::string("root ") + root + " is already linked to its class " + entry->className);
 }
 
 bool TEgaisRootRegistry::IsRoot(const char *root)

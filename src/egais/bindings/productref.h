@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ProductRef: the format-1 product block, the references to its form A and
 // form B certificates and the excise-mark ranges of a form B. Identity and
@@ -19,25 +19,25 @@ class TXMLRange_pref : public TXMLNode {
 };
 
 class TXMLRanges_pref : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLRanges_pref, XMLRulesEgais, Reg<TXMLRange_pref>("Range"))
+    MV_XML_CLASS(TXMLRanges_pref, XMLRulesEgais)
     MV_XML_ITEMS(Range, TXMLRange_pref)
 };
 
 class TXMLMarkInfoType_pref : public TXMLNode {
-    MV_XML_CLASS(TXMLMarkInfoType_pref, XMLRulesEgais, Reg<TXMLRanges_pref>("Ranges"))
+    MV_XML_CLASS(TXMLMarkInfoType_pref, XMLRulesEgais)
     MV_XML_TEXT(Type)
     MV_XML_CHILD(Ranges, TXMLRanges_pref)
 };
 
 class TXMLInformBTypeItem_pref : public TXMLNode {
-    MV_XML_CLASS(TXMLInformBTypeItem_pref, XMLRulesEgais, Reg<TXMLMarkInfoType_pref>("MarkInfo"))
+    MV_XML_CLASS(TXMLInformBTypeItem_pref, XMLRulesEgais)
     MV_XML_TEXT(BRegId)
     MV_XML_CHILD(MarkInfo, TXMLMarkInfoType_pref)
 };
 
 // A single form B item, not a collection.
 class TXMLInformBType_pref : public TXMLNode {
-    MV_XML_CLASS(TXMLInformBType_pref, XMLRulesEgais, Reg<TXMLInformBTypeItem_pref>("InformBItem", NsProductRef))
+    MV_XML_CLASS(TXMLInformBType_pref, XMLRulesEgais)
     MV_XML_CHILD(InformBItem, TXMLInformBTypeItem_pref, ByNs("InformBItem", NsProductRef))
 };
 
@@ -47,8 +47,7 @@ class TXMLInformAType_pref : public TXMLNode {
 };
 
 class TXMLProductInfo_pref : public TXMLNode {
-    MV_XML_CLASS(TXMLProductInfo_pref, XMLRulesEgais, Reg<TXMLOrgInfo_oref>("Producer", NsProductRef),
-                 Reg<TXMLOrgInfo_oref>("Importer", NsProductRef))
+    MV_XML_CLASS(TXMLProductInfo_pref, XMLRulesEgais)
     MV_XML_TEXT(Identity, ByName("pref:Identity", NsProductRef))
     MV_XML_TEXT(Type, ByName("pref:Type", NsProductRef))
     MV_XML_TEXT(FullName, ByNs("FullName", NsProductRef).WrittenAs("pref:FullName"))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref_v2.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ProductRef_v2: the product block of version-2 to version-4 documents and
 // of the retail cheque, its reply variants, and the mark block with its
@@ -12,7 +12,7 @@
 inline constexpr TXMLNsRef NsProductRef_v2 = Egais("ProductRef_v2");
 
 class TXMLProductInfo_v2_pref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLProductInfo_v2_pref2, XMLRulesEgais, Reg<TXMLOrgInfo_v2_oref2>("Producer", NsProductRef_v2))
+    MV_XML_CLASS(TXMLProductInfo_v2_pref2, XMLRulesEgais)
     MV_XML_TEXT(UnitType, ByNs("UnitType", NsProductRef_v2).WrittenAs("pref:UnitType"))
     MV_XML_TEXT(Type, ByNs("Type", NsProductRef_v2).WrittenAs("pref:Type"))
     MV_XML_TEXT(FullName, ByNs("FullName", NsProductRef_v2).WrittenAs("pref:FullName"))
@@ -33,12 +33,12 @@ class TXMLRange_pref2 : public TXMLNode {
 };
 
 class TXMLRanges_pref2 : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLRanges_pref2, XMLRulesEgais, Reg<TXMLRange_pref2>("Range"))
+    MV_XML_CLASS(TXMLRanges_pref2, XMLRulesEgais)
     MV_XML_ITEMS(Range, TXMLRange_pref2)
 };
 
 class TXMLMarkInfoType_pref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLMarkInfoType_pref2, XMLRulesEgais, Reg<TXMLRanges_pref2>("Ranges"))
+    MV_XML_CLASS(TXMLMarkInfoType_pref2, XMLRulesEgais)
     MV_XML_TEXT(Type)
     MV_XML_CHILD(Ranges, TXMLRanges_pref2)
 };
@@ -46,8 +46,7 @@ class TXMLMarkInfoType_pref2 : public TXMLNode {
 // --- reply variants ---
 
 class TXMLProductInfoReply_v2_pref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLProductInfoReply_v2_pref2, XMLRulesEgais,
-                 Reg<TXMLOrgInfoReply_v2_oref2>("Producer", NsProductRef_v2))
+    MV_XML_CLASS(TXMLProductInfoReply_v2_pref2, XMLRulesEgais)
     MV_XML_TEXT(UnitType, ByNs("UnitType", NsProductRef_v2).WrittenAs("pref:UnitType"))
     MV_XML_TEXT(Type, ByNs("Type", NsProductRef_v2).WrittenAs("pref:Type"))
     MV_XML_TEXT(FullName, ByNs("FullName", NsProductRef_v2).WrittenAs("pref:FullName"))
@@ -61,7 +60,7 @@ class TXMLProductInfoReply_v2_pref2 : public TXMLNode {
 
 // The version-3 product of ReplyAP_v3: every element by plain name.
 class TXMLProductInfoReply_v3_pref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLProductInfoReply_v3_pref2, XMLRulesEgais, Reg<TXMLOrgInfoReply_v2_oref2>("Producer"))
+    MV_XML_CLASS(TXMLProductInfoReply_v3_pref2, XMLRulesEgais)
     MV_XML_TEXT(UnitType)
     MV_XML_TEXT(Type)
     MV_XML_TEXT(FullName)

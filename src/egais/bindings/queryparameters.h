@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // QueryParameters: the list of named parameters that 24 query roots share.
 // The item tags are qualified; they are placed in QueryParameters (declared
@@ -17,12 +16,12 @@ class TXMLParameter_qp : public TXMLNode {
 };
 
 class TXMLParameters_qp : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLParameters_qp, XMLRulesEgais, Reg<TXMLParameter_qp>("Parameter", NsQueryParameters))
+    MV_XML_CLASS(TXMLParameters_qp, XMLRulesEgais)
     MV_XML_ITEMS(Parameter, TXMLParameter_qp, ByName("qp:Parameter", NsQueryParameters))
 };
 
 class TXMLQueryParameters_qp : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLQueryParameters_qp, XMLRulesEgais, Reg<TXMLParameters_qp>("qp:Parameters", NsQueryParameters))
+    MV_XML_CLASS(TXMLQueryParameters_qp, XMLRulesEgais)
     MV_XML_ITEMS(Parameters, TXMLParameters_qp, ByName("qp:Parameters", NsQueryParameters))
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref_v2.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref_v2.h"
 
 // RepImportedProduct: an importer's report of products brought in from a
@@ -12,7 +11,7 @@
 // plain name.
 
 class TXMLPositionType_rpi : public TXMLNode {
-    MV_XML_CLASS(TXMLPositionType_rpi, XMLRulesEgais, Reg<TXMLMarkInfoType_pref2>("MarkInfo"))
+    MV_XML_CLASS(TXMLPositionType_rpi, XMLRulesEgais)
     MV_XML_TEXT(ProductCode)
     MV_XML_TEXT(Quantity)
     MV_XML_TEXT(alcPercent)
@@ -27,13 +26,12 @@ class TXMLPositionType_rpi : public TXMLNode {
 };
 
 class TXMLContent_rpi : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_rpi, XMLRulesEgais, Reg<TXMLPositionType_rpi>("Position"))
+    MV_XML_CLASS(TXMLContent_rpi, XMLRulesEgais)
     MV_XML_ITEMS(Position, TXMLPositionType_rpi)
 };
 
 class TXMLHeader_rpi : public TXMLNode {
-    MV_XML_CLASS(TXMLHeader_rpi, XMLRulesEgais, Reg<TXMLOrgInfoRus_v2_oref2>("Importer"),
-                 Reg<TXMLOrgInfoForeign_v2_oref2>("Supplier"))
+    MV_XML_CLASS(TXMLHeader_rpi, XMLRulesEgais)
     MV_XML_TEXT(NUMBER)
     MV_XML_TEXT(Date)
     MV_XML_TEXT(ImportedDate)
@@ -48,7 +46,7 @@ class TXMLHeader_rpi : public TXMLNode {
 };
 
 class TXMLRepImportedType_rpi : public TXMLNode {
-    MV_XML_CLASS(TXMLRepImportedType_rpi, XMLRulesEgais, Reg<TXMLHeader_rpi>("Header"), Reg<TXMLContent_rpi>("Content"))
+    MV_XML_CLASS(TXMLRepImportedType_rpi, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_CHILD(Header, TXMLHeader_rpi)
     MV_XML_CHILD(Content, TXMLContent_rpi)

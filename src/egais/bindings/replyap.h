@@ -1,18 +1,17 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // ReplyAP: the answer to QueryAP, a list of format-1 products.
 
 class TXMLProducts_rap : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLProducts_rap, XMLRulesEgais, Reg<TXMLProductInfo_pref>("Product"))
+    MV_XML_CLASS(TXMLProducts_rap, XMLRulesEgais)
     MV_XML_ITEMS(Product, TXMLProductInfo_pref)
 };
 
 class TXMLReplyAP_rap : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyAP_rap, XMLRulesEgais, Reg<TXMLProducts_rap>("Products"))
+    MV_XML_CLASS(TXMLReplyAP_rap, XMLRulesEgais)
     MV_XML_CHILD(Products, TXMLProducts_rap)
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref_v2.h"
 
 // ReplyAP_v2: the alcohol products reply; Products by namespace.
@@ -9,12 +8,12 @@
 inline constexpr TXMLNsRef NsReplyAP_v2 = Egais("ReplyAP_v2");
 
 class TXMLProducts_rap2 : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLProducts_rap2, XMLRulesEgais, Reg<TXMLProductInfoReply_v2_pref2>("Product"))
+    MV_XML_CLASS(TXMLProducts_rap2, XMLRulesEgais)
     MV_XML_ITEMS(Product, TXMLProductInfoReply_v2_pref2)
 };
 
 class TXMLReplyAP_v2_rap2 : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyAP_v2_rap2, XMLRulesEgais, Reg<TXMLProducts_rap2>("Products", NsReplyAP_v2))
+    MV_XML_CLASS(TXMLReplyAP_v2_rap2, XMLRulesEgais)
     MV_XML_CHILD(Products, TXMLProducts_rap2, ByNs("Products", NsReplyAP_v2))
 };
 

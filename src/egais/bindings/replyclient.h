@@ -1,19 +1,18 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ReplyClient: the format-1 organisation reply, a list of extended
 // organisation records.
 
 class TXMLClients_rc : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLClients_rc, XMLRulesEgais, Reg<TXMLOrgInfoEx_oref>("Client"))
+    MV_XML_CLASS(TXMLClients_rc, XMLRulesEgais)
     MV_XML_ITEMS(Client, TXMLOrgInfoEx_oref)
 };
 
 class TXMLReplyClient_rc : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyClient_rc, XMLRulesEgais, Reg<TXMLClients_rc>("Clients"))
+    MV_XML_CLASS(TXMLReplyClient_rc, XMLRulesEgais)
     MV_XML_CHILD(Clients, TXMLClients_rc)
 };
 

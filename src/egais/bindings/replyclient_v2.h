@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref_v2.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ReplyClient_v2: the organisations reply to QueryClients_v2. The clients'
 // records belong to ClientRef_v2.
@@ -25,30 +24,30 @@ class TXMLOrgAddressType_oref2 : public TXMLNode {
 };
 
 class TXMLAddresslist_oref2 : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLAddresslist_oref2, XMLRulesEgais, Reg<TXMLOrgAddressType_oref2>("address"))
+    MV_XML_CLASS(TXMLAddresslist_oref2, XMLRulesEgais)
     MV_XML_ITEMS(address, TXMLOrgAddressType_oref2)
 };
 
 // VersionWB is matched by local name and namespace, so a partner's version
 // under another prefix for ClientRef_v2 is read; a new one is "oref:VersionWB".
+// isLicense lies in ClientRef_v2 too, where the replies put it.
 class TXMLOrgInfoEx_v2_oref2 : public TXMLNode {
-    MV_XML_CLASS(TXMLOrgInfoEx_v2_oref2, XMLRulesEgais, Reg<TXMLOrgInfoReply_v2_oref2>("OrgInfoV2", NsClientRef_v2),
-                 Reg<TXMLAddresslist_oref2>("addresslist"))
+    MV_XML_CLASS(TXMLOrgInfoEx_v2_oref2, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_CHILD(OrgInfoV2, TXMLOrgInfoReply_v2_oref2, ByNs("OrgInfoV2", NsClientRef_v2))
     MV_XML_CHILD(addresslist, TXMLAddresslist_oref2)
     MV_XML_TEXT(State, ByNs("State", NsClientRef_v2).WrittenAs("oref:State"))
     MV_XML_TEXT(VersionWB, ByNs("oref:VersionWB", NsClientRef_v2))
-    MV_XML_TEXT(isLicense, xmlBoolean)
+    MV_XML_TEXT(isLicense, xmlBoolean, ByNs("isLicense", NsClientRef_v2).WrittenAs("oref:isLicense"))
 };
 
 class TXMLClients_rc2 : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLClients_rc2, XMLRulesEgais, Reg<TXMLOrgInfoEx_v2_oref2>("Client"))
+    MV_XML_CLASS(TXMLClients_rc2, XMLRulesEgais)
     MV_XML_ITEMS(Client, TXMLOrgInfoEx_v2_oref2)
 };
 
 class TXMLReplyClient_v2_rc2 : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyClient_v2_rc2, XMLRulesEgais, Reg<TXMLClients_rc2>("Clients", NsReplyClient_v2))
+    MV_XML_CLASS(TXMLReplyClient_v2_rc2, XMLRulesEgais)
     MV_XML_CHILD(Clients, TXMLClients_rc2, ByNs("Clients", NsReplyClient_v2))
 };
 

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref_v2.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ReplyClientVersion: the version date and the organisation in the
 // version-2 reference. Found and made by name.
 
 class TXMLReplyClientVersion_orefv : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyClientVersion_orefv, XMLRulesEgais, Reg<TXMLOrgInfo_v2_oref2>("Client"))
+    MV_XML_CLASS(TXMLReplyClientVersion_orefv, XMLRulesEgais)
     MV_XML_TEXT(VersionDate)
     MV_XML_CHILD(Client, TXMLOrgInfo_v2_oref2)
 };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref_v2.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref_v2.h"
 
 // ReplyForm1: the data of one form-1 registration. The six values the
@@ -12,8 +11,7 @@
 inline constexpr TXMLNsRef NsReplyForm1 = Egais("ReplyForm1");
 
 class TXMLReplyForm1_rfa2 : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyForm1_rfa2, XMLRulesEgais, Reg<TXMLOrgInfoRusReply_v2_oref2>("OriginalClient"),
-                 Reg<TXMLProductInfoReply_v2_pref2>("Product"), Reg<TXMLMarkInfoType_pref2>("MarkInfo"))
+    MV_XML_CLASS(TXMLReplyForm1_rfa2, XMLRulesEgais)
     MV_XML_TEXT(InformF1RegId, ByNs("InformF1RegId", NsReplyForm1).WrittenByName())
     MV_XML_CHILD(OriginalClient, TXMLOrgInfoRusReply_v2_oref2)
     MV_XML_TEXT(OriginalDocNumber, ByNs("OriginalDocNumber", NsReplyForm1).WrittenByName())

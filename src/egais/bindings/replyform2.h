@@ -1,17 +1,14 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref_v2.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref_v2.h"
 
 // ReplyForm2: the data of one form-2 registration, every element by plain
 // name.
 
 class TXMLReplyForm2_rfb2 : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyForm2_rfb2, XMLRulesEgais, Reg<TXMLOrgInfoRusReply_v2_oref2>("Shipper"),
-                 Reg<TXMLOrgInfoReply_v2_oref2>("Consignee"), Reg<TXMLProductInfoReply_v2_pref2>("Product"),
-                 Reg<TXMLMarkInfoType_pref2>("MarkInfo"))
+    MV_XML_CLASS(TXMLReplyForm2_rfb2, XMLRulesEgais)
     MV_XML_TEXT(InformF2RegId)
     MV_XML_TEXT(TTNNumber)
     MV_XML_TEXT(TTNDate)

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // ReplyFormA: a form A certificate. Every element is found and made by name.
 
 class TXMLReplyFormA_rfa : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyFormA_rfa, XMLRulesEgais, Reg<TXMLOrgInfo_oref>("Shipper"), Reg<TXMLOrgInfo_oref>("Consignee"),
-                 Reg<TXMLProductInfo_pref>("Product"), Reg<TXMLMarkInfoType_pref>("MarkInfo"))
+    MV_XML_CLASS(TXMLReplyFormA_rfa, XMLRulesEgais)
     MV_XML_TEXT(InformARegId)
     MV_XML_TEXT(TTNNumber)
     MV_XML_TEXT(TTNDate)

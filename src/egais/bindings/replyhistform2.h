@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ReplyHistForm2: the history of one form-2 registration. HistoryF2 is read
 // by namespace, and only OperationB elements of ReplyHistForm2 are items.
@@ -18,12 +17,12 @@ class TXMLOperationBType_rfhb2 : public TXMLNode {
 };
 
 class TXMLHistoryF2_rfhb2 : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLHistoryF2_rfhb2, XMLRulesEgais, Reg<TXMLOperationBType_rfhb2>("OperationB", NsReplyHistForm2))
+    MV_XML_CLASS(TXMLHistoryF2_rfhb2, XMLRulesEgais)
     MV_XML_ITEMS(OperationB, TXMLOperationBType_rfhb2)
 };
 
 class TXMLReplyHistForm2_rfhb2 : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyHistForm2_rfhb2, XMLRulesEgais, Reg<TXMLHistoryF2_rfhb2>("HistoryF2", NsReplyHistForm2))
+    MV_XML_CLASS(TXMLReplyHistForm2_rfhb2, XMLRulesEgais)
     MV_XML_TEXT(InformF2RegId)
     MV_XML_TEXT(HistForm2Date)
     MV_XML_CHILD(HistoryF2, TXMLHistoryF2_rfhb2, ByNs("HistoryF2", NsReplyHistForm2))

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // ReplyHistFormB: the movements of a form B. HistoryB and its operations are
 // found and made in ReplyHistFormB.
@@ -18,12 +17,12 @@ class TXMLOperationBType_rfhb : public TXMLNode {
 };
 
 class TXMLHistoryB_rfhb : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLHistoryB_rfhb, XMLRulesEgais, Reg<TXMLOperationBType_rfhb>("OperationB", NsReplyHistFormB))
+    MV_XML_CLASS(TXMLHistoryB_rfhb, XMLRulesEgais)
     MV_XML_ITEMS(OperationB, TXMLOperationBType_rfhb)
 };
 
 class TXMLReplyHistFormB_rfhb : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyHistFormB_rfhb, XMLRulesEgais, Reg<TXMLHistoryB_rfhb>("HistoryB", NsReplyHistFormB))
+    MV_XML_CLASS(TXMLReplyHistFormB_rfhb, XMLRulesEgais)
     MV_XML_TEXT(InformBRegId)
     MV_XML_TEXT(HistFormBDate)
     MV_XML_CHILD(HistoryB, TXMLHistoryB_rfhb, ByNs("HistoryB", NsReplyHistFormB))

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // ReplyRests: the format-1 stock rests as of a date.
 
 class TXMLStockPositionType_rst : public TXMLNode {
-    MV_XML_CLASS(TXMLStockPositionType_rst, XMLRulesEgais, Reg<TXMLProductInfo_pref>("Product"))
+    MV_XML_CLASS(TXMLStockPositionType_rst, XMLRulesEgais)
     MV_XML_CHILD(Product, TXMLProductInfo_pref)
     MV_XML_TEXT(Quantity)
     MV_XML_TEXT(InformARegId)
@@ -15,12 +14,12 @@ class TXMLStockPositionType_rst : public TXMLNode {
 };
 
 class TXMLProducts_rst : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLProducts_rst, XMLRulesEgais, Reg<TXMLStockPositionType_rst>("StockPosition"))
+    MV_XML_CLASS(TXMLProducts_rst, XMLRulesEgais)
     MV_XML_ITEMS(StockPosition, TXMLStockPositionType_rst)
 };
 
 class TXMLReplyRests_rst : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyRests_rst, XMLRulesEgais, Reg<TXMLProducts_rst>("Products"))
+    MV_XML_CLASS(TXMLReplyRests_rst, XMLRulesEgais)
     MV_XML_TEXT(RestsDate)
     MV_XML_CHILD(Products, TXMLProducts_rst)
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref_v2.h"
 
 // ReplyRests_v2: the stock rests reply to QueryRests_v2. RestsDate and
@@ -10,7 +9,7 @@
 inline constexpr TXMLNsRef NsReplyRests_v2 = Egais("ReplyRests_v2");
 
 class TXMLStockPositionType_rst2 : public TXMLNode {
-    MV_XML_CLASS(TXMLStockPositionType_rst2, XMLRulesEgais, Reg<TXMLProductInfoReply_v2_pref2>("Product"))
+    MV_XML_CLASS(TXMLStockPositionType_rst2, XMLRulesEgais)
     MV_XML_CHILD(Product, TXMLProductInfoReply_v2_pref2)
     MV_XML_TEXT(Quantity)
     MV_XML_TEXT(InformF1RegId)
@@ -21,12 +20,12 @@ class TXMLStockPositionType_rst2 : public TXMLNode {
 };
 
 class TXMLProducts_rst2 : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLProducts_rst2, XMLRulesEgais, Reg<TXMLStockPositionType_rst2>("StockPosition"))
+    MV_XML_CLASS(TXMLProducts_rst2, XMLRulesEgais)
     MV_XML_ITEMS(StockPosition, TXMLStockPositionType_rst2)
 };
 
 class TXMLReplyRests_v2_rst2 : public TXMLNode {
-    MV_XML_CLASS(TXMLReplyRests_v2_rst2, XMLRulesEgais, Reg<TXMLProducts_rst2>("Products", NsReplyRests_v2))
+    MV_XML_CLASS(TXMLReplyRests_v2_rst2, XMLRulesEgais)
     MV_XML_TEXT(RestsDate, ByNs("RestsDate", NsReplyRests_v2).WrittenByName())
     MV_XML_CHILD(Products, TXMLProducts_rst2, ByNs("Products", NsReplyRests_v2))
 };

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // ReplySpirit: the answer to QuerySP, a list of format-1 products.
 
 class TXMLProducts_rs : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLProducts_rs, XMLRulesEgais, Reg<TXMLProductInfo_pref>("Product"))
+    MV_XML_CLASS(TXMLProducts_rs, XMLRulesEgais)
     MV_XML_ITEMS(Product, TXMLProductInfo_pref)
 };
 
 class TXMLReplySpirit_rs : public TXMLNode {
-    MV_XML_CLASS(TXMLReplySpirit_rs, XMLRulesEgais, Reg<TXMLProducts_rs>("Products"))
+    MV_XML_CLASS(TXMLReplySpirit_rs, XMLRulesEgais)
     MV_XML_CHILD(Products, TXMLProducts_rs)
 };
 

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // ReplySSP: the answer to QuerySSP, a list of format-1 products.
 
 class TXMLProducts_rssp : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLProducts_rssp, XMLRulesEgais, Reg<TXMLProductInfo_pref>("Product"))
+    MV_XML_CLASS(TXMLProducts_rssp, XMLRulesEgais)
     MV_XML_ITEMS(Product, TXMLProductInfo_pref)
 };
 
 class TXMLReplySSP_rssp : public TXMLNode {
-    MV_XML_CLASS(TXMLReplySSP_rssp, XMLRulesEgais, Reg<TXMLProducts_rssp>("Products"))
+    MV_XML_CLASS(TXMLReplySSP_rssp, XMLRulesEgais)
     MV_XML_CHILD(Products, TXMLProducts_rssp)
 };
 

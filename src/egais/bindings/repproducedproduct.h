@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref_v2.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref_v2.h"
 
 // RepProducedProduct: a producer's report of produced products and the
@@ -11,7 +10,7 @@
 // namespace; only the embedded organisation and product blocks differ.
 
 class TXMLUsedResourceType_rpp : public TXMLNode {
-    MV_XML_CLASS(TXMLUsedResourceType_rpp, XMLRulesEgais, Reg<TXMLProductInfo_v2_pref2>("Product"))
+    MV_XML_CLASS(TXMLUsedResourceType_rpp, XMLRulesEgais)
     MV_XML_TEXT(IdentityRes)
     MV_XML_CHILD(Product, TXMLProductInfo_v2_pref2)
     MV_XML_TEXT(RegForm2)
@@ -19,12 +18,12 @@ class TXMLUsedResourceType_rpp : public TXMLNode {
 };
 
 class TXMLContentResource_rpp : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContentResource_rpp, XMLRulesEgais, Reg<TXMLUsedResourceType_rpp>("Resource"))
+    MV_XML_CLASS(TXMLContentResource_rpp, XMLRulesEgais)
     MV_XML_ITEMS(Resource, TXMLUsedResourceType_rpp)
 };
 
 class TXMLPositionType_rpp : public TXMLNode {
-    MV_XML_CLASS(TXMLPositionType_rpp, XMLRulesEgais, Reg<TXMLMarkInfoType_pref2>("MarkInfo"))
+    MV_XML_CLASS(TXMLPositionType_rpp, XMLRulesEgais)
     MV_XML_TEXT(ProductCode)
     MV_XML_TEXT(Quantity)
     MV_XML_TEXT(alcPercent)
@@ -39,12 +38,12 @@ class TXMLPositionType_rpp : public TXMLNode {
 };
 
 class TXMLContent_rpp : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_rpp, XMLRulesEgais, Reg<TXMLPositionType_rpp>("Position"))
+    MV_XML_CLASS(TXMLContent_rpp, XMLRulesEgais)
     MV_XML_ITEMS(Position, TXMLPositionType_rpp)
 };
 
 class TXMLHeader_rpp : public TXMLNode {
-    MV_XML_CLASS(TXMLHeader_rpp, XMLRulesEgais, Reg<TXMLOrgInfoRus_v2_oref2>("Producer"))
+    MV_XML_CLASS(TXMLHeader_rpp, XMLRulesEgais)
     MV_XML_TEXT(Type)
     MV_XML_TEXT(NUMBER)
     MV_XML_TEXT(Date)
@@ -54,8 +53,7 @@ class TXMLHeader_rpp : public TXMLNode {
 };
 
 class TXMLRepProducedType_rpp : public TXMLNode {
-    MV_XML_CLASS(TXMLRepProducedType_rpp, XMLRulesEgais, Reg<TXMLHeader_rpp>("Header"), Reg<TXMLContent_rpp>("Content"),
-                 Reg<TXMLContentResource_rpp>("ContentResource"))
+    MV_XML_CLASS(TXMLRepProducedType_rpp, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_CHILD(Header, TXMLHeader_rpp)
     MV_XML_CHILD(Content, TXMLContent_rpp)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // Ticket: EGAIS's receipt for a document sent. The values the exchange reads
 // are found by local name in any namespace. Result and OperationResult are
@@ -26,8 +25,7 @@ class TXMLOperationResultType_tc : public TXMLNode {
 };
 
 class TXMLTicketType_tc : public TXMLNode {
-    MV_XML_CLASS(TXMLTicketType_tc, XMLRulesEgais, Reg<TXMLTicketResultType_tc>("Result", NsTicket),
-                 Reg<TXMLOperationResultType_tc>("OperationResult", NsTicket))
+    MV_XML_CLASS(TXMLTicketType_tc, XMLRulesEgais)
     MV_XML_TEXT(TicketDate, ByNs("TicketDate", AnyNs).WrittenByName())
     MV_XML_TEXT(Identity)
     MV_XML_TEXT(DocId, ByNs("DocId", AnyNs).WrittenByName())
@@ -35,8 +33,8 @@ class TXMLTicketType_tc : public TXMLNode {
     MV_XML_TEXT(RegID, ByNs("RegID", AnyNs).WrittenByName())
     MV_XML_TEXT(DocHash)
     MV_XML_TEXT(DocType, ByNs("DocType", AnyNs).WrittenByName())
-    MV_XML_CHILD(Result, TXMLTicketResultType_tc, ByNs("Result", AnyNs))
-    MV_XML_CHILD(OperationResult, TXMLOperationResultType_tc, ByNs("OperationResult", AnyNs))
+    MV_XML_CHILD(Result, TXMLTicketResultType_tc, ByNs("Result", AnyNs).RegisteredIn(NsTicket))
+    MV_XML_CHILD(OperationResult, TXMLOperationResultType_tc, ByNs("OperationResult", AnyNs).RegisteredIn(NsTicket))
 };
 
 MV_EGAIS_ROOT_CLASS(Ticket, TXMLTicketType_tc)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 
 // TTNInformBReg: EGAIS's notice of a format-1 waybill's registration and the
 // form B identifiers of its positions. Header and content are found and
@@ -11,8 +10,7 @@
 inline constexpr TXMLNsRef NsTTNInformBReg = Egais("TTNInformBReg");
 
 class TXMLHeader_wbr : public TXMLNode {
-    MV_XML_CLASS(TXMLHeader_wbr, XMLRulesEgais, Reg<TXMLOrgInfo_oref>("Shipper"), Reg<TXMLOrgInfo_oref>("Consignee"),
-                 Reg<TXMLOrgInfo_oref>("Supplier"))
+    MV_XML_CLASS(TXMLHeader_wbr, XMLRulesEgais)
     MV_XML_TEXT(Identity)
     MV_XML_TEXT(WBRegId)
     MV_XML_TEXT(EGAISFixNumber)
@@ -31,13 +29,12 @@ class TXMLInformBPositionType_wbr : public TXMLNode {
 };
 
 class TXMLContent_wbr : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_wbr, XMLRulesEgais, Reg<TXMLInformBPositionType_wbr>("Position"))
+    MV_XML_CLASS(TXMLContent_wbr, XMLRulesEgais)
     MV_XML_ITEMS(Position, TXMLInformBPositionType_wbr)
 };
 
 class TXMLWayBillInformBRegType_wbr : public TXMLNode {
-    MV_XML_CLASS(TXMLWayBillInformBRegType_wbr, XMLRulesEgais, Reg<TXMLHeader_wbr>("wbr:Header", NsTTNInformBReg),
-                 Reg<TXMLContent_wbr>("wbr:Content", NsTTNInformBReg))
+    MV_XML_CLASS(TXMLWayBillInformBRegType_wbr, XMLRulesEgais)
     MV_XML_CHILD(Header, TXMLHeader_wbr, ByNs("Header", NsTTNInformBReg))
     MV_XML_CHILD(Content, TXMLContent_wbr, ByNs("Content", NsTTNInformBReg))
 };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/xml/xmlbinding.h"
 #include "egais/bindings/clientref.h"
-#include "egais/bindings/egaisrootregistry.h"
+#include "egais/bindings/egaisbinding.h"
 #include "egais/bindings/productref.h"
 
 // TTNSingle: the format-1 waybill. Most header values are read in TTNSingle
@@ -28,9 +27,7 @@ class TXMLTransportType_wb : public TXMLNode {
 };
 
 class TXMLHeader_wb : public TXMLNode {
-    MV_XML_CLASS(TXMLHeader_wb, XMLRulesEgais, Reg<TXMLTransportType_wb>("Transport", NsTTNSingle),
-                 Reg<TXMLOrgInfo_oref>("Shipper", NsTTNSingle), Reg<TXMLOrgInfo_oref>("Consignee", NsTTNSingle),
-                 Reg<TXMLOrgInfo_oref>("Supplier", NsTTNSingle))
+    MV_XML_CLASS(TXMLHeader_wb, XMLRulesEgais)
     MV_XML_TEXT(Type, ByNs("Type", NsTTNSingle).WrittenByName())
     MV_XML_TEXT(UnitType, ByNs("UnitType", NsTTNSingle).WrittenByName())
     MV_XML_TEXT(NUMBER, ByNs("NUMBER", NsTTNSingle).WrittenByName())
@@ -45,8 +42,7 @@ class TXMLHeader_wb : public TXMLNode {
 };
 
 class TXMLPositionType_wb : public TXMLNode {
-    MV_XML_CLASS(TXMLPositionType_wb, XMLRulesEgais, Reg<TXMLProductInfo_pref>("Product"),
-                 Reg<TXMLInformAType_pref>("InformA"), Reg<TXMLInformBType_pref>("InformB"))
+    MV_XML_CLASS(TXMLPositionType_wb, XMLRulesEgais)
     MV_XML_CHILD(Product, TXMLProductInfo_pref)
     MV_XML_TEXT(Pack_ID)
     MV_XML_TEXT(Quantity)
@@ -58,13 +54,12 @@ class TXMLPositionType_wb : public TXMLNode {
 };
 
 class TXMLContent_wb : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLContent_wb, XMLRulesEgais, Reg<TXMLPositionType_wb>("Position"))
+    MV_XML_CLASS(TXMLContent_wb, XMLRulesEgais)
     MV_XML_ITEMS(Position, TXMLPositionType_wb)
 };
 
 class TXMLWayBillType_wb : public TXMLNode {
-    MV_XML_CLASS(TXMLWayBillType_wb, XMLRulesEgais, Reg<TXMLHeader_wb>("Header", NsTTNSingle),
-                 Reg<TXMLContent_wb>("Content", NsTTNSingle))
+    MV_XML_CLASS(TXMLWayBillType_wb, XMLRulesEgais)
     MV_XML_TEXT(Identity, ByName("wb:Identity", NsTTNSingle))
     MV_XML_CHILD(Header, TXMLHeader_wb, ByNs("Header", NsTTNSingle))
     MV_XML_CHILD(Content, TXMLContent_wb, ByNs("Content", NsTTNSingle))

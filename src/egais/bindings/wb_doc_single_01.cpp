@@ -9,7 +9,12 @@ TXMLNode *TXMLDocBody::Root(const QString &name)
     if (!TEgaisRootRegistry::Find(root.constData()))
         throw EXMLInterfaceCastError(QStringLiteral("Класс корневого документа \"%1\" (%2) не подключён")
                                          .arg(name, QString::fromLatin1(className)));
-    return ChildNode(name);
+    TXMLNode *node = FindNode(name, QString());
+    if (!node)
+        return ChildNode(name);
+    if (&node->ClassInfo() == &TXMLNode::StaticClassInfo())   // the element is in another namespace
+        throw EXMLInterfaceCastError(node->NodeName(), className);
+    return node;
 }
 
 TXMLFactory TXMLDocBody::childFactory(const unsigned char *localName, const char *ns) const

@@ -18,7 +18,7 @@ class TXMLФайл_Документ_СвТов : public TXMLNode {
 
 class TXMLФайл_Документ_СвТовList : public TXMLNodeCollection {
     MV_XML_CLASS(TXMLФайл_Документ_СвТовList, XMLRulesPlain)
-    MV_XML_LIST_ITEMS(СвТов, TXMLФайл_Документ_СвТов)
+    MV_XML_LIST_ITEMS(TXMLФайл_Документ_СвТов)
 };
 
 class TXMLФИО : public TXMLNode {
@@ -28,23 +28,22 @@ class TXMLФИО : public TXMLNode {
 };
 
 class TXMLФайл_Документ_Подписанты : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLФайл_Документ_Подписанты, XMLRulesPlain, Reg<TXMLФИО>("ФИО"))
+    MV_XML_CLASS(TXMLФайл_Документ_Подписанты, XMLRulesPlain)
     MV_XML_ATTR(Всего, xmlInteger)
     MV_XML_ITEMS(ФИО, TXMLФИО)
 };
 
 class TXMLФайл_Документ : public TXMLNode {
-    MV_XML_CLASS(TXMLФайл_Документ, XMLRulesPlain, Reg<TXMLФайл_Документ_СвТов>("СвТов"),
-                 Reg<TXMLФайл_Документ_Подписанты>("Подписанты"))
+    MV_XML_CLASS(TXMLФайл_Документ, XMLRulesPlain)
     MV_XML_ATTR(КНД)
     MV_XML_ATTR(НаличиеОборота, xmlBoolean)
     MV_XML_TEXT(Примечание)
-    MV_XML_LIST(СвТов, TXMLФайл_Документ_СвТовList)
+    MV_XML_LIST(СвТов, TXMLФайл_Документ_СвТовList, TXMLФайл_Документ_СвТов)
     MV_XML_CHILD(Подписанты, TXMLФайл_Документ_Подписанты)
 };
 
 class TXMLФайл : public TXMLNode {
-    MV_XML_CLASS(TXMLФайл, XMLRulesPlain, Reg<TXMLФайл_Документ>("Документ"))
+    MV_XML_CLASS(TXMLФайл, XMLRulesPlain)
     MV_XML_ATTR(ДатаДок)
     MV_XML_ATTR(ВерсФорм)
     MV_XML_CHILD(Документ, TXMLФайл_Документ)

@@ -232,7 +232,7 @@ TEST(XmlBindingErrors, NamedFailures)
     } catch (const EXMLInterfaceCastError &e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("IXMLProduct_t"))) << e.what();
     }
-    // Absent and never registered: the empty view is plain too.
+    // Absent, and registered only in another namespace: the empty view is plain too.
     EXPECT_THROW(p1->Get_Unregistered(), EXMLInterfaceCastError);
     EXPECT_THROW(root->Get_Content()->Get_Position(2), EXMLListIndexError);
     EXPECT_THROW(root->Get_Content()->Get_Position(-1), EXMLListIndexError);
@@ -356,11 +356,11 @@ template <const TXMLRules &Rules> class TXMLItem_r : public TXMLNode {
     MV_XML_TEXT(Code)
 };
 template <const TXMLRules &Rules> class TXMLItems_r : public TXMLNodeCollection {
-    MV_XML_CLASS(TXMLItems_r, Rules, Reg<TXMLItem_r<Rules>>("Item"))
+    MV_XML_CLASS(TXMLItems_r, Rules)
     MV_XML_ITEMS(Item, TXMLItem_r<Rules>)
 };
 template <const TXMLRules &Rules> class TXMLBox_r : public TXMLNode {
-    MV_XML_CLASS(TXMLBox_r, Rules, Reg<TXMLItems_r<Rules>>("Items"))
+    MV_XML_CLASS(TXMLBox_r, Rules)
     MV_XML_TEXT(Code)
     MV_XML_CHILD(Items, TXMLItems_r<Rules>)
 };
@@ -380,7 +380,7 @@ TEST(XmlBindingRules, VariantsOfTheUnits)
     {
         TXMLDocument doc;
         received(doc, mixedNamespaces);
-        auto *box = doc.GetDocBinding<TXMLBox_r<XMLRulesEgais>>("Box", NsUri("urn:x:box"));
+        auto *box = doc.GetDocBinding<TXMLBox_r<RulesOwner>>("Box", NsUri("urn:x:box"));
         EXPECT_EQ(box->Get_Code(), QString());
         EXPECT_EQ(box->Get_Items()->Count(), 0);
     }
@@ -388,7 +388,7 @@ TEST(XmlBindingRules, VariantsOfTheUnits)
     {
         TXMLDocument doc;
         received(doc, mixedNamespaces);
-        auto *box = doc.GetDocBinding<TXMLBox_r<XMLRulesEgaisLocal>>("Box", NsUri("urn:x:box"));
+        auto *box = doc.GetDocBinding<TXMLBox_r<RulesLocal>>("Box", NsUri("urn:x:box"));
         EXPECT_EQ(box->Get_Code(), QStringLiteral("7"));
         ASSERT_EQ(box->Get_Items()->Count(), 1);
         EXPECT_EQ(box->Get_Items()->Get_Item(0)->Get_Code(), QStringLiteral("1"));
@@ -398,25 +398,25 @@ TEST(XmlBindingRules, VariantsOfTheUnits)
     {
         TXMLDocument doc;
         received(doc, mixedNamespaces);
-        auto *box = doc.GetDocBinding<TXMLBox_r<XMLRulesEgaisMarks>>("Box", NsUri("urn:x:box"));
-        EXPECT_NE(dynamic_cast<TXMLItems_r<XMLRulesEgaisMarks> *>(box->Child(1)), nullptr);
+        auto *box = doc.GetDocBinding<TXMLBox_r<RulesOwnerAnyRegistration>>("Box", NsUri("urn:x:box"));
+        EXPECT_NE(dynamic_cast<TXMLItems_r<RulesOwnerAnyRegistration> *>(box->Child(1)), nullptr);
         TXMLDocument strictDoc;
         received(strictDoc, mixedNamespaces);
-        auto *strict = strictDoc.GetDocBinding<TXMLBox_r<XMLRulesEgais>>("Box", NsUri("urn:x:box"));
-        EXPECT_EQ(dynamic_cast<TXMLItems_r<XMLRulesEgais> *>(strict->Child(1)), nullptr);
+        auto *strict = strictDoc.GetDocBinding<TXMLBox_r<RulesOwner>>("Box", NsUri("urn:x:box"));
+        EXPECT_EQ(dynamic_cast<TXMLItems_r<RulesOwner> *>(strict->Child(1)), nullptr);
     }
     // New items.
     {
         TXMLDocument doc;
         doc.LoadFromXML(QStringLiteral("<b:Box xmlns:b=\"urn:x:box\"/>"), TXMLDocKind::Built);
-        doc.GetDocBinding<TXMLBox_r<XMLRulesEgais>>("Box", NsUri("urn:x:box"))->Get_Items()->Add()->Set_Code(QStringLiteral("1"));
+        doc.GetDocBinding<TXMLBox_r<RulesOwner>>("Box", NsUri("urn:x:box"))->Get_Items()->Add()->Set_Code(QStringLiteral("1"));
         EXPECT_TRUE(doc.XML().contains(QStringLiteral("<b:Items>\n    <b:Item>\n      <b:Code>1</b:Code>")))
             << doc.XML().toStdString();
     }
     {
         TXMLDocument doc;
         doc.LoadFromXML(QStringLiteral("<b:Box xmlns:b=\"urn:x:box\"/>"), TXMLDocKind::Built);
-        doc.GetDocBinding<TXMLBox_r<XMLRulesEgaisLocal>>("Box", NsUri("urn:x:box"))->Get_Items()->Add()->Set_Code(QStringLiteral("1"));
+        doc.GetDocBinding<TXMLBox_r<RulesLocal>>("Box", NsUri("urn:x:box"))->Get_Items()->Add()->Set_Code(QStringLiteral("1"));
         EXPECT_TRUE(doc.XML().contains(QStringLiteral("<b:Items>\n    <Item>\n      <Code>1</Code>")))
             << doc.XML().toStdString();
     }
@@ -425,7 +425,7 @@ TEST(XmlBindingRules, VariantsOfTheUnits)
     {
         TXMLDocument doc;
         doc.LoadFromXML(QStringLiteral("<Box xmlns=\"urn:x:box\"/>"), TXMLDocKind::Built);
-        auto *box = doc.GetDocBinding<TXMLBox_r<XMLRulesEgaisLocal>>("Box", NsUri("urn:x:box"));
+        auto *box = doc.GetDocBinding<TXMLBox_r<RulesLocal>>("Box", NsUri("urn:x:box"));
         box->Get_Items()->Add();
         EXPECT_TRUE(doc.XML().contains(QStringLiteral("<Item xmlns=\"\"/>"))) << doc.XML().toStdString();
         EXPECT_EQ(kit::XmllintErrors(doc.SaveToBytes()), QString());

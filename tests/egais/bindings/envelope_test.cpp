@@ -1,13 +1,15 @@
-#include "core/xml/egaisnamespace.h"
 #include "egais/bindings/actttnsingle_v4.h"
+#include "egais/bindings/egaisnamespace.h"
+#include "egais/bindings/queryparameters.h"
+#include "egais/bindings/ticket.h"
 #include "egais/bindings/wb_doc_single_01.h"
 #include "kit/xmlgolden.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-// Stand-ins for roots whose units come later; a namespace keeps them apart
-// from the real classes of the same names.
+// Stand-ins under the names of linked classes; a namespace keeps them apart
+// from the real ones, which they must never replace.
 namespace envtest {
 
 class TXMLTicketType_tc : public TXMLNode {
@@ -59,7 +61,7 @@ TEST(EgaisEnvelope, EmptyDocumentGetsTheDefaultNamespace)
     EXPECT_EQ(kit::XmllintErrors(doc.SaveToBytes()), QString());
 
     // A rests query from an empty document: the root without children.
-    docs->Get_Document()->Get_QueryRests_v2<envtest::TXMLQueryParameters_qp>();
+    docs->Get_Document()->Get_QueryRests_v2();
     EXPECT_TRUE(doc.XML().contains(QStringLiteral("  <Document>\n    <QueryRests_v2/>\n  </Document>\n")));
 }
 
@@ -71,7 +73,7 @@ TEST(EgaisEnvelope, QueryFromItsTemplate)
                     TXMLDocKind::Built);
     TXMLDocuments *docs = GetDocuments(&doc);
     docs->Get_Owner();
-    auto *query = docs->Get_Document()->Get_QueryAP_v2<envtest::TXMLQueryParameters_qp>();
+    auto *query = docs->Get_Document()->Get_QueryAP_v2();
     query->Add();
     EXPECT_EQ(query->Count(), 1);
     EXPECT_EQ(query->Get_Parameters(0)->NamespaceURI(), ns("QueryParameters"));
@@ -106,7 +108,7 @@ TEST(EgaisEnvelope, ReceivedEnvelopeIsReadNotChanged)
     EXPECT_EQ(act->Get_Header()->Get_IsAccept(), QStringLiteral("Accepted"));
 
     // Probing for another root finds nothing and adds nothing.
-    auto *ticket = body->Get_Ticket<envtest::TXMLTicketType_tc>();
+    auto *ticket = body->Get_Ticket();
     EXPECT_FALSE(ticket->Exists());
     EXPECT_EQ(ticket->Get_TicketDate(), QString());
     EXPECT_EQ(body->ChildCount(), 1);
@@ -115,7 +117,7 @@ TEST(EgaisEnvelope, ReceivedEnvelopeIsReadNotChanged)
     // A builder that reads a root gets it created, and only that one.
     TXMLDocument built;
     built.LoadFromXML(receivedAct(), TXMLDocKind::Built);
-    GetDocuments(&built)->Get_Document()->Get_Ticket<envtest::TXMLTicketType_tc>();
+    GetDocuments(&built)->Get_Document()->Get_Ticket();
     EXPECT_EQ(GetDocuments(&built)->Get_Document()->ChildCount(), 2);
     EXPECT_TRUE(built.XML().contains(QStringLiteral("<ns:Ticket/>")));
 }
@@ -131,16 +133,32 @@ TEST(EgaisEnvelope, WrongRootsFailWithTheInterfaceCastError)
         EXPECT_THROW(GetDocuments(&doc), EXMLInterfaceCastError) << text.toStdString();
     }
 
-    // A root of the table in another namespace is no root: not found by its
-    // getter, and a plain node when reached by position.
-    TXMLDocument doc;
-    doc.LoadFromXML(QStringLiteral("<Documents xmlns=\"%1\"><Document><WayBillAct_v4 xmlns=\"urn:other\"/></Document></Documents>")
-                        .arg(envelopeNs),
-                    TXMLDocKind::Received);
-    TXMLDocBody *body = GetDocuments(&doc)->Get_Document();
-    EXPECT_FALSE(body->Get_WayBillAct_v4()->Exists());
-    EXPECT_EQ(dynamic_cast<TXMLWayBillActType_v4_wa4 *>(body->Child(0)), nullptr);
-    EXPECT_THROW(XmlCast<TXMLWayBillActType_v4_wa4>(body->Child(0)), EXMLInterfaceCastError);
+    // A root of the table in another namespace is no root: its getter finds
+    // it by name and refuses it, as a positional access does, and a built
+    // document gets no second root beside it.
+    for (const QString &root : {QStringLiteral("<WayBillAct_v4 xmlns=\"urn:other\"/>"),
+                                QStringLiteral("<x:WayBillAct_v4 xmlns:x=\"urn:other\"/>")}) {
+        for (TXMLDocKind kind : {TXMLDocKind::Received, TXMLDocKind::Built}) {
+            SCOPED_TRACE(root.toStdString() + (kind == TXMLDocKind::Built ? " built" : " received"));
+            const QString text = QStringLiteral("<ns:Documents xmlns:ns=\"%1\"><ns:Document>%2</ns:Document></ns:Documents>")
+                                     .arg(envelopeNs, root);
+            TXMLDocument doc;
+            doc.LoadFromXML(text, kind);
+            TXMLDocBody *body = GetDocuments(&doc)->Get_Document();
+            try {
+                body->Get_WayBillAct_v4();
+                FAIL();
+            } catch (const EXMLInterfaceCastError &e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("WayBillAct_v4"))) << e.what();
+            }
+            EXPECT_THROW(body->Root(QStringLiteral("WayBillAct_v4")), EXMLInterfaceCastError);
+            EXPECT_EQ(dynamic_cast<TXMLWayBillActType_v4_wa4 *>(body->Child(0)), nullptr);
+            EXPECT_THROW(XmlCast<TXMLWayBillActType_v4_wa4>(body->Child(0)), EXMLInterfaceCastError);
+            EXPECT_EQ(body->ChildCount(), 1);
+            if (kind == TXMLDocKind::Received)
+                EXPECT_EQ(doc.XML(), text);
+        }
+    }
 }
 
 TEST(EgaisEnvelope, RootsAreLinkedByTheirUnits)
@@ -163,9 +181,33 @@ TEST(EgaisEnvelope, RootsAreLinkedByTheirUnits)
     EXPECT_THROW(TEgaisRootRegistry::Register<envtest::TXMLTicketType_tc>("WayBill"), std::logic_error);
     TXMLDocument built;
     TXMLDocBody *b = GetDocuments(&built)->Get_Document();
-    auto *warehouse = b->Get_QueryRests_v2<envtest::TXMLQueryParameters_qp>();
-    auto *shop = b->Get_QueryRestsShop_v2<envtest::TXMLQueryParameters_qp>();
+    auto *warehouse = b->Get_QueryRests_v2();
+    auto *shop = b->Get_QueryRestsShop_v2();
     EXPECT_NE(warehouse, shop);
     EXPECT_EQ(shop->NodeName(), QStringLiteral("QueryRestsShop_v2"));
     EXPECT_STREQ(TEgaisRootRegistry::ClassNameOf("QueryRests_v2"), TEgaisRootRegistry::ClassNameOf("QueryRestsShop_v2"));
+}
+
+// The classes are linked once, when the program starts: a test's class of the
+// same name, asked for by a typed getter or registered outright, is refused
+// and leaves every later document with the linked class.
+TEST(EgaisEnvelope, StandInsNeverReplaceLinkedClasses)
+{
+    TXMLDocument doc;
+    TXMLDocBody *body = GetDocuments(&doc)->Get_Document();
+    EXPECT_THROW(body->Get_QueryRests_v2<envtest::TXMLQueryParameters_qp>(), EXMLInterfaceCastError);
+    EXPECT_THROW(body->Get_Ticket<envtest::TXMLTicketType_tc>(), EXMLInterfaceCastError);
+    EXPECT_THROW(TEgaisRootRegistry::Register<envtest::TXMLQueryParameters_qp>("QueryRests_v2"), std::logic_error);
+    EXPECT_THROW(TEgaisRootRegistry::Register<envtest::TXMLTicketType_tc>("Ticket"), std::logic_error);
+    TEgaisRootRegistry::Register<TXMLTicketType_tc>("Ticket");   // the linked class again: nothing changes
+
+    TXMLDocument later;
+    later.LoadFromXML(QStringLiteral("<ns:Documents xmlns:ns=\"%1\"><ns:Document><ns:QueryRests_v2/><ns:Ticket/>"
+                                     "</ns:Document></ns:Documents>")
+                          .arg(ns("WB_DOC_SINGLE_01")),
+                      TXMLDocKind::Received);
+    TXMLDocBody *laterBody = GetDocuments(&later)->Get_Document();
+    EXPECT_NE(dynamic_cast<TXMLQueryParameters_qp *>(laterBody->Child(0)), nullptr);
+    EXPECT_NE(dynamic_cast<TXMLTicketType_tc *>(laterBody->Root(QStringLiteral("Ticket"))), nullptr);
+    EXPECT_NE(laterBody->Get_QueryRests_v2(), nullptr);
 }

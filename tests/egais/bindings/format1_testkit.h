@@ -2,8 +2,8 @@
 
 // Helpers shared by the format-1 binding tests.
 
-#include "core/xml/egaisnamespace.h"
 #include "core/xml/xmlnode.h"
+#include "egais/bindings/egaisnamespace.h"
 
 #include <QString>
 #include <QStringList>

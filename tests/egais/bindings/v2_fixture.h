@@ -2,11 +2,12 @@
 
 // Helpers of the version-2 binding tests: fixture texts with "{Schema}"
 // standing for the EGAIS namespace of that schema, envelopes around a root,
-// and set-then-get tables run against a built holder element.
+// set-then-get tables run against a built holder element, and the table of
+// prefixes a received text may give a schema.
 
-#include "core/xml/egaisnamespace.h"
 #include "core/xml/xmldocument.h"
 #include "core/xml/xmlerror.h"
+#include "egais/bindings/egaisnamespace.h"
 #include "kit/xmlgolden.h"
 
 #include <QRegularExpression>
@@ -91,6 +92,53 @@ void ExpectSetGet(const QString &holderTemplate, const char *tag, const char *ho
         received.LoadFromXML(text, TXMLDocKind::Received);
         EXPECT_EQ(c.get(received.GetDocBinding<Root>(tag, Egais(holderSchema))), value) << text.toStdString();
         EXPECT_EQ(received.XML(), text);
+    }
+}
+
+// One way a received text may name a schema: the declaration it adds and
+// what stands for the schema's prefix in the fixture.
+struct SchemaPrefix {
+    const char *what;
+    QString decl;     // " xmlns:p=..." or "" where the text declares nothing
+    QString prefix;   // "p:", or "" for unprefixed elements
+    bool found;       // the schema's elements are there to be read
+};
+
+// The reading table of one schema: its template's prefix, another prefix and
+// the default namespace find the values; the other format's schema under
+// the template's prefix, the holder's own prefix and no namespace do not.
+inline std::vector<SchemaPrefix> SchemaPrefixes(const char *schema, const char *templatePrefix, const char *otherPrefix,
+                                                const char *otherFormat, const char *holderPrefix)
+{
+    const auto decl = [](const QString &prefix, const char *of) {
+        return Expand(QStringLiteral(" xmlns%1=\"{%2}\"")
+                          .arg(prefix.isEmpty() ? QString() : QLatin1Char(':') + prefix, QLatin1String(of)));
+    };
+    const QString own = QLatin1String(templatePrefix), other = QLatin1String(otherPrefix);
+    return {
+        {"template prefix", decl(own, schema), own + QLatin1Char(':'), true},
+        {"another prefix", decl(other, schema), other + QLatin1Char(':'), true},
+        {"default namespace", decl(QString(), schema), QString(), true},
+        {"other format's schema", decl(own, otherFormat), own + QLatin1Char(':'), false},
+        {"holder's namespace", QString(), QLatin1String(holderPrefix) + QLatin1Char(':'), false},
+        {"no namespace", QString(), QString(), false},
+    };
+}
+
+// Each way on a fresh document: 'read' loads the text made for it and reads
+// it; the result is 'found' or 'nothing' as the way says, and the text stays
+// byte for byte as it came.
+inline void ExpectReadsUnderPrefixes(const std::vector<SchemaPrefix> &ways,
+                                     const std::function<QString(const SchemaPrefix &)> &text,
+                                     const std::function<QString(TXMLDocument &, const QString &)> &read,
+                                     const QString &found, const QString &nothing)
+{
+    for (const SchemaPrefix &way : ways) {
+        SCOPED_TRACE(way.what);
+        const QString t = text(way);
+        TXMLDocument doc;
+        EXPECT_EQ(read(doc, t).toStdString(), (way.found ? found : nothing).toStdString()) << t.toStdString();
+        EXPECT_EQ(doc.XML(), t);
     }
 }
 

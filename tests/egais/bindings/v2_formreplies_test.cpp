@@ -55,29 +55,16 @@ QString readForm1Plain(TXMLReplyForm1_rfa2 *f)
 TEST(V2ReplyForm1, SixValuesByNamespaceTheRestByPlainName)
 {
     const QString six = QStringLiteral("FA-000000000000001|17|2024-03-01|2024-02-01|0000000001|2024-03-02");
-    const QString plain = QStringLiteral("010000000001|0100000000000000001|120|10000000/010124/0000001|2024-01-01|131|000000001");
-    struct Case {
-        const char *what;
-        const char *decl;
-        const char *prefix;
-        QString expected;
-    };
-    const std::vector<Case> cases = {
-        {"schema prefix", "xmlns:rf1=\"{ReplyForm1}\"", "rf1:", six},
-        {"another prefix", "xmlns:r=\"{ReplyForm1}\"", "r:", six},
-        {"format-1 namespace", "xmlns:rf1=\"{ReplyFormA}\"", "rf1:", "|||||"},
-        {"the envelope's namespace", "", "ns:", "|||||"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString text = Envelope(QLatin1String(refDecls) + QLatin1Char(' ') + QLatin1String(c.decl),
-                                      form1().arg(QLatin1String(c.prefix)));
-        TXMLDocument doc;
-        TXMLReplyForm1_rfa2 *f = bindBody(doc, text)->Get_ReplyForm1();
-        EXPECT_EQ(readForm1(f), c.expected);
-        EXPECT_EQ(readForm1Plain(f), plain);
-        EXPECT_EQ(doc.XML(), text);
-    }
+    // The plain values come out whatever the six are under.
+    const QString plain = QStringLiteral("#010000000001|0100000000000000001|120|10000000/010124/0000001|2024-01-01|131|000000001");
+    ExpectReadsUnderPrefixes(
+        SchemaPrefixes("ReplyForm1", "rf1", "r", "ReplyFormA", "ns"),
+        [](const SchemaPrefix &p) { return Envelope(QLatin1String(refDecls) + p.decl, form1().arg(p.prefix)); },
+        [](TXMLDocument &doc, const QString &text) {
+            TXMLReplyForm1_rfa2 *f = bindBody(doc, text)->Get_ReplyForm1();
+            return readForm1(f) + QLatin1Char('#') + readForm1Plain(f);
+        },
+        six + plain, QStringLiteral("|||||") + plain);
 }
 
 TEST(V2ReplyForm1, WritesGoByPlainName)
@@ -166,25 +153,11 @@ TEST(V2ReplyHistForm2, HistoryUnderAnyPrefix)
 {
     const QString head = QStringLiteral("FB-000000000000001|2024-03-05T10:00:00");
     const QString ops = QStringLiteral("|WayBill,1,Приход,10,2024-03-01T09:00:00|ActWriteOff,,,-2,");
-    struct Case {
-        const char *what;
-        const char *decl;
-        const char *prefix;
-        QString expected;
-    };
-    const std::vector<Case> cases = {
-        {"schema prefix", "xmlns:rhf=\"{ReplyHistForm2}\"", "rhf:", head + ops},
-        {"another prefix", "xmlns:h=\"{ReplyHistForm2}\"", "h:", head + ops},
-        {"format-1 namespace", "xmlns:rhf=\"{ReplyHistFormB}\"", "rhf:", head},
-        {"the envelope's namespace", "", "ns:", head},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString text = Envelope(QLatin1String(c.decl), history().arg(QLatin1String(c.prefix)));
-        TXMLDocument doc;
-        EXPECT_EQ(readHistory(bindBody(doc, text)->Get_ReplyHistForm2()), c.expected);
-        EXPECT_EQ(doc.XML(), text);
-    }
+    ExpectReadsUnderPrefixes(
+        SchemaPrefixes("ReplyHistForm2", "rhf", "h", "ReplyHistFormB", "ns"),
+        [](const SchemaPrefix &p) { return Envelope(p.decl, history().arg(p.prefix)); },
+        [](TXMLDocument &doc, const QString &text) { return readHistory(bindBody(doc, text)->Get_ReplyHistForm2()); },
+        head + ops, head);
 }
 
 TEST(V2ReplyHistForm2, BuiltHistory)

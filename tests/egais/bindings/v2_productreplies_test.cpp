@@ -174,26 +174,11 @@ TEST(V2ReplyRests, RestsUnderAnyPrefix)
 {
     const QString full = QStringLiteral("2024-03-05T10:11:12|12.0000,FA-000000000000001,FB-000000000000001,"
                                         "0100000000000000001,0.5000,020000000002,40.000,|,,FB-000000000000002,,,,,");
-    struct Case {
-        const char *what;
-        const char *decl;
-        const char *prefix;
-        QString expected;
-    };
-    const std::vector<Case> cases = {
-        {"template prefix", "xmlns:rst=\"{ReplyRests_v2}\"", "rst:", full},
-        {"another prefix", "xmlns:r=\"{ReplyRests_v2}\"", "r:", full},
-        {"default namespace", "xmlns=\"{ReplyRests_v2}\"", "", full},
-        {"format-1 namespace", "xmlns:rst=\"{ReplyRests}\"", "rst:", ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString text = Envelope(QLatin1String(refDecls) + QLatin1Char(' ') + QLatin1String(c.decl),
-                                      rests().arg(QLatin1String(c.prefix)));
-        TXMLDocument doc;
-        EXPECT_EQ(readRests(bindBody(doc, text)->Get_ReplyRests_v2()), c.expected);
-        EXPECT_EQ(doc.XML(), text);
-    }
+    ExpectReadsUnderPrefixes(
+        SchemaPrefixes("ReplyRests_v2", "rst", "r", "ReplyRests", "ns"),
+        [](const SchemaPrefix &p) { return Envelope(QLatin1String(refDecls) + p.decl, rests().arg(p.prefix)); },
+        [](TXMLDocument &doc, const QString &text) { return readRests(bindBody(doc, text)->Get_ReplyRests_v2()); },
+        full, QString());
 }
 
 TEST(V2ReplyRests, BuiltRests)

@@ -141,28 +141,15 @@ TEST(V2OrgRef, ReceivedBlocksReadByNamespace)
         "<%1address><%1Country>643</%1Country><%1RegionCode>77</%1RegionCode><%1description>Москва</%1description>"
         "</%1address></%1UL>");
     const QString full = QStringLiteral("010000000001|ООО «Альфа»|Альфа|7700000001|770001001|643|77|Москва");
-    struct Case {
-        const char *what;
-        QString block;
-        QString expected;
-    };
-    const std::vector<Case> cases = {
-        {"template prefix", ul.arg(QStringLiteral("oref:"), QString()), full},
-        {"another prefix", ul.arg(QStringLiteral("k:"), QStringLiteral(" xmlns:k=\"{ClientRef_v2}\"")), full},
-        {"default namespace", ul.arg(QString(), QStringLiteral(" xmlns=\"{ClientRef_v2}\"")), full},
-        {"format-1 namespace", ul.arg(QStringLiteral("k:"), QStringLiteral(" xmlns:k=\"{ClientRef}\"")), "|||||||"},
-        {"no namespace", ul.arg(QString(), QString()), "|||||||"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString text = Expand(holder("Consignee", c.block));
-        TXMLDocument doc;
-        auto *org = bindReceived<TXMLOrgInfo_v2_oref2>(doc, text, "Consignee");
-        EXPECT_EQ(readUL(org->Get_UL()), c.expected);
-        auto *rus = bindReceived<TXMLOrgInfoRus_v2_oref2>(doc, text, "Consignee");
-        EXPECT_EQ(readUL(rus->Get_UL()), c.expected);
-        EXPECT_EQ(doc.XML(), text);
-    }
+    // The kind declares its own prefix; both holder classes read it alike.
+    ExpectReadsUnderPrefixes(
+        SchemaPrefixes("ClientRef_v2", "oref", "k", "ClientRef", "wb"),
+        [&](const SchemaPrefix &p) { return Expand(holder("Consignee", ul.arg(p.prefix, p.decl))); },
+        [](TXMLDocument &doc, const QString &text) {
+            const QString any = readUL(bindReceived<TXMLOrgInfo_v2_oref2>(doc, text, "Consignee")->Get_UL());
+            return any + QLatin1Char('#') + readUL(bindReceived<TXMLOrgInfoRus_v2_oref2>(doc, text, "Consignee")->Get_UL());
+        },
+        full + QLatin1Char('#') + full, QStringLiteral("|||||||#|||||||"));
 }
 
 TEST(V2OrgRef, AbsentKindReadsEmpty)
@@ -221,27 +208,19 @@ TEST(V2ProductRef, ReceivedProductUnderAnyPrefix)
         "<%1AlcVolume>40.000</%1AlcVolume><%1Producer><c:UL><c:ClientRegId>010000000001</c:ClientRegId></c:UL>"
         "</%1Producer><%1ProductVCode>200</%1ProductVCode>");
     const QString full = QStringLiteral("Packed|АП|Водка «Тест»|Водка|0000000000000000001|0.5000|40.000|200|010000000001");
-    struct Case {
-        const char *what;
-        const char *decl;
-        const char *prefix;
-        QString expected;
-    };
-    const std::vector<Case> cases = {
-        {"template prefix", "", "pref:", full},
-        {"another prefix", "xmlns:q=\"{ProductRef_v2}\"", "q:", full},
-        {"format-1 namespace", "xmlns:q=\"{ProductRef}\"", "q:", "||||||||"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString text = Expand(QStringLiteral("<wb:Product %1 %2>%3</wb:Product>")
-                                        .arg(QLatin1String(holderDecls), QLatin1String(c.decl),
-                                             product.arg(QLatin1String(c.prefix))));
-        TXMLDocument doc;
-        EXPECT_EQ(readProduct(bindReceived<TXMLProductInfo_v2_pref2>(doc, text, "Product")), c.expected);
-        EXPECT_EQ(readProduct(bindReceived<TXMLProductInfoReply_v2_pref2>(doc, text, "Product")), c.expected);
-        EXPECT_EQ(doc.XML(), text);
-    }
+    // The holder declares the producer's prefix; the product's comes with the way.
+    ExpectReadsUnderPrefixes(
+        SchemaPrefixes("ProductRef_v2", "pref", "q", "ProductRef", "wb"),
+        [&](const SchemaPrefix &p) {
+            return Expand(QStringLiteral("<wb:Product xmlns:wb=\"{TTNSingle_v2}\" xmlns:c=\"{ClientRef_v2}\"%1>%2</wb:Product>")
+                              .arg(p.decl, product.arg(p.prefix)));
+        },
+        [](TXMLDocument &doc, const QString &text) {
+            const QString block = readProduct(bindReceived<TXMLProductInfo_v2_pref2>(doc, text, "Product"));
+            return block + QLatin1Char('#')
+                   + readProduct(bindReceived<TXMLProductInfoReply_v2_pref2>(doc, text, "Product"));
+        },
+        full + QLatin1Char('#') + full, QStringLiteral("||||||||#||||||||"));
 }
 
 TEST(V2ProductRef, BuiltProductDetails)

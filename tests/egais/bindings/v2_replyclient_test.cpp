@@ -9,8 +9,9 @@ using namespace v2test;
 
 namespace {
 
-// One client of each kind; %1 stands for the ReplyClient_v2 prefix, %2 for
-// the ClientRef_v2 one.
+// One client of each kind, as the replies come: %1 stands for the
+// ReplyClient_v2 prefix, %2 for the ClientRef_v2 one (State, VersionWB and
+// isLicense included).
 QString clients()
 {
     return QStringLiteral(
@@ -20,7 +21,7 @@ QString clients()
         "<%2KPP>770001001</%2KPP><%2address><%2Country>643</%2Country><%2RegionCode>77</%2RegionCode>"
         "<%2description>Москва</%2description></%2address></%2UL></%2OrgInfoV2>"
         "<%1addresslist><%1address><%1Country>643</%1Country><%1city>Москва</%1city></%1address></%1addresslist>"
-        "<%2State>Code</%2State><%2VersionWB>WayBill_v4</%2VersionWB><%1isLicense>true</%1isLicense></%1Client>"
+        "<%2State>Code</%2State><%2VersionWB>WayBill_v4</%2VersionWB><%2isLicense>true</%2isLicense></%1Client>"
         "<%1Client><%2OrgInfoV2><%2FL><%2ClientRegId>020000000002</%2ClientRegId><%2ShortName>ИП Бета</%2ShortName>"
         "<%2INN>770000000002</%2INN><%2address><%2Country>643</%2Country><%2RegionCode>50</%2RegionCode>"
         "<%2description>Химки</%2description></%2address></%2FL></%2OrgInfoV2><%2State>Code</%2State>"
@@ -73,33 +74,30 @@ TEST(V2ReplyClient, ClientsUnderAnyPrefix)
         QStringLiteral("FO|030000000003|Gamma|276|Berlin||"),
         QStringLiteral("TS|040000000004|Delta|112|Минск|Deleted|"),
     };
-    struct Case {
-        const char *what;
-        const char *decls;
-        const char *rc;
-        const char *oref;
-        QStringList expected;
-    };
-    const std::vector<Case> cases = {
-        {"template prefixes", "xmlns:rc=\"{ReplyClient_v2}\" xmlns:oref=\"{ClientRef_v2}\"", "rc:", "oref:", all},
-        // VersionWB under a prefix other than oref is a partner's version all the same.
-        {"other prefixes", "xmlns:r=\"{ReplyClient_v2}\" xmlns:c=\"{ClientRef_v2}\"", "r:", "c:", all},
-        {"default namespace for the clients", "xmlns=\"{ReplyClient_v2}\" xmlns:c=\"{ClientRef_v2}\"", "", "c:", all},
-        {"format-1 reply namespace", "xmlns:rc=\"{ReplyClient}\" xmlns:oref=\"{ClientRef_v2}\"", "rc:", "oref:", {}},
-        {"format-1 client namespace", "xmlns:rc=\"{ReplyClient_v2}\" xmlns:oref=\"{ClientRef}\"", "rc:", "oref:",
-         {"-||", "-||", "-||", "-||"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString text = Envelope(QLatin1String(c.decls), clients().arg(QLatin1String(c.rc), QLatin1String(c.oref)));
-        TXMLDocument doc;
+    const auto read = [](TXMLDocument &doc, const QString &text) {
         TXMLClients_rc2 *list = bind(doc, text)->Get_Clients();
         QStringList got;
         for (int i = 0; i < list->Count(); ++i)
             got << describe(list->Get_Client(i));
-        EXPECT_EQ(got, c.expected);
-        EXPECT_EQ(doc.XML(), text);
-    }
+        return got.join(QLatin1Char('\n'));
+    };
+    // The clients' schema under each way, the records under oref.
+    ExpectReadsUnderPrefixes(
+        SchemaPrefixes("ReplyClient_v2", "rc", "r", "ReplyClient", "ns"),
+        [](const SchemaPrefix &p) {
+            return Envelope(Expand(QStringLiteral("xmlns:oref=\"{ClientRef_v2}\"")) + p.decl,
+                            clients().arg(p.prefix, QStringLiteral("oref:")));
+        },
+        read, all.join(QLatin1Char('\n')), QString());
+    // The records' schema under each way, the clients under another prefix:
+    // VersionWB under a prefix other than oref is a partner's version all the same.
+    ExpectReadsUnderPrefixes(
+        SchemaPrefixes("ClientRef_v2", "oref", "c", "ClientRef", "r"),
+        [](const SchemaPrefix &p) {
+            return Envelope(Expand(QStringLiteral("xmlns:r=\"{ReplyClient_v2}\"")) + p.decl,
+                            clients().arg(QStringLiteral("r:"), p.prefix));
+        },
+        read, all.join(QLatin1Char('\n')), QStringList(4, QStringLiteral("-||")).join(QLatin1Char('\n')));
 }
 
 TEST(V2ReplyClient, PlainElementsOfAClient)
@@ -128,15 +126,17 @@ TEST(V2ReplyClient, PlainElementsOfAClient)
 
 TEST(V2ReplyClient, IsLicenseIsABoolean)
 {
+    // In ClientRef_v2, where the replies put it, under any prefix.
     const std::vector<std::pair<QString, std::optional<bool>>> cases = {
-        {QStringLiteral("<rc:isLicense>true</rc:isLicense>"), true},
-        {QStringLiteral("<rc:isLicense>FALSE</rc:isLicense>"), false},
-        {QStringLiteral("<rc:isLicense>1</rc:isLicense>"), true},
-        {QStringLiteral("<rc:isLicense>0</rc:isLicense>"), false},
-        {QStringLiteral("<rc:isLicense></rc:isLicense>"), std::nullopt},
-        {QStringLiteral("<rc:isLicense>да</rc:isLicense>"), std::nullopt},
+        {QStringLiteral("<oref:isLicense>true</oref:isLicense>"), true},
+        {QStringLiteral("<oref:isLicense>FALSE</oref:isLicense>"), false},
+        {QStringLiteral("<oref:isLicense>1</oref:isLicense>"), true},
+        {QStringLiteral("<oref:isLicense>0</oref:isLicense>"), false},
+        {QStringLiteral("<c:isLicense xmlns:c=\"%1\">true</c:isLicense>").arg(Ns("ClientRef_v2")), true},
+        {QStringLiteral("<oref:isLicense></oref:isLicense>"), std::nullopt},
+        {QStringLiteral("<oref:isLicense>да</oref:isLicense>"), std::nullopt},
         {QString(), std::nullopt},
-        {QStringLiteral("<oref:isLicense>true</oref:isLicense>"), std::nullopt},   // not the client's own
+        {QStringLiteral("<rc:isLicense>true</rc:isLicense>"), std::nullopt},   // not where replies have it
     };
     for (const auto &[element, expected] : cases) {
         SCOPED_TRACE(element.toStdString());
@@ -176,7 +176,7 @@ TEST(V2ReplyClient, SetThenGetAClient)
     auto *client = doc.GetDocBinding<C>("Client", Egais("ReplyClient_v2"));
     client->Set_isLicense(false);
     EXPECT_FALSE(client->Get_isLicense());
-    EXPECT_TRUE(doc.XML().contains(QStringLiteral("<rc:isLicense>false</rc:isLicense>")));
+    EXPECT_TRUE(doc.XML().contains(QStringLiteral("<oref:isLicense>false</oref:isLicense>")));
 }
 
 TEST(V2ReplyClient, StateAndVersionMatchedByNamespace)

@@ -1,5 +1,4 @@
 #include "egais/bindings/repimportedproduct.h"
-#include "egais/bindings/repproducedproduct.h"
 #include "egais/bindings/replyap_v2.h"
 #include "egais/bindings/replyap_v3.h"
 #include "egais/bindings/replyclient_v2.h"
@@ -9,6 +8,7 @@
 #include "egais/bindings/replyrests_v2.h"
 #include "egais/bindings/replyspirit_v2.h"
 #include "egais/bindings/replyssp_v2.h"
+#include "egais/bindings/repproducedproduct.h"
 #include "egais/bindings/wb_doc_single_01.h"
 #include "v2_fixture.h"
 

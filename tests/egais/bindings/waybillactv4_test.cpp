@@ -1,5 +1,5 @@
-#include "core/xml/egaisnamespace.h"
 #include "egais/bindings/actttnsingle_v4.h"
+#include "egais/bindings/egaisnamespace.h"
 #include "kit/xmlgolden.h"
 
 #include <QList>
@@ -89,7 +89,8 @@ TEST(WayBillActV4, DifferencesWithMarks)
 {
     const QString text = buildAct({{QStringLiteral("1"), QStringLiteral("FB-000000000000001"), QStringLiteral("5"), {mark1, mark2}},
                                    {QStringLiteral("2"), QStringLiteral("FB-000000000000002"), QStringLiteral("0"), {}}});
-    EXPECT_TRUE(text.contains(QStringLiteral("        <Position>\n          <Identity>1</Identity>\n")));
+    // Positions and their values lie in the act's namespace, as the schema has them.
+    EXPECT_TRUE(text.contains(QStringLiteral("        <wa:Position>\n          <wa:Identity>1</wa:Identity>\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("<ce:amc xmlns:ce=\"http://fsrar.ru/WEGAIS/CommonV3\">") + mark1));
     kit::ExpectGolden(QStringLiteral("tests/egais/bindings/golden/waybillact_v4.xml"), text.toUtf8());
     EXPECT_EQ(kit::XmllintErrors(text.toUtf8()), QString());
@@ -145,6 +146,44 @@ TEST(WayBillActV4, ReceivedActsByLocalNameAndNamespace)
     }
 }
 
+// Positions as the schema has them (in the act's namespace, under any
+// prefix) and as earlier builds wrote them (no namespace) read the same.
+TEST(WayBillActV4, ReceivedPositionsWithAndWithoutNamespace)
+{
+    const QString position = QStringLiteral(
+        "<%1Position><%1Identity>1</%1Identity><%1InformF2RegId>FB-1</%1InformF2RegId>"
+        "<%1RealQuantity>5</%1RealQuantity><%1MarkInfo><ce:amc>m1</ce:amc><ce:amc>m2</ce:amc></%1MarkInfo>"
+        "</%1Position>");
+    struct Case {
+        const char *what;
+        QString decl;
+        const char *prefix;
+    };
+    const QList<Case> cases = {
+        {"act's prefix", QString(), "wa:"},
+        {"another prefix", QStringLiteral(" xmlns:a=\"%1\"").arg(ns("ActTTNSingle_v4")), "a:"},
+        {"no namespace", QString(), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QStringLiteral("<ns:Documents xmlns:ns=\"%1\" xmlns:wa=\"%2\" xmlns:ce=\"%3\"%4>"
+                                            "<ns:Document><ns:WayBillAct_v4><wa:Content>%5</wa:Content>"
+                                            "</ns:WayBillAct_v4></ns:Document></ns:Documents>")
+                                 .arg(ns("WB_DOC_SINGLE_01"), ns("ActTTNSingle_v4"), ns("CommonV3"), c.decl,
+                                      position.arg(QLatin1String(c.prefix)));
+        TXMLDocument doc;
+        doc.LoadFromXML(text, TXMLDocKind::Received);
+        TXMLContent_wa4 *content = GetDocuments(&doc)->Get_Document()->Get_WayBillAct_v4()->Get_Content();
+        ASSERT_EQ(content->Count(), 1);
+        TXMLPositionType_wa4 *p = content->Get_Position(0);
+        EXPECT_EQ(QStringList({p->Get_Identity(), p->Get_InformF2RegId(), p->Get_RealQuantity(),
+                               QString::number(p->Get_MarkInfo()->Count()), p->Get_MarkInfo()->Get_amc(1)}),
+                  QStringList({QStringLiteral("1"), QStringLiteral("FB-1"), QStringLiteral("5"), QStringLiteral("2"),
+                               QStringLiteral("m2")}));
+        EXPECT_EQ(doc.XML(), text);
+    }
+}
+
 TEST(WayBillActV4, BuiltTreeDetails)
 {
     TXMLDocument doc;
@@ -163,7 +202,7 @@ TEST(WayBillActV4, BuiltTreeDetails)
     const QString text = doc.XML();
     EXPECT_TRUE(text.contains(QStringLiteral("<wa:Header>\n        <wa:Note/>\n      </wa:Header>\n      <ns:Identity>A-1</ns:Identity>")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("<Position>\n          <Identity>0</Identity>\n        </Position>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<wa:Position>\n          <wa:Identity>0</wa:Identity>\n        </wa:Position>")));
 }
 
 TEST(CommonV3Marks, FormTwoReferenceAndMarks)

@@ -1,17 +1,25 @@
-#include "core/xml/egaisnamespace.h"
+#include "egais/bindings/egaisnamespace.h"
 
 #include <QReadWriteLock>
-#include <atomic>
 
 namespace {
+
 QReadWriteLock baseLock;
+
 QString &baseValue()
 {
     static QString value = QStringLiteral("http://fsrar.ru");
     return value;
 }
-std::atomic<unsigned> generation{1};
+
+QString schemaNamespace(const char *schema)
+{
+    return EgaisNamespace(QString::fromUtf8(schema));
 }
+
+}
+
+constinit TXMLNamespaceFamily XMLFamilyEgais("EGAIS", &schemaNamespace);
 
 QString EgaisNamespaceBase()
 {
@@ -21,22 +29,19 @@ QString EgaisNamespaceBase()
 
 void SetEgaisNamespaceBase(const QString &base)
 {
-    QWriteLocker lock(&baseLock);
     QString value = base;
     while (value.endsWith(QLatin1Char('/')))
         value.chop(1);
-    if (value != baseValue()) {
+    {
+        QWriteLocker lock(&baseLock);
+        if (value == baseValue())
+            return;
         baseValue() = value;
-        ++generation;
     }
+    XMLFamilyEgais.Changed();
 }
 
 QString EgaisNamespace(const QString &schema)
 {
     return EgaisNamespaceBase() + QStringLiteral("/WEGAIS/") + schema;
-}
-
-unsigned EgaisNamespaceGeneration()
-{
-    return generation.load();
 }
