@@ -8,12 +8,15 @@
 #include <initializer_list>
 #include <vector>
 
+namespace db {
+
 // Column positions of a loader's fields in the statements it reads, found
 // once per statement text: a card has some fifty fields, and looking each up
-// by name on every row costs more than reading the row.
-class TColumnMap {
+// by name on every row costs more than reading the row. One map per thread.
+class ColumnMap {
 public:
-    explicit TColumnMap(std::initializer_list<const char *> names) : m_names(names) {}
+    explicit ColumnMap(std::initializer_list<const char *> names) : m_names(names) {}
+    explicit ColumnMap(std::vector<const char *> names) : m_names(std::move(names)) {}
 
     // Positions for the query's statement, in the order of the names; -1
     // for a column the statement does not have.
@@ -40,3 +43,5 @@ private:
     std::vector<const char *> m_names;
     QHash<QString, std::vector<int>> m_cache;
 };
+
+} // namespace db
