@@ -106,7 +106,7 @@ TEST_P(KassaSaveCrashTest, AKilledSaveLeavesEveryCardWhole)
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(started) << "the saving process ended before its first save";
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process failed by itself";
         const QString found = damage(file);
         if (!found.isEmpty()) {
             ++damaged;
