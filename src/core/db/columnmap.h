@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -25,11 +26,12 @@ public:
     const std::vector<int> &positions(const db::Query &query)
     {
         const QString &sql = query.sql();
-        // The same text buffer as last time is the same statement text: the
-        // copy held here keeps the buffer from being reused for another.
-        if (m_last && sql.constData() == m_lastSql.constData() && sql.size() == m_lastSql.size() &&
-            m_last->back() == query.columnCount())
-            return *m_last;
+        // The same text buffer as lately is the same statement text: the
+        // copies held here keep the buffers from being reused for another.
+        for (const Recent &r : m_recent)
+            if (r.positions && sql.constData() == r.sql.constData() && sql.size() == r.sql.size() &&
+                r.positions->back() == query.columnCount())
+                return *r.positions;
         auto it = m_cache.find(sql);
         if (it == m_cache.end() || it->size() != m_names.size() + 1 || it->back() != query.columnCount()) {
             std::vector<int> p;
@@ -37,11 +39,12 @@ public:
             for (const char *name : m_names)
                 p.push_back(query.fieldIndex(QLatin1String(name)));
             p.push_back(query.columnCount());   // a changed table is mapped again
+            m_recent = {};                      // an insert may move the values
             it = m_cache.insert(sql, std::move(p));
         }
-        m_lastSql = sql;
-        m_last = &*it;
-        return *m_last;
+        m_recent[m_next] = {sql, &*it};
+        m_next = (m_next + 1) % m_recent.size();
+        return *it;
     }
 
     static db::Value value(const db::Query &query, int position)
@@ -52,8 +55,12 @@ public:
 private:
     std::vector<const char *> m_names;
     QHash<QString, std::vector<int>> m_cache;
-    QString m_lastSql;
-    const std::vector<int> *m_last = nullptr;   // into m_cache
+    struct Recent {
+        QString sql;
+        const std::vector<int> *positions = nullptr;   // into m_cache
+    };
+    std::array<Recent, 4> m_recent;
+    size_t m_next = 0;
 };
 
 } // namespace db

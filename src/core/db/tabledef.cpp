@@ -36,6 +36,7 @@ QString ColumnDef::definition(Dialect dialect) const
 TableDef::TableDef(const char *name, std::vector<ColumnDef> columns) : m_name(name), m_columns(std::move(columns))
 {
     for (size_t i = 0; i < m_columns.size(); ++i) {
+        m_columns[i].written = true;   // a table without a record writes every column
         if (m_columns[i].keyKind != KeyKind::None)
             m_key = int(i);
         if (m_columns[i].isParent)

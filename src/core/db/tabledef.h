@@ -62,7 +62,7 @@ struct ColumnDef {
     KeyKind keyKind = KeyKind::None;
     bool isParent = false;
     unsigned tagBits = 0;
-    bool written = false;   // a record value goes into insert and update
+    bool written = false;   // goes into insert and update (a record's field, or no record)
     bool loaded = false;    // a record field takes the value on load
 };
 

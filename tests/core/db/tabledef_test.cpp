@@ -67,6 +67,7 @@ TEST(TableDef, StatementsForBothDialects)
                                    "Checked = :Checked, Level = :Level, Total = :Total where Cod = :Cod");
     EXPECT_EQ(shelfCodes.createSql(db::Dialect::PostgreSQL),
               "create table if not exists ShelfCodes(\n  Code text,\n  Place integer,\n  ShelfCod integer\n);");
+    EXPECT_EQ(shelfCodes.insertSql(), "insert into ShelfCodes(Code, Place, ShelfCod) values(:Code, :Place, :ShelfCod)");
     EXPECT_THROW(shelfCodes.updateSql(), db::Error);   // no key
 }
 
