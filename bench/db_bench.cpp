@@ -1,6 +1,9 @@
 // The database layer against bare sqlite3 on the same file, same run:
 //   build/bench/db_bench
 // prints each pair and the ratio (look-up: at most 2x, batch: at most 1.5x).
+// With MIRVALT_TEST_PG set (a libpq connection string, see
+// tools/test-servers.sh) the batch also runs on PostgreSQL against bare libpq
+// in pipeline mode; without it those figures are skipped.
 
 #include "core/currency.h"
 #include "core/db/batch.h"
@@ -10,8 +13,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -157,6 +162,100 @@ void BatchBareSqlite(benchmark::State &state)
     }
 }
 
+// PostgreSQL: the same rows into a table of the maintenance database.
+const char *pgConnInfo()
+{
+    const char *v = getenv("MIRVALT_TEST_PG");
+    return v && *v ? v : nullptr;
+}
+
+struct PgFixture {
+    std::unique_ptr<db::Connection> conn;
+    PGconn *raw = nullptr;
+
+    PgFixture()
+    {
+        db::ConnectionDef def = db::ConnectionDef::postgresFromConnInfo(QString::fromUtf8(pgConnInfo()));
+        def.createFunctions = false;
+        conn = std::make_unique<db::Connection>(def);
+        conn->execScript("drop table if exists mv_bench_rows;"
+                         "create table mv_bench_rows(Name text, Price double precision, Quantity integer)");
+        raw = PQconnectdb(pgConnInfo());
+        PQclear(PQprepare(raw, "ins", "insert into mv_bench_rows(Name, Price, Quantity) values($1, $2, $3)", 3,
+                          nullptr));
+    }
+    ~PgFixture()
+    {
+        PQfinish(raw);
+        conn->execScript("drop table if exists mv_bench_rows");
+    }
+};
+
+PgFixture &pgFixture()
+{
+    static PgFixture f;
+    return f;
+}
+
+void BatchThroughLayerPg(benchmark::State &state)
+{
+    PgFixture &f = pgFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.conn->execScript("truncate mv_bench_rows");
+        state.ResumeTiming();
+        db::Batch rows{"Name", "Price", "Quantity"};
+        rows.reserve(BatchRows);
+        for (const SourceRow &r : sourceRows())
+            rows.add({r.name, r.price, r.quantity});
+        db::Query(*f.conn, "insert into mv_bench_rows(Name, Price, Quantity) values(:Name, :Price, :Quantity)")
+            .executeBatch(rows);
+    }
+}
+
+void BatchBarePgPipeline(benchmark::State &state)
+{
+    PgFixture &f = pgFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.conn->execScript("truncate mv_bench_rows");
+        state.ResumeTiming();
+        PQclear(PQexec(f.raw, "begin"));
+        PQenterPipelineMode(f.raw);
+        // Two windows of answers under way at most, so neither side waits
+        // for the other to read.
+        constexpr int Window = 256;
+        const std::vector<SourceRow> &source = sourceRows();
+        int sent = 0, received = 0;
+        while (received < BatchRows) {
+            while (sent < BatchRows && sent - received < 2 * Window) {
+                const SourceRow &r = source[size_t(sent++)];
+                const QByteArray name = r.name.toUtf8();
+                const QByteArray price = QByteArray::number(r.price, 'g', 17);
+                const QByteArray quantity = QByteArray::number(r.quantity);
+                const char *values[] = {name.constData(), price.constData(), quantity.constData()};
+                PQsendQueryPrepared(f.raw, "ins", 3, values, nullptr, nullptr, 0);
+            }
+            if (sent == BatchRows && received + 2 * Window >= BatchRows)
+                PQpipelineSync(f.raw);
+            else
+                PQsendFlushRequest(f.raw);
+            PQflush(f.raw);
+            const int until = sent == BatchRows && received + 2 * Window >= BatchRows ? sent : received + Window;
+            for (; received < until; ++received) {
+                PGresult *res = PQgetResult(f.raw);
+                if (PQresultStatus(res) != PGRES_COMMAND_OK)
+                    state.SkipWithError("insert failed");
+                PQclear(res);
+                PQclear(PQgetResult(f.raw));
+            }
+        }
+        PQclear(PQgetResult(f.raw));   // the answer to the sync
+        PQexitPipelineMode(f.raw);
+        PQclear(PQexec(f.raw, "commit"));
+    }
+}
+
 BENCHMARK(LookupThroughLayer);
 BENCHMARK(LookupBareSqlite);
 BENCHMARK(BatchThroughLayer)->Unit(benchmark::kMillisecond);
@@ -200,9 +299,18 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     fixture();
+    if (pgConnInfo()) {
+        pgFixture();
+        benchmark::RegisterBenchmark("BatchThroughLayerPg", BatchThroughLayerPg)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BatchBarePgPipeline", BatchBarePgPipeline)->Unit(benchmark::kMillisecond);
+    } else {
+        std::printf("MIRVALT_TEST_PG is not set: the PostgreSQL batch figures are skipped\n");
+    }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio(reporter, "look-up by key, layer / bare sqlite3:", "LookupThroughLayer", "LookupBareSqlite", 2.0);
     printRatio(reporter, "batch of 10000 rows, layer / bare sqlite3:", "BatchThroughLayer", "BatchBareSqlite", 1.5);
+    printRatio(reporter, "batch of 10000 rows on PostgreSQL, layer / bare libpq pipeline:", "BatchThroughLayerPg",
+               "BatchBarePgPipeline", 1.5);
     benchmark::Shutdown();
     return 0;
 }

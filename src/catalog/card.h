@@ -13,13 +13,13 @@ struct TCardType {
     int PriceNum = 0;   // Price0..Price4 of the product
 };
 
-// A discount card, or a range of cards from Number to NumberTo.
+// A discount card, or a range of cards from Number to NumberTo. Copies
+// whole.
 class TCard {
 public:
     // Keeps the type's key and names; with its kind and percent zero a
     // cleared card gives no discount.
     void Clear();
-    void Assign(const TCard &Source);
 
     int Cod = 0;
     QString ExchangeCod;

@@ -48,7 +48,7 @@ bool TCheckRow::AdmitsDiscount() const
     case ptBeer: position = 2; break;
     default: position = 3; break;
     }
-    const QString flags = Options ? Options->DiscountProductType() : QStringLiteral("111");
+    const QString flags = Options->DiscountProductType();
     return flags.size() >= position && flags[position - 1] == u'1';
 }
 
@@ -68,7 +68,7 @@ void TCheckRow::SetPrice(Currency Value)
 void TCheckRow::SetQuantity(double Value)
 {
     fQuantity = double(R3(Value));
-    const bool checkWeight = Options ? Options->CheckWeightQuantity() : true;
+    const bool checkWeight = Options->CheckWeightQuantity();
     if (Product.Cod > 0 && checkWeight && !Product.Weight && std::trunc(Value) != Value)
         fQuantity = 1;
     if (fQuantity == 0)
@@ -120,7 +120,7 @@ Currency TCheckRow::Summa() const
 Currency TCheckRow::NalogSumma() const
 {
     const int index = Product.Nalog;
-    if (!Options || index < 0 || index >= int(Options->NDSList.size()))
+    if (index < 0 || index >= int(Options->NDSList.size()))
         throw std::out_of_range("Неизвестная ставка НДС товара: " + std::to_string(index));
     const Ext rate = Options->NDSList[size_t(index)].fValue;
     if (rate <= 0)

@@ -1,6 +1,7 @@
 // Discount cards and card types.
 #include "catalog/dbkassadatamodule.h"
 
+#include "catalog/kassatables.h"
 #include "core/barcodeutils.h"
 #include "core/log.h"
 
@@ -8,60 +9,53 @@
 
 namespace {
 
-const QString cardQuery = QStringLiteral(
-    "select Cards.*, CardTypes.Cod as CardTypesCod, CardTypes.Name as CardTypesName, CardTypes.Notes as CardTypesNotes, "
-    "CardTypes.ExchangeCod as CardTypesExchangeCod, CardTypes.* "
-    "from Cards left join CardTypes on CardTypes.Cod = Cards.CardTypeCod");
+// The card's own columns first, so that a name both tables have reads the
+// card's; the type's under their own names.
+const QString &cardQuery()
+{
+    static const QString sql =
+        QStringLiteral("select ") + CardsTable().selectList() +
+        QStringLiteral(", CardTypes.Cod as CardTypesCod, CardTypes.Name as CardTypesName, "
+                       "CardTypes.Notes as CardTypesNotes, CardTypes.ExchangeCod as CardTypesExchangeCod, ") +
+        CardTypesTable().selectList() + QStringLiteral(" from Cards left join CardTypes on CardTypes.Cod = Cards.CardTypeCod");
+    return sql;
+}
 
 const QString onlyActiveCondition = QStringLiteral(" and cast(Cards.Active as integer) = 1");
 
-void loadCardType(db::Query &q, TCardType &t)
+const QString &cardTypesQuery()
 {
-    t.Cod = q["Cod"].toInt();
-    t.Name = q["Name"].toString();
-    t.ExchangeCod = q["ExchangeCod"].toString();
-    t.Notes = q["Notes"].toString();
-    t.DiscountProc = q["DiscountProc"].toDouble();
-    t.DiscountType = q["DiscountType"].toInt();
-    t.PriceNum = q["PriceNumber"].toInt();
+    static const QString sql = QStringLiteral("select ") + CardTypesTable().selectList() + QStringLiteral(" from CardTypes");
+    return sql;
 }
 
 } // namespace
 
 db::Query TDBKassaDataModule::GetCardsQuery()
 {
-    return db::Query(KassaDatabase, cardQuery + QStringLiteral(" order by Cards.Number"));
+    return db::Query(KassaDatabase, cardQuery() + QStringLiteral(" order by Cards.Number"));
 }
 
 db::Query TDBKassaDataModule::GetCardTypesQuery()
 {
-    return db::Query(KassaDatabase, QStringLiteral("select * from CardTypes order by Name"));
+    return db::Query(KassaDatabase, cardTypesQuery() + QStringLiteral(" order by Name"));
 }
 
 void TDBKassaDataModule::LoadCardQuery(db::Query &q, TCard &aCard)
 {
-    // The card's own columns come first, so a shared name reads the card's.
-    aCard.Cod = q["Cod"].toInt();
-    aCard.Owner = q["Owner"].toString();
-    aCard.Number = q["Number"].toString();
-    aCard.NumberTo = q["NumberTo"].toString();
-    aCard.Active = q["Active"].toBool();
-    aCard.Notes = q["Notes"].toString();
-    aCard.ExchangeCod = q["ExchangeCod"].toString();
+    CardsTable().load(q, aCard, m_cardColumns);
     aCard.CardType.DiscountProc = q["DiscountProc"].toDouble();
     aCard.CardType.Name = q["CardTypesName"].toString();
     aCard.CardType.ExchangeCod = q["CardTypesExchangeCod"].toString();
     aCard.CardType.DiscountType = q["DiscountType"].toInt();
     aCard.CardType.PriceNum = q["PriceNumber"].toInt();
     aCard.CardType.Notes = q["CardTypesNotes"].toString();
-    aCard.Phone = q["Phone"].toString();
-    aCard.email = q["email"].toString();
     aCard.CardType.Cod = q["CardTypesCod"].toInt();
 }
 
 bool TDBKassaDataModule::LoadCard(int Cod, TCard &aCard)
 {
-    db::Query q(KassaDatabase, cardQuery + QStringLiteral(" where Cards.Cod = :Cod"));
+    db::Query q(KassaDatabase, cardQuery() + QStringLiteral(" where Cards.Cod = :Cod"));
     q.bind("Cod", Cod);
     if (!q.next())
         return false;
@@ -74,7 +68,7 @@ bool TDBKassaDataModule::LoadCard(const QString &aCardNumber, TCard &aCard, bool
     try {
         const QString active = onlyActive ? onlyActiveCondition : QString();
         {
-            db::Query q(KassaDatabase, cardQuery + QStringLiteral(" where Cards.Number = :Number") + active);
+            db::Query q(KassaDatabase, cardQuery() + QStringLiteral(" where Cards.Number = :Number") + active);
             q.bind("Number", aCardNumber);
             if (q.next()) {
                 LoadCardQuery(q, aCard);
@@ -101,7 +95,7 @@ bool TDBKassaDataModule::LoadCard(const QString &aCardNumber, TCard &aCard, bool
                                       : QStringLiteral("cast(Cards.Number as integer)");
         const QString numberTo = isPG() ? QStringLiteral("cast(substring(Cards.NumberTo from '^[0-9]{1,18}') as bigint)")
                                         : QStringLiteral("cast(Cards.NumberTo as integer)");
-        db::Query q(KassaDatabase, cardQuery + QStringLiteral(" where Cards.NumberTo <> '' and %1 <= :Value and %2 >= :Value")
+        db::Query q(KassaDatabase, cardQuery() + QStringLiteral(" where Cards.NumberTo <> '' and %1 <= :Value and %2 >= :Value")
                                                    .arg(number, numberTo) + active);
         q.bind("Value", value);
         if (!q.next())
@@ -116,7 +110,7 @@ bool TDBKassaDataModule::LoadCard(const QString &aCardNumber, TCard &aCard, bool
 
 bool TDBKassaDataModule::LoadCardByExchangeCod(const QString &aExchangeCod, TCard &aCard)
 {
-    db::Query q(KassaDatabase, cardQuery + QStringLiteral(" where Cards.ExchangeCod = :ExchangeCod"));
+    db::Query q(KassaDatabase, cardQuery() + QStringLiteral(" where Cards.ExchangeCod = :ExchangeCod"));
     q.bind("ExchangeCod", aExchangeCod);
     if (!q.next())
         return false;
@@ -126,27 +120,7 @@ bool TDBKassaDataModule::LoadCardByExchangeCod(const QString &aExchangeCod, TCar
 
 void TDBKassaDataModule::SaveCard(TCard &aCard)
 {
-    bool exists = false;
-    if (aCard.Cod >= 1) {
-        db::Query q(KassaDatabase, QStringLiteral("select count(*) from Cards where Cod = :Cod"));
-        q.bind("Cod", aCard.Cod);
-        exists = q.scalar().toInt() > 0;
-    }
-    db::Query q(KassaDatabase,
-                exists ? QStringLiteral("update Cards set Owner = :Owner, ExchangeCod = :ExchangeCod, Number = :Number, "
-                                        "NumberTo = :NumberTo, Active = :Active, CardTypeCod = :CardTypeCod, "
-                                        "Notes = :Notes, Phone = :Phone, email = :email where Cod = :Cod")
-                       : QStringLiteral("insert into Cards(Owner, ExchangeCod, Number, NumberTo, Active, CardTypeCod, "
-                                        "Notes, Phone, email) values(:Owner, :ExchangeCod, :Number, :NumberTo, :Active, "
-                                        ":CardTypeCod, :Notes, :Phone, :email)"));
-    q.bind("Owner", aCard.Owner).bind("ExchangeCod", aCard.ExchangeCod).bind("Number", aCard.Number)
-        .bind("NumberTo", aCard.NumberTo).bind("Active", aCard.Active).bind("CardTypeCod", aCard.CardType.Cod)
-        .bind("Notes", aCard.Notes).bind("Phone", aCard.Phone).bind("email", aCard.email);
-    if (exists)
-        q.bind("Cod", aCard.Cod);
-    q.exec();
-    if (!exists)
-        aCard.Cod = GetLastRowID();
+    CardsTable().saveByKey(KassaDatabase, aCard);
 }
 
 void TDBKassaDataModule::DeleteCard(int aCod)
@@ -162,46 +136,26 @@ void TDBKassaDataModule::DeleteAllCards()
 bool TDBKassaDataModule::LoadCardType(int Cod, TCardType &aCardType)
 {
     aCardType = TCardType();
-    db::Query q(KassaDatabase, QStringLiteral("select * from CardTypes where Cod = :Cod"));
+    db::Query q(KassaDatabase, cardTypesQuery() + QStringLiteral(" where Cod = :Cod"));
     q.bind("Cod", Cod);
     if (q.next())
-        loadCardType(q, aCardType);
+        CardTypesTable().load(q, aCardType, m_cardTypeColumns);
     return true;
 }
 
 bool TDBKassaDataModule::LoadCardTypeByExchangeCod(const QString &ExchangeCod, TCardType &aCardType)
 {
-    db::Query q(KassaDatabase, QStringLiteral("select * from CardTypes where ExchangeCod = :ExchangeCod"));
+    db::Query q(KassaDatabase, cardTypesQuery() + QStringLiteral(" where ExchangeCod = :ExchangeCod"));
     q.bind("ExchangeCod", ExchangeCod);
     if (!q.next())
         return false;
-    loadCardType(q, aCardType);
+    CardTypesTable().load(q, aCardType, m_cardTypeColumns);
     return true;
 }
 
 void TDBKassaDataModule::SaveCardType(TCardType &aCardType)
 {
-    bool exists = false;
-    if (aCardType.Cod >= 1) {
-        db::Query q(KassaDatabase, QStringLiteral("select count(*) from CardTypes where Cod = :Cod"));
-        q.bind("Cod", aCardType.Cod);
-        exists = q.scalar().toInt() > 0;
-    }
-    db::Query q(KassaDatabase,
-                exists ? QStringLiteral("update CardTypes set Name = :Name, Notes = :Notes, ExchangeCod = :ExchangeCod, "
-                                        "DiscountProc = :DiscountProc, DiscountType = :DiscountType, "
-                                        "PriceNumber = :PriceNumber where Cod = :Cod")
-                       : QStringLiteral("insert into CardTypes(Name, Notes, ExchangeCod, DiscountProc, DiscountType, "
-                                        "PriceNumber) values(:Name, :Notes, :ExchangeCod, :DiscountProc, "
-                                        ":DiscountType, :PriceNumber)"));
-    q.bind("Name", aCardType.Name).bind("Notes", aCardType.Notes).bind("ExchangeCod", aCardType.ExchangeCod)
-        .bind("DiscountProc", aCardType.DiscountProc).bind("DiscountType", aCardType.DiscountType)
-        .bind("PriceNumber", aCardType.PriceNum);
-    if (exists)
-        q.bind("Cod", aCardType.Cod);
-    q.exec();
-    if (!exists)
-        aCardType.Cod = GetLastRowID();
+    CardTypesTable().saveByKey(KassaDatabase, aCardType);
 }
 
 void TDBKassaDataModule::DeleteCardType(int aCod)

@@ -1,25 +1,18 @@
 // Partners.
 #include "catalog/dbkassadatamodule.h"
 
+#include "catalog/kassatables.h"
+
 bool TDBKassaDataModule::LoadContragent(int Cod, TContragent &aContragent)
 {
     aContragent.Clear();
     aContragent.DealName.clear();
     aContragent.DealNumber.clear();
-    db::Query q(KassaDatabase, QStringLiteral("select * from Contragents where Cod = :Cod"));
+    static const QString sql =
+        QStringLiteral("select ") + ContragentsTable().selectList() + QStringLiteral(" from Contragents where Cod = :Cod");
+    db::Query q(KassaDatabase, sql);
     q.bind("Cod", Cod);
-    if (q.next()) {
-        aContragent.Cod = q["Cod"].toInt();
-        aContragent.ClientRegId = q["ClientRegId"].toString();
-        aContragent.FullName = q["FullName"].toString();
-        aContragent.ShortName = q["ShortName"].toString();
-        aContragent.INN = q["INN"].toString();
-        aContragent.KPP = q["KPP"].toString();
-        aContragent.Adres = q["Adres"].toString();
-        aContragent.Phone = q["Phone"].toString();
-        aContragent.email = q["email"].toString();
-        aContragent.DealName = q["DealName"].toString();
-        aContragent.DealNumber = q["DealNumber"].toString();
-    }
+    if (q.next())
+        ContragentsTable().load(q, aContragent, m_contragentColumns);
     return true;
 }

@@ -9,7 +9,9 @@
 
 TDBKassaDataModule *DBKassaDataModule = nullptr;
 
-TDBKassaDataModule::TDBKassaDataModule(QObject *parent) : QObject(parent)
+TDBKassaDataModule::TDBKassaDataModule(QObject *parent)
+    : QObject(parent), m_productColumns(ProductsTable().columnNames()), m_cardColumns(CardsTable().columnNames()),
+      m_cardTypeColumns(CardTypesTable().columnNames()), m_contragentColumns(ContragentsTable().columnNames())
 {
 }
 
@@ -28,7 +30,7 @@ void TDBKassaDataModule::ConnectDB(bool aCreateTables)
     if (!KassaDatabase.isPostgres()) {
         // The EGAIS database lies beside this one, wherever the bootstrap
         // file moved the databases; the path is a value, never SQL.
-        const QString path = QDir(Options ? Options->BaseDir : QString()).filePath(QString::fromUtf8(EgaisDB));
+        const QString path = QDir(Options->BaseDir).filePath(QString::fromUtf8(EgaisDB));
         KassaDatabase.exec(QStringLiteral("ATTACH :Path AS EGAIS"), {{QStringLiteral("Path"), path}});
     }
 }

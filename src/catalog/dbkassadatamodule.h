@@ -1,14 +1,14 @@
 #pragma once
 
 #include "catalog/card.h"
-#include "catalog/columnmap.h"
 #include "catalog/contragent.h"
 #include "catalog/frserial.h"
 #include "catalog/product.h"
-#include "catalog/sqlcondition.h"
 #include "core/currency.h"
+#include "core/db/columnmap.h"
 #include "core/db/connection.h"
 #include "core/db/query.h"
+#include "core/db/sqlcondition.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -56,7 +56,7 @@ public:
     // ExtFilter may name parameters; the caller binds them on the result.
     db::Query GetProductQuery(bool WithBarcodes, bool WithRests, bool onlyFavorites, bool onlyOnRests, int PluListCod,
                               bool OnlyGroups, int GroupCod, bool ShowDeleted, const QString &aFilter,
-                              const TSqlCondition &ExtFilter = TSqlCondition(), Currency PriceFilter = Currency());
+                              const db::SqlCondition &ExtFilter = db::SqlCondition(), Currency PriceFilter = Currency());
     db::Query GetProductGroupsQuery();
     // The caller binds :FSRARID, :RestsDate and :Cod.
     db::Query GetProductAlcCodesInfoQuery();
@@ -124,9 +124,13 @@ public:
 private:
     bool isPG() const { return KassaDatabase.isPostgres(); }
     bool loadFirst(db::Query &query, TProduct &Product);
-    TColumnMap &productColumns();
 
-    std::unique_ptr<TColumnMap> m_productColumns;
+    // Positions of the tables' columns in this module's statements.
+    db::ColumnMap m_productColumns;
+    db::ColumnMap m_groupNameColumn{"GroupName"};   // a join's, not a column of Products
+    db::ColumnMap m_cardColumns;
+    db::ColumnMap m_cardTypeColumns;
+    db::ColumnMap m_contragentColumns;
 
     bool m_searchIndex = false;
 };

@@ -2,6 +2,7 @@
 #include "catalog/dbkassadatamodule.h"
 
 #include "catalog/kassasql.h"
+#include "catalog/kassatables.h"
 #include "catalog/productsearch.h"
 #include "core/settings/options.h"
 
@@ -12,108 +13,27 @@ using namespace KassaSql;
 
 namespace {
 
-int defaultDepartment()
+// Statement texts built once from the column table.
+QString productsWhere(const char *condition)
 {
-    return Options ? Options->DefaultDepartment() : 1;
-}
-
-int defaultNalog()
-{
-    return Options ? Options->DefaultNalog() : 3;
-}
-
-TMarkedTypes markedType(int v)
-{
-    return v >= mtNotMarked && v <= mtAltTobacco ? TMarkedTypes(v) : mtNotMarked;
+    return QStringLiteral("select ") + ProductsTable().selectList() + QStringLiteral(" from Products where ") +
+           QLatin1String(condition);
 }
 
 } // namespace
-
-namespace {
-
-// The loaders' columns: the names and their positions in the maps below.
-#define MV_PRODUCT_COLUMNS(X)                                                                                          \
-    X(Cod) X(ExtCod) X(ExchangeCod) X(WeightCod) X(Article) X(AlcCode) X(ProductVCode) X(FullName) X(ShortName)      \
-    X(Capacity) X(AlcVolume) X(Price) X(MinPrice) X(MarginProc) X(Weight) X(DontUseScale) X(NoAM) X(NotAlc)          \
-    X(Department) X(Nalog) X(FreePrice) X(RestrictDiscount) X(ObjectId) X(Imported) X(ImportedOptionsCod)            \
-    X(FreeName) X(ZeroPrice) X(Composition) X(ExpirationDays) X(Deleted) X(LastEditDate) X(GroupName) X(Tara)         \
-    X(OpenBottleQuantity) X(Hot) X(GroupCod) X(itsGroup) X(DontCheckRests) X(MaxDiscountProc) X(CountryOfOrigin)     \
-    X(CustomsDeclaration) X(Producer) X(ItemType) X(MarkedType) X(SNO) X(ShipperCod) X(AgentTypeCod)
-
-#define MV_ENUM(name) c##name,
-#define MV_NAME(name) #name,
-enum ProductColumn { MV_PRODUCT_COLUMNS(MV_ENUM) };
-#define MV_COLUMN_NAMES { MV_PRODUCT_COLUMNS(MV_NAME) }
-
-} // namespace
-
-TColumnMap &TDBKassaDataModule::productColumns()
-{
-    if (!m_productColumns)
-        m_productColumns = std::make_unique<TColumnMap>(std::initializer_list<const char *> MV_COLUMN_NAMES);
-    return *m_productColumns;
-}
 
 bool TDBKassaDataModule::LoadQueryProduct(db::Query &q, TProduct &Product)
 {
-    const std::vector<int> &pos = productColumns().positions(q);
-    auto v = [&](ProductColumn c) { return TColumnMap::value(q, pos[size_t(c)]); };
-    Product.Cod = v(cCod).toInt();
-    Product.ExtCod = v(cExtCod).toString();
-    Product.ExchangeCod = v(cExchangeCod).toString();
-    Product.WeightCod = v(cWeightCod).toInt();
-    Product.Article = v(cArticle).toString();
-    Product.fAlcCode = v(cAlcCode).toString();
-    Product.ProductVCode = v(cProductVCode).toString();
-    Product.FullName = v(cFullName).toString();
-    Product.ShortName = v(cShortName).toString();
-    Product.Capacity = v(cCapacity).toString();
-    Product.AlcVolume = v(cAlcVolume).toString();
-    Product.Price = v(cPrice).toCurrency();
-    Product.MinPrice = v(cMinPrice).toCurrency();
-    Product.MarginProc = v(cMarginProc).toDouble();
-    Product.Weight = v(cWeight).toBool();
-    Product.DontUseScale = v(cDontUseScale).toBool();
-    Product.fNoAM = v(cNoAM).toBool();
-    Product.fNotAlc = v(cNotAlc).toBool();
-    Product.Department = v(cDepartment).toInt();
-    Product.Nalog = v(cNalog).toInt();
-    Product.FreePrice = v(cFreePrice).toBool();
-    Product.RestrictDiscount = v(cRestrictDiscount).toBool();
-    Product.ObjectId = v(cObjectId).toString();
-    Product.Imported = v(cImported).toBool();
-    Product.ImportedOptionsCod = v(cImportedOptionsCod).toInt();
-    Product.FreeName = v(cFreeName).toBool();
-    Product.ZeroPrice = v(cZeroPrice).toBool();
-    Product.Composition = v(cComposition).toString();
-    Product.ExpirationDays = v(cExpirationDays).toInt();
-    Product.Deleted = v(cDeleted).toBool();
-    Product.LastEditDate = v(cLastEditDate).toDateTime();
-    if (pos[cGroupName] >= 0)
-        Product.GroupName = v(cGroupName).toString();
+    ProductsTable().load(q, Product, m_productColumns);
+    const int groupName = m_groupNameColumn.positions(q).front();
+    if (groupName >= 0)
+        Product.GroupName = q[groupName].toString();
     if (Product.Department == 0)
-        Product.Department = defaultDepartment();
-    Product.Tara = v(cTara).toDouble();
-    Product.OpenBottleQuantity = v(cOpenBottleQuantity).toDouble();
-    Product.Hot = v(cHot).toBool();
-    Product.GroupCod = v(cGroupCod).toInt();
-    Product.itsGroup = v(citsGroup).toBool();
-    Product.DontCheckRests = v(cDontCheckRests).toBool();
-    Product.MaxDiscountProc = v(cMaxDiscountProc).toDouble();
-    Product.CountryOfOrigin = v(cCountryOfOrigin).toString();
-    Product.CustomsDeclaration = v(cCustomsDeclaration).toString();
-    Product.Producer = v(cProducer).toString();
-    Product.fItemType = v(cItemType).toInt();
-    if (Product.fItemType == 0)
-        Product.fItemType = 1;
-    Product.SetMarkedType(markedType(v(cMarkedType).toInt()));
-    Product.SNO = int8_t(v(cSNO).toInt() - 1);
+        Product.Department = Options->DefaultDepartment();
     if (Product.ShortName.isEmpty())
         Product.ShortName = Product.FullName;
-    Product.ShipperCod = v(cShipperCod).toInt();
     if (Product.ShipperCod > 0)
         LoadContragent(Product.ShipperCod, Product.Shipper);
-    Product.AgentTypeCod = v(cAgentTypeCod).toInt();
 
     if (!Product.itsGroup && Product.GroupCod > 0 && Product.GroupCod != Product.Cod) {
         TProduct group;
@@ -132,26 +52,10 @@ bool TDBKassaDataModule::LoadQueryProduct(db::Query &q, TProduct &Product)
 
 bool TDBKassaDataModule::LoadQueryGroup(db::Query &q, TProduct &Product)
 {
-    const std::vector<int> &pos = productColumns().positions(q);
-    auto v = [&](ProductColumn c) { return TColumnMap::value(q, pos[size_t(c)]); };
-    Product.Cod = v(cCod).toInt();
-    Product.ExtCod = v(cExtCod).toString();
-    Product.ExchangeCod = v(cExchangeCod).toString();
-    Product.FullName = v(cFullName).toString();
-    Product.ShortName = v(cShortName).toString();
-    Product.MarginProc = v(cMarginProc).toDouble();
-    Product.SNO = int8_t(v(cSNO).toInt() - 1);
-    Product.FreePrice = v(cFreePrice).toBool();
-    Product.RestrictDiscount = v(cRestrictDiscount).toBool();
-    Product.ObjectId = v(cObjectId).toString();
-    Product.Deleted = v(cDeleted).toBool();
-    Product.LastEditDate = v(cLastEditDate).toDateTime();
-    if (pos[cGroupName] >= 0)
-        Product.GroupName = v(cGroupName).toString();
-    Product.GroupCod = v(cGroupCod).toInt();
-    Product.itsGroup = v(citsGroup).toBool();
-    Product.DontCheckRests = v(cDontCheckRests).toBool();
-    Product.MaxDiscountProc = v(cMaxDiscountProc).toDouble();
+    ProductsTable().load(q, Product, m_productColumns, ProductGroupColumns);
+    const int groupName = m_groupNameColumn.positions(q).front();
+    if (groupName >= 0)
+        Product.GroupName = q[groupName].toString();
     if (Product.ShortName.isEmpty())
         Product.ShortName = Product.FullName;
     return true;
@@ -170,28 +74,30 @@ bool TDBKassaDataModule::LoadProduct(int Cod, TProduct &Product)
     if (Cod == -1) {
         Product.Cod = -1;
         Product.SetProductType(ptNotAlcohol);
-        Product.Department = defaultDepartment();
-        Product.Nalog = defaultNalog();
-        Product.ShortName = Options ? Options->SummaTowarName() : QStringLiteral("Товар на сумму");
+        Product.Department = Options->DefaultDepartment();
+        Product.Nalog = Options->DefaultNalog();
+        Product.ShortName = Options->SummaTowarName();
         return true;
     }
     if (Cod == -2) {
         Product.Cod = -2;
         Product.fNotAlc = true;
-        Product.Department = defaultDepartment();
-        Product.Nalog = defaultNalog();
+        Product.Department = Options->DefaultDepartment();
+        Product.Nalog = Options->DefaultNalog();
         Product.ShortName = QStringLiteral("Платеж: ");
         Product.RestrictDiscount = true;
         return true;
     }
-    db::Query q(KassaDatabase, QStringLiteral("select * from Products where Cod = :Cod"));
+    static const QString sql = productsWhere("Cod = :Cod");
+    db::Query q(KassaDatabase, sql);
     q.bind("Cod", Cod);
     return loadFirst(q, Product);
 }
 
 bool TDBKassaDataModule::LoadGroup(int Cod, TProduct &Group)
 {
-    db::Query q(KassaDatabase, QStringLiteral("select * from Products WHERE (Cod=:Cod)"));
+    static const QString sql = productsWhere("(Cod = :Cod)");
+    db::Query q(KassaDatabase, sql);
     q.bind("Cod", Cod);
     if (!q.next())
         return false;
@@ -202,16 +108,16 @@ bool TDBKassaDataModule::LoadGroup(int Cod, TProduct &Group)
         q.bind("Cod", parent);
         if (!q.next())
             break;
-        const std::vector<int> &pos = productColumns().positions(q);
-        auto v = [&](ProductColumn c) { return TColumnMap::value(q, pos[size_t(c)]); };
-        Group.RestrictDiscount = Group.RestrictDiscount || v(cRestrictDiscount).toBool();
+        TProduct ancestor;
+        ProductsTable().load(q, ancestor, m_productColumns, ProductGroupColumns);
+        Group.RestrictDiscount = Group.RestrictDiscount || ancestor.RestrictDiscount;
         if (Group.MaxDiscountProc == 0)
-            Group.MaxDiscountProc = v(cMaxDiscountProc).toDouble();
+            Group.MaxDiscountProc = ancestor.MaxDiscountProc;
         if (Group.MarginProc == 0)
-            Group.MarginProc = v(cMarginProc).toDouble();
+            Group.MarginProc = ancestor.MarginProc;
         if (Group.SNO == -1)
-            Group.SNO = int8_t(v(cSNO).toInt() - 1);
-        parent = v(cGroupCod).toInt();
+            Group.SNO = ancestor.SNO;
+        parent = ancestor.GroupCod;
     }
     return true;
 }
@@ -220,7 +126,8 @@ bool TDBKassaDataModule::LoadProductByObjectId(const QString &ObjectId, TProduct
 {
     if (ObjectId.isEmpty())
         return false;
-    db::Query q(KassaDatabase, QStringLiteral("select * from Products where ObjectId = :ObjectId"));
+    static const QString sql = productsWhere("ObjectId = :ObjectId");
+    db::Query q(KassaDatabase, sql);
     q.bind("ObjectId", ObjectId);
     return loadFirst(q, Product);
 }
@@ -268,14 +175,14 @@ bool TDBKassaDataModule::LoadProductBarcodes(TProduct &Product)
 
 db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests, bool onlyFavorites, bool onlyOnRests,
                                               int PluListCod, bool OnlyGroups, int GroupCod, bool ShowDeleted,
-                                              const QString &aFilter, const TSqlCondition &ExtFilter,
+                                              const QString &aFilter, const db::SqlCondition &ExtFilter,
                                               Currency PriceFilter)
 {
     const QString rest = QStringLiteral(
         "(coalesce((select sum(KassaRests.Quantity) from KassaRests where KassaRests.ProductCod = Products.Cod), 0.0) + "
         "coalesce((select sum(RestsChanges.Quantity) from RestsChanges where RestsChanges.ProductCod = Products.Cod), 0.0))");
 
-    QString sql = QStringLiteral("select Products.*, Gruppa.ShortName as GroupName");
+    QString sql = QStringLiteral("select ") + ProductsTable().selectList() + QStringLiteral(", Gruppa.ShortName as GroupName");
     if (WithBarcodes) {
         // Sub-selects on both engines: the lists stay whole whatever the
         // search matched.
@@ -347,8 +254,9 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
 
 db::Query TDBKassaDataModule::GetProductGroupsQuery()
 {
-    return db::Query(KassaDatabase, QStringLiteral("select * from Products where itsGroup = CAST(1 as BOOL) and ") +
-                                        NotDeleted + QStringLiteral(" order by ShortName"));
+    static const QString sql = productsWhere("itsGroup = CAST(1 as BOOL) and ") + NotDeleted +
+                               QStringLiteral(" order by ShortName");
+    return db::Query(KassaDatabase, sql);
 }
 
 db::Query TDBKassaDataModule::GetProductAlcCodesInfoQuery()
@@ -448,55 +356,62 @@ int TDBKassaDataModule::GetPriceCount(Currency aPrice)
 
 bool TDBKassaDataModule::FindByBarcode(const QString &aBarcode, TProduct &aProduct)
 {
-    db::Query q(KassaDatabase, QStringLiteral("select Products.* from Products inner join Barcodes on "
-                                              "Barcodes.ProductCod = Products.Cod where Barcodes.Cod = :Barcode and ") +
-                                   NotDeleted);
+    static const QString sql = QStringLiteral("select ") + ProductsTable().selectList() +
+                               QStringLiteral(" from Products inner join Barcodes on Barcodes.ProductCod = Products.Cod "
+                                              "where Barcodes.Cod = :Barcode and ") + NotDeleted;
+    db::Query q(KassaDatabase, sql);
     q.bind("Barcode", aBarcode);
     return loadFirst(q, aProduct);
 }
 
 bool TDBKassaDataModule::FindByExtCode(const QString &aExtCode, TProduct &aProduct)
 {
-    db::Query q(KassaDatabase, QStringLiteral("select * from Products where (Products.ExtCod = :Code or "
-                                              "Products.ExchangeCod = :Code) and ") +
-                                   NotDeleted + QStringLiteral(" and ") + NotGroup);
+    static const QString sql = productsWhere("(Products.ExtCod = :Code or Products.ExchangeCod = :Code) and ") +
+                               NotDeleted + QStringLiteral(" and ") + NotGroup;
+    db::Query q(KassaDatabase, sql);
     q.bind("Code", aExtCode);
     return loadFirst(q, aProduct);
 }
 
 bool TDBKassaDataModule::FindByWeightCode(int aWeightCode, TProduct &aProduct)
 {
-    db::Query q(KassaDatabase, QStringLiteral("select * from Products where Products.WeightCod = :WeightCod and ") +
-                                   NotDeleted + QStringLiteral(" and ") + NotGroup);
+    static const QString sql = productsWhere("Products.WeightCod = :WeightCod and ") + NotDeleted +
+                               QStringLiteral(" and ") + NotGroup;
+    db::Query q(KassaDatabase, sql);
     q.bind("WeightCod", aWeightCode);
     return loadFirst(q, aProduct);
 }
 
 bool TDBKassaDataModule::FindByPLU(int aPLU, int PluListCod, TProduct &aProduct)
 {
-    db::Query q(KassaDatabase,
-                QStringLiteral("select Products.* from Products "
+    static const QString sql =
+        QStringLiteral("select ") + ProductsTable().selectList() +
+        QStringLiteral(" from Products "
                                "inner join ProductPluLists on ProductPluLists.ProductCod = Products.Cod and ProductPluLists.PLU = :aPlu "
                                "inner join ProductPluListTypes on ProductPluListTypes.Cod = ProductPluLists.ProductPLUListTypeCod "
                                "and ProductPluListTypes.Cod = :aCod where ") +
-                    NotDeleted + QStringLiteral(" and ") + NotGroup);
+        NotDeleted + QStringLiteral(" and ") + NotGroup;
+    db::Query q(KassaDatabase, sql);
     q.bind("aPlu", aPLU).bind("aCod", PluListCod);
     return loadFirst(q, aProduct);
 }
 
 bool TDBKassaDataModule::FindByPrice(Currency aPrice, TProduct &aProduct)
 {
-    db::Query q(KassaDatabase, QStringLiteral("select * from Products where Products.Price = :Price and ") + NotDeleted);
+    static const QString sql = productsWhere("Products.Price = :Price and ") + NotDeleted;
+    db::Query q(KassaDatabase, sql);
     q.bind("Price", aPrice.round2());
     return loadFirst(q, aProduct);
 }
 
 bool TDBKassaDataModule::FindByAPCode(const QString &aAPCode, TProduct &aProduct)
 {
-    db::Query q(KassaDatabase, QStringLiteral("select Products.* from Products left join ProductsAlcCodes on "
+    static const QString sql = QStringLiteral("select ") + ProductsTable().selectList() +
+                               QStringLiteral(" from Products left join ProductsAlcCodes on "
                                               "ProductsAlcCodes.ProductCod = Products.Cod where "
                                               "(Products.AlcCode = :AlcCode or ProductsAlcCodes.AlcCode = :AlcCode) and ") +
-                                   NotDeleted);
+                               NotDeleted;
+    db::Query q(KassaDatabase, sql);
     q.bind("AlcCode", aAPCode);
     return loadFirst(q, aProduct);
 }
@@ -509,9 +424,10 @@ bool TDBKassaDataModule::FindByProduct(TProduct &aProduct)
             names << QStringLiteral(":Barcode%1").arg(i);
         // Only barcodes that still belong to a stored card: a stray barcode
         // row must not pass for a found card.
-        db::Query q(KassaDatabase, QStringLiteral("select Products.* from Barcodes inner join Products on "
-                                                  "Products.Cod = Barcodes.ProductCod where Barcodes.Cod in (%1)")
-                                       .arg(names.join(QStringLiteral(", "))));
+        db::Query q(KassaDatabase, QStringLiteral("select ") + ProductsTable().selectList() +
+                                       QStringLiteral(" from Barcodes inner join Products on "
+                                                      "Products.Cod = Barcodes.ProductCod where Barcodes.Cod in (%1)")
+                                           .arg(names.join(QStringLiteral(", "))));
         for (int i = 0; i < aProduct.Barcodes.size(); ++i)
             q.bind(QStringLiteral("Barcode%1").arg(i), aProduct.Barcodes[i]);
         if (loadFirst(q, aProduct))
@@ -526,7 +442,8 @@ bool TDBKassaDataModule::FindByProduct(TProduct &aProduct)
         conditions << QStringLiteral("(ShortName = :ShortName)");
     if (conditions.isEmpty())
         return false;
-    db::Query q(KassaDatabase, QStringLiteral("select * from Products where ") + conditions.join(QStringLiteral(" or ")));
+    db::Query q(KassaDatabase, QStringLiteral("select ") + ProductsTable().selectList() +
+                                   QStringLiteral(" from Products where ") + conditions.join(QStringLiteral(" or ")));
     if (q.hasParam("ExchangeCod"))
         q.bind("ExchangeCod", aProduct.ExchangeCod);
     if (q.hasParam("ExtCod"))

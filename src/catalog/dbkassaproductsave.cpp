@@ -1,93 +1,15 @@
 // Goods catalogue access: saving and deleting.
 #include "catalog/dbkassadatamodule.h"
 
+#include "catalog/kassatables.h"
 #include "core/critical.h"
+#include "core/db/batch.h"
 #include "core/datetimeutils.h"
 #include "core/db/transaction.h"
 #include "core/settings/options.h"
 
 #include <QMutexLocker>
 #include <QStringList>
-
-namespace {
-
-// The columns SaveProduct writes, each bound under its own name.
-const QStringList productColumns = {
-    "ExtCod", "ExchangeCod", "AlcCode", "ProductVCode", "WeightCod", "Article", "FullName", "ShortName",
-    "Capacity", "AlcVolume", "Composition", "Price", "Weight", "DontUseScale", "NoAM", "NotAlc", "Department",
-    "Tara", "OpenBottleQuantity", "Hot", "Nalog", "FreePrice", "ObjectId", "Deleted", "FreeName", "ZeroPrice",
-    "GroupCod", "itsGroup", "DontCheckRests", "MinPrice", "ItemType", "MarkedType", "MaxDiscountProc",
-    "RestrictDiscount", "MarginProc", "CountryOfOrigin", "CustomsDeclaration", "ShipperCod", "AgentTypeCod",
-    "Producer", "Imported", "ImportedOptionsCod", "ExpirationDays", "SNO", "LastEditDate",
-};
-
-QString insertSql()
-{
-    QStringList values;
-    for (const QString &c : productColumns)
-        values << u':' + c;
-    return QStringLiteral("insert into Products(%1) values(%2)")
-        .arg(productColumns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-}
-
-QString updateSql()
-{
-    QStringList sets;
-    for (const QString &c : productColumns)
-        sets << c + QStringLiteral(" = :") + c;
-    return QStringLiteral("update Products set %1 where Cod = :Cod").arg(sets.join(QStringLiteral(", ")));
-}
-
-void bindProduct(db::Query &q, const TProduct &p)
-{
-    q.bind("ExtCod", p.ExtCod)
-        .bind("ExchangeCod", p.ExchangeCod)
-        .bind("AlcCode", QString())   // the codes live in ProductsAlcCodes only
-        .bind("ProductVCode", p.ProductVCode)
-        .bind("WeightCod", p.WeightCod)
-        .bind("Article", p.Article)
-        .bind("FullName", p.FullName)
-        .bind("ShortName", p.ShortName)
-        .bind("Capacity", p.Capacity)
-        .bind("AlcVolume", p.AlcVolume)
-        .bind("Composition", p.Composition)
-        .bind("Price", p.Price)
-        .bind("Weight", p.Weight)
-        .bind("DontUseScale", p.DontUseScale)
-        .bind("NoAM", p.fNoAM)
-        .bind("NotAlc", p.fNotAlc)
-        .bind("Department", p.Department)
-        .bind("Tara", p.Tara)
-        .bind("OpenBottleQuantity", p.OpenBottleQuantity)
-        .bind("Hot", p.Hot)
-        .bind("Nalog", p.Nalog)
-        .bind("FreePrice", p.FreePrice)
-        .bind("ObjectId", p.ObjectId)
-        .bind("Deleted", p.Deleted)
-        .bind("FreeName", p.FreeName)
-        .bind("ZeroPrice", p.ZeroPrice)
-        .bind("GroupCod", p.GroupCod)
-        .bind("itsGroup", p.itsGroup)
-        .bind("DontCheckRests", p.DontCheckRests)
-        .bind("MinPrice", p.MinPrice)
-        .bind("ItemType", p.ItemType())
-        .bind("MarkedType", int(p.MarkedType()))
-        .bind("MaxDiscountProc", p.MaxDiscountProc)
-        .bind("RestrictDiscount", p.RestrictDiscount)
-        .bind("MarginProc", p.MarginProc)
-        .bind("CountryOfOrigin", p.CountryOfOrigin)
-        .bind("CustomsDeclaration", p.CustomsDeclaration)
-        .bind("ShipperCod", p.ShipperCod)
-        .bind("AgentTypeCod", p.AgentTypeCod)
-        .bind("Producer", p.Producer)
-        .bind("Imported", p.Imported)
-        .bind("ImportedOptionsCod", p.ImportedOptionsCod)
-        .bind("ExpirationDays", p.ExpirationDays)
-        .bind("SNO", int(p.SNO) + 1)
-        .bind("LastEditDate", p.LastEditDate);
-}
-
-} // namespace
 
 int TDBKassaDataModule::SaveProduct(TProduct &Product, bool ClearBarcodes)
 {
@@ -97,31 +19,18 @@ int TDBKassaDataModule::SaveProduct(TProduct &Product, bool ClearBarcodes)
     if (Product.Cod < 0)
         return -1;
 
-    bool exists = false;
-    if (Product.Cod > 0) {
-        db::Query q(KassaDatabase, QStringLiteral("select count(*) from Products where Cod = :Cod"));
-        q.bind("Cod", Product.Cod);
-        exists = q.scalar().toInt() > 0;
-    }
+    // The card and its barcodes together or not at all.
+    db::Transaction tx(KassaDatabase);
+    const bool exists = ProductsTable().exists(KassaDatabase, Product);
     if (!exists && Product.ExtCod.isEmpty() && (Product.Weight || Product.Barcodes.isEmpty()))
         Product.ExtCod = GetNewProductExtCod();
     if (Product.Cod > 0 && Product.GroupCod == Product.Cod)
         Product.GroupCod = 0;
     if (!Product.LastEditDate.isValid() || DateTimeUtils::isZero(Product.LastEditDate))
         Product.LastEditDate = QDateTime::currentDateTime();
-
-    if (exists) {
-        db::Query q(KassaDatabase, updateSql());
-        bindProduct(q, Product);
-        q.bind("Cod", Product.Cod);
-        q.exec();
-    } else {
-        db::Query q(KassaDatabase, insertSql());
-        bindProduct(q, Product);
-        q.exec();
-        Product.Cod = GetLastRowID();
-    }
+    ProductsTable().save(KassaDatabase, Product, exists);
     SaveProductBarcodes(Product, ClearBarcodes);
+    tx.commit();
     return Product.Cod;
 }
 
@@ -129,9 +38,16 @@ bool TDBKassaDataModule::SaveProductBarcodes(TProduct &Product, bool ClearBarcod
 {
     if (Product.Cod <= 0)
         return false;
+    if (ClearBarcodes) {
+        QStringList codes = Product.Barcodes;
+        codes.removeDuplicates();
+        db::Batch rows{QStringLiteral("Cod")};
+        for (const QString &barcode : codes)
+            rows.add({barcode});
+        BarcodesTable().replaceChildRows(KassaDatabase, Product.Cod, rows);
+        return true;
+    }
     db::Transaction tx(KassaDatabase);
-    if (ClearBarcodes)
-        DeleteProductBarcodes(Product.Cod);
     db::Query find(KassaDatabase,
                    QStringLiteral("select count(*) from Barcodes where ProductCod = :ProductCod and Cod = :Cod"));
     db::Query insert(KassaDatabase, QStringLiteral("insert into Barcodes(Cod, ProductCod) values(:Cod, :ProductCod)"));
@@ -158,16 +74,10 @@ bool TDBKassaDataModule::SaveProductAlcCodes(TProduct &Product)
 {
     if (Product.Cod <= 0)
         return false;
-    db::Transaction tx(KassaDatabase);
-    KassaDatabase.exec(QStringLiteral("delete from ProductsAlcCodes where ProductCod = :ProductCod"),
-                       {{QStringLiteral("ProductCod"), Product.Cod}});
-    db::Query insert(KassaDatabase,
-                     QStringLiteral("insert into ProductsAlcCodes(ProductCod, AlcCode) values(:ProductCod, :AlcCode)"));
-    for (const QString &code : Product.AlcCodes) {
-        insert.bind("ProductCod", Product.Cod).bind("AlcCode", code);
-        insert.exec();
-    }
-    tx.commit();
+    db::Batch rows{QStringLiteral("AlcCode")};
+    for (const QString &code : Product.AlcCodes)
+        rows.add({code});
+    ProductsAlcCodesTable().replaceChildRows(KassaDatabase, Product.Cod, rows);
     return true;
 }
 
@@ -175,16 +85,10 @@ bool TDBKassaDataModule::SaveProductPrices(TProduct &Product)
 {
     if (Product.Cod <= 0)
         return false;
-    db::Transaction tx(KassaDatabase);
-    KassaDatabase.exec(QStringLiteral("delete from ProductsPrices where ProductCod = :ProductCod"),
-                       {{QStringLiteral("ProductCod"), Product.Cod}});
-    db::Query insert(KassaDatabase, QStringLiteral("insert into ProductsPrices(ProductCod, PriceCod, Price) "
-                                                   "values(:ProductCod, :PriceCod, :Price)"));
-    for (int n = 0; n <= 4; ++n) {
-        insert.bind("ProductCod", Product.Cod).bind("PriceCod", n).bind("Price", Product.DopPrice(n));
-        insert.exec();
-    }
-    tx.commit();
+    db::Batch rows{QStringLiteral("PriceCod"), QStringLiteral("Price")};
+    for (int n = 0; n <= 4; ++n)
+        rows.add({n, Product.DopPrice(n)});
+    ProductsPricesTable().replaceChildRows(KassaDatabase, Product.Cod, rows);
     return true;
 }
 
@@ -201,7 +105,7 @@ bool TDBKassaDataModule::DeleteProduct(int aCod)
                                                  "(select count(*) from RestDocRows where ProductCod = :Cod)"));
     used.bind("Cod", aCod);
     const bool isUsed = used.scalar().toInt() > 0;
-    if ((Options && Options->UseSync()) || isUsed) {
+    if (Options->UseSync() || isUsed) {
         KassaDatabase.exec(QStringLiteral("update Products set Deleted = CAST(1 as BOOL), LastEditDate = :UpdateDate "
                                           "where Cod = :Cod"),
                            {{cod, aCod}, {QStringLiteral("UpdateDate"), now}});

@@ -4,7 +4,17 @@
 
 TDBUsersDataModule *DBUsersDataModule = nullptr;
 
-TDBUsersDataModule::TDBUsersDataModule(QObject *parent) : QObject(parent)
+namespace {
+
+const QString &usersQuery()
+{
+    static const QString sql = QStringLiteral("select ") + UsersTable().selectList() + QStringLiteral(" from Users");
+    return sql;
+}
+
+} // namespace
+
+TDBUsersDataModule::TDBUsersDataModule(QObject *parent) : QObject(parent), m_userColumns(UsersTable().columnNames())
 {
     User.SetAllRights(false);
 }
@@ -26,7 +36,7 @@ void TDBUsersDataModule::LoadUsersList(TUserList &List)
 {
     List.clear();
     bool haveAdmin = false;
-    db::Query q(KassaDatabase, QStringLiteral("select * from Users order by Name"));
+    db::Query q(KassaDatabase, usersQuery() + QStringLiteral(" order by Name"));
     while (q.next()) {
         auto user = std::make_unique<TUser>();
         LoadUserQuery(q, *user);
@@ -48,7 +58,7 @@ bool TDBUsersDataModule::LoadUser(const QString &CardNumber, TUser &aUser)
 {
     if (CardNumber.isEmpty())
         return false;
-    db::Query q(KassaDatabase, QStringLiteral("select * from Users where CardNumber = :CardNumber"));
+    db::Query q(KassaDatabase, usersQuery() + QStringLiteral(" where CardNumber = :CardNumber"));
     q.bind("CardNumber", CardNumber);
     if (!q.next())
         return false;
@@ -58,7 +68,7 @@ bool TDBUsersDataModule::LoadUser(const QString &CardNumber, TUser &aUser)
 
 bool TDBUsersDataModule::LoadUserByExchangeCod(const QString &ExchangeCod, TUser &aUser)
 {
-    db::Query q(KassaDatabase, QStringLiteral("select * from Users where ExchangeCod = :ExchangeCod"));
+    db::Query q(KassaDatabase, usersQuery() + QStringLiteral(" where ExchangeCod = :ExchangeCod"));
     q.bind("ExchangeCod", ExchangeCod);
     if (!q.next())
         return false;
@@ -68,13 +78,7 @@ bool TDBUsersDataModule::LoadUserByExchangeCod(const QString &ExchangeCod, TUser
 
 void TDBUsersDataModule::LoadUserQuery(db::Query &q, TUser &aUser)
 {
-    aUser.Cod = q["Cod"].toInt();
-    aUser.name = q["Name"].toString();
-    aUser.pass = q["Pass"].toString();
-    aUser.admin = q["Admin"].toBool();
-    aUser.CardNumber = q["CardNumber"].toString();
-    aUser.NameForFR = q["NameForFR"].toString();
-    aUser.ExchangeCod = q["ExchangeCod"].toString();
+    UsersTable().load(q, aUser, m_userColumns);
 }
 
 void TDBUsersDataModule::LoadUserOptions(TUser &aUser)
@@ -86,27 +90,9 @@ void TDBUsersDataModule::LoadUserOptions(TUser &aUser)
 
 void TDBUsersDataModule::SaveUser(TUser &aUser)
 {
-    bool exists = false;
-    if (aUser.Cod >= 1) {
-        db::Query q(KassaDatabase, QStringLiteral("select count(*) from Users where Cod = :Cod"));
-        q.bind("Cod", aUser.Cod);
-        exists = q.scalar().toInt() > 0;
-    }
-    db::Query q(KassaDatabase,
-                exists ? QStringLiteral("update Users set Name = :Name, Pass = :Pass, Admin = :Admin, "
-                                        "CardNumber = :CardNumber, NameForFR = :NameForFR, ExchangeCod = :ExchangeCod "
-                                        "where Cod = :Cod")
-                       : QStringLiteral("insert into Users(Name, Pass, Admin, CardNumber, NameForFR, ExchangeCod) "
-                                        "values(:Name, :Pass, :Admin, :CardNumber, :NameForFR, :ExchangeCod)"));
-    q.bind("Name", aUser.name).bind("Pass", aUser.pass).bind("Admin", aUser.admin).bind("CardNumber", aUser.CardNumber)
-        .bind("NameForFR", aUser.NameForFR).bind("ExchangeCod", aUser.ExchangeCod);
-    if (exists)
-        q.bind("Cod", aUser.Cod);
-    q.exec();
-    // A stale key gets the new row's, so the rights land on this user.
-    if (!exists)
-        aUser.Cod = GetLastRowID();
-    SaveUserOptions(aUser.Cod, aUser);
+    // The row and its rights in one statement; a stale key gets the new
+    // row's, so the rights land on this user.
+    UsersTable().saveByKey(KassaDatabase, aUser);
 }
 
 void TDBUsersDataModule::SaveUserOptions(int Cod, const TUser &aUser)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/user.h"
+#include "core/db/columnmap.h"
 #include "core/db/connection.h"
 #include "core/db/query.h"
 
@@ -43,6 +44,9 @@ public:
     db::Connection KassaDatabase;
     // The logged-in user: no rights until someone logs in.
     TUser User;
+
+private:
+    db::ColumnMap m_userColumns;
 };
 
 extern TDBUsersDataModule *DBUsersDataModule;

@@ -6,176 +6,377 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 
-#include <QRegularExpression>
 #include <exception>
 
 namespace {
 
-using T = TKassaTableDef;
+using db::KeyKind;
+using db::sqltype::Bool;
+using db::sqltype::Float;
+using db::sqltype::Integer;
+using db::sqltype::Real;
+using db::sqltype::Text;
+using db::sqltype::Timestamp;
+template <class R>
+using C = db::Column<R>;
+using D = db::ColumnDef;
 
-const std::vector<TKassaTableDef> tables = {
-    {"Products", T::SerialKey,
-     "ExtCod text, ExchangeCod text, ShortName text, FullName text, AlcCode text, ProductVCode text, "
-     "Capacity text, AlcVolume text, MinPrice real, Price real, NoAM BOOL, NotAlc BOOL, Department integer, "
-     "Tara real, OpenBottleQuantity real, Hot BOOL, ZeroPrice BOOL, DontCheckRests BOOL, FreeName BOOL, "
-     "GroupCod integer, itsGroup BOOL, Nalog integer, LastEditDate TIMESTAMP, FreePrice BOOL, "
-     "RestrictDiscount BOOL, ObjectId text, Deleted BOOL, ItemType integer, MaxDiscountProc real, "
-     "MarginProc real, Article text, Imported BOOL, ImportedOptionsCod integer, MarkedType integer, "
-     "CustomsDeclaration text, CountryOfOrigin text, ShipperCod integer, AgentTypeCod integer, SNO integer, "
-     "Producer text, DontUseScale BOOL, WeightCod integer, UnitCod integer, Composition text, "
-     "ExpirationDays integer, Weight BOOL",
-     {"ExpirationDays integer", "Composition text", "ImportedOptionsCod integer", "UnitCod integer",
-      "WeightCod integer", "DontUseScale BOOL", "Producer text", "SNO integer", "ShipperCod integer",
-      "AgentTypeCod integer", "CustomsDeclaration text", "CountryOfOrigin text", "MarkedType integer",
-      "Imported BOOL", "Article text", "MaxDiscountProc real", "MarginProc real", "ItemType integer",
-      "AlcCode text", "MinPrice real", "DontCheckRests BOOL", "GroupCod integer", "itsGroup BOOL",
-      "ZeroPrice BOOL", "FreeName BOOL", "ExchangeCod text", "ObjectId text", "Deleted BOOL",
-      "RestrictDiscount BOOL", "OpenBottleQuantity real", "FreePrice BOOL", "ExtCod text", "Nalog integer",
-      "Weight BOOL", "Department integer", "Tara real", "Hot BOOL", "LastEditDate TIMESTAMP"},
-     {{"indProductsArticle", "Article"}, {"indProductsExchangeCod", "ExchangeCod"},
-      {"indProductsShortName", "ShortName"}, {"indProductsExtCod", "ExtCod"},
-      {"indProductsDepartment", "Department"}, {"indProductsHot", "Hot"}, {"indProductsPrice", "Price"},
-      {"indProductsObjectId", "ObjectId"}, {"indProductsGroupCod", "GroupCod"},
-      {"indProductsMarkedType", "MarkedType"}, {"indProductsDeleted", "Deleted"},
-      {"indProductsWeightCod", "WeightCod"}}},
-    {"ProductsPrices", T::NoKey, "PriceCod integer, Price real, ProductCod integer", {},
-     {{"indProductsPricesProductCod", "ProductCod"}, {"indProductsPricesPriceCod", "PriceCod"}}},
-    {"ProductsAlcCodes", T::NoKey, "AlcCode text, ProductCod integer", {},
-     {{"indProductsAlcCodesAlcCode", "AlcCode"}, {"indProductsAlcCodesProductCod", "ProductCod"}}},
-    {"Barcodes", T::NoKey, "Cod text, ProductCod integer", {},
-     {{"indBarcodesCod", "Cod"}, {"indBarcodesProductCod", "ProductCod"}}},
-    {"CheckRows", T::SerialKey,
-     "RowNum integer, ProductName text, ProductType integer, Department integer, Nalog integer, Barcode text, "
-     "AM text, AlcCode text, Price real, Quantity real, ExtCod text, ExchangeCod text, ProductCod integer, "
-     "DiscountProc real, DiscountSumma real, PayId integer, PayInfo text, Provider integer, ProviderName text, "
-     "PayAcc text, PaySum real, PayKomis real, PaymentMode integer, DiscountType integer, Deleted BOOL, "
-     "CheckCod integer",
-     {"ProductType integer", "DiscountType integer", "Deleted BOOL", "PaymentMode integer", "Nalog integer",
-      "Department integer", "PayId integer", "PayInfo text", "Provider integer", "ProviderName text",
-      "PayAcc text", "PaySum real", "PayKomis real", "ProductName text", "AlcCode text", "ExchangeCod text",
-      "DiscountProc real", "DiscountSumma real", "ExtCod text"},
-     {{"indCheckRowsProductType", "ProductType"}, {"indCheckRowsAlcCode", "AlcCode"},
-      {"indCheckRowsExchangeCod", "ExchangeCod"}, {"indCheckRowsCheckCod", "CheckCod"},
-      {"indCheckRowsOrderNum", "RowNum"}, {"indCheckRowsBarcode", "Barcode"},
-      {"indCheckRowsProductCod", "ProductCod"}}},
-    {"CheckPayTypes", T::NoKey,
-     "CheckCod integer, PayMethod integer, Summa real, Change real, RRN text, AuthCode text, SlipCheque text, "
-     "Paid BOOL",
-     {"SlipCheque text", "Change real"},
-     {{"indCheckPayTypesCheckCod", "CheckCod"}, {"indCheckPayTypesPayMethod", "PayMethod"}}},
-    {"CheckData", T::SerialKey,
-     "FSRARID text, Smena integer, DocDate TIMESTAMP, DocNumber integer, FDNumber text, CheckTypeCod integer, "
-     "StatusCod integer, RowsCount integer, Summa real, PayMethod integer, FRSerialNumber text, "
-     "FNSerialNumber text, FRNumber integer, XML text, Response text, RRN text, AuthCode text, Kassir text, "
-     "ClientContact text, CardNumber text, QRPrinted BOOL, FRPrinted BOOL, Paid BOOL, DiscountProc real, "
-     "DiscountSumma real, SNO integer, OrderNumber integer, ParentCheckCod integer, PaymentMode integer, "
-     "ContragentCod integer, ContragentINN TEXT, ContragentName TEXT, Sended BOOL, SendedCRPT BOOL, "
-     "FromLayOff BOOL, QRCode TEXT, DiscountType integer, TaskID text, KassaNumber integer, ID TEXT",
-     {"SendedCRPT BOOL", "TaskID text", "FromLayOff BOOL", "DiscountType integer", "QRCode TEXT", "ID TEXT",
-      "ContragentCod integer", "ContragentINN TEXT", "ContragentName TEXT", "PaymentMode integer",
-      "ParentCheckCod integer", "OrderNumber integer", "Paid BOOL", "CardNumber text", "FRSerialNumber text",
-      "ClientContact text", "FRNumber integer", "KassaNumber integer", "DiscountProc real", "DiscountSumma real",
-      "Kassir text", "AuthCode text", "RRN text", "SNO integer", "FNSerialNumber text", "FDNumber text"},
-     {{"indCheckDataSmena", "Smena"}, {"indCheckDataDocDate", "DocDate"}, {"indCheckDataDocNumber", "DocNumber"},
-      {"indCheckDataFRSerialNumber", "FRSerialNumber"}, {"indCheckDataFNSerialNumber", "FNSerialNumber"},
-      {"indCheckDataFRNumber", "FRNumber"}}},
-    {"Smena", T::SerialKey,
-     "FSRARID text, DocDate TIMESTAMP, DocNumber integer, CheckCount integer, Summa real, FRSerialNumber TEXT, "
-     "FNSerialNumber TEXT, SendedEGAIS BOOL, SendedOffice BOOL",
-     {"FRSerialNumber TEXT", "FNSerialNumber TEXT", "SendedEGAIS BOOL", "SendedOffice BOOL"},
-     {{"indSmenaDocNumber", "DocNumber"}, {"indSmenaSendedOffice", "SendedOffice"},
-      {"indSmenaSendedEGAIS", "SendedEGAIS"}, {"indSmenaFRSerialNumber", "FRSerialNumber"},
-      {"indSmenaFNSerialNumber", "FNSerialNumber"}}},
-    {"Users", T::SerialKey,
-     "Name text, NameForFR text, ExchangeCod text, Pass text, CardNumber text, Admin BOOL, Options TEXT",
-     {"NameForFR text", "ExchangeCod text", "CardNumber text"},
-     {{"indUsersName", "Name"}, {"indUsersAdmin", "Admin"}, {"indUsersExchangeCod", "ExchangeCod"},
-      {"indUsersCardNumber", "CardNumber"}}},
-    {"KassaRests", T::NoKey, "ProductCod integer, RestsDate TIMESTAMP, Quantity real", {},
-     {{"indKassaRestsProductCod", "ProductCod"}}},
-    {"KassaInvent", T::SerialKey, "DocDate TIMESTAMP, AcceptDate TIMESTAMP, Accepted BOOL, Notes text", {},
-     {{"indKassaInventDocDate", "DocDate"}}},
-    {"KassaInventRows", T::SerialKey,
-     "InventCod integer, ProductCod integer, Count REAL, RealCount REAL, Checked BOOL", {},
-     {{"indKassaInventRowsInventCod", "InventCod"}, {"indKassaInventRowsProductCod", "ProductCod"}}},
-    {"KassaInventMarks", T::IntegerKey, "InventCod integer, Mark text", {},
-     {{"indKassaInventMarksInventCod", "InventCod"}, {"indKassaInventMarksMark", "Mark"}}},
-    {"CardTypes", T::SerialKey,
-     "Name text, ExchangeCod TEXT, DiscountType integer, PriceNumber integer, DiscountProc REAL, Notes text",
-     {"ExchangeCod TEXT", "DiscountType integer", "PriceNumber integer"},
-     {{"indCardTypesName", "Name"}, {"indCardTypesExchangeCod", "ExchangeCod"}}},
-    {"Cards", T::SerialKey,
-     "Owner text, Number text, NumberTo text, ExchangeCod text, Active BOOL, CardTypeCod integer, Phone text, "
-     "email text, Notes text",
-     {"Phone text", "email text", "ExchangeCod text"},
-     {{"indCardsNumber", "Number"}, {"indCardsExchangeCod", "ExchangeCod"}}},
-    {"AlcoMRC", T::SerialKey,
-     "AlcCode text, ProductVCode text, Capacity float, AlcVolume float, ObjectId text, StartDate TIMESTAMP, "
-     "Price real",
-     {"StartDate TIMESTAMP", "AlcVolume float"},
-     {{"indAlcoMRCAlcCode", "AlcCode"}, {"indAlcoMRCProductVCode", "ProductVCode"},
-      {"indAlcoMRCAlcVolume", "AlcVolume"}, {"indAlcoMRCObjectId", "ObjectId"}}},
-    {"RestDocs", T::SerialKey,
-     "DocDate TIMESTAMP, AcceptDate TIMESTAMP, Accepted BOOL, DocType integer, TTNNumber TEXT, TTNDate TIMESTAMP, "
-     "Shipper text, ShipperCod integer, SendedOffice BOOL, ObjectID TEXT, Notes text",
-     {"ObjectID TEXT", "SendedOffice BOOL", "ShipperCod integer"},
-     {{"indRestDocsDocDate", "DocDate"}, {"indRestDocsDocType", "DocType"}, {"indRestDocsTTNDate", "TTNDate"}}},
-    {"RestDocRows", T::SerialKey,
-     "RestDocCod integer, ProductCod integer, Quantity REAL, Price REAL, PriceRetail REAL, Checked BOOL",
-     {"PriceRetail REAL"},
-     {{"indRestDocRowsRestDocCod", "RestDocCod"}, {"indRestDocRowsProductCod", "ProductCod"}}},
-    {"RestsChanges", T::NoKey,
-     "AcceptDate TIMESTAMP, ProductCod integer, DocCod integer, DocType integer, Quantity REAL", {},
-     {{"indRestsChangesAcceptDate", "AcceptDate"}, {"indRestsChangesProductCod", "ProductCod"},
-      {"indRestsChangesDocCod", "DocCod"}, {"indRestsChangesDocType", "DocType"}}},
-    {"CloudMessages", T::NoKey, "MessageDate TIMESTAMP, objectId text, Readed BOOL, MessageText text", {},
-     {{"indCloudMessagesobjectId", "objectId"}, {"indCloudMessagesMessageDate", "MessageDate"},
-      {"indCloudMessagesReaded", "Readed"}}},
-    {"CloudActions", T::NoKey,
-     "FromDate TIMESTAMP, ToDate TIMESTAMP, objectId text, AlcCode text, MinPrice REAL, Price REAL, MaxPrice REAL",
-     {},
-     {{"indCloudActionsobjectId", "objectId"}, {"indCloudActionsFromDate", "FromDate"},
-      {"indCloudActionsToDate", "ToDate"}, {"indCloudActionsAlcCode", "AlcCode"}}},
-    {"SaleRestrictDates", T::SerialKey,
-     "FromDate TIMESTAMP, ToDate TIMESTAMP, objectId text, Message text, AlcCode text, Alc BOOL, Beer BOOL, "
-     "Product BOOL",
-     {"AlcCode text"},
-     {{"indSaleRestrictDatesobjectId", "objectId"}, {"indSaleRestrictDatesFromDate", "FromDate"},
-      {"indSaleRestrictDatesToDate", "ToDate"}}},
-    {"Contragents", T::SerialKey,
-     "ClientRegId text, FullName text, ShortName text, INN text, KPP text, Adres text, Phone text, email text, "
-     "DealName text, DealNumber text",
-     {"Phone text", "email text", "DealName text", "DealNumber text"},
-     {{"indContragentsClientRegId", "ClientRegId"}, {"indContragentsFullName", "FullName"},
-      {"indContragentsINN", "INN"}}},
-    {"Certificates", T::SerialKey, "Barcode text, Status integer, TypeCod integer, Price REAL, Name text", {},
-     {{"indCertificatesBarcode", "Barcode"}, {"indCertificatesStatus", "Status"}}},
-    {"ProductPLUListTypes", T::SerialKey, "Name text, OrderNum integer, ShowInKassa BOOL", {},
-     {{"indProductPLUListTypesOrderNum", "OrderNum"}, {"indProductPLUListTypesShowInKassa", "ShowInKassa"}}},
-    {"ProductPLULists", T::SerialKey, "ProductPLUListTypeCod integer, PLU integer, ProductCod integer", {},
-     {{"indProductPLUListsProductPLUListTypeCod", "ProductPLUListTypeCod"}, {"indProductPLUListsPLU", "PLU"},
-      {"indProductPLUListsProductCod", "ProductCod"}}},
+// Spelled as the first layouts did; SQLite keeps the text of its tables.
+constexpr db::SqlType UpperText{"TEXT", "TEXT"};
+constexpr db::SqlType UpperReal{"REAL", "double precision"};
+
+TMarkedTypes markedType(int v)
+{
+    return v >= mtNotMarked && v <= mtAltTobacco ? TMarkedTypes(v) : mtNotMarked;
+}
+
+// One line per column: name, type, the layout version that added it (newer
+// columns are added to older databases newest first), key, index.
+const db::Table<TProduct> productsTable("Products", {
+    C<TProduct>("Cod", Integer, &TProduct::Cod).key(KeyKind::Serial).tags(ProductGroupColumns),
+    C<TProduct>("ExtCod", Text, &TProduct::ExtCod).since(7).index("indProductsExtCod").tags(ProductGroupColumns),
+    C<TProduct>("ExchangeCod", Text, &TProduct::ExchangeCod).since(13).index("indProductsExchangeCod").tags(ProductGroupColumns),
+    C<TProduct>("ShortName", Text, &TProduct::ShortName).index("indProductsShortName").tags(ProductGroupColumns),
+    C<TProduct>("FullName", Text, &TProduct::FullName).tags(ProductGroupColumns),
+    C<TProduct>("AlcCode", Text, [](const TProduct &) { return db::Value(QString()); },   // the codes live in ProductsAlcCodes
+                [](TProduct &p, const db::Value &v) { p.fAlcCode = v.toString(); }).since(20),
+    C<TProduct>("ProductVCode", Text, &TProduct::ProductVCode),
+    C<TProduct>("Capacity", Text, &TProduct::Capacity),
+    C<TProduct>("AlcVolume", Text, &TProduct::AlcVolume),
+    C<TProduct>("MinPrice", Real, &TProduct::MinPrice).since(19),
+    C<TProduct>("Price", Real, &TProduct::Price).index("indProductsPrice"),
+    C<TProduct>("NoAM", Bool, &TProduct::fNoAM),
+    C<TProduct>("NotAlc", Bool, &TProduct::fNotAlc),
+    C<TProduct>("Department", Integer, &TProduct::Department).since(4).index("indProductsDepartment"),
+    C<TProduct>("Tara", Real, &TProduct::Tara).since(3),
+    C<TProduct>("OpenBottleQuantity", Real, &TProduct::OpenBottleQuantity).since(9),
+    C<TProduct>("Hot", Bool, &TProduct::Hot).since(2).index("indProductsHot"),
+    C<TProduct>("ZeroPrice", Bool, &TProduct::ZeroPrice).since(15),
+    C<TProduct>("DontCheckRests", Bool, &TProduct::DontCheckRests).since(18).tags(ProductGroupColumns),
+    C<TProduct>("FreeName", Bool, &TProduct::FreeName).since(14),
+    C<TProduct>("GroupCod", Integer, &TProduct::GroupCod).since(17).index("indProductsGroupCod").tags(ProductGroupColumns),
+    C<TProduct>("itsGroup", Bool, &TProduct::itsGroup).since(16).tags(ProductGroupColumns),
+    C<TProduct>("Nalog", Integer, &TProduct::Nalog).since(6),
+    C<TProduct>("LastEditDate", Timestamp, &TProduct::LastEditDate).since(1).tags(ProductGroupColumns),
+    C<TProduct>("FreePrice", Bool, &TProduct::FreePrice).since(8).tags(ProductGroupColumns),
+    C<TProduct>("RestrictDiscount", Bool, &TProduct::RestrictDiscount).since(10).tags(ProductGroupColumns),
+    C<TProduct>("ObjectId", Text, &TProduct::ObjectId).since(12).index("indProductsObjectId").tags(ProductGroupColumns),
+    C<TProduct>("Deleted", Bool, &TProduct::Deleted).since(11).index("indProductsDeleted").tags(ProductGroupColumns),
+    C<TProduct>("ItemType", Integer, [](const TProduct &p) { return db::Value(p.ItemType()); },
+                [](TProduct &p, const db::Value &v) { p.fItemType = v.toInt() == 0 ? 1 : v.toInt(); }).since(21),
+    C<TProduct>("MaxDiscountProc", Real, &TProduct::MaxDiscountProc).since(23).tags(ProductGroupColumns),
+    C<TProduct>("MarginProc", Real, &TProduct::MarginProc).since(22).tags(ProductGroupColumns),
+    C<TProduct>("Article", Text, &TProduct::Article).since(24).index("indProductsArticle"),
+    C<TProduct>("Imported", Bool, &TProduct::Imported).since(25),
+    C<TProduct>("ImportedOptionsCod", Integer, &TProduct::ImportedOptionsCod).since(36),
+    C<TProduct>("MarkedType", Integer, [](const TProduct &p) { return db::Value(int(p.MarkedType())); },
+                [](TProduct &p, const db::Value &v) { p.SetMarkedType(markedType(v.toInt())); }).since(26).index("indProductsMarkedType"),
+    C<TProduct>("CustomsDeclaration", Text, &TProduct::CustomsDeclaration).since(28),
+    C<TProduct>("CountryOfOrigin", Text, &TProduct::CountryOfOrigin).since(27),
+    C<TProduct>("ShipperCod", Integer, &TProduct::ShipperCod).since(30),
+    C<TProduct>("AgentTypeCod", Integer, &TProduct::AgentTypeCod).since(29),
+    C<TProduct>("SNO", Integer, [](const TProduct &p) { return db::Value(int(p.SNO) + 1); },
+                [](TProduct &p, const db::Value &v) { p.SNO = int8_t(v.toInt() - 1); }).since(31).tags(ProductGroupColumns),
+    C<TProduct>("Producer", Text, &TProduct::Producer).since(32),
+    C<TProduct>("DontUseScale", Bool, &TProduct::DontUseScale).since(33),
+    C<TProduct>("WeightCod", Integer, &TProduct::WeightCod).since(34).index("indProductsWeightCod"),
+    C<TProduct>("UnitCod", Integer).since(35),
+    C<TProduct>("Composition", Text, &TProduct::Composition).since(37),
+    C<TProduct>("ExpirationDays", Integer, &TProduct::ExpirationDays).since(38),
+    C<TProduct>("Weight", Bool, &TProduct::Weight).since(5),
+});
+
+const db::TableDef productsPricesTable("ProductsPrices", {
+    D("PriceCod", Integer).index("indProductsPricesPriceCod"),
+    D("Price", Real),
+    D("ProductCod", Integer).parent().index("indProductsPricesProductCod"),
+});
+
+const db::TableDef productsAlcCodesTable("ProductsAlcCodes", {
+    D("AlcCode", Text).index("indProductsAlcCodesAlcCode"),
+    D("ProductCod", Integer).parent().index("indProductsAlcCodesProductCod"),
+});
+
+const db::TableDef barcodesTable("Barcodes", {
+    D("Cod", Text).index("indBarcodesCod"),
+    D("ProductCod", Integer).parent().index("indBarcodesProductCod"),
+});
+
+const db::TableDef checkRowsTable("CheckRows", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("RowNum", Integer).index("indCheckRowsOrderNum"),
+    D("ProductName", Text).since(6),
+    D("ProductType", Integer).since(19).index("indCheckRowsProductType"),
+    D("Department", Integer).since(14),
+    D("Nalog", Integer).since(15),
+    D("Barcode", Text).index("indCheckRowsBarcode"),
+    D("AM", Text),
+    D("AlcCode", Text).since(5).index("indCheckRowsAlcCode"),
+    D("Price", Real),
+    D("Quantity", Real),
+    D("ExtCod", Text).since(1),
+    D("ExchangeCod", Text).since(4).index("indCheckRowsExchangeCod"),
+    D("ProductCod", Integer).index("indCheckRowsProductCod"),
+    D("DiscountProc", Real).since(3),
+    D("DiscountSumma", Real).since(2),
+    D("PayId", Integer).since(13),
+    D("PayInfo", Text).since(12),
+    D("Provider", Integer).since(11),
+    D("ProviderName", Text).since(10),
+    D("PayAcc", Text).since(9),
+    D("PaySum", Real).since(8),
+    D("PayKomis", Real).since(7),
+    D("PaymentMode", Integer).since(16),
+    D("DiscountType", Integer).since(18),
+    D("Deleted", Bool).since(17),
+    D("CheckCod", Integer).index("indCheckRowsCheckCod"),
+});
+
+const db::TableDef checkPayTypesTable("CheckPayTypes", {
+    D("CheckCod", Integer).index("indCheckPayTypesCheckCod"),
+    D("PayMethod", Integer).index("indCheckPayTypesPayMethod"),
+    D("Summa", Real),
+    D("Change", Real).since(1),
+    D("RRN", Text),
+    D("AuthCode", Text),
+    D("SlipCheque", Text).since(2),
+    D("Paid", Bool),
+});
+
+const db::TableDef checkDataTable("CheckData", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("FSRARID", Text),
+    D("Smena", Integer).index("indCheckDataSmena"),
+    D("DocDate", Timestamp).index("indCheckDataDocDate"),
+    D("DocNumber", Integer).index("indCheckDataDocNumber"),
+    D("FDNumber", Text).since(1),
+    D("CheckTypeCod", Integer),
+    D("StatusCod", Integer),
+    D("RowsCount", Integer),
+    D("Summa", Real),
+    D("PayMethod", Integer),
+    D("FRSerialNumber", Text).since(12).index("indCheckDataFRSerialNumber"),
+    D("FNSerialNumber", Text).since(2).index("indCheckDataFNSerialNumber"),
+    D("FRNumber", Integer).since(10).index("indCheckDataFRNumber"),
+    D("XML", Text),
+    D("Response", Text),
+    D("RRN", Text).since(4),
+    D("AuthCode", Text).since(5),
+    D("Kassir", Text).since(6),
+    D("ClientContact", Text).since(11),
+    D("CardNumber", Text).since(13),
+    D("QRPrinted", Bool),
+    D("FRPrinted", Bool),
+    D("Paid", Bool).since(14),
+    D("DiscountProc", Real).since(8),
+    D("DiscountSumma", Real).since(7),
+    D("SNO", Integer).since(3),
+    D("OrderNumber", Integer).since(15),
+    D("ParentCheckCod", Integer).since(16),
+    D("PaymentMode", Integer).since(17),
+    D("ContragentCod", Integer).since(20),
+    D("ContragentINN", UpperText).since(19),
+    D("ContragentName", UpperText).since(18),
+    D("Sended", Bool),
+    D("SendedCRPT", Bool).since(26),
+    D("FromLayOff", Bool).since(24),
+    D("QRCode", UpperText).since(22),
+    D("DiscountType", Integer).since(23),
+    D("TaskID", Text).since(25),
+    D("KassaNumber", Integer).since(9),
+    D("ID", UpperText).since(21),
+});
+
+const db::TableDef smenaTable("Smena", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("FSRARID", Text),
+    D("DocDate", Timestamp),
+    D("DocNumber", Integer).index("indSmenaDocNumber"),
+    D("CheckCount", Integer),
+    D("Summa", Real),
+    D("FRSerialNumber", UpperText).since(4).index("indSmenaFRSerialNumber"),
+    D("FNSerialNumber", UpperText).since(3).index("indSmenaFNSerialNumber"),
+    D("SendedEGAIS", Bool).since(2).index("indSmenaSendedEGAIS"),
+    D("SendedOffice", Bool).since(1).index("indSmenaSendedOffice"),
+});
+
+const db::Table<TUser> usersTable("Users", {
+    C<TUser>("Cod", Integer, &TUser::Cod).key(KeyKind::Serial),
+    C<TUser>("Name", Text, &TUser::name).index("indUsersName"),
+    C<TUser>("NameForFR", Text, &TUser::NameForFR).since(3),
+    C<TUser>("ExchangeCod", Text, &TUser::ExchangeCod).since(2).index("indUsersExchangeCod"),
+    C<TUser>("Pass", Text, &TUser::pass),
+    C<TUser>("CardNumber", Text, &TUser::CardNumber).since(1).index("indUsersCardNumber"),
+    C<TUser>("Admin", Bool, &TUser::admin).index("indUsersAdmin"),
+    C<TUser>("Options", UpperText, [](const TUser &u) { return db::Value(u.OptionsText()); }, nullptr),
+});
+
+const db::TableDef kassaRestsTable("KassaRests", {
+    D("ProductCod", Integer).index("indKassaRestsProductCod"),
+    D("RestsDate", Timestamp),
+    D("Quantity", Real),
+});
+
+const db::TableDef kassaInventTable("KassaInvent", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("DocDate", Timestamp).index("indKassaInventDocDate"),
+    D("AcceptDate", Timestamp),
+    D("Accepted", Bool),
+    D("Notes", Text),
+});
+
+const db::TableDef kassaInventRowsTable("KassaInventRows", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("InventCod", Integer).index("indKassaInventRowsInventCod"),
+    D("ProductCod", Integer).index("indKassaInventRowsProductCod"),
+    D("Count", UpperReal),
+    D("RealCount", UpperReal),
+    D("Checked", Bool),
+});
+
+const db::TableDef kassaInventMarksTable("KassaInventMarks", {
+    D("Cod", Integer).key(KeyKind::Integer),
+    D("InventCod", Integer).index("indKassaInventMarksInventCod"),
+    D("Mark", Text).index("indKassaInventMarksMark"),
+});
+
+const db::Table<TCardType> cardTypesTable("CardTypes", {
+    C<TCardType>("Cod", Integer, &TCardType::Cod).key(KeyKind::Serial),
+    C<TCardType>("Name", Text, &TCardType::Name).index("indCardTypesName"),
+    C<TCardType>("ExchangeCod", UpperText, &TCardType::ExchangeCod).since(3).index("indCardTypesExchangeCod"),
+    C<TCardType>("DiscountType", Integer, &TCardType::DiscountType).since(2),
+    C<TCardType>("PriceNumber", Integer, &TCardType::PriceNum).since(1),
+    C<TCardType>("DiscountProc", UpperReal, &TCardType::DiscountProc),
+    C<TCardType>("Notes", Text, &TCardType::Notes),
+});
+
+const db::Table<TCard> cardsTable("Cards", {
+    C<TCard>("Cod", Integer, &TCard::Cod).key(KeyKind::Serial),
+    C<TCard>("Owner", Text, &TCard::Owner),
+    C<TCard>("Number", Text, &TCard::Number).index("indCardsNumber"),
+    C<TCard>("NumberTo", Text, &TCard::NumberTo),
+    C<TCard>("ExchangeCod", Text, &TCard::ExchangeCod).since(1).index("indCardsExchangeCod"),
+    C<TCard>("Active", Bool, &TCard::Active),
+    C<TCard>("CardTypeCod", Integer, [](const TCard &c) { return db::Value(c.CardType.Cod); }, nullptr),
+    C<TCard>("Phone", Text, &TCard::Phone).since(3),
+    C<TCard>("email", Text, &TCard::email).since(2),
+    C<TCard>("Notes", Text, &TCard::Notes),
+});
+
+const db::TableDef alcoMRCTable("AlcoMRC", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("AlcCode", Text).index("indAlcoMRCAlcCode"),
+    D("ProductVCode", Text).index("indAlcoMRCProductVCode"),
+    D("Capacity", Float),
+    D("AlcVolume", Float).since(1).index("indAlcoMRCAlcVolume"),
+    D("ObjectId", Text).index("indAlcoMRCObjectId"),
+    D("StartDate", Timestamp).since(2),
+    D("Price", Real),
+});
+
+const db::TableDef restDocsTable("RestDocs", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("DocDate", Timestamp).index("indRestDocsDocDate"),
+    D("AcceptDate", Timestamp),
+    D("Accepted", Bool),
+    D("DocType", Integer).index("indRestDocsDocType"),
+    D("TTNNumber", UpperText),
+    D("TTNDate", Timestamp).index("indRestDocsTTNDate"),
+    D("Shipper", Text),
+    D("ShipperCod", Integer).since(1),
+    D("SendedOffice", Bool).since(2),
+    D("ObjectID", UpperText).since(3),
+    D("Notes", Text),
+});
+
+const db::TableDef restDocRowsTable("RestDocRows", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("RestDocCod", Integer).index("indRestDocRowsRestDocCod"),
+    D("ProductCod", Integer).index("indRestDocRowsProductCod"),
+    D("Quantity", UpperReal),
+    D("Price", UpperReal),
+    D("PriceRetail", UpperReal).since(1),
+    D("Checked", Bool),
+});
+
+const db::TableDef restsChangesTable("RestsChanges", {
+    D("AcceptDate", Timestamp).index("indRestsChangesAcceptDate"),
+    D("ProductCod", Integer).index("indRestsChangesProductCod"),
+    D("DocCod", Integer).index("indRestsChangesDocCod"),
+    D("DocType", Integer).index("indRestsChangesDocType"),
+    D("Quantity", UpperReal),
+});
+
+const db::TableDef cloudMessagesTable("CloudMessages", {
+    D("MessageDate", Timestamp).index("indCloudMessagesMessageDate"),
+    D("objectId", Text).index("indCloudMessagesobjectId"),
+    D("Readed", Bool).index("indCloudMessagesReaded"),
+    D("MessageText", Text),
+});
+
+const db::TableDef cloudActionsTable("CloudActions", {
+    D("FromDate", Timestamp).index("indCloudActionsFromDate"),
+    D("ToDate", Timestamp).index("indCloudActionsToDate"),
+    D("objectId", Text).index("indCloudActionsobjectId"),
+    D("AlcCode", Text).index("indCloudActionsAlcCode"),
+    D("MinPrice", UpperReal),
+    D("Price", UpperReal),
+    D("MaxPrice", UpperReal),
+});
+
+const db::TableDef saleRestrictDatesTable("SaleRestrictDates", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("FromDate", Timestamp).index("indSaleRestrictDatesFromDate"),
+    D("ToDate", Timestamp).index("indSaleRestrictDatesToDate"),
+    D("objectId", Text).index("indSaleRestrictDatesobjectId"),
+    D("Message", Text),
+    D("AlcCode", Text).since(1),
+    D("Alc", Bool),
+    D("Beer", Bool),
+    D("Product", Bool),
+});
+
+const db::Table<TContragent> contragentsTable("Contragents", {
+    C<TContragent>("Cod", Integer, &TContragent::Cod).key(KeyKind::Serial),
+    C<TContragent>("ClientRegId", Text, &TContragent::ClientRegId).index("indContragentsClientRegId"),
+    C<TContragent>("FullName", Text, &TContragent::FullName).index("indContragentsFullName"),
+    C<TContragent>("ShortName", Text, &TContragent::ShortName),
+    C<TContragent>("INN", Text, &TContragent::INN).index("indContragentsINN"),
+    C<TContragent>("KPP", Text, &TContragent::KPP),
+    C<TContragent>("Adres", Text, &TContragent::Adres),
+    C<TContragent>("Phone", Text, &TContragent::Phone).since(4),
+    C<TContragent>("email", Text, &TContragent::email).since(3),
+    C<TContragent>("DealName", Text, &TContragent::DealName).since(2),
+    C<TContragent>("DealNumber", Text, &TContragent::DealNumber).since(1),
+});
+
+const db::TableDef certificatesTable("Certificates", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("Barcode", Text).index("indCertificatesBarcode"),
+    D("Status", Integer).index("indCertificatesStatus"),
+    D("TypeCod", Integer),
+    D("Price", UpperReal),
+    D("Name", Text),
+});
+
+const db::TableDef productPLUListTypesTable("ProductPLUListTypes", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("Name", Text),
+    D("OrderNum", Integer).index("indProductPLUListTypesOrderNum"),
+    D("ShowInKassa", Bool).index("indProductPLUListTypesShowInKassa"),
+});
+
+const db::TableDef productPLUListsTable("ProductPLULists", {
+    D("Cod", Integer).key(KeyKind::Serial),
+    D("ProductPLUListTypeCod", Integer).index("indProductPLUListsProductPLUListTypeCod"),
+    D("PLU", Integer).index("indProductPLUListsPLU"),
+    D("ProductCod", Integer).index("indProductPLUListsProductCod"),
+});
+
+// In the order the script creates them.
+const std::vector<const db::TableDef *> kassaTables = {
+    &productsTable, &productsPricesTable, &productsAlcCodesTable, &barcodesTable, &checkRowsTable, &checkPayTypesTable, &checkDataTable, &smenaTable, &usersTable, &kassaRestsTable, &kassaInventTable, &kassaInventRowsTable, &kassaInventMarksTable, &cardTypesTable, &cardsTable, &alcoMRCTable, &restDocsTable, &restDocRowsTable, &restsChangesTable, &cloudMessagesTable, &cloudActionsTable, &saleRestrictDatesTable, &contragentsTable, &certificatesTable, &productPLUListTypesTable, &productPLUListsTable,
 };
-
-// A 4-byte real would read 99999.99 back as 99999.9922 on PostgreSQL.
-QString columnType(const QString &columnDef, db::Dialect dialect)
-{
-    if (dialect != db::Dialect::PostgreSQL)
-        return columnDef;
-    static const QRegularExpression real(QStringLiteral("\\breal\\b"), QRegularExpression::CaseInsensitiveOption);
-    QString s = columnDef;
-    s.replace(real, QStringLiteral("double precision"));
-    return s;
-}
-
-QString indexScript(const TKassaTableDef &table)
-{
-    QString sql;
-    for (const auto &[index, column] : table.Indexes)
-        sql += QStringLiteral("create index if not exists %1 on %2(%3);\n")
-                   .arg(QLatin1String(index), QLatin1String(table.Name), QLatin1String(column));
-    return sql;
-}
 
 QString errorText(const std::exception &e)
 {
@@ -186,54 +387,24 @@ QString errorText(const std::exception &e)
 
 } // namespace
 
-const std::vector<TKassaTableDef> &KassaTableDefs()
+const std::vector<const db::TableDef *> &KassaTables()
 {
-    return tables;
+    return kassaTables;
 }
 
-QString KassaCreateTableSQL(const TKassaTableDef &table, db::Dialect dialect)
-{
-    QString sql = QStringLiteral("create table if not exists %1(\n").arg(QLatin1String(table.Name));
-    if (table.Key == TKassaTableDef::SerialKey)
-        sql += dialect == db::Dialect::PostgreSQL ? QStringLiteral("  Cod SERIAL primary key,\n")
-                                                  : QStringLiteral("  Cod integer primary key,\n");
-    else if (table.Key == TKassaTableDef::IntegerKey)
-        sql += QStringLiteral("  Cod integer primary key,\n");
-    const QStringList columns = QString::fromLatin1(table.Columns).split(QStringLiteral(", "));
-    for (int i = 0; i < columns.size(); ++i)
-        sql += QStringLiteral("  ") + columnType(columns[i], dialect) + QLatin1String(i + 1 < columns.size() ? ",\n" : "\n");
-    sql += QStringLiteral(");");
-    return sql;
-}
+const db::Table<TProduct> &ProductsTable() { return productsTable; }
+const db::TableDef &BarcodesTable() { return barcodesTable; }
+const db::TableDef &ProductsAlcCodesTable() { return productsAlcCodesTable; }
+const db::TableDef &ProductsPricesTable() { return productsPricesTable; }
+const db::Table<TCard> &CardsTable() { return cardsTable; }
+const db::Table<TCardType> &CardTypesTable() { return cardTypesTable; }
+const db::Table<TUser> &UsersTable() { return usersTable; }
+const db::Table<TContragent> &ContragentsTable() { return contragentsTable; }
 
 void CreateKassaTables(db::Connection &connection)
 {
-    const db::Dialect dialect = connection.dialect();
-    const bool upgrade = !Options || Options->LastVersionCod() != versionDB;
-    for (const TKassaTableDef &table : tables) {
-        const QString name = QLatin1String(table.Name);
-        try {
-            connection.execScript(KassaCreateTableSQL(table, dialect));
-            if (upgrade) {
-                for (const char *column : table.Upgrade) {
-                    // PostgreSQL says "if not exists"; on SQLite an existing
-                    // column fails the statement, which is the expected case.
-                    const QString sql = dialect == db::Dialect::PostgreSQL
-                                            ? QStringLiteral("alter table %1 add column if not exists %2")
-                                                  .arg(name, columnType(QLatin1String(column), dialect))
-                                            : QStringLiteral("alter table %1 add column %2").arg(name, QLatin1String(column));
-                    try {
-                        connection.execScript(sql);
-                    } catch (const db::Error &) {
-                    }
-                }
-            }
-            connection.execScript(indexScript(table));
-        } catch (const std::exception &e) {
-            Log().Error(errorText(e), name);
-        }
-    }
-    if (dialect == db::Dialect::SQLite) {
+    db::createTables(connection, kassaTables, Options->LastVersionCod() != versionDB);
+    if (connection.dialect() == db::Dialect::SQLite) {
         try {
             TProductSearch::CreateIndex(connection);
         } catch (const std::exception &e) {

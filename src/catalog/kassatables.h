@@ -1,32 +1,35 @@
 #pragma once
 
+#include "catalog/card.h"
+#include "catalog/contragent.h"
+#include "catalog/product.h"
+#include "catalog/user.h"
 #include "core/db/dialect.h"
+#include "core/db/table.h"
 
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 namespace db {
 class Connection;
 }
 
-// One table of the register database: its columns as created, the columns an
-// upgrade adds one by one, and its one-column indexes.
-struct TKassaTableDef {
-    enum KeyKind { NoKey, SerialKey, IntegerKey };
-    const char *Name;
-    KeyKind Key;
-    const char *Columns;                 // "Name type, ..."
-    std::vector<const char *> Upgrade;   // "Name type"
-    std::vector<std::pair<const char *, const char *>> Indexes;   // index, column
-};
+// The register database's tables, each one column table (kassatables.cpp).
+
+// The columns of Products a group reads (LoadQueryGroup).
+enum : unsigned { ProductGroupColumns = 1 };
 
 // The 26 tables in the order the script creates them.
-const std::vector<TKassaTableDef> &KassaTableDefs();
+const std::vector<const db::TableDef *> &KassaTables();
 
-// "create table if not exists T(\n  Cod ... primary key,\n  ...);" for the
-// dialect: SERIAL keys and double precision for real on PostgreSQL.
-QString KassaCreateTableSQL(const TKassaTableDef &table, db::Dialect dialect);
+const db::Table<TProduct> &ProductsTable();
+const db::TableDef &BarcodesTable();           // Cod, child rows of ProductCod
+const db::TableDef &ProductsAlcCodesTable();   // AlcCode, child rows of ProductCod
+const db::TableDef &ProductsPricesTable();     // PriceCod and Price, child rows of ProductCod
+const db::Table<TCard> &CardsTable();
+const db::Table<TCardType> &CardTypesTable();
+const db::Table<TUser> &UsersTable();
+const db::Table<TContragent> &ContragentsTable();
 
 // Creates the missing tables and indexes of the register database on the
 // connection and, while MAIN/LastVersionCod is not the build's, adds missing

@@ -1,22 +1,13 @@
 #include "catalog/paylist.h"
 
-void TPayList::Assign(const TPayList &Source)
+TPayList &TPayList::operator=(const TPayList &Source)
 {
     if (&Source == this)
-        return;
+        return *this;
     m_items.clear();
-    for (const auto &s : Source.m_items) {
-        TPay *p = Add();
-        p->Name = s->Name;
-        p->Detail = s->Detail;
-        p->PayMethod = s->PayMethod;
-        p->PinPadNumber = s->PinPadNumber;
-        p->Summa = s->Summa;
-        p->RRN = s->RRN;
-        p->AuthCode = s->AuthCode;
-        p->SlipCheque = s->SlipCheque;
-        p->Paid = s->Paid;
-    }
+    for (const auto &s : Source.m_items)
+        m_items.push_back(std::make_unique<TPay>(*s));
+    return *this;
 }
 
 TPay *TPayList::Add()

@@ -5,14 +5,15 @@
 #include <memory>
 #include <vector>
 
-// The payments of a receipt; owns its entries.
+// The payments of a receipt; owns its entries, a copy has entries of its own.
 class TPayList {
 public:
     TPayList() = default;
-    TPayList(const TPayList &) = delete;
-    TPayList &operator=(const TPayList &) = delete;
+    TPayList(const TPayList &Source) { *this = Source; }
+    TPayList &operator=(const TPayList &Source);
+    TPayList(TPayList &&) = default;
+    TPayList &operator=(TPayList &&) = default;
 
-    void Assign(const TPayList &Source);
     // Adds to the entry of that method and terminal (-1: any terminal); a
     // paid entry never grows.
     void AddPay(int PayMethod, Currency Summa, int PinPadNumber);

@@ -8,17 +8,17 @@ namespace {
 
 int defaultDepartment()
 {
-    return Options ? Options->DefaultDepartment() : 1;
+    return Options->DefaultDepartment();
 }
 
 int defaultNalog()
 {
-    return Options ? Options->DefaultNalog() : 3;
+    return Options->DefaultNalog();
 }
 
 TProductTypes defaultProductType()
 {
-    const int t = Options ? Options->DefaultProductType() : int(ptAlcohol);
+    const int t = Options->DefaultProductType();
     return t >= ptNotAlcohol && t <= ptBeer ? TProductTypes(t) : ptAlcohol;
 }
 
@@ -194,7 +194,7 @@ Currency TProduct::DopPrice(int N) const
 
 bool TProduct::HasCreatedBarcode() const
 {
-    const QString prefix = QString::number(Options ? Options->ProductBarcodePrefix() : 20);
+    const QString prefix = QString::number(Options->ProductBarcodePrefix());
     for (const QString &b : Barcodes)
         if (b.startsWith(prefix))
             return true;
@@ -203,8 +203,6 @@ bool TProduct::HasCreatedBarcode() const
 
 int TProduct::GetFRNumber() const
 {
-    if (!Options)
-        return 1;
     if (Options->UseNonFiscalCheck && Department == Options->NonFiscalCheckDepartment)
         return 3;
     if (Options->UseFR2()) {

@@ -20,13 +20,11 @@ struct TProductPrices {
 };
 
 // A goods card: one row of Products with its barcodes, alcohol codes and extra
-// prices. Plain data, one object per thread. Copy with Assign (the key is the
-// caller's business).
+// prices. Plain data, one object per thread. A copy is whole; Assign keeps
+// the target's key (the key is the caller's business).
 class TProduct {
 public:
     TProduct();
-    TProduct(const TProduct &) = delete;
-    TProduct &operator=(const TProduct &) = delete;
 
     void Clear();
     void Assign(const TProduct &Source);

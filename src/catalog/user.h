@@ -9,10 +9,8 @@
 class TUser {
 public:
     TUser() = default;   // every right on, admin too
-    TUser(const TUser &) = delete;
-    TUser &operator=(const TUser &) = delete;
 
-    // Everything but Cod.
+    // Everything but Cod (a copy takes the key too).
     void Assign(const TUser &Source);
     // Every right and admin at once.
     void SetAllRights(bool Value);

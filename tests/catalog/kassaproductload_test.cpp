@@ -321,11 +321,11 @@ TEST_P(ProductLoadTest, CatalogueQueryOptions)
     EXPECT_EQ(card.Cod, juice);
     EXPECT_EQ(card.GroupName, "Соки");
 
-    EXPECT_EQ(names(kassa->GetProductQuery(false, false, false, false, 0, false, 0, false, "", TSqlCondition(),
+    EXPECT_EQ(names(kassa->GetProductQuery(false, false, false, false, 0, false, 0, false, "", db::SqlCondition(),
                                            money("55.5"))),
               QStringList({"Вода"}));
     db::Query ext = kassa->GetProductQuery(false, false, false, false, 0, false, 0, false, "",
-                                           TSqlCondition("(Products.GroupCod = :ParentCod)"));
+                                           db::SqlCondition("(Products.GroupCod = :ParentCod)"));
     ext.bind("ParentCod", sub);
     EXPECT_EQ(names(std::move(ext)), QStringList({"Сок яблочный"}));
 

@@ -3,10 +3,69 @@
 #include "core/db/error.h"
 #include "core/log.h"
 
+#include <QFile>
+#include <QMap>
 #include <QSet>
 #include <vector>
 
 namespace {
+
+// The statements of the table script as the layouts so far wrote them
+// (data/kassatables.sql): "@@ Table dialect create|upgrade|indexes" and the
+// statement text below. Index statements are compared without their order.
+QMap<QString, QStringList> expectedStatements()
+{
+    QFile f(MIRVALT_SOURCE_DIR "/tests/catalog/data/kassatables.sql");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QMap<QString, QStringList> out;
+    QString key;
+    QString text;
+    auto flush = [&] {
+        if (!key.isEmpty())
+            out[key] << text;
+        text.clear();
+    };
+    for (const QString &line : QString::fromUtf8(f.readAll()).split('\n')) {
+        if (line.startsWith("@@ ")) {
+            flush();
+            key = line.mid(3);
+            continue;
+        }
+        if (!text.isEmpty())
+            text += '\n';
+        text += line;
+    }
+    flush();
+    for (QStringList &list : out)
+        for (QString &t : list)
+            while (t.endsWith('\n'))
+                t.chop(1);
+    return out;
+}
+
+TEST(KassaTableScript, StatementsOfBothDialectsAreTheLayoutsOwn)
+{
+    const QMap<QString, QStringList> expected = expectedStatements();
+    ASSERT_FALSE(expected.isEmpty());
+    int checked = 0;
+    for (db::Dialect d : {db::Dialect::SQLite, db::Dialect::PostgreSQL}) {
+        const QString dialect = d == db::Dialect::SQLite ? "sqlite" : "postgresql";
+        for (const db::TableDef *t : KassaTables()) {
+            const QString prefix = QString::fromLatin1(t->name()) + ' ' + dialect + ' ';
+            SCOPED_TRACE(prefix.toStdString());
+            EXPECT_EQ(QStringList{t->createSql(d)}, expected.value(prefix + "create"));
+            EXPECT_EQ(t->upgradeSql(d), expected.value(prefix + "upgrade"));
+            QStringList indexes = t->indexSql().split('\n', Qt::SkipEmptyParts);
+            QStringList expectedIndexes = expected.value(prefix + "indexes").join('\n').split('\n', Qt::SkipEmptyParts);
+            indexes.sort();
+            expectedIndexes.sort();
+            EXPECT_EQ(indexes, expectedIndexes);
+            checked += expected.contains(prefix + "upgrade") ? 3 : 2;
+        }
+    }
+    EXPECT_EQ(checked, expected.size());
+}
 
 struct LoggedError {
     QString message, tag;
@@ -65,24 +124,25 @@ TEST_P(KassaTablesTest, ScriptTwiceGivesEveryTableAndIndexOnce)
     EXPECT_TRUE(errors.empty()) << errors.front().tag.toStdString() << ": " << errors.front().message.toStdString();
 
     QSet<QString> expectedTables, expectedIndexes;
-    for (const TKassaTableDef &t : KassaTableDefs()) {
-        expectedTables.insert(QString::fromLatin1(t.Name).toLower());
-        for (const auto &index : t.Indexes)
-            expectedIndexes.insert(QString::fromLatin1(index.first).toLower());
+    for (const db::TableDef *t : KassaTables()) {
+        expectedTables.insert(QString::fromLatin1(t->name()).toLower());
+        for (const db::ColumnDef &c : t->columnDefs())
+            if (c.indexName)
+                expectedIndexes.insert(QString::fromLatin1(c.indexName).toLower());
     }
     EXPECT_EQ(expectedTables.size(), 26);
     EXPECT_EQ(tables(), expectedTables);
     EXPECT_EQ(indexes(), expectedIndexes);
-    EXPECT_EQ(columns("Products").size(), QString(KassaTableDefs().front().Columns).split(", ").size() + 1);
+    EXPECT_EQ(columns("Products").size(), int(ProductsTable().columnDefs().size()));
     EXPECT_EQ(columns("Barcodes"), (QSet<QString>{"cod", "productcod"}));
 
-    const TKassaTableDef &products = KassaTableDefs().front();
-    const TKassaTableDef &marks = KassaTableDefs()[12];
-    ASSERT_STREQ(marks.Name, "KassaInventMarks");
+    const db::TableDef &products = *KassaTables().front();
+    const db::TableDef &marks = *KassaTables()[12];
+    ASSERT_STREQ(marks.name(), "KassaInventMarks");
     if (isPostgres()) {
-        EXPECT_TRUE(KassaCreateTableSQL(products, dialect()).contains("  Cod SERIAL primary key,\n"));
-        EXPECT_TRUE(KassaCreateTableSQL(products, dialect()).contains("  Price double precision,\n"));
-        EXPECT_TRUE(KassaCreateTableSQL(marks, dialect()).contains("  Cod integer primary key,\n"));
+        EXPECT_TRUE(products.createSql(dialect()).contains("  Cod SERIAL primary key,\n"));
+        EXPECT_TRUE(products.createSql(dialect()).contains("  Price double precision,\n"));
+        EXPECT_TRUE(marks.createSql(dialect()).contains("  Cod integer primary key,\n"));
         EXPECT_EQ(db::Query(conn(), "select data_type from information_schema.columns where table_name = 'products' "
                                     "and column_name = 'price'").scalar().toString(), "double precision");
         EXPECT_TRUE(db::Query(conn(), "select column_default from information_schema.columns where table_name = "
@@ -113,7 +173,7 @@ TEST_P(KassaTablesTest, UpgradeAddsColumnsOnlyForAnOlderBuild)
     settings->options().SetLastVersionCod(205);
     CreateKassaTables(conn());
     EXPECT_TRUE(columns("Products").contains("article"));
-    EXPECT_EQ(columns("Products").size(), 3 + int(KassaTableDefs().front().Upgrade.size()));
+    EXPECT_EQ(columns("Products").size(), 3 + int(ProductsTable().upgradeSql(dialect()).size()));
     CreateKassaTables(conn());                    // existing columns fail quietly
     EXPECT_TRUE(errors.empty());
 }

@@ -188,7 +188,7 @@ TEST(CardTest, ClearKeepsTheTypeNamesButGivesNoDiscount)
     card.Active = false;
     card.CardType = {7, "EX", "Золотая", "", 5, 1, 2};
     TCard copy;
-    copy.Assign(card);
+    copy = card;
     EXPECT_EQ(copy.Cod, 3);
     EXPECT_EQ(copy.CardType.Name, "Золотая");
     EXPECT_EQ(copy.CardType.PriceNum, 2);

@@ -84,6 +84,11 @@ bool PgEngine::isError(PGresult *result)
 
 void PgEngine::fail(PGresult *result, const QString &sql) const
 {
+    throw error(result, sql);
+}
+
+Error PgEngine::error(PGresult *result, const QString &sql, int batchRow) const
+{
     QString msg, state;
     if (result && PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) {
         // The primary text only: DETAIL would show key values.
@@ -93,7 +98,7 @@ void PgEngine::fail(PGresult *result, const QString &sql) const
         msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     }
     PQclear(result);
-    throw Error(safeMessage(msg, state), sql, state);
+    return Error(safeMessage(msg, state), sql, state, batchRow);
 }
 
 void PgEngine::ensureFunctions()

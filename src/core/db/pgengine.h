@@ -2,6 +2,7 @@
 
 #include "core/db/connectiondef.h"
 #include "core/db/engine.h"
+#include "core/db/error.h"
 
 #include <QByteArray>
 
@@ -28,6 +29,8 @@ public:
     // Raises the error of a result (or of the session when there is none)
     // and frees the result.
     [[noreturn]] void fail(PGresult *result, const QString &sql) const;
+    // The same error as a value, for the row of a batch; frees the result.
+    Error error(PGresult *result, const QString &sql, int batchRow = -1) const;
     // True when the result is an error; leaves it to the caller.
     static bool isError(PGresult *result);
 

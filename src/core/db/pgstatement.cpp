@@ -1,5 +1,6 @@
 #include "core/db/pgstatement.h"
 
+#include "core/db/batch.h"
 #include "core/db/error.h"
 #include "core/db/pgengine.h"
 
@@ -112,6 +113,92 @@ void PgStatement::run()
         }
         m_engine->fail(r, sql());
     }
+}
+
+void PgStatement::execBatch(const Batch &rows, const std::vector<int> &index)
+{
+    reset();
+    PGconn *conn = m_engine->handle();
+    const int total = rows.size();
+    if (total == 0)
+        return;
+    // Two windows of answers at most are under way: the server never waits
+    // for us to read while we wait for it to read (a blocking deadlock).
+    constexpr int Window = 256;
+    const int n = params().count();
+    std::vector<const char *> values(static_cast<size_t>(n));
+    std::vector<int> lengths(static_cast<size_t>(n));
+    if (!PQenterPipelineMode(conn))
+        m_engine->fail(nullptr, sql());
+    int sent = 0;
+    int received = 0;
+    int failedRow = -1;
+    PGresult *failure = nullptr;
+    QString lost;   // the session broke
+    bool synced = false;
+    auto send = [&](int row) {
+        for (size_t c = 0; c < index.size(); ++c)
+            bind(index[c], rows.at(row, int(c)));
+        for (size_t i = 0; i < size_t(n); ++i) {
+            values[i] = m_null[i] ? nullptr : m_values[i].constData();
+            lengths[i] = int(m_values[i].size());
+        }
+        return PQsendQueryPrepared(conn, m_name.constData(), n, values.data(), lengths.data(), m_formats.data(), 0) == 1;
+    };
+    while (lost.isEmpty()) {
+        const int limit = failure ? sent : total;
+        while (sent < limit && sent - received < 2 * Window) {
+            if (!send(sent)) {
+                lost = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+                break;
+            }
+            ++sent;
+        }
+        if (!lost.isEmpty())
+            break;
+        if (sent == limit && !synced) {
+            synced = PQpipelineSync(conn) == 1;
+            if (!synced)
+                lost = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        } else if (!synced && PQsendFlushRequest(conn) != 1) {
+            lost = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        }
+        if (!lost.isEmpty() || PQflush(conn) != 0) {
+            if (lost.isEmpty())
+                lost = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            break;
+        }
+        // The answers of the oldest window (all of them once synced).
+        const int until = synced ? sent : std::min(sent, received + Window);
+        while (received < until) {
+            PGresult *r = PQgetResult(conn);
+            if (!r) {
+                lost = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+                break;
+            }
+            const ExecStatusType status = PQresultStatus(r);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_PIPELINE_ABORTED &&
+                !failure) {
+                failure = r;
+                failedRow = received;
+            } else {
+                PQclear(r);
+            }
+            PQclear(PQgetResult(conn));   // the end of this row's answers
+            ++received;
+        }
+        if (synced && received == sent && lost.isEmpty()) {
+            PGresult *r = PQgetResult(conn);   // the answer to the sync
+            PQclear(r);
+            break;
+        }
+    }
+    if (lost.isEmpty())
+        PQexitPipelineMode(conn);
+    if (failure)
+        throw m_engine->error(failure, sql(), failedRow);
+    if (!lost.isEmpty())
+        throw Error(lost, sql(), QString(), received);
 }
 
 bool PgStatement::next()

@@ -23,6 +23,9 @@ public:
     bool next() override;
     qint64 exec() override;
     void reset() override;
+    // In libpq's pipeline mode: the rows go out without waiting for each
+    // answer.
+    void execBatch(const Batch &rows, const std::vector<int> &index) override;
     int columnCount() override;
     QString columnName(int column) override;
     Value value(int column) override;

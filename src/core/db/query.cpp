@@ -139,17 +139,12 @@ void Query::executeBatch(const Batch &rows)
         m_bound[size_t(i)] = true;
     prepareRun();
     Transaction tx(*m_connection);
-    const int columns = int(index.size());
-    for (int row = 0; row < rows.size(); ++row) {
-        try {
-            for (int c = 0; c < columns; ++c)
-                m_statement->bind(index[size_t(c)], rows.at(row, c));
-            m_statement->exec();
-        } catch (const Error &e) {
-            m_statement->reset();
-            m_state = State::Idle;
-            throw Error(e.message(), e.sql(), e.code(), row);
-        }
+    try {
+        m_statement->execBatch(rows, index);
+    } catch (...) {
+        m_statement->reset();
+        m_state = State::Idle;
+        throw;
     }
     m_statement->reset();
     m_state = State::Idle;

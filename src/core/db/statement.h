@@ -6,8 +6,11 @@
 #include <QString>
 #include <QAnyStringView>
 #include <QStringList>
+#include <vector>
 
 namespace db {
+
+class Batch;
 
 // One prepared statement of an engine. Queries borrow statements from their
 // connection's cache; a statement is used by one query at a time.
@@ -31,6 +34,10 @@ public:
     virtual qint64 exec() = 0;
     // Ready to run again; bindings stay.
     virtual void reset() = 0;
+    // Every row of the batch, column c bound to parameter index[c]; a
+    // failing row raises with its number. Row by row unless the engine can
+    // send them together. The caller owns the transaction.
+    virtual void execBatch(const Batch &rows, const std::vector<int> &index);
 
     virtual int columnCount() = 0;
     virtual QString columnName(int column) = 0;

@@ -178,6 +178,42 @@ TEST_P(QueryTest, BatchFailingRowIsNamedAndUndone)
     }
 }
 
+// Long batches go out in windows on PostgreSQL: a failure early, late and in
+// the last row is named, and nothing of the batch stays.
+TEST_P(QueryTest, LongBatchNamesItsFailingRowAndLeavesNothing)
+{
+    createGoods();
+    struct Case {
+        int failing;   // counted from 1
+        int rows;
+    };
+    for (const Case c : {Case{37, 1000}, Case{900, 1000}, Case{1000, 1000}}) {
+        SCOPED_TRACE(c.failing);
+        db::Batch rows{"Name", "Price"};
+        for (int i = 1; i <= c.rows; ++i)
+            rows.add({i == c.failing ? QStringLiteral("goods 1") : QStringLiteral("goods %1").arg(i), double(i)});
+        db::Transaction tx(conn());
+        conn().exec("insert into Goods(Name) values('kept')");
+        try {
+            db::Query(conn(), "insert into Goods(Name, Price) values(:Name, :Price)").executeBatch(rows);
+            FAIL() << "row " << c.failing << " repeats a unique name";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.batchRow(), c.failing - 1);
+            EXPECT_TRUE(e.text().contains(QStringLiteral("строка пакета %1").arg(c.failing))) << e.what();
+        }
+        EXPECT_EQ(count("Goods"), 1);   // the session goes on after the failure
+        tx.commit();
+        EXPECT_EQ(db::Query(conn(), "select count(*) from Goods where Name <> 'kept'").scalar().toInt(), 0);
+        conn().exec("delete from Goods");
+    }
+    db::Batch rows{"Name", "Price"};
+    for (int i = 1; i <= 1500; ++i)
+        rows.add({QStringLiteral("goods %1").arg(i), double(i)});
+    db::Query(conn(), "insert into Goods(Name, Price) values(:Name, :Price)").executeBatch(rows);
+    EXPECT_EQ(count("Goods"), 1500);
+    EXPECT_EQ(db::Query(conn(), "select sum(Price) from Goods").scalar().toDouble(), 1500.0 * 1501 / 2);
+}
+
 TEST_P(QueryTest, LastInsertIdIsThisConnectionsKey)
 {
     createGoods();

@@ -2,15 +2,17 @@
 
 #include <QString>
 
+namespace db {
+
 // A SQL condition that callers hand to a query builder. It can only be made
 // from a string literal, so input can never become SQL: values travel as
 // the named parameters the condition uses, bound on the returned query.
 //
-//   Kassa.GetProductQuery(..., TSqlCondition("(Products.Price > :MinPrice)"));
-class TSqlCondition {
+//   Kassa.GetProductQuery(..., db::SqlCondition("(Products.Price > :MinPrice)"));
+class SqlCondition {
 public:
-    constexpr TSqlCondition() = default;
-    consteval TSqlCondition(const char *text) : m_text(text) {}
+    constexpr SqlCondition() = default;
+    consteval SqlCondition(const char *text) : m_text(text) {}
 
     bool isEmpty() const { return !m_text || !*m_text; }
     QString text() const { return QString::fromUtf8(m_text ? m_text : ""); }
@@ -18,3 +20,5 @@ public:
 private:
     const char *m_text = nullptr;
 };
+
+} // namespace db
