@@ -7,6 +7,8 @@
 #include "egais/bindings/wb_doc_single_01.h"
 #include "fuzzkit.h"
 
+#include <libxml/xmlerror.h>
+
 namespace {
 
 void walkRests(TXMLDocuments *docs)
@@ -49,7 +51,17 @@ template <class Walk> void tryWalk(TXMLDocument &doc, Walk walk)
     }
 }
 
+void silent(void *, const char *, ...) {}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // libxml2 prints encoding errors of broken input to stderr; the parse
+    // error itself still reaches the reader.
+    xmlSetGenericErrorFunc(nullptr, silent);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
