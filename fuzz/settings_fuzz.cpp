@@ -55,7 +55,8 @@ bool hasSectionPath(const QString &text)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
-    folder = new QTemporaryDir;
+    static QTemporaryDir dir;   // removed when the run ends
+    folder = &dir;
     key = EncryptedFile::keyFromText(QByteArrayLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"));
     return 0;
 }
