@@ -22,10 +22,10 @@ void check(const QString &sql, db::Dialect dialect)
     }
     if (!sql.contains(':'))
         FUZZ_CHECK(p.text() == sql && p.count() == 0, "text without parameters is kept as it is");
-    // Two texts that are not SQL read differently once rewritten: "$:a" gives
-    // "$$1" (a dollar quote) and ":E'\'" loses its E'' string. Statement texts
-    // are program constants, so these are left alone.
-    static const QRegularExpression notSql(QStringLiteral(R"(\$:|:[\p{L}\p{N}_]*[Ee]')"));
+    // Two kinds of text that are not SQL read differently once rewritten:
+    // "$:a" or "$x:a" gives "$$1" or "$x$1" (a dollar quote), ":E'\'" loses
+    // its E'' string. Statement texts are program constants: left alone.
+    static const QRegularExpression notSql(QStringLiteral(R"(\$[\p{L}\p{N}_]*:|:[\p{L}\p{N}_]*[Ee]')"));
     if (dialect == db::Dialect::PostgreSQL && sql.contains(notSql))
         return;
     const db::ParamSql again = db::ParamSql::parse(p.text(), dialect);
