@@ -61,10 +61,13 @@ endfunction()
 
 # One test program per tests/ folder, from its *_test.cpp files. Logic tests
 # run under a QCoreApplication with the widget-free kit; UI tests (screens and
-# controls) get the program's application object and the ui kit.
+# controls) get the program's application object and the ui kit. Tests carry
+# the label "logic", "ui" or (PROGRAM: tests that start the built program)
+# "program"; the target mirvalt_logic_tests builds the logic test programs,
+# the ones the sanitizer pass runs.
 include(GoogleTest OPTIONAL)
 function(mirvalt_tests name)
-    cmake_parse_arguments(ARG "UI" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "UI;PROGRAM" "" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     if(NOT sources)
         return()
@@ -75,6 +78,17 @@ function(mirvalt_tests name)
     else()
         target_link_libraries(${name} PRIVATE mv_testkit mv_testkit_main ${ARG_LINKS})
     endif()
+    if(ARG_UI)
+        set(label ui)
+    elseif(ARG_PROGRAM)
+        set(label program)
+    else()
+        set(label logic)
+        if(NOT TARGET mirvalt_logic_tests)
+            add_custom_target(mirvalt_logic_tests)
+        endif()
+        add_dependencies(mirvalt_logic_tests ${name})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${label})
 endfunction()

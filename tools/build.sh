@@ -1,8 +1,10 @@
 #!/bin/sh
-# Configures and builds into build/ (or $MIRVALT_BUILD_DIR).
+# Configures and builds into build/ (or $MIRVALT_BUILD_DIR; the checked
+# builds into their own folders, see tools/build-config.sh).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${MIRVALT_BUILD_DIR:-$ROOT/build}
+. "$ROOT/tools/build-config.sh"
 JOBS=${MIRVALT_JOBS:-$(nproc)}
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# shellcheck disable=SC2086
+cmake -S "$ROOT" -B "$BUILD" -G Ninja $CONFIG_ARGS >/dev/null
 cmake --build "$BUILD" -j "$JOBS" "$@"

@@ -1,11 +1,22 @@
 #!/bin/sh
 # Installs what is missing, builds everything, starts the real servers the
 # tests use (PostgreSQL, FTP) on 127.0.0.1 and runs the whole test suite.
+# MIRVALT_SANITIZE=address,undefined: the logic tests only, built with those
+# sanitizers into their own folder; any sanitizer report fails the run.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${MIRVALT_BUILD_DIR:-$ROOT/build}
+. "$ROOT/tools/build-config.sh"
 "$ROOT/tools/install-deps.sh"
-"$ROOT/tools/build.sh"
+if [ -n "${MIRVALT_SANITIZE:-}" ]; then
+    "$ROOT/tools/build.sh" --target mirvalt_logic_tests
+    set -- -L '^logic$' "$@"
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:fast_unwind_on_malloc=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan-qt.supp:print_suppressions=0"
+    export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+else
+    "$ROOT/tools/build.sh"
+fi
 
 . "$ROOT/tools/test-servers.sh"
 trap stop_test_servers EXIT INT TERM
