@@ -96,10 +96,11 @@ TEST(ChequeV3, IdentityIsOneElementFoundUnderAnyPrefix)
     EXPECT_EQ(childNames(cheque), QStringList({"ck:Identity"}));
 
     // A stored cheque under other prefixes reads its values and stays as it came.
-    const QString text = v2test::Envelope(QStringLiteral("xmlns:c=\"{ChequeV3}\""),
+    const QString text = v2test::Envelope(QStringLiteral("xmlns:c=\"{ChequeV3}\" xmlns:x=\"urn:other\""),
                                           QStringLiteral("<ns:ChequeV3><c:Identity>41</c:Identity><c:Header><c:Shift>3</c:Shift>"
                                                          "<c:Type>Продажа</c:Type></c:Header><c:Content><c:Bottle><c:Barcode>m1</c:Barcode>"
-                                                         "</c:Bottle><c:Bottle><c:Barcode>m2</c:Barcode></c:Bottle></c:Content></ns:ChequeV3>"));
+                                                         "</c:Bottle><x:Bottle><c:Barcode>no</c:Barcode></x:Bottle><c:Bottle><c:Barcode>m2</c:Barcode>"
+                                                         "</c:Bottle></c:Content></ns:ChequeV3>"));
     TXMLDocument received;
     received.LoadFromXML(text, TXMLDocKind::Received);
     TXMLChequeV3Type_chqv3 *r = GetDocuments(&received)->Get_Document()->Get_ChequeV3();

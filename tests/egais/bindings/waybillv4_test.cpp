@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <utility>
 
 using f1test::childNames;
 using f1test::ns;
@@ -91,6 +92,53 @@ const QStringList threeMarks = {QStringLiteral("236303393456791018001T8ZIAKN6KGQ
 QString receivedFixture()
 {
     return QString::fromUtf8(kit::readFile(QStringLiteral(MIRVALT_SOURCE_DIR "/tests/egais/bindings/fixtures/waybill_v4_received.xml")));
+}
+
+// Every value the exchange reads of a received waybill, marks and boxes too.
+QStringList readAll(const QString &text)
+{
+    TXMLDocument doc;
+    doc.LoadFromXML(text, TXMLDocKind::Received);
+    TXMLDocuments *docs = GetDocuments(&doc);
+    TXMLWayBillType_v4_wb4 *w = docs->Get_Document()->Get_WayBill_v4();
+    TXMLHeader_wb4 *h = w->Get_Header();
+    TXMLTransportType_wb4 *t = h->Get_Transport();
+    QStringList out = {docs->Get_Owner()->Get_FSRAR_ID(), w->Get_Identity(), h->Get_NUMBER(), h->Get_Base(), h->Get_Date(),
+                       h->Get_ShippingDate(), t->Get_TRAN_LOADPOINT(), t->Get_TRAN_UNLOADPOINT(), t->Get_TRANSPORT_REGNUMBER(),
+                       h->Get_Shipper()->Get_UL()->Get_INN(), h->Get_Consignee()->Get_UL()->Get_ClientRegId()};
+    for (int i = 0; i < w->Get_Content()->Count(); ++i) {
+        TXMLPositionType_wb4 *p = w->Get_Content()->Get_Position(i);
+        out << p->Get_Product()->Get_AlcCode() << p->Get_Identity() << p->Get_Price() << p->Get_Quantity() << p->Get_FARegId()
+            << p->Get_InformF2()->Get_F2RegId();
+        TXMLMarkInfoTypeBC_cev *boxes = p->Get_InformF2()->Get_MarkInfo();
+        for (int b = 0; b < boxes->Count(); ++b) {
+            out << QStringLiteral("box ") + boxes->Get_boxpos(b)->Get_boxnumber();
+            for (int m = 0; m < boxes->Get_boxpos(b)->Get_amclist()->Count(); ++m)
+                out << boxes->Get_boxpos(b)->Get_amclist()->Get_amc(m);
+        }
+        for (int b = 0; b < p->Get_boxInfo()->Count(); ++b) {
+            TXMLBoxtype_cev *tree = p->Get_boxInfo()->Get_boxtree(b);
+            out << QStringLiteral("tree ") + tree->Get_boxnum();
+            for (int l = 0; l < tree->Get_bl()->Count(); ++l) {
+                out << QStringLiteral("bl ") + tree->Get_bl()->Get_Item(l)->Get_boxnum();
+                for (int k = 0; k < tree->Get_bl()->Get_Item(l)->Get_bl()->Count(); ++k)
+                    out << QStringLiteral("bl ") + tree->Get_bl()->Get_Item(l)->Get_bl()->Get_Item(k)->Get_boxnum();
+            }
+        }
+    }
+    EXPECT_EQ(doc.XML(), text);
+    return out;
+}
+
+// The fixture with each prefix p renamed (to nothing: the default namespace).
+QString renamed(QString text, const QList<std::pair<QString, QString>> &prefixes)
+{
+    for (const auto &[from, to] : prefixes) {
+        text.replace(QStringLiteral("<%1:").arg(from), to.isEmpty() ? QStringLiteral("<") : QStringLiteral("<%1:").arg(to));
+        text.replace(QStringLiteral("</%1:").arg(from), to.isEmpty() ? QStringLiteral("</") : QStringLiteral("</%1:").arg(to));
+        text.replace(QStringLiteral("xmlns:%1=").arg(from), to.isEmpty() ? QStringLiteral("xmlns=") : QStringLiteral("xmlns:%1=").arg(to));
+    }
+    return text;
 }
 
 }
@@ -194,6 +242,23 @@ TEST(WayBillV4, ReceivedUnderTheSendersPrefixes)
     EXPECT_EQ(childNames(b), QStringList({"a:Identity", "a:Header", "a:Content"}));
 }
 
+// Whatever prefixes the sender bound to the four schemas, the same values.
+TEST(WayBillV4, ReadsTheSameUnderAnyPrefixes)
+{
+    const QString text = receivedFixture();
+    const QStringList values = readAll(text);
+    ASSERT_EQ(values.size(), 11 + 6 + 5 + 4 + 6);
+    EXPECT_EQ(values.last(), QStringLiteral("FB-000000000000002"));
+    for (const auto &prefixes : {QList<std::pair<QString, QString>>{{"e", "ns"}, {"a", "wb"}, {"c3", "ce"}, {"o", "oref"}, {"p", "pref"}},
+                                 QList<std::pair<QString, QString>>{{"a", ""}},
+                                 QList<std::pair<QString, QString>>{{"c3", ""}},
+                                 QList<std::pair<QString, QString>>{{"e", ""}, {"p", "x"}, {"o", "y"}}}) {
+        const QString other = renamed(text, prefixes);
+        ASSERT_NE(other, text);
+        EXPECT_EQ(readAll(other), values) << other.left(400).toStdString();
+    }
+}
+
 // The header under each way a sender may name TTNSingle_v4: found only in it.
 TEST(WayBillV4, HeaderOnlyInTTNSingleV4)
 {
@@ -212,6 +277,16 @@ TEST(WayBillV4, HeaderOnlyInTTNSingleV4)
             return w->Get_Header()->Get_NUMBER() + QLatin1Char('/') + QString::number(w->Get_Content()->Count());
         },
         QStringLiteral("42/1"), QStringLiteral("/0"));
+
+    // Items only in their list element's namespace.
+    TXMLDocument items;
+    items.LoadFromXML(v2test::Envelope(QStringLiteral("xmlns:wb=\"{TTNSingle_v4}\" xmlns:x=\"{TTNSingle_v3}\""),
+                                       QStringLiteral("<ns:WayBill_v4><wb:Content><x:Position/><wb:Position><wb:Identity>2</wb:Identity>"
+                                                      "</wb:Position></wb:Content></ns:WayBill_v4>")),
+                      TXMLDocKind::Received);
+    TXMLContent_wb4 *content = GetDocuments(&items)->Get_Document()->Get_WayBill_v4()->Get_Content();
+    ASSERT_EQ(content->Count(), 1);
+    EXPECT_EQ(content->Get_Position(0)->Get_Identity(), QStringLiteral("2"));
 
     // A builder reading such a text gets a new, empty header in TTNSingle_v4.
     TXMLDocument doc;
