@@ -175,14 +175,21 @@ void TXMLWriter::element(xmlNodePtr el, int depth)
         m_out += '"';
     }
 
-    bool empty = true, hasText = false;
+    bool empty = true, hasText = false, hasBlank = false, hasElement = false;
     for (xmlNodePtr c = el->children; c; c = c->next) {
         if (c->type == XML_TEXT_NODE && (!c->content || !*c->content))
             continue;
         empty = false;
-        if (isTextLike(c))
+        if (c->type == XML_TEXT_NODE && isBlank(c->content))
+            hasBlank = true;
+        else if (isTextLike(c))
             hasText = true;
+        else
+            hasElement = true;
     }
+    // Blanks between elements (a template's layout) give way to the indentation.
+    if (hasBlank && !hasElement)
+        hasText = true;
     if (empty) {
         m_out += "/>";
         return;

@@ -132,6 +132,16 @@ TEST(XmlOutput, BuiltDocumentsAreIndentedAsSaid)
     EXPECT_EQ(doc.SaveToBytes(), QByteArray(expected));
     EXPECT_EQ(kit::XmllintErrors(doc.SaveToBytes()), QString());
 
+    // A template whose root holds a blank: the elements added later are
+    // indented all the same; a blank element keeps its blank.
+    TXMLDocument blank;
+    blank.LoadFromXML(QStringLiteral("<r:Doc xmlns:r=\"urn:mirvalt:test:root\"> </r:Doc>"), TXMLDocKind::Built);
+    TXMLDoc_t *b = Bind(blank);
+    b->Set_Note(QStringLiteral(" "));
+    b->Get_Header();
+    EXPECT_EQ(blank.XML().toStdString(), "<r:Doc xmlns:r=\"urn:mirvalt:test:root\">\n  <r:Note> </r:Note>\n"
+                                         "  <NS1:Header xmlns:NS1=\"urn:mirvalt:test:doc\"/>\n</r:Doc>\n");
+
     // Without a declaration in the template only the owner adds one.
     TXMLDocument plain;
     plain.LoadFromXML(QStringLiteral("<Doc/>"), TXMLDocKind::Built);

@@ -166,14 +166,9 @@ TEST(EgaisEnvelope, RootsAreLinkedByTheirUnits)
     TXMLDocument doc;
     doc.LoadFromXML(receivedAct(), TXMLDocKind::Received);
     TXMLDocBody *body = GetDocuments(&doc)->Get_Document();
-    // The unit of this root is linked into the test program.
+    // The unit of this root is linked into the test program (a root no
+    // unit links is refused: unlinked/unlinkedroots_test.cpp).
     EXPECT_NE(dynamic_cast<TXMLWayBillActType_v4_wa4 *>(body->Root(QStringLiteral("WayBillAct_v4"))), nullptr);
-    try {
-        body->Root(QStringLiteral("TicketRMCheck"));
-        FAIL();
-    } catch (const EXMLInterfaceCastError &e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("TicketRMCheck"))) << e.what();
-    }
     EXPECT_THROW(body->Root(QStringLiteral("NoSuchRoot")), EXMLError);
     EXPECT_EQ(QString(doc.XML()), receivedAct());
 
