@@ -1,9 +1,11 @@
 // A received EGAIS document read as the exchange reads it: loaded from its
-// bytes, walked through the bindings (a rests reply, a ticket) and saved back.
+// bytes, walked through the bindings (a rests reply, a ticket, an incoming
+// version-4 waybill with its marks and box trees) and saved back.
 // No input may crash the reader, and reading leaves the text as it came.
 #include "core/xml/xmlerror.h"
 #include "egais/bindings/replyrests_v2.h"
 #include "egais/bindings/ticket.h"
+#include "egais/bindings/ttnsingle_v4.h"
 #include "egais/bindings/wb_doc_single_01.h"
 #include "fuzzkit.h"
 
@@ -42,6 +44,35 @@ void walkTicket(TXMLDocuments *docs)
     ticket->Get_OperationResult()->Get_OperationComment();
 }
 
+void walkWayBill(TXMLDocuments *docs)
+{
+    TXMLWayBillType_v4_wb4 *waybill = docs->Get_Document()->Get_WayBill_v4();
+    waybill->Get_Identity();
+    TXMLHeader_wb4 *header = waybill->Get_Header();
+    header->Get_NUMBER();
+    header->Get_Date();
+    header->Get_Shipper()->Get_UL()->Get_INN();
+    header->Get_Transport()->Get_TRAN_LOADPOINT();
+    for (int i = 0; i < waybill->Get_Content()->Count(); ++i) {
+        TXMLPositionType_wb4 *position = waybill->Get_Content()->Get_Position(i);
+        position->Get_Product()->Get_AlcCode();
+        position->Get_Quantity();
+        position->Get_InformF2()->Get_F2RegId();
+        TXMLMarkInfoTypeBC_cev *boxes = position->Get_InformF2()->Get_MarkInfo();
+        for (int b = 0; b < boxes->Count(); ++b) {
+            boxes->Get_boxpos(b)->Get_boxnumber();
+            for (int m = 0; m < boxes->Get_boxpos(b)->Get_amclist()->Count(); ++m)
+                boxes->Get_boxpos(b)->Get_amclist()->Get_amc(m);
+        }
+        for (int b = 0; b < position->Get_boxInfo()->Count(); ++b) {
+            TXMLBoxtype_cev *tree = position->Get_boxInfo()->Get_boxtree(b);
+            tree->Get_boxnum();
+            for (int l = 0; l < tree->Get_bl()->Count(); ++l)
+                tree->Get_bl()->Get_Item(l)->Get_boxnum();
+        }
+    }
+}
+
 template <class Walk> void tryWalk(TXMLDocument &doc, Walk walk)
 {
     try {
@@ -75,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tryWalk(doc, [](TXMLDocuments *docs) { docs->Get_Owner()->Get_FSRAR_ID(); });
     tryWalk(doc, walkRests);
     tryWalk(doc, walkTicket);
+    tryWalk(doc, walkWayBill);
     FUZZ_CHECK(doc.SaveToBytes() == bytes, "reading leaves the received text unchanged");
     return 0;
 }
