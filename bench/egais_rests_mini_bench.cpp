@@ -4,6 +4,9 @@
 // URIs; and the bindings at twice the positions against the first size.
 //
 //   build/bench/egais_rests_mini_bench --benchmark_repetitions=5
+//
+// The bare walk at 40,000 positions is printed too, to show how the text
+// alone scales on the machine.
 
 #include "benchratio.h"
 #include "core/xml/xmlbinding.h"
@@ -14,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 #include <libxml/tree.h>
+#include <malloc.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -146,6 +150,13 @@ BENCHMARK(BM_RestsMini40kBinding)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // Each size in a steady state: large blocks come from the heap and freed
+    // memory stays with the process between iterations. Otherwise the
+    // allocator hands a large document's memory back each time and the next
+    // one faults its pages in afresh, which made the larger size look
+    // superlinear (about 3x the smaller one instead of 2x).
+    mallopt(M_MMAP_THRESHOLD, 1 << 28);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     for (int n : {20000, 40000})
         if (walkBinding(reply(n)) != walkBare(reply(n))) {
             std::fprintf(stderr, "the two walks read different texts\n");
