@@ -247,3 +247,39 @@ TEST(Format23SafeForms, BoundOnlyRoots)
         << doc.XML().toStdString();
     EXPECT_EQ(kit::XmllintErrors(doc.XML().toUtf8()), QString());
 }
+
+// The mark-code list: items in no namespace beside the prefixed list, in
+// the order appended and inserted; a Form 2 block gains its item where pref
+// is declared; Consignee of the unanswered-waybills reply in any namespace.
+TEST(Format23SafeForms, ListItemsAndBlocks)
+{
+    TXMLDocument doc;
+    TXMLDocBody *body = Body(doc, Template({"awr=ActWriteOffShop_v2", "pref=ProductRef_v2", "wb=TTNSingle_v2"}));
+    TXMLMarkCodeInfoType_ce *codes = body->Get_ActWriteOffShop_v2()->Get_Content()->Add()->Get_MarkCodeInfo();
+    for (const char *code : {"A", "B", "C"})
+        codes->Add(QString::fromLatin1(code));
+    codes->Insert(1, QStringLiteral("D"));
+    QStringList read;
+    for (int i = 0; i < codes->Count(); ++i)
+        read << codes->Get_MarkCode(i);
+    EXPECT_EQ(read, QStringList({"A", "D", "B", "C"}));
+    EXPECT_EQ(codes->NodeName(), QStringLiteral("awr:MarkCodeInfo"));
+    for (int i = 0; i < codes->ChildCount(); ++i) {
+        EXPECT_EQ(codes->Child(i)->NodeName(), QStringLiteral("MarkCode"));
+        EXPECT_EQ(codes->Child(i)->NamespaceURI(), QString());
+    }
+    TXMLInformF2TypeItem_pref2 *item = body->Get_WayBill_v2()->Get_Content()->Add()->Get_InformF2()->Get_InformF2Item();
+    EXPECT_EQ(item->NodeName(), QStringLiteral("pref:InformF2Item"));
+    EXPECT_EQ(item->Get_F2RegId(), QString());
+    EXPECT_EQ(kit::XmllintErrors(doc.XML().toUtf8()), QString());
+
+    TXMLDocument reply;
+    const QString text = v2test::Envelope(QStringLiteral(" xmlns:o=\"urn:other\""),
+                                          QStringLiteral("<ns:ReplyNoAnswerTTN><o:Consignee>030000000003</o:Consignee>"
+                                                         "</ns:ReplyNoAnswerTTN>"));
+    TXMLNoAnswerTTN_nattn *r = received(reply, text)->Get_ReplyNoAnswerTTN();
+    EXPECT_EQ(r->Get_Consignee(), QStringLiteral("030000000003"));
+    EXPECT_EQ(r->Get_ReplyDate(), QString());
+    EXPECT_EQ(r->Get_ttnlist()->Count(), 0);
+    EXPECT_EQ(reply.XML(), text);
+}
