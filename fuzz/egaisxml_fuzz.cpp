@@ -1,10 +1,13 @@
 // A received EGAIS document read as the exchange reads it: loaded from its
 // bytes, walked through the bindings (a rests reply, a ticket, an incoming
-// version-4 waybill with its marks and box trees) and saved back.
+// version-4 waybill with its marks and box trees, a form B notice, the
+// unanswered-waybills reply) and saved back.
 // No input may crash the reader, and reading leaves the text as it came.
 #include "core/xml/xmlerror.h"
 #include "egais/bindings/replyrests_v2.h"
 #include "egais/bindings/ticket.h"
+#include "egais/bindings/replynoanswerttn.h"
+#include "egais/bindings/ttninformf2reg.h"
 #include "egais/bindings/ttnsingle_v4.h"
 #include "egais/bindings/wb_doc_single_01.h"
 #include "fuzzkit.h"
@@ -73,6 +76,27 @@ void walkWayBill(TXMLDocuments *docs)
     }
 }
 
+void walkFormB(TXMLDocuments *docs)
+{
+    TXMLWayBillInformF2RegType_wbr2 *notice = docs->Get_Document()->Get_TTNInformF2Reg();
+    notice->Get_Header()->Get_WBRegId();
+    notice->Get_Header()->Get_Shipper()->Get_UL()->Get_ClientRegId();
+    TXMLContent_wbr2 *content = notice->Get_Content();
+    for (int i = 0; i < content->Count(); ++i) {
+        content->Get_Position(i)->Get_Identity();
+        content->Get_Position(i)->Get_InformF2RegId();
+        content->Get_Position(i)->Get_BottlingDate();
+    }
+}
+
+void walkNoAnswer(TXMLDocuments *docs)
+{
+    TXMLNoAnswerTTN_nattn *reply = docs->Get_Document()->Get_ReplyNoAnswerTTN();
+    reply->Get_ReplyDate();
+    for (int i = 0; i < reply->Get_ttnlist()->Count(); ++i)
+        reply->Get_ttnlist()->Get_NoAnswer(i)->Get_WbRegID();
+}
+
 template <class Walk> void tryWalk(TXMLDocument &doc, Walk walk)
 {
     try {
@@ -107,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tryWalk(doc, walkRests);
     tryWalk(doc, walkTicket);
     tryWalk(doc, walkWayBill);
+    tryWalk(doc, walkFormB);
+    tryWalk(doc, walkNoAnswer);
     FUZZ_CHECK(doc.SaveToBytes() == bytes, "reading leaves the received text unchanged");
     return 0;
 }
