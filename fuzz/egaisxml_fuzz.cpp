@@ -1,9 +1,12 @@
 // A received EGAIS document read as the exchange reads it: loaded from its
 // bytes, walked through the bindings (a rests reply, a ticket, an incoming
 // version-4 waybill with its marks and box trees, a form B notice, the
-// unanswered-waybills reply) and saved back.
+// unanswered-waybills reply, a special-mark claim with its calculation of
+// demand, a planned-import invoice) and saved back.
 // No input may crash the reader, and reading leaves the text as it came.
 #include "core/xml/xmlerror.h"
+#include "egais/bindings/claimissuefsm.h"
+#include "egais/bindings/invoiceplannedimport.h"
 #include "egais/bindings/replyrests_v2.h"
 #include "egais/bindings/ticket.h"
 #include "egais/bindings/replynoanswerttn.h"
@@ -97,6 +100,40 @@ void walkNoAnswer(TXMLDocuments *docs)
         reply->Get_ttnlist()->Get_NoAnswer(i)->Get_WbRegID();
 }
 
+void walkClaim(TXMLDocuments *docs)
+{
+    TXMLClaimIssueFSMType_cifsm *claim = docs->Get_Document()->Get_ClaimIssueFSM();
+    TXMLHeader_cifsm *header = claim->Get_Header();
+    header->Get_NUMBER();
+    header->Get_Declarer()->Get_UL()->Get_address()->Get_Country();
+    header->Get_TypeClaimM()->Get_TypeClaim2()->Get_SHIPPER()->Get_FO()->Get_FullName();
+    for (int i = 0; i < claim->Get_Content()->Count(); ++i)
+        claim->Get_Content()->Get_Position(i)->Get_Quantity();
+    TXMLCalculationDemandType_cifsm *demand = claim->Get_CalculationDemand();
+    for (int i = 0; i < demand->Get_Spirit()->Count(); ++i) {
+        TXMLSpiritType_cifsm *spirit = demand->Get_Spirit()->Get_Item(i);
+        spirit->Get_VolumeUsedRaw()->Get_VolumeToAgingRaw()->Get_Volume20C();
+        spirit->Get_ClaimRaw()->Get_ClaimNumber();
+    }
+    for (int i = 0; i < demand->Get_MarkedAP()->Count(); ++i)
+        demand->Get_MarkedAP()->Get_Item(i)->Get_RequestFSM()->Get_AmountFSM();
+    for (int i = 0; i < demand->Get_WinemakingAPSTP()->Count(); ++i)
+        demand->Get_WinemakingAPSTP()->Get_Item(i)->Get_VolumeToAgingRaw();
+}
+
+void walkPlannedImport(TXMLDocuments *docs)
+{
+    TXMLInvoicePlannedImportType_ipiap *invoice = docs->Get_Document()->Get_InvoicePlannedImport();
+    TXMLHeader_ipiap *header = invoice->Get_Header();
+    header->Get_Importer()->Get_UL()->Get_INN();
+    header->Get_Product()->Get_Importer()->Get_UL()->Get_INN();
+    header->Get_Product()->Get_Producer()->Get_FO()->Get_FullName();
+    header->Get_TotalQuantityDal();
+    header->Get_TotalQuantity();
+    for (int i = 0; i < invoice->Get_Content()->Count(); ++i)
+        invoice->Get_Content()->Get_Position(i)->Get_QuantityRange();
+}
+
 template <class Walk> void tryWalk(TXMLDocument &doc, Walk walk)
 {
     try {
@@ -133,6 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tryWalk(doc, walkWayBill);
     tryWalk(doc, walkFormB);
     tryWalk(doc, walkNoAnswer);
+    tryWalk(doc, walkClaim);
+    tryWalk(doc, walkPlannedImport);
     FUZZ_CHECK(doc.SaveToBytes() == bytes, "reading leaves the received text unchanged");
     return 0;
 }
