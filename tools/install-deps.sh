@@ -7,7 +7,8 @@ libcurl4-openssl-dev libxml2-dev libsodium-dev libzip-dev zlib1g-dev
 nlohmann-json3-dev libspdlog-dev libfmt-dev libqrencode-dev libzint-dev
 libcpp-httplib-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
 cmake g++ pkg-config ninja-build ccache python3-pyftpdlib zbar-tools
-poppler-utils libxml2-utils qt6-translations-l10n fonts-dejavu-core"
+poppler-utils libxml2-utils qt6-translations-l10n fonts-dejavu-core
+libzxing-dev zxing-cpp-tools"
 
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=""
