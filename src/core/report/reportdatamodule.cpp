@@ -80,9 +80,11 @@ void TReportDataModule::LoadReportText(const QString &text, const QString &fileN
     m_text = text;
     m_fileName = fileName;
     for (const TReportVariableDef &v : m_template->variables) {
-        if (!m_variables.Find(v.category) && !v.category.startsWith(' '))
+        if (!m_variables.Find(' ' + v.category))
             m_variables.AddCategory(' ' + v.category);
-        m_variables.Set(v.name, v.value, v.category);
+        // A value the job set already stays (the designer reloads the text).
+        if (!m_variables.Find(v.name))
+            m_variables.Set(v.name, v.value, v.category);
     }
     SetStandardVariables();
 }

@@ -2,6 +2,7 @@
 #include "core/db/query.h"
 #include "core/report/reportdatamodule.h"
 #include "core/report/reportexport.h"
+#include "core/report/reportparams.h"
 #include "reporttestsupport.h"
 
 #include <QDateTime>
@@ -210,3 +211,36 @@ TEST_P(ReportDBTest, LongListBreaksPagesWithPageNumbers)
 }
 
 MIRVALT_DB_TEST_SUITE(ReportDBTest);
+
+TEST_P(ReportDBTest, ParameterPageVariablesAndRegisterList)
+{
+    Options->SetFRSerialNumber("0001");
+    Options->SetFNSerialNumber("9999");
+    kassa->KassaDatabase.exec("insert into CheckData (Cod, Smena, FRSerialNumber, FNSerialNumber) values (3, 7, '0002', '')");
+    std::vector<TFRSerial> list;
+    kassa->GetArhivFRSerialList(list);
+    int pre = -1;
+    EXPECT_EQ(TReportParams::FRListEntries(list, pre), (QStringList{"Все", "*Основной: 0001 / 9999", "0002"}));
+    EXPECT_EQ(pre, 1);
+    EXPECT_EQ(kassa->GetLastSmenaNum(list[0]), 3);
+    EXPECT_EQ(kassa->GetLastSmenaNum(list[1]), 7);
+
+    const int sub = db::Query(kassa->KassaDatabase, "select GroupCod from Products where Cod = :C").bind("C", juice).scalar().toInt();
+    const int top = db::Query(kassa->KassaDatabase, "select GroupCod from Products where Cod = :C").bind("C", sub).scalar().toInt();
+    EXPECT_EQ(kassa->GetGroupTree(top), QStringLiteral("%1,%2").arg(top).arg(sub));
+
+    TReportDataModule m;
+    kit::writeFile(folder() + "/v.mvr", QByteArray("[Band Title]\nHeight=5\nText=0 0 100 5 | | [GroupCod]|[FRSerialNumber]|[ToDate]|[FromDate]\n"));
+    ASSERT_TRUE(m.LoadReport(folder() + "/v.mvr"));
+    TReportParams p;
+    p.FromDate = p.ToDate = QDate(2026, 3, 5);
+    p.GroupTree = "12,15";
+    p.Apply(m);
+    EXPECT_EQ(m.Variables().Find("GroupCod")->value, "',12,15,'");
+    EXPECT_EQ(m.Variables().Find("FRSerialNumber")->value, "''");
+    EXPECT_EQ(m.Variables().Find("ToDate")->value, "DATETIME('2026-03-05 23:59:59.999')");
+    EXPECT_EQ(m.Prepare().pages[0].items[0].text, ",12,15,||05.03.2026 23:59:59|05.03.2026");
+    p.FRSerial = list[1];
+    p.Apply(m);
+    EXPECT_EQ(m.Variables().Find("FRSerialNumber")->value, "'0002'");
+}
