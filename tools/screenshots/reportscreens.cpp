@@ -7,7 +7,9 @@
 #include "core/report/reportlist.h"
 #include "core/report/reportparams.h"
 #include "core/settings/options.h"
+#include "core/ui/baseform.h"
 #include "core/ui/printlabelsform.h"
+#include "core/ui/toolbar.h"
 #include "core/ui/reportdesignerform.h"
 #include "core/ui/reportprewievform.h"
 #include "core/ui/reportsframe.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace reportscreens {
@@ -98,10 +101,17 @@ TReportPrewievForm *preview(QSize size, bool params)
 QWidget *reportsFrame(QSize size)
 {
     kassa();
+    // Inside its host window, as on the back-office start page.
+    auto *host = new TBaseForm;
+    host->setObjectName(QStringLiteral("ReportsHost"));
+    host->TopToolBar->hide();
     auto *frame = new TReportsFrame;
+    host->ClientLayout()->addWidget(frame, 1);
+    Options->SetUseUsers(false);   // the designer button shows
     frame->FillReportList();
-    present(frame, size);
-    return frame;
+    Options->SetUseUsers(true);
+    present(host, size);
+    return host;
 }
 
 QWidget *reportParams(QSize size)

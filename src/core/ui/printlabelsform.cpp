@@ -11,6 +11,7 @@
 #include "core/userinteraction.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
@@ -30,6 +31,17 @@
 
 namespace {
 
+// Two lines per entry: the text above, the detail below in the caption size.
+void addDetailLine(TListView *view, int itemHeight)
+{
+    if (auto *text = view->ItemAppearance().FindT<TListItemText>(QStringLiteral("Text")))
+        text->Height = itemHeight * 0.55;
+    TListItemText *detail = view->ItemAppearance().AddText(QStringLiteral("Detail"));
+    detail->PlaceOffset = QPointF(0, itemHeight * 0.5);
+    detail->Height = itemHeight * 0.45;
+    detail->Font.setPointSize(TextPointSize(TTextRole::Caption));
+}
+
 QPushButton *button(const QString &text, const char *name)
 {
     auto *b = new QPushButton(text);
@@ -46,6 +58,7 @@ TListView *listView(QWidget *parent, const char *name, int height)
     l->setObjectName(QString::fromLatin1(name));
     l->ItemAppearance().SetItemHeight(height);
     l->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
+    addDetailLine(l, height);
     return l;
 }
 

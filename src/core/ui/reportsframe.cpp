@@ -5,9 +5,11 @@
 #include "core/report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/toolbar.h"
+#include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
@@ -16,20 +18,37 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Two lines per entry: the text above, the detail below in the caption size.
+void addDetailLine(TListView *view, int itemHeight)
+{
+    if (auto *text = view->ItemAppearance().FindT<TListItemText>(QStringLiteral("Text")))
+        text->Height = itemHeight * 0.55;
+    TListItemText *detail = view->ItemAppearance().AddText(QStringLiteral("Detail"));
+    detail->PlaceOffset = QPointF(0, itemHeight * 0.5);
+    detail->Height = itemHeight * 0.45;
+    detail->Font.setPointSize(TextPointSize(TTextRole::Caption));
+}
+} // namespace
+
 TReportsFrame::TReportsFrame(QWidget *parent) : TMyBaseFrame(parent)
 {
     setObjectName(QStringLiteral("ReportsFrame"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ReportsToolBar = new TToolBar(this);
-    ReportsBackButton = ReportsToolBar->AddButton(QStringLiteral("Назад"), TToolBar::TSide::Left, QStringLiteral("ReportsBackButton"));
+    ReportsToolBar->setObjectName(QStringLiteral("TopToolBar"));   // the look of a form's tool bar
+    ReportsBackButton = ReportsToolBar->AddButton(QStringLiteral("< Назад"), TToolBar::TSide::Left, QStringLiteral("ReportsBackButton"));
     DesignButton = ReportsToolBar->AddButton(QStringLiteral("Дизайнер отчетов"), TToolBar::TSide::Right, QStringLiteral("DesignButton"));
     ReportsToolBar->HeaderLabel->setText(QStringLiteral("Отчеты"));
+    SetTextRole(ReportsToolBar->HeaderLabel, TTextRole::Title, true);
     layout->addWidget(ReportsToolBar);
     ReportsListView = new TListView(this);
     ReportsListView->setObjectName(QStringLiteral("ReportsListView"));
     ReportsListView->ItemAppearance().SetItemHeight(70);
     ReportsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
+    addDetailLine(ReportsListView, 70);
     layout->addWidget(ReportsListView, 1);
     ReportsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         if (item)

@@ -3,6 +3,7 @@
 #include "core/report/reportdatamodule.h"
 #include "core/report/reportlist.h"
 #include "core/ui/printlabelsform.h"
+#include "core/ui/reportdesignerform.h"
 #include "core/ui/reportprewievform.h"
 #include "core/ui/reportsframe.h"
 #include "kit/files.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -169,6 +172,27 @@ TEST_P(ReportScreensTest, LabelsTypedCodeAndEnterActAsAScan)
     EXPECT_TRUE(form.LabelsListView->Items()[2]->Detail().contains("изменён"));
     uitest::press(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.OnPrintPage());
+}
+
+TEST_P(ReportScreensTest, DesignerPreviewsAndSavesToTheTemplateFile)
+{
+    report("D.mvr");
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport("D.mvr"));
+    TReportDesignerForm form(m);
+    form.show();
+    EXPECT_TRUE(form.UpdatePreview());
+    form.TemplateEdit->setPlainText("[Band Title]\nHeight=5\nText=0 0 10 | | x\n");
+    EXPECT_FALSE(form.UpdatePreview());
+    EXPECT_TRUE(form.ErrorLabel->text().contains("строка 3"));
+    const QString text = "[Report]\nName=Изменён\n[Band Title]\nHeight=5\nText=0 0 50 5 | | [KassaName]\n";
+    form.TemplateEdit->setPlainText(text);
+    ASSERT_TRUE(form.SaveButtonClick());
+    EXPECT_EQ(QString::fromUtf8(kit::readFile(exe.path() + "/REPORTS/D.mvr")), text);
+    bool listed = false;
+    for (int i = 0; i < form.NamesList->count(); ++i)
+        listed |= form.NamesList->item(i)->text().trimmed() == "GETPAYTYPENAME(0)";
+    EXPECT_TRUE(listed);
 }
 
 MIRVALT_DB_TEST_SUITE(ReportScreensTest);
