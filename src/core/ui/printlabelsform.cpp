@@ -3,6 +3,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/userrights.h"
 #include "core/keymap.h"
+#include "egais/egais.h"
 #include "core/report/reportrender.h"
 #include "core/settings/options.h"
 #include "core/ui/kassaspravform.h"
@@ -141,6 +142,7 @@ TPrintLabelsForm::TPrintLabelsForm(TDBKassaDataModule &kassa, QWidget *parent)
 
     SetQuantityPanel->hide();
     DesignReportButton->setVisible(UserIsAdmin());
+    Labels.APCodFromAM = [](const QString &mark) { return KASSAEGAIS ? KASSAEGAIS->GetAPCodFromAM(mark) : QString(); };
     connect(ChoiceProductButton, &QPushButton::clicked, this, [this] {
         TProduct p;
         if (TKassaSpravForm::GetProduct(QStringLiteral("Выберите товар"), p)) {
@@ -219,6 +221,20 @@ int TPrintLabelsForm::SelectedRow() const
 {
     const TListViewItem *item = RowsListView->Selected();
     return item && item->Purpose() != TListItemPurpose::Header ? item->Tag : -1;
+}
+
+void TPrintLabelsForm::PrintDoc(const TRestDoc &doc, bool useDocQuantity)
+{
+    for (const auto &r : doc.Rows) {
+        auto row = std::make_unique<TRestDocRow>();
+        row->Product.Assign(r->Product);
+        row->Product.Cod = r->Product.Cod;
+        row->PriceZak = r->PriceZak;
+        row->PriceRoz = r->PriceRoz;
+        row->Quantity = useDocQuantity ? r->Quantity : 1;
+        Labels.AddRow(std::move(row));
+    }
+    RefreshList();
 }
 
 void TPrintLabelsForm::PrintProduct(int cod, int count)

@@ -21,6 +21,9 @@ class TPrintLabelsForm : public TBaseForm {
 public:
     TPrintLabelsForm(TDBKassaDataModule &kassa, QWidget *parent = nullptr);
 
+    // Rows from a stock document (its quantities, or one copy each) or one
+    // catalogue product; the caller shows the form.
+    void PrintDoc(const TRestDoc &doc, bool useDocQuantity);
     void PrintProduct(int cod, int count);
     void RefreshList(int selectRow = -1);
     void onReceiveData(const QString &code);

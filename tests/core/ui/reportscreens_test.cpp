@@ -3,6 +3,7 @@
 #include "core/report/reportdatamodule.h"
 #include "core/report/reportlist.h"
 #include "core/ui/printlabelsform.h"
+#include "egais/egais.h"
 #include "core/ui/reportdesignerform.h"
 #include "core/ui/reportprewievform.h"
 #include "core/ui/reportsframe.h"
@@ -193,6 +194,39 @@ TEST_P(ReportScreensTest, DesignerPreviewsAndSavesToTheTemplateFile)
     for (int i = 0; i < form.NamesList->count(); ++i)
         listed |= form.NamesList->item(i)->text().trimmed() == "GETPAYTYPENAME(0)";
     EXPECT_TRUE(listed);
+}
+
+TEST_P(ReportScreensTest, LabelsExciseMarkIsLookedUpByItsAlcoholCode)
+{
+    const QString mark = "12A00000" "0000000001Z" "AAAA" "1123" "0123456789" + QString(31, 'B');
+    ASSERT_EQ(mark.size(), 68);
+    TEGAIS egais;
+    EXPECT_EQ(egais.GetAPCodFromAM(mark), "0000000000000000071");
+    EXPECT_EQ(egais.GetAPCodFromAM("short"), "");
+    EXPECT_THROW(egais.GetAPCodFromAM("12A00000" "00000000-1Z" "AAAA" "1123" "0123456789" + QString(31, 'B')), std::runtime_error);
+    KASSAEGAIS = &egais;
+    TPrintLabelsForm form(*kassa);
+    kit::ScriptedInteraction ui({kit::ScriptedInteraction::message("Не найден товар по марке " + mark + " в справочнике кассы")});
+    form.onReceiveData(mark);
+    EXPECT_TRUE(form.Labels.RestDoc.Rows.empty());
+    KASSAEGAIS = nullptr;
+}
+
+TEST_P(ReportScreensTest, LabelsFromAStockDocument)
+{
+    const int a = addProduct("Молоко");
+    TRestDoc doc;
+    auto row = std::make_unique<TRestDocRow>();
+    kassa->LoadProduct(a, row->Product);
+    row->Quantity = 4;
+    row->PriceRoz = Currency::fromString("99.90");
+    doc.Rows.push_back(std::move(row));
+    TPrintLabelsForm form(*kassa);
+    form.PrintDoc(doc, false);
+    form.PrintDoc(doc, true);
+    ASSERT_EQ(form.Labels.RestDoc.Rows.size(), 1u);
+    EXPECT_EQ(form.Labels.RestDoc.Rows[0]->Quantity, 5);
+    EXPECT_EQ(form.Labels.DataSet().rows[0][3].toDouble(), 99.9);
 }
 
 MIRVALT_DB_TEST_SUITE(ReportScreensTest);
