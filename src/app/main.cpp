@@ -9,6 +9,7 @@
 #include "core/settings/optionskey.h"
 #include "core/ui/application.h"
 #include "core/ui/startform.h"
+#include "core/ui/widgetreportscreens.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "egais/bindings/egaisnamespace.h"
@@ -74,6 +75,8 @@ int main(int argc, char *argv[])
 
     WinStylesDataModule = new TWinStylesDataModule;
     TWidgetUserInteraction userInteraction;   // logic asks the user through the dialogs
+    TWidgetReportScreens reportScreens;       // preview and designer of the report engine
+    SetReportScreens(&reportScreens);
     SetUserInteraction(&userInteraction);
     MainDBDataModule = new TMainDBDataModule;
     StartForm = new TStartForm;

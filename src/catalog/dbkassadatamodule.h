@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 // The register database (KassaDB.db, or the common PostgreSQL database): the
 // only place where its SQL is written. One instance per thread, each with its
@@ -118,6 +119,12 @@ public:
 
     // ---- partners
     bool LoadContragent(int Cod, TContragent &aContragent);
+
+    // ---- shifts and groups for report parameters (dbkassareportparams.cpp)
+    int GetLastSmenaNum(const TFRSerial &FRSerial);
+    void GetArhivFRSerialList(std::vector<TFRSerial> &List);
+    // The group and every group below it, "12,15".
+    QString GetGroupTree(int GroupCod);
 
     db::Connection KassaDatabase;
 

@@ -25,6 +25,7 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 #include "ui/listview/listviewstyle.h"
+#include "reportscreens.h"
 #include "screenchecks.h"
 
 #include <QAbstractButton>
@@ -550,6 +551,12 @@ int main(int argc, char *argv[])
         {QStringLiteral("choice"), [&](QSize s) { return r.choice(s); }},
         {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},
         {QStringLiteral("columnlist"), [&](QSize s) { return r.columnList(s); }},
+        {QStringLiteral("reports"), [](QSize s) { return reportscreens::reportsFrame(s); }},
+        {QStringLiteral("report_params"), [](QSize s) { return reportscreens::reportParams(s); }},
+        {QStringLiteral("report_preview"), [](QSize s) { return reportscreens::reportPreview(s); }},
+        {QStringLiteral("report_designer"), [](QSize s) { return reportscreens::reportDesigner(s); }},
+        {QStringLiteral("labels_rows"), [](QSize s) { return reportscreens::labelRows(s); }},
+        {QStringLiteral("labels_print"), [](QSize s) { return reportscreens::labelPrint(s); }},
     };
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);
@@ -559,6 +566,7 @@ int main(int argc, char *argv[])
                 ok = r.render(name + ' ' + style, size, build) && ok;
     }
 
+    reportscreens::cleanup();
     goods.close();
     Options = nullptr;
     std::fflush(stdout);
