@@ -25,6 +25,7 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 #include "ui/listview/listviewstyle.h"
+#include "catalogscreens.h"
 #include "screenchecks.h"
 
 #include <QAbstractButton>
@@ -529,6 +530,8 @@ int main(int argc, char *argv[])
     fillGoods(goods);
 
     ScreenRenderer r(outDir, &goods);
+    CatalogScreens catalog(data.path());
+    using U = CatalogScreens::Users;
     using M = ScreenRenderer::Message;
     using L = ScreenRenderer::List;
     const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
@@ -550,6 +553,10 @@ int main(int argc, char *argv[])
         {QStringLiteral("choice"), [&](QSize s) { return r.choice(s); }},
         {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},
         {QStringLiteral("columnlist"), [&](QSize s) { return r.columnList(s); }},
+        {QStringLiteral("users_login"), [&](QSize s) { return catalog.usersFrame(s, U::Login); }},
+        {QStringLiteral("users_password"), [&](QSize s) { return catalog.usersFrame(s, U::Password); }},
+        {QStringLiteral("users_admin"), [&](QSize s) { return catalog.usersFrame(s, U::Admin); }},
+        {QStringLiteral("users_editor"), [&](QSize s) { return catalog.usersFrame(s, U::Editor); }},
     };
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);
