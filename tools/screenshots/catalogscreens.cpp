@@ -1,6 +1,10 @@
 #include "catalogscreens.h"
 
+#include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
+#include "catalog/ui/cardinfopanel.h"
+#include "catalog/ui/discountcardslistform.h"
+#include "catalog/ui/discountform.h"
 #include "catalog/ui/usersframe.h"
 #include "core/db/connectiondef.h"
 #include "core/db/connectiondefs.h"
@@ -12,6 +16,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,11 +64,95 @@ CatalogScreens::CatalogScreens(const QString &dataDir)
     TUserList list;
     m_users->LoadUsersList(list);
     m_users->SetUser(*list.front());   // the administrator, for the administrator mode
+
+    m_kassa = std::make_unique<TDBKassaDataModule>();
+    m_kassa->ConnectDB(false);
+    DBKassaDataModule = m_kassa.get();
+    struct Type {
+        const char *name;
+        int kind;
+        double percent;
+        int price;
+    };
+    int types[3] = {};
+    const Type cardTypes[] = {{"Серебряная", 0, 5, 1}, {"Золотая", 0, 10.5, 1}, {"Оптовая", 1, 0, 3}};
+    for (int i = 0; i < 3; ++i) {
+        TCardType t;
+        t.Name = QString::fromUtf8(cardTypes[i].name);
+        t.DiscountType = cardTypes[i].kind;
+        t.DiscountProc = cardTypes[i].percent;
+        t.PriceNum = cardTypes[i].price;
+        t.Notes = i == 2 ? QStringLiteral("для юридических лиц") : QString();
+        m_kassa->SaveCardType(t);
+        types[i] = t.Cod;
+    }
+    m_typeCod = types[1];
+    const char *owners[] = {"Иванов Иван Иванович", "Петрова Ольга", "ООО «Ромашка»", "Смирнов Алексей Петрович",
+                            "Кузнецова Мария"};
+    for (int i = 0; i < 30; ++i) {
+        TCard c;
+        c.Number = QString::number(2000000100 + i * 100);
+        if (i % 4 == 0)
+            c.NumberTo = QString::number(2000000100 + i * 100 + 99);
+        c.Owner = QString::fromUtf8(owners[i % 5]);
+        c.Phone = QStringLiteral("+7 900 123-45-%1").arg(10 + i);
+        c.email = QStringLiteral("client%1@mail.ru").arg(i);
+        c.CardType.Cod = types[i % 3];
+        m_kassa->SaveCard(c);
+        if (i == 4)
+            m_cardCod = c.Cod;
+    }
 }
 
 CatalogScreens::~CatalogScreens()
 {
     DBUsersDataModule = nullptr;
+    DBKassaDataModule = nullptr;
+}
+
+QWidget *CatalogScreens::discountForm(QSize size, Discount kind)
+{
+    auto *form = new TDiscountForm;
+    form->show();
+    form->resize(size);
+    settle();
+    switch (kind) {
+    case Discount::Cards:
+        break;
+    case Discount::Card:
+        form->FillCardInfo(m_cardCod);
+        break;
+    case Discount::Types:
+        form->CardTypesButtonClick();
+        break;
+    case Discount::Type:
+        form->CardTypesButtonClick();
+        form->FillCardTypeInfo(m_typeCod);
+        break;
+    case Discount::TypeChoice:
+        form->FillCardInfo(m_cardCod);
+        form->CardInfo->ChoiseCardTypeButton->click();
+        break;
+    }
+    settle();
+    return form;
+}
+
+QWidget *CatalogScreens::cardsList(QSize size, bool item)
+{
+    auto *form = new TDiscountCardsListForm;
+    form->show();
+    form->resize(size);
+    settle();
+    form->repaint();
+    settle();
+    if (item) {
+        form->NewButton->click();
+        form->CardInfo->NumberEdit->setText(QStringLiteral("2000000500"));
+        form->CardInfo->OwnerEdit->setText(QStringLiteral("Кузнецова Мария"));
+    }
+    settle();
+    return form;
 }
 
 QWidget *CatalogScreens::usersFrame(QSize size, Users kind)

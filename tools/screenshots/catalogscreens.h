@@ -5,6 +5,7 @@
 #include <memory>
 
 class QWidget;
+class TDBKassaDataModule;
 class TDBUsersDataModule;
 
 // The register's reference screens over a throwaway register database in the
@@ -16,7 +17,13 @@ public:
 
     enum class Users { Login, Password, Admin, Editor };
     QWidget *usersFrame(QSize size, Users kind);
+    enum class Discount { Cards, Card, Types, Type, TypeChoice };
+    QWidget *discountForm(QSize size, Discount kind);
+    QWidget *cardsList(QSize size, bool item);
 
 private:
     std::unique_ptr<TDBUsersDataModule> m_users;
+    std::unique_ptr<TDBKassaDataModule> m_kassa;
+    int m_cardCod = 0;
+    int m_typeCod = 0;
 };

@@ -532,6 +532,7 @@ int main(int argc, char *argv[])
     ScreenRenderer r(outDir, &goods);
     CatalogScreens catalog(data.path());
     using U = CatalogScreens::Users;
+    using D = CatalogScreens::Discount;
     using M = ScreenRenderer::Message;
     using L = ScreenRenderer::List;
     const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
@@ -557,6 +558,13 @@ int main(int argc, char *argv[])
         {QStringLiteral("users_password"), [&](QSize s) { return catalog.usersFrame(s, U::Password); }},
         {QStringLiteral("users_admin"), [&](QSize s) { return catalog.usersFrame(s, U::Admin); }},
         {QStringLiteral("users_editor"), [&](QSize s) { return catalog.usersFrame(s, U::Editor); }},
+        {QStringLiteral("discount_cards"), [&](QSize s) { return catalog.discountForm(s, D::Cards); }},
+        {QStringLiteral("discount_card"), [&](QSize s) { return catalog.discountForm(s, D::Card); }},
+        {QStringLiteral("discount_typechoice"), [&](QSize s) { return catalog.discountForm(s, D::TypeChoice); }},
+        {QStringLiteral("discount_types"), [&](QSize s) { return catalog.discountForm(s, D::Types); }},
+        {QStringLiteral("discount_type"), [&](QSize s) { return catalog.discountForm(s, D::Type); }},
+        {QStringLiteral("cardslist_list"), [&](QSize s) { return catalog.cardsList(s, false); }},
+        {QStringLiteral("cardslist_item"), [&](QSize s) { return catalog.cardsList(s, true); }},
     };
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);
