@@ -5,12 +5,17 @@
 #include "catalog/ui/cardinfopanel.h"
 #include "catalog/ui/discountcardslistform.h"
 #include "catalog/ui/discountform.h"
+#include "catalog/ui/productlistsform.h"
+#include "catalog/product.h"
+#include "catalog/productplulist.h"
 #include "catalog/ui/usersframe.h"
 #include "core/db/connectiondef.h"
 #include "core/db/connectiondefs.h"
 #include "core/ui/baseform.h"
 #include "core/ui/myinputquery.h"
+#include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,6 +107,33 @@ CatalogScreens::CatalogScreens(const QString &dataDir)
         if (i == 4)
             m_cardCod = c.Cod;
     }
+
+    const char *goods[] = {"Яблоки Голден, кг", "Бананы, кг", "Картофель молодой, кг", "Морковь мытая, кг",
+                           "Огурцы гладкие, кг", "Помидоры розовые, кг", "Сыр российский, кг",
+                           "Колбаса докторская, кг", "Конфеты «Мишка на севере», кг", "Печенье овсяное, кг",
+                           "Орехи грецкие очищенные, кг", "Лук репчатый, кг"};
+    TProductPLUList plu;
+    plu.Name = QStringLiteral("Весы овощного отдела");
+    plu.ShowInKassa = true;
+    int n = 0;
+    for (const char *g : goods) {
+        TProduct p;
+        p.ShortName = QString::fromUtf8(g);
+        p.Weight = true;
+        p.WeightCod = 100 + n;
+        p.Price = Currency::fromUnits(89 + n * 17);
+        m_kassa->SaveProduct(p, false);
+        TProductPLU *entry = plu.Add();
+        entry->PLU = ++n;
+        entry->Product.Cod = p.Cod;
+    }
+    m_kassa->SaveProductPLUList(plu);
+    m_pluListCod = plu.Cod;
+    for (const char *name : {"Весы мясного отдела", "Кондитерские товары", "Быстрые кнопки кассы"}) {
+        TProductPLUList other;
+        other.Name = QString::fromUtf8(name);
+        m_kassa->SaveProductPLUList(other);
+    }
 }
 
 CatalogScreens::~CatalogScreens()
@@ -133,6 +165,27 @@ QWidget *CatalogScreens::discountForm(QSize size, Discount kind)
         form->FillCardInfo(m_cardCod);
         form->CardInfo->ChoiseCardTypeButton->click();
         break;
+    }
+    settle();
+    return form;
+}
+
+QWidget *CatalogScreens::productLists(QSize size, bool item)
+{
+    auto *form = new TProductListsForm;
+    form->show();
+    form->resize(size);
+    settle();
+    form->repaint();
+    settle();
+    if (item) {
+        for (int i = 0; i < form->ItemsListView->ItemCount(); ++i)
+            if (form->ItemsListView->Items().Item(i)->Tag == m_pluListCod)
+                form->ItemsListView->SetItemIndex(i);
+        form->ItemsListView->OnItemClick(form->ItemsListView, nullptr);
+        form->ProductsListView->SetItemIndex(2);
+        settle();
+        form->repaint();
     }
     settle();
     return form;

@@ -20,10 +20,12 @@ public:
     enum class Discount { Cards, Card, Types, Type, TypeChoice };
     QWidget *discountForm(QSize size, Discount kind);
     QWidget *cardsList(QSize size, bool item);
+    QWidget *productLists(QSize size, bool item);
 
 private:
     std::unique_ptr<TDBUsersDataModule> m_users;
     std::unique_ptr<TDBKassaDataModule> m_kassa;
     int m_cardCod = 0;
     int m_typeCod = 0;
+    int m_pluListCod = 0;
 };

@@ -565,6 +565,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("discount_type"), [&](QSize s) { return catalog.discountForm(s, D::Type); }},
         {QStringLiteral("cardslist_list"), [&](QSize s) { return catalog.cardsList(s, false); }},
         {QStringLiteral("cardslist_item"), [&](QSize s) { return catalog.cardsList(s, true); }},
+        {QStringLiteral("productlists_list"), [&](QSize s) { return catalog.productLists(s, false); }},
+        {QStringLiteral("productlists_item"), [&](QSize s) { return catalog.productLists(s, true); }},
     };
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);
