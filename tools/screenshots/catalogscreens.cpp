@@ -6,6 +6,8 @@
 #include "catalog/ui/discountcardslistform.h"
 #include "catalog/ui/discountform.h"
 #include "catalog/ui/productlistsform.h"
+#include "catalog/ui/restrictdateslistform.h"
+#include "catalog/cloudsalerestrictdate.h"
 #include "catalog/product.h"
 #include "catalog/productplulist.h"
 #include "catalog/ui/usersframe.h"
@@ -134,6 +136,31 @@ CatalogScreens::CatalogScreens(const QString &dataDir)
         other.Name = QString::fromUtf8(name);
         m_kassa->SaveProductPLUList(other);
     }
+
+    struct Period {
+        QDate from;
+        QDate to;
+        const char *types;
+        const char *alcCode;
+        const char *message;
+    };
+    const Period periods[] = {
+        {QDate(2026, 5, 9), QDate(2026, 5, 9), "110", "", "День Победы: продажа алкоголя запрещена"},
+        {QDate(2026, 6, 1), QDate(2026, 6, 1), "110", "", "День защиты детей"},
+        {QDate(2026, 9, 1), QDate(2026, 9, 1), "111", "", "День знаний: ограничение по решению администрации"},
+        {QDate(2026, 3, 1), QDate(2026, 12, 31), "000", "0150320000001234567", "Продукция отозвана производителем"},
+    };
+    for (const Period &p : periods) {
+        TCloudSaleRestrictDate d;
+        d.fFromDate = QDateTime(p.from, QTime(0, 0));
+        d.fToDate = QDateTime(p.to, QTime(23, 59));
+        d.fProductTypes = QString::fromLatin1(p.types);
+        d.falcCode = QString::fromLatin1(p.alcCode);
+        d.fMessage = QString::fromUtf8(p.message);
+        m_kassa->SaveSaleRestrictDate(d);
+        if (!m_restrictCod)
+            m_restrictCod = d.Cod;
+    }
 }
 
 CatalogScreens::~CatalogScreens()
@@ -186,6 +213,24 @@ QWidget *CatalogScreens::productLists(QSize size, bool item)
         form->ProductsListView->SetItemIndex(2);
         settle();
         form->repaint();
+    }
+    settle();
+    return form;
+}
+
+QWidget *CatalogScreens::restrictDates(QSize size, bool item)
+{
+    auto *form = new TRestrictDatesListForm;
+    form->show();
+    form->resize(size);
+    settle();
+    form->repaint();
+    settle();
+    if (item) {
+        for (int i = 0; i < form->ItemsListView->ItemCount(); ++i)
+            if (form->ItemsListView->Items().Item(i)->Tag == m_restrictCod)
+                form->ItemsListView->SetItemIndex(i);
+        form->ItemsListView->OnItemClick(form->ItemsListView, nullptr);
     }
     settle();
     return form;

@@ -21,6 +21,7 @@ public:
     QWidget *discountForm(QSize size, Discount kind);
     QWidget *cardsList(QSize size, bool item);
     QWidget *productLists(QSize size, bool item);
+    QWidget *restrictDates(QSize size, bool item);
 
 private:
     std::unique_ptr<TDBUsersDataModule> m_users;
@@ -28,4 +29,5 @@ private:
     int m_cardCod = 0;
     int m_typeCod = 0;
     int m_pluListCod = 0;
+    int m_restrictCod = 0;
 };

@@ -567,6 +567,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("cardslist_item"), [&](QSize s) { return catalog.cardsList(s, true); }},
         {QStringLiteral("productlists_list"), [&](QSize s) { return catalog.productLists(s, false); }},
         {QStringLiteral("productlists_item"), [&](QSize s) { return catalog.productLists(s, true); }},
+        {QStringLiteral("restrictdates_list"), [&](QSize s) { return catalog.restrictDates(s, false); }},
+        {QStringLiteral("restrictdates_item"), [&](QSize s) { return catalog.restrictDates(s, true); }},
     };
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);
