@@ -286,24 +286,19 @@ void TProductListsForm::LoadProducts(bool GroupProducts, bool WeightProducts)
     added.reserve(qsizetype(ProductList.PLUList.size()));
     for (const auto &entry : ProductList.PLUList)
         added.insert(entry->Product.Cod);
-    std::vector<int> codes;
-    {
-        db::Query q = DBKassaDataModule->GetProductQuery(
-            false, false, false, false, 0, false, groupCod, false, QString(),
-            WeightProducts ? db::SqlCondition("(Products.Weight=CAST(1 as BOOL))") : db::SqlCondition());
-        while (q.next()) {
-            const int cod = q["Cod"].toInt();
-            if (q["itsGroup"].toBool() || added.contains(cod))
-                continue;
-            added.insert(cod);
-            codes.push_back(cod);
-        }
-    }
+    // The listing's rows are the goods records: no second look-up per row.
     int plu = ProductList.GetMaxPLU();
-    for (const int cod : codes) {
+    db::Query q = DBKassaDataModule->GetProductQuery(
+        false, false, false, false, 0, false, groupCod, false, QString(),
+        WeightProducts ? db::SqlCondition("(Products.Weight=CAST(1 as BOOL))") : db::SqlCondition());
+    while (q.next()) {
+        const int cod = q["Cod"].toInt();
+        if (q["itsGroup"].toBool() || added.contains(cod))
+            continue;
+        added.insert(cod);
         TProductPLU *entry = ProductList.Add();
         entry->PLU = ++plu;
-        DBKassaDataModule->LoadProduct(cod, entry->Product);
+        DBKassaDataModule->LoadQueryProduct(q, entry->Product);
         entry->Product.Cod = cod;
     }
     redrawEntries();
