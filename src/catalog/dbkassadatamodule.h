@@ -21,6 +21,9 @@
 // own connection; the global one serves the main thread. Values always
 // travel as parameters; where the engines differ the text follows the
 // connection's dialect. Database errors raise db::Error.
+class TCloudSaleRestrictDate;
+class TProductPLUList;
+
 class TDBKassaDataModule : public QObject {
     Q_OBJECT
 public:
@@ -116,6 +119,19 @@ public:
     bool LoadCardTypeByExchangeCod(const QString &ExchangeCod, TCardType &aCardType);
     void SaveCardType(TCardType &aCardType);
     void DeleteCardType(int aCod);
+
+    // ---- scales PLU lists
+    // The list row and its entries by PLU, each with its goods card.
+    bool LoadProductPLUList(int Cod, TProductPLUList &List);
+    // The list row (a new list gets its key) and its entries, in one transaction.
+    void SaveProductPLUList(TProductPLUList &List);
+    bool DeleteProductPLUList(int Cod);
+
+    // ---- sale restriction dates
+    bool LoadSaleRestrictDate(int Cod, TCloudSaleRestrictDate &Date);
+    // Inserts when Cod is 0 (the new key goes into Cod), else updates.
+    void SaveSaleRestrictDate(TCloudSaleRestrictDate &Date);
+    bool DeleteSaleRestrictDate(int Cod);
 
     // ---- partners
     bool LoadContragent(int Cod, TContragent &aContragent);

@@ -368,7 +368,7 @@ const db::TableDef productPLUListTypesTable("ProductPLUListTypes", {
 
 const db::TableDef productPLUListsTable("ProductPLULists", {
     D("Cod", Integer).key(KeyKind::Serial),
-    D("ProductPLUListTypeCod", Integer).index("indProductPLUListsProductPLUListTypeCod"),
+    D("ProductPLUListTypeCod", Integer).parent().index("indProductPLUListsProductPLUListTypeCod"),
     D("PLU", Integer).index("indProductPLUListsPLU"),
     D("ProductCod", Integer).index("indProductPLUListsProductCod"),
 });
@@ -400,6 +400,8 @@ const db::Table<TCard> &CardsTable() { return cardsTable; }
 const db::Table<TCardType> &CardTypesTable() { return cardTypesTable; }
 const db::Table<TUser> &UsersTable() { return usersTable; }
 const db::Table<TContragent> &ContragentsTable() { return contragentsTable; }
+const db::TableDef &ProductPLUListTypesTable() { return productPLUListTypesTable; }
+const db::TableDef &ProductPLUListsTable() { return productPLUListsTable; }
 
 void CreateKassaTables(db::Connection &connection)
 {

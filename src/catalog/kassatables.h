@@ -30,6 +30,8 @@ const db::Table<TCard> &CardsTable();
 const db::Table<TCardType> &CardTypesTable();
 const db::Table<TUser> &UsersTable();
 const db::Table<TContragent> &ContragentsTable();
+const db::TableDef &ProductPLUListTypesTable();   // Cod, Name, OrderNum, ShowInKassa
+const db::TableDef &ProductPLUListsTable();       // PLU and ProductCod, child rows of ProductPLUListTypeCod
 
 // Creates the missing tables and indexes of the register database on the
 // connection and, while MAIN/LastVersionCod is not the build's, adds missing

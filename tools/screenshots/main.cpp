@@ -26,6 +26,7 @@
 #include "ui/listview/listviewitem.h"
 #include "ui/listview/listviewstyle.h"
 #include "reportscreens.h"
+#include "catalogscreens.h"
 #include "screenchecks.h"
 
 #include <QAbstractButton>
@@ -530,6 +531,9 @@ int main(int argc, char *argv[])
     fillGoods(goods);
 
     ScreenRenderer r(outDir, &goods);
+    CatalogScreens catalog(data.path());
+    using U = CatalogScreens::Users;
+    using D = CatalogScreens::Discount;
     using M = ScreenRenderer::Message;
     using L = ScreenRenderer::List;
     const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
@@ -557,6 +561,21 @@ int main(int argc, char *argv[])
         {QStringLiteral("report_designer"), [](QSize s) { return reportscreens::reportDesigner(s); }},
         {QStringLiteral("labels_rows"), [](QSize s) { return reportscreens::labelRows(s); }},
         {QStringLiteral("labels_print"), [](QSize s) { return reportscreens::labelPrint(s); }},
+        {QStringLiteral("users_login"), [&](QSize s) { return catalog.usersFrame(s, U::Login); }},
+        {QStringLiteral("users_password"), [&](QSize s) { return catalog.usersFrame(s, U::Password); }},
+        {QStringLiteral("users_admin"), [&](QSize s) { return catalog.usersFrame(s, U::Admin); }},
+        {QStringLiteral("users_editor"), [&](QSize s) { return catalog.usersFrame(s, U::Editor); }},
+        {QStringLiteral("discount_cards"), [&](QSize s) { return catalog.discountForm(s, D::Cards); }},
+        {QStringLiteral("discount_card"), [&](QSize s) { return catalog.discountForm(s, D::Card); }},
+        {QStringLiteral("discount_typechoice"), [&](QSize s) { return catalog.discountForm(s, D::TypeChoice); }},
+        {QStringLiteral("discount_types"), [&](QSize s) { return catalog.discountForm(s, D::Types); }},
+        {QStringLiteral("discount_type"), [&](QSize s) { return catalog.discountForm(s, D::Type); }},
+        {QStringLiteral("cardslist_list"), [&](QSize s) { return catalog.cardsList(s, false); }},
+        {QStringLiteral("cardslist_item"), [&](QSize s) { return catalog.cardsList(s, true); }},
+        {QStringLiteral("productlists_list"), [&](QSize s) { return catalog.productLists(s, false); }},
+        {QStringLiteral("productlists_item"), [&](QSize s) { return catalog.productLists(s, true); }},
+        {QStringLiteral("restrictdates_list"), [&](QSize s) { return catalog.restrictDates(s, false); }},
+        {QStringLiteral("restrictdates_item"), [&](QSize s) { return catalog.restrictDates(s, true); }},
     };
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);

@@ -1,0 +1,284 @@
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/ui/cardinfopanel.h"
+#include "catalog/ui/discountcardslistform.h"
+#include "catalog/ui/discountform.h"
+#include "catalogui.h"
+#include "core/ui/messagedialogform.h"
+#include "core/ui/mychoicefromlistquery.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace catalogui;
+
+namespace {
+
+class DiscountCardsTest : public ScreenDBTest {
+protected:
+    void SetUp() override
+    {
+        ScreenDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        kassa = std::make_unique<TDBKassaDataModule>();
+        kassa->ConnectDB(true);
+        DBKassaDataModule = kassa.get();
+        percentType = addType("Серебряная", 0, 5.5, 1);
+        priceType = addType("Оптовая", 1, 0, 2);
+        rangeCard = addCard("100", "199", "Иванов", percentType);
+        singleCard = addCard("555", "", "Петрова", priceType);
+    }
+    void TearDown() override
+    {
+        settle();
+        DBKassaDataModule = nullptr;
+        kassa.reset();
+        ScreenDBTest::TearDown();
+    }
+    int addType(const QString &name, int kind, double percent, int price)
+    {
+        TCardType t;
+        t.Name = name;
+        t.DiscountType = kind;
+        t.DiscountProc = percent;
+        t.PriceNum = price;
+        kassa->SaveCardType(t);
+        return t.Cod;
+    }
+    int addCard(const QString &number, const QString &to, const QString &owner, int type)
+    {
+        TCard c;
+        c.Number = number;
+        c.NumberTo = to;
+        c.Owner = owner;
+        c.Phone = "+79001234567";
+        c.email = "a@b.ru";
+        c.CardType.Cod = type;
+        kassa->SaveCard(c);
+        return c.Cod;
+    }
+    int count(const QString &sql) { return db::Query(kassa->KassaDatabase, sql).scalar().toInt(); }
+    static void showAndPaint(QWidget *w)
+    {
+        w->resize(1024, 768);
+        w->show();
+        settle();
+        w->repaint();
+        settle();
+    }
+
+    std::unique_ptr<TDBKassaDataModule> kassa;
+    int percentType = 0, priceType = 0, rangeCard = 0, singleCard = 0;
+};
+
+TEST_P(DiscountCardsTest, CardsListShowsRangesAndSavesButNeverDeletes)
+{
+    auto *form = new TDiscountCardsListForm;
+    QPointer<TDiscountCardsListForm> guard(form);
+    showAndPaint(form);
+    EXPECT_EQ(form->HeaderLabel->text(), "Карты клиентов");
+    ASSERT_EQ(form->ItemsListView->ItemCount(), 2);
+    TListViewItem *range = form->ItemsListView->Items().Item(0);
+    TListViewItem *single = form->ItemsListView->Items().Item(1);
+    EXPECT_EQ(range->Text(), "100 - 199");
+    EXPECT_EQ(single->Text(), "555");
+    EXPECT_EQ(range->Data("NotesText").toString(), "Скидка - 5.5%");
+    EXPECT_EQ(single->Data("NotesText").toString(), "Цена №2");
+    EXPECT_EQ(range->Data("OwnerText").toString(), "Иванов. тел: +79001234567. e-mail: a@b.ru");
+    EXPECT_EQ(range->Tag, rangeCard);
+
+    form->NewButton->click();
+    settle();
+    EXPECT_TRUE(form->CardInfo->ActiveSwitch->isChecked());
+    EXPECT_TRUE(form->CardInfo->NumberEdit->text().isEmpty());
+    EXPECT_TRUE(form->CardInfo->CardTypeNameLabel->text().isEmpty());
+    form->CardInfo->NumberEdit->setText("777");
+    form->CardInfo->OwnerEdit->setText("Сидоров");
+    form->SaveItemButton->click();
+    settle();
+    form->repaint();
+    settle();
+    EXPECT_EQ(count("select count(*) from Cards where Number = '777' and Owner = 'Сидоров'"), 1);
+    EXPECT_TRUE(form->OnListTab());
+    EXPECT_EQ(form->ItemsListView->ItemCount(), 3);
+
+    // The card page of a stored card with its type; deleting does nothing.
+    TListViewItem *first = form->ItemsListView->Items().Item(0);
+    form->ItemsListView->SetItemIndex(0);
+    EXPECT_EQ(first->Tag, rangeCard);
+    QMetaObject::invokeMethod(form, "show");
+    form->DeleteButton->click();
+    settle();
+    EXPECT_EQ(count("select count(*) from Cards"), 3);
+    form->close();
+    settle();
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+}
+
+TEST_P(DiscountCardsTest, ThePickerReturnsNoCardWithoutASelection)
+{
+    for (const bool select : {false, true}) {
+        auto *form = new TDiscountCardsListForm;
+        int chosen = -1;
+        later([form] {
+            form->resize(1024, 768);
+            form->repaint();
+            settle();
+        });
+        QTimer::singleShot(50, qApp, [form, select] {
+            if (select)
+                form->ItemsListView->SetItemIndex(1);
+            form->OkButton->click();
+        });
+        form->SelectItem("Выбор карты покупателя", nullptr,
+                         [form, &chosen](QObject *) { chosen = form->GetSelectedItemCod(); });
+        EXPECT_EQ(chosen, select ? singleCard : 0);
+        settle();
+    }
+}
+
+TEST_P(DiscountCardsTest, ScannedNumbersOpenTheirCardOrANewOne)
+{
+    TDiscountForm form;
+    showAndPaint(&form);
+    EXPECT_EQ(form.HeaderLabel->text(), "Дисконтные карты");
+    ASSERT_EQ(form.CardsListView->ItemCount(), 2);
+    EXPECT_EQ(form.CardsListView->Items().Item(0)->Text(), "№ 100-199");
+    EXPECT_EQ(form.CardsListView->Items().Item(1)->Data("NotesText").toString(), "Цена №2");
+
+    struct Case {
+        QString scanned;
+        QString owner;
+        QString number;
+        QString typeLabel;
+    };
+    const Case cases[] = {
+        {"4 60700\r\n", "", "460700", ""},   // not stored: a new active card with that number
+        {"150", "Иванов", "100", "Серебряная / 5.5%"},
+        {"555", "Петрова", "555", "Оптовая / Цена №2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.scanned.toStdString());
+        form.MainTabControl->setCurrentWidget(form.CardsListTabItem);
+        form.CardInfo->OwnerEdit->setText("старое");
+        typeText(form.CardsListView, c.scanned.trimmed());
+        press(form.CardsListView, Qt::Key_Return);
+        EXPECT_EQ(form.MainTabControl->currentWidget(), form.InfoTabItem);
+        EXPECT_EQ(form.HeaderLabel->text(), "Информация о карте");
+        EXPECT_EQ(form.CardInfo->NumberEdit->text(), c.number);
+        EXPECT_EQ(form.CardInfo->OwnerEdit->text(), c.owner);
+        EXPECT_EQ(form.CardInfo->CardTypeNameLabel->text(), c.typeLabel);
+        EXPECT_TRUE(form.CardInfo->ActiveSwitch->isChecked());
+        EXPECT_TRUE(form.SaveCardButton->isVisible());
+        EXPECT_FALSE(form.CardTypesButton->isVisible());
+    }
+    form.onReceiveData("4 60700\r\n");   // the blanks and line ends go
+    EXPECT_EQ(form.CardInfo->NumberEdit->text(), "460700");
+    EXPECT_EQ(count("select count(*) from Cards"), 2);   // nothing stored before saving
+
+    // A new card's type through the choice, stored on saving.
+    form.MainTabControl->setCurrentWidget(form.CardsListTabItem);
+    form.onReceiveData("888");
+    whenShown<TMyChoiceFromListQuery>(&form, [](TMyChoiceFromListQuery *d) {
+        d->ChoiceListView->SetItemIndex(0);   // by name: "Оптовая" first
+        d->bOk->click();
+    });
+    form.CardInfo->ChoiseCardTypeButton->click();
+    QTest::qWait(100);
+    settle();
+    EXPECT_EQ(form.CardInfo->CardTypeNameLabel->text(), "Оптовая / Цена №2");
+    form.SaveCardButton->click();
+    settle();
+    EXPECT_EQ(form.MainTabControl->currentWidget(), form.CardsListTabItem);
+    TCard saved;
+    ASSERT_TRUE(kassa->LoadCard("888", saved, true));
+    EXPECT_EQ(saved.CardType.Cod, priceType);
+}
+
+TEST_P(DiscountCardsTest, CardTypesPercentOrPriceLevel)
+{
+    TDiscountForm form;
+    showAndPaint(&form);
+    for (const bool dopPrices : {false, true}) {
+        SCOPED_TRACE(dopPrices);
+        settings->options().SetUseDopPrices(dopPrices);
+        form.CardTypesButton->click();
+        EXPECT_EQ(form.MainTabControl->currentWidget(), form.CardTypesTabItem);
+        EXPECT_EQ(form.HeaderLabel->text(), "Типы карт");
+        form.AddCardTypeButton->click();
+        EXPECT_EQ(form.DiscountTypeRow->isHidden(), !dopPrices);
+        EXPECT_FALSE(form.CardTypeProcRow->isHidden());
+        EXPECT_TRUE(form.DopPriceRow->isHidden());
+        form.CardTypeNameEdit->setText(dopPrices ? "Особая" : "Простая");
+        if (dopPrices) {
+            form.DiscountTypeComboBox->setCurrentIndex(1);   // "Специальная цена"
+            EXPECT_TRUE(form.CardTypeProcRow->isHidden());
+            EXPECT_FALSE(form.DopPriceRow->isHidden());
+            form.DopPriceComboBox->setCurrentIndex(2);
+        } else {
+            form.CardTypeProcEdit->setText("7.25");
+        }
+        form.SaveCardButton->click();
+        EXPECT_EQ(form.MainTabControl->currentWidget(), form.CardTypesTabItem);
+    }
+    db::Query q(kassa->KassaDatabase, "select DiscountType, PriceNumber, DiscountProc from CardTypes where Name = :N");
+    q.bind("N", "Особая");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q["DiscountType"].toInt(), 1);
+    EXPECT_EQ(q["PriceNumber"].toInt(), 3);
+    db::Query p(kassa->KassaDatabase, "select DiscountType, DiscountProc from CardTypes where Name = :N");
+    p.bind("N", "Простая");
+    ASSERT_TRUE(p.next());
+    EXPECT_EQ(p["DiscountType"].toInt(), 0);
+    EXPECT_DOUBLE_EQ(p["DiscountProc"].toDouble(), 7.25);
+
+    // A percent that is not a number stores nothing and keeps the page.
+    const int types = count("select count(*) from CardTypes");
+    form.AddCardTypeButton->click();
+    form.CardTypeNameEdit->setText("Ошибочная");
+    form.CardTypeProcEdit->setText("пять");
+    EXPECT_THROW(form.SaveCardButtonClick(), std::exception);
+    EXPECT_EQ(form.MainTabControl->currentWidget(), form.CardTypeInfoTabItem);
+    EXPECT_EQ(count("select count(*) from CardTypes"), types);
+
+    // Deleting a type on its page asks, deletes it and returns to the types.
+    form.CardTypesButton->click();
+    form.FillCardTypeInfo(percentType);
+    whenShown<TMessageDialogForm>(&form, [](TMessageDialogForm *d) {
+        EXPECT_EQ(d->Title->text(), "Удалить запись?");
+        d->bOk->click();
+    });
+    form.DeleteButton->click();
+    EXPECT_EQ(form.MainTabControl->currentWidget(), form.CardTypesTabItem);
+    EXPECT_EQ(count("select count(*) from CardTypes"), types - 1);
+    EXPECT_EQ(form.CardTypesListView->ItemCount(), types - 1);
+}
+
+TEST_P(DiscountCardsTest, TheCardsListFillsLazily)
+{
+    kassa->StartTransaction();
+    for (int i = 0; i < 300; ++i)
+        addCard(QString::number(10000 + i), "", "Покупатель", percentType);
+    kassa->Commit();
+    TDiscountForm form;
+    showAndPaint(&form);
+    const int shown = form.CardsListView->ItemCount();
+    EXPECT_GT(shown, 3);
+    EXPECT_LT(shown, 30);
+    TDiscountCardsListForm list;
+    showAndPaint(&list);
+    EXPECT_GT(list.ItemsListView->ItemCount(), 3);
+    EXPECT_LT(list.ItemsListView->ItemCount(), 60);
+}
+
+MIRVALT_DB_TEST_SUITE(DiscountCardsTest);
+
+} // namespace

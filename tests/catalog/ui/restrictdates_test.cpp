@@ -1,0 +1,184 @@
+#include "catalog/cloudsalerestrictdate.h"
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/ui/restrictdateslistform.h"
+#include "catalogui.h"
+#include "core/ui/messagedialogform.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+using namespace catalogui;
+
+namespace {
+
+class RestrictDatesTest : public ScreenDBTest {
+protected:
+    void SetUp() override
+    {
+        ScreenDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        kassa = std::make_unique<TDBKassaDataModule>();
+        kassa->ConnectDB(true);
+        DBKassaDataModule = kassa.get();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        settle();
+        DBKassaDataModule = nullptr;
+        kassa.reset();
+        ScreenDBTest::TearDown();
+    }
+    int addPeriod(const QDateTime &from, const QDateTime &to, const QString &types, const QString &alcCode,
+                  const QString &message, const QString &objectId = QString())
+    {
+        TCloudSaleRestrictDate d;
+        d.fFromDate = from;
+        d.fToDate = to;
+        d.fProductTypes = types;
+        d.falcCode = alcCode;
+        d.fMessage = message;
+        d.fobjectId = objectId;
+        kassa->SaveSaleRestrictDate(d);
+        return d.Cod;
+    }
+    void open()
+    {
+        form = std::make_unique<TRestrictDatesListForm>();
+        form->resize(1024, 768);
+        form->show();
+        settle();
+        form->repaint();
+        settle();
+    }
+    void tapOn(int cod)
+    {
+        for (int i = 0; i < form->ItemsListView->ItemCount(); ++i)
+            if (form->ItemsListView->Items().Item(i)->Tag == cod) {
+                form->ItemsListView->SetItemIndex(i);
+                form->ItemsListView->OnItemClick(form->ItemsListView, form->ItemsListView->Items().Item(i));
+            }
+        settle();
+    }
+    int count(const QString &sql) { return db::Query(kassa->KassaDatabase, sql).scalar().toInt(); }
+
+    std::unique_ptr<TDBKassaDataModule> kassa;
+    std::unique_ptr<TRestrictDatesListForm> form;
+};
+
+const QDateTime may9(QDate(2026, 5, 9), QTime(0, 0));
+const QDateTime may10(QDate(2026, 5, 10), QTime(23, 59));
+
+TEST_P(RestrictDatesTest, ListedWithPeriodKindsAndAlcoholCodes)
+{
+    addPeriod(may9, may10, "110", "", "День Победы");
+    addPeriod(may9.addDays(30), may10.addDays(30), "000", "0150320000001234567", "Отозвано");
+    open();
+    EXPECT_EQ(form->HeaderLabel->text(), "Ограничения продаж");
+    ASSERT_EQ(form->ItemsListView->ItemCount(), 2);
+    TListViewItem *coded = form->ItemsListView->Items().Item(0);   // the later one first
+    EXPECT_EQ(coded->Text(), "08/06/26 00:00 по 09/06/26 23:59");
+    EXPECT_EQ(coded->Data("Detail1Text").toString(), "Код АП: 0150320000001234567 / Отозвано");
+    for (const char *kind : {"AlcText", "BeerText", "NotAlcText", "AlcImage"})
+        EXPECT_TRUE(coded->Data(kind).toString().isEmpty()) << kind;
+    TListViewItem *kinds = form->ItemsListView->Items().Item(1);
+    EXPECT_EQ(kinds->Text(), "09/05/26 00:00 по 10/05/26 23:59");
+    EXPECT_EQ(kinds->Data("Detail1Text").toString(), "День Победы");
+    EXPECT_EQ(kinds->Data("AlcText").toString(), "Алкоголь:");
+    EXPECT_EQ(kinds->Data("BeerText").toString(), "Пиво:");
+    EXPECT_EQ(kinds->Data("NotAlcText").toString(), "Прочее:");
+    EXPECT_EQ(kinds->Data("AlcImage").toString(), "да");
+    EXPECT_EQ(kinds->Data("BeerImage").toString(), "да");
+    EXPECT_EQ(kinds->Data("NotAlcImage").toString(), "нет");
+}
+
+TEST_P(RestrictDatesTest, CloudPeriodsOpenNoEditor)
+{
+    const int cloud = addPeriod(may9, may10, "100", "", "Из облака", "xYz123");
+    const int own = addPeriod(may9, may10, "001", "", "Своё");
+    open();
+    tapOn(cloud);
+    EXPECT_TRUE(form->OnListTab());
+    tapOn(own);
+    EXPECT_FALSE(form->OnListTab());
+    EXPECT_EQ(form->MessageEdit->text(), "Своё");
+    EXPECT_EQ(form->FromDateEdit->date(), may9.date());
+    EXPECT_EQ(form->ToTimeEdit->time(), QTime(23, 59));
+    EXPECT_FALSE(form->AlcCheckBox->isChecked());
+    EXPECT_TRUE(form->NotAlcCheckBox->isChecked());
+}
+
+TEST_P(RestrictDatesTest, NewPeriodsAreStoredWithTheirKindsAndAnEndAfterTheStart)
+{
+    open();
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+    form->NewButton->click();
+    settle();
+    EXPECT_FALSE(form->OnListTab());
+    EXPECT_GE(QDateTime(form->FromDateEdit->date(), form->FromTimeEdit->time()), before.addSecs(-60));
+    EXPECT_EQ(form->FromDateEdit->date(), form->ToDateEdit->date());
+    for (QCheckBox *box : {form->AlcCheckBox, form->BeerCheckBox, form->NotAlcCheckBox})
+        EXPECT_FALSE(box->isChecked());
+
+    // An end before the start is refused and the editor stays.
+    form->FromDateEdit->setDate(may10.date());
+    form->ToDateEdit->setDate(may9.date());
+    QString shown;
+    whenShown<TMessageDialogForm>(form.get(), [&](TMessageDialogForm *d) {
+        shown = d->Title->text();
+        d->bOk->click();
+    });
+    form->SaveItemButton->click();
+    settle();
+    EXPECT_EQ(shown, "Окончание периода раньше начала");
+    EXPECT_FALSE(form->OnListTab());
+    EXPECT_EQ(count("select count(*) from SaleRestrictDates"), 0);
+
+    form->FromDateEdit->setDate(may9.date());
+    form->FromTimeEdit->setTime(QTime(8, 0));
+    form->ToDateEdit->setDate(may10.date());
+    form->ToTimeEdit->setTime(QTime(22, 0));
+    form->BeerCheckBox->setChecked(true);
+    form->MessageEdit->setText("Без пива");
+    form->SaveItemButton->click();
+    settle();
+    EXPECT_TRUE(form->OnListTab());
+    ASSERT_EQ(count("select count(*) from SaleRestrictDates"), 1);
+    const int cod = count("select Cod from SaleRestrictDates");
+    TCloudSaleRestrictDate stored;
+    ASSERT_TRUE(kassa->LoadSaleRestrictDate(cod, stored));
+    EXPECT_EQ(stored.fProductTypes, "010");
+    EXPECT_EQ(stored.fFromDate, QDateTime(may9.date(), QTime(8, 0)));
+    EXPECT_EQ(stored.fToDate, QDateTime(may10.date(), QTime(22, 0)));
+    EXPECT_EQ(stored.fMessage, "Без пива");
+    EXPECT_TRUE(stored.fobjectId.isEmpty());
+
+    // Edited and saved again it stays one row; the delete button removes it.
+    form->repaint();
+    settle();
+    tapOn(cod);
+    form->AlcCheckBox->setChecked(true);
+    form->SaveItemButton->click();
+    settle();
+    ASSERT_TRUE(kassa->LoadSaleRestrictDate(cod, stored));
+    EXPECT_EQ(stored.fProductTypes, "110");
+    EXPECT_EQ(count("select count(*) from SaleRestrictDates"), 1);
+    form->repaint();
+    settle();
+    tapOn(cod);
+    form->DeleteButton->click();
+    settle();
+    EXPECT_EQ(count("select count(*) from SaleRestrictDates"), 0);
+}
+
+MIRVALT_DB_TEST_SUITE(RestrictDatesTest);
+
+} // namespace
