@@ -4,7 +4,11 @@
 // writes the PNGs too, mirvalt_screenshots --check only checks. Exits with 1
 // on a finding, one line per finding.
 
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/ui/kassaspravform.h"
+#include "core/critical.h"
 #include "core/db/connection.h"
+#include "core/db/connectiondefs.h"
 #include "core/db/connectiondef.h"
 #include "core/settings/options.h"
 #include "core/ui/application.h"
@@ -449,6 +453,26 @@ public:
         return form;
     }
 
+    enum class Sprav { Rows, Tiles, Groups, Grouped };
+
+    // The register's goods catalogue over the fixture of fillKassa.
+    QWidget *kassaSprav(QSize size, Sprav kind)
+    {
+        Options->SetProductListInColumns(kind == Sprav::Tiles);
+        Options->SetProductListGrouped(kind == Sprav::Grouped || kind == Sprav::Tiles);
+        auto *form = new TKassaSpravForm;
+        form->resize(size);
+        present(form, size);
+        if (kind == Sprav::Groups)
+            form->ShowGroups();
+        settle();
+        form->repaint();
+        settle();
+        Options->SetProductListInColumns(false);
+        Options->SetProductListGrouped(false);
+        return form;
+    }
+
 private:
     // The form a dialog or overlay covers.
     TBaseForm *coveredForm(QSize size)
@@ -476,6 +500,55 @@ void fillGoods(db::Connection &conn)
                   "when 1 then 'Вино красное полусладкое 0,75 л №' when 2 then 'Водка особая 0,5 л №' "
                   "else 'Сок яблочный осветлённый 1 л №' end || x from c"),
               {{QStringLiteral("Rows"), 500}});
+}
+
+// Groups and goods of every kind, with codes and rests, in the register database.
+void fillKassa(TDBKassaDataModule &kassa)
+{
+    auto save = [&](TProduct p) { return kassa.SaveProduct(p, false); };
+    TProduct g;
+    g.itsGroup = true;
+    g.ShortName = QStringLiteral("Пиво разливное");
+    const int beer = save(g);
+    g.ShortName = QStringLiteral("Молочные продукты");
+    const int milk = save(g);
+    struct Goods {
+        const char *name, *price, *barcode, *ext;
+        bool notAlc, noAm, weight, hot;
+        int group;
+        int itemType;
+        double rest;
+    };
+    const Goods goods[] = {
+        {"Водка особая 0,5 л", "459.00", "4600000000011", "101", false, false, false, true, 0, 1, 24},
+        {"Пиво светлое нефильтрованное", "129.90", "4600000000028", "102", false, true, true, false, beer, 1, 35.5},
+        {"Пиво тёмное 0,5 л", "119.00", "4600000000035", "103", false, true, false, false, 0, 1, 0},
+        {"Молоко 3,2% 0,9 л", "92.50", "4600000000042", "104", true, false, false, true, milk, 1, 12},
+        {"Сыр российский, кг", "799.00", "2000000000572", "105", true, false, true, false, milk, 1, 3.25},
+        {"Сигареты (пачка)", "185.00", "4600000000059", "106", true, false, false, false, 0, 2, -2},
+        {"Хлеб бородинский", "54.00", "4600000000066", "107", true, false, false, false, 0, 1, 8},
+        {"Сок яблочный осветлённый 1 л", "119.90", "4600000000073", "108", true, false, false, false, 0, 1, 40},
+        {"Вино красное сухое 0,75 л", "649.00", "4600000000080", "109", false, false, false, false, 0, 1, 6},
+        {"Шоколад горький 72%", "99.90", "4600000000097", "110", true, false, false, true, 0, 1, 15},
+    };
+    for (const Goods &x : goods) {
+        TProduct p;
+        p.ShortName = QString::fromUtf8(x.name);
+        p.Price = Currency::fromString(QString::fromLatin1(x.price));
+        p.AddBarcode(QString::fromLatin1(x.barcode));
+        p.ExtCod = QString::fromLatin1(x.ext);
+        p.fNotAlc = x.notAlc;
+        p.fNoAM = x.noAm;
+        p.Weight = x.weight;
+        p.Hot = x.hot;
+        p.GroupCod = x.group;
+        p.fItemType = x.itemType;
+        if (!x.notAlc && !x.noAm)
+            p.AddAlcCode(QStringLiteral("0000000000012345678"));
+        const int cod = save(p);
+        kassa.KassaDatabase.exec(QStringLiteral("insert into KassaRests (ProductCod, Quantity) values (:Cod, :Q)"),
+                                 {{QStringLiteral("Cod"), cod}, {QStringLiteral("Q"), x.rest}});
+    }
 }
 
 } // namespace
@@ -528,7 +601,20 @@ int main(int argc, char *argv[])
     db::Connection goods(db::ConnectionDef::sqlite(data.filePath(QStringLiteral("KassaDB.db"))));
     fillGoods(goods);
 
+    TCritical critical;
+    Critical = &critical;
+    Options->BaseDir = data.path();
+    Options->SetUseUsers(false);
+    Options->SetRestsControlType(1);
+    db::ConnectionDefs::instance().add(QStringLiteral("MIRVALT-KASSA"),
+                                       db::ConnectionDef::sqlite(data.filePath(QStringLiteral("KassaRegister.db"))));
+    auto kassa = std::make_unique<TDBKassaDataModule>();
+    kassa->ConnectDB(true);
+    fillKassa(*kassa);
+    DBKassaDataModule = kassa.get();
+
     ScreenRenderer r(outDir, &goods);
+    using S = ScreenRenderer::Sprav;
     using M = ScreenRenderer::Message;
     using L = ScreenRenderer::List;
     const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
@@ -550,6 +636,10 @@ int main(int argc, char *argv[])
         {QStringLiteral("choice"), [&](QSize s) { return r.choice(s); }},
         {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},
         {QStringLiteral("columnlist"), [&](QSize s) { return r.columnList(s); }},
+        {QStringLiteral("kassasprav_rows"), [&](QSize s) { return r.kassaSprav(s, S::Rows); }},
+        {QStringLiteral("kassasprav_grouped"), [&](QSize s) { return r.kassaSprav(s, S::Grouped); }},
+        {QStringLiteral("kassasprav_tiles"), [&](QSize s) { return r.kassaSprav(s, S::Tiles); }},
+        {QStringLiteral("kassasprav_groups"), [&](QSize s) { return r.kassaSprav(s, S::Groups); }},
     };
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);
@@ -560,6 +650,9 @@ int main(int argc, char *argv[])
     }
 
     goods.close();
+    DBKassaDataModule = nullptr;
+    kassa.reset();
+    Critical = nullptr;
     Options = nullptr;
     std::fflush(stdout);
     say(QStringLiteral("Экранов: %1, замечаний: %2, %3 мс")
