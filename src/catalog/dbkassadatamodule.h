@@ -118,6 +118,9 @@ public:
 
     // ---- partners
     bool LoadContragent(int Cod, TContragent &aContragent);
+    // Updates by Cod, else inserts and puts the new key into the record.
+    void SaveContragent(TContragent &aContragent);
+    void DeleteContragent(int Cod);
 
     db::Connection KassaDatabase;
 

@@ -5,6 +5,7 @@
 // on a finding, one line per finding.
 
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/ui/contragentslistform.h"
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
 #include "core/db/connection.h"
@@ -473,6 +474,19 @@ public:
         return form;
     }
 
+    QWidget *contragents(QSize size, bool card)
+    {
+        auto *form = new TContragentsListForm;
+        form->resize(size);
+        present(form, size);
+        if (card)
+            form->EditItem(form->ItemsListView->ItemCount() > 0 ? form->ItemsListView->Items().Item(0)->Tag : -1);
+        settle();
+        form->repaint();
+        settle();
+        return form;
+    }
+
 private:
     // The form a dialog or overlay covers.
     TBaseForm *coveredForm(QSize size)
@@ -548,6 +562,25 @@ void fillKassa(TDBKassaDataModule &kassa)
         const int cod = save(p);
         kassa.KassaDatabase.exec(QStringLiteral("insert into KassaRests (ProductCod, Quantity) values (:Cod, :Q)"),
                                  {{QStringLiteral("Cod"), cod}, {QStringLiteral("Q"), x.rest}});
+    }
+    const char *const partners[][6] = {
+        {"ООО «Северная пивоварня»", "7701234567", "770101001", "+7 495 123-45-67", "order@sever-pivo.ru",
+         "г. Москва, ул. Лесная, д. 5"},
+        {"ИП Смирнова Анна Викторовна", "502912345678", "", "+7 916 555-01-02", "", "г. Химки, пр. Мира, 12"},
+        {"АО «Молочный комбинат»", "5003012345", "500301001", "", "", "Московская обл., г. Видное"},
+    };
+    for (const auto &p : partners) {
+        TContragent c;
+        c.ShortName = QString::fromUtf8(p[0]);
+        c.FullName = c.ShortName;
+        c.INN = QString::fromUtf8(p[1]);
+        c.KPP = QString::fromUtf8(p[2]);
+        c.Phone = QString::fromUtf8(p[3]);
+        c.email = QString::fromUtf8(p[4]);
+        c.Adres = QString::fromUtf8(p[5]);
+        c.DealName = QStringLiteral("Договор поставки");
+        c.DealNumber = QStringLiteral("П-17/2026");
+        kassa.SaveContragent(c);
     }
 }
 
@@ -640,6 +673,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("kassasprav_grouped"), [&](QSize s) { return r.kassaSprav(s, S::Grouped); }},
         {QStringLiteral("kassasprav_tiles"), [&](QSize s) { return r.kassaSprav(s, S::Tiles); }},
         {QStringLiteral("kassasprav_groups"), [&](QSize s) { return r.kassaSprav(s, S::Groups); }},
+        {QStringLiteral("contragents_list"), [&](QSize s) { return r.contragents(s, false); }},
+        {QStringLiteral("contragents_card"), [&](QSize s) { return r.contragents(s, true); }},
     };
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);

@@ -283,8 +283,9 @@ TEST_P(KassaSpravFormTest, GoodsPickerFillsOnlyOnOk)
         });
         EXPECT_EQ(f->GetProduct(QStringLiteral("Выберите товар из списка"), product, false, QString()), c.expected);
         EXPECT_EQ(product.ShortName, c.pick ? QStringLiteral("Хлеб") : QStringLiteral("нетронут"));
-        if (c.pick)
+        if (c.pick) {
             EXPECT_EQ(product.Cod, bread);
+        }
         settle();
     }
 }
