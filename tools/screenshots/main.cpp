@@ -7,6 +7,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/contragentslistform.h"
 #include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/producteditframe.h"
 #include "core/critical.h"
 #include "core/db/connection.h"
 #include "core/db/connectiondefs.h"
@@ -474,6 +475,29 @@ public:
         return form;
     }
 
+    // The card of the fixture's first goods on one of its tabs, or of a group.
+    QWidget *productCard(QSize size, int tab)
+    {
+        auto *form = new TKassaSpravForm;
+        form->resize(size);
+        present(form, size);
+        db::Query q = DBKassaDataModule->CreateQuery(
+            tab < 0 ? QStringLiteral("select min(Cod) from Products where itsGroup = CAST(1 as BOOL)")
+                    : QStringLiteral("select min(Cod) from Products where itsGroup <> CAST(1 as BOOL)"));
+        const int cod = q.scalar().toInt();
+        form->OpenCard(cod);
+        if (tab >= 0) {
+            QWidget *tabs[] = {form->ProductEditFrame->ParamsTabItem, form->ProductEditFrame->PriceTabItem,
+                               form->ProductEditFrame->DopPricesTabItem, form->ProductEditFrame->BarcodesTabItem,
+                               form->ProductEditFrame->EGAISTabItem, form->ProductEditFrame->CompositionTabItem};
+            form->ProductEditFrame->ShowTab(tabs[tab]);
+        }
+        settle();
+        form->repaint();
+        settle();
+        return form;
+    }
+
     QWidget *contragents(QSize size, bool card)
     {
         auto *form = new TContragentsListForm;
@@ -673,6 +697,13 @@ int main(int argc, char *argv[])
         {QStringLiteral("kassasprav_grouped"), [&](QSize s) { return r.kassaSprav(s, S::Grouped); }},
         {QStringLiteral("kassasprav_tiles"), [&](QSize s) { return r.kassaSprav(s, S::Tiles); }},
         {QStringLiteral("kassasprav_groups"), [&](QSize s) { return r.kassaSprav(s, S::Groups); }},
+        {QStringLiteral("productcard_params"), [&](QSize s) { return r.productCard(s, 0); }},
+        {QStringLiteral("productcard_prices"), [&](QSize s) { return r.productCard(s, 1); }},
+        {QStringLiteral("productcard_details"), [&](QSize s) { return r.productCard(s, 2); }},
+        {QStringLiteral("productcard_barcodes"), [&](QSize s) { return r.productCard(s, 3); }},
+        {QStringLiteral("productcard_egais"), [&](QSize s) { return r.productCard(s, 4); }},
+        {QStringLiteral("productcard_composition"), [&](QSize s) { return r.productCard(s, 5); }},
+        {QStringLiteral("productcard_group"), [&](QSize s) { return r.productCard(s, -1); }},
         {QStringLiteral("contragents_list"), [&](QSize s) { return r.contragents(s, false); }},
         {QStringLiteral("contragents_card"), [&](QSize s) { return r.contragents(s, true); }},
     };

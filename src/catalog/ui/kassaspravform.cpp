@@ -2,6 +2,7 @@
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/kassaimages.h"
+#include "catalog/ui/producteditframe.h"
 #include "catalog/userrights.h"
 #include "core/barcodeutils.h"
 #include "core/critical.h"
@@ -114,6 +115,9 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
         b->setCheckable(true);
         AddToolBarButton(b);
     }
+    SaveButton = touchButton(QStringLiteral("Сохранить"), QStringLiteral("SaveButton"), this);
+    SaveButton->setProperty("role", QStringLiteral("ok"));
+    AddToolBarButton(SaveButton);
 
     MainTabControl = new QStackedWidget(ClientArea());
     MainTabControl->setObjectName(QStringLiteral("MainTabControl"));
@@ -202,13 +206,7 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     InfoTabItem = new QWidget;
     InfoTabItem->setObjectName(QStringLiteral("InfoTabItem"));
     auto *info = new QVBoxLayout(InfoTabItem);
-    info->setContentsMargins(10, 10, 10, 10);
-    InfoNameLabel = new QLabel(InfoTabItem);
-    InfoNameLabel->setObjectName(QStringLiteral("InfoNameLabel"));
-    InfoNameLabel->setWordWrap(true);
-    SetTextRole(InfoNameLabel, TTextRole::Title);
-    info->addWidget(InfoNameLabel);
-    info->addStretch(1);
+    info->setContentsMargins(0, 0, 0, 0);
     MainTabControl->addWidget(InfoTabItem);
 
     Timer1 = new QTimer(this);
@@ -239,6 +237,7 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     connect(GroupedButton, &QPushButton::clicked, this, [this] { GroupedButtonClick(); });
     connect(OnRestsButton, &QPushButton::clicked, this, [this] { FillList(-1, QString(), Currency()); });
     connect(MainTabControl, &QStackedWidget::currentChanged, this, [this] { MainTabControlChange(); });
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
     RouteKeysFrom(SearchEdit);
     RouteKeysFrom(ProductsListView);
 
@@ -671,11 +670,52 @@ void TKassaSpravForm::GroupUpButtonClick()
     FillList(parent, QString(), Currency());
 }
 
+void TKassaSpravForm::EnsureEditFrame()
+{
+    if (ProductEditFrame)
+        return;
+    ProductEditFrame = new TProductEditFrame(InfoTabItem);
+    InfoTabItem->layout()->addWidget(ProductEditFrame);
+}
+
 void TKassaSpravForm::OpenCard(int cod)
 {
-    TProduct product;
-    InfoNameLabel->setText(DBKassaDataModule->LoadProduct(cod, product) ? product.Name() : QString());
+    EnsureEditFrame();
+    ProductEditFrame->FillProductInfo(cod);
     MainTabControl->setCurrentWidget(InfoTabItem);
+}
+
+void TKassaSpravForm::SaveButtonClick()
+{
+    // The button's visibility is not the check: keys reach here too.
+    if (!ProductEditFrame || !(UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct)))
+        return;
+    if (!ProductEditFrame->SaveProduct())
+        return;
+    if (inEditProduct) {
+        EndChoice();
+        return;
+    }
+    MainTabControl->setCurrentWidget(ListTabItem);
+    FillList(fGroupCod, SearchEdit->text(), PriceFilter);
+}
+
+bool TKassaSpravForm::EditProduct(TProduct &aProduct)
+{
+    EnsureEditFrame();
+    ProductEditFrame->Product().Assign(aProduct);
+    ProductEditFrame->Product().Cod = aProduct.Cod;
+    ProductEditFrame->FillProductInfo(aProduct.Cod);
+    inEditProduct = true;
+    MainTabControl->setCurrentWidget(InfoTabItem);
+    m_modalOk = false;
+    QPointer<TKassaSpravForm> guard(this);
+    RunModal(this);
+    if (!guard || !m_modalOk)
+        return false;
+    aProduct.Assign(ProductEditFrame->Product());
+    aProduct.Cod = ProductEditFrame->Product().Cod;
+    return true;
 }
 
 void TKassaSpravForm::EndChoice()
@@ -792,10 +832,16 @@ void TKassaSpravForm::MainTabControlChange()
     OnRestsButton->setVisible(list && (InChoise ? Options->UseRests() : true) && ShowRestsAllowed());
     HeaderLabel->setText(list ? (InChoise && !m_caption.isEmpty() ? m_caption : QStringLiteral("Товары на кассе"))
                               : QStringLiteral("Информация о товаре"));
+    SaveButton->setVisible(!list && (UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct)));
 }
 
 void TKassaSpravForm::BackButtonClick()
 {
+    if (inEditProduct) {
+        // The single card: Back ends it as the save does.
+        EndChoice();
+        return;
+    }
     if (!OnListPage()) {
         MainTabControl->setCurrentWidget(ListTabItem);
         return;
@@ -911,7 +957,9 @@ void TKassaSpravForm::onReceiveData(const QString &aData)
     try {
         QString code = aData;
         code.remove(u'\r').remove(u'\n').remove(QChar(0));
-        switch (GetBarcodeType(code)) {
+        Currency markPrice;
+        const TBarcodeType type = GetBarcodeType(code);
+        switch (type) {
         case btEAN: {
             const QStringList prefixes =
                 Options->ProductWeightBarcodePrefix().split(QRegularExpression(QStringLiteral("[,\\r\\n]+")),
@@ -930,8 +978,7 @@ void TKassaSpravForm::onReceiveData(const QString &aData)
         }
         case btTobaco: {
             QString gtin;
-            Currency price;
-            ParseTobaccoMark(code, gtin, price);
+            ParseTobaccoMark(code, gtin, markPrice);
             code = gtin;
             break;
         }
@@ -948,8 +995,24 @@ void TKassaSpravForm::onReceiveData(const QString &aData)
         default:
             break;
         }
-        if (OnListPage())
+        if (OnListPage()) {
             SearchEdit->setText(code);
+        } else if (ProductEditFrame && MainTabControl->currentWidget() == InfoTabItem) {
+            // What the operator typed on the card stays: taken over before the scan changes it.
+            ProductEditFrame->SetProductData();
+            TProduct &p = ProductEditFrame->Product();
+            if (markPrice > Currency() && p.Price == Currency())
+                p.Price = markPrice;
+            if (IsValidEAN(code))
+                p.AddBarcode(code);
+            if (type == btTobaco) {
+                p.SetMarkedType(mtTobacco);
+                p.fItemType = 2;
+            } else if (type == btMark && p.MarkedType() == mtNotMarked) {
+                p.SetMarkedType(Options->DefaultMarkedType());
+            }
+            ProductEditFrame->UpdateProductInfo();
+        }
     } catch (const std::exception &e) {
         UserInteraction().Message(QStringLiteral("Ошибка обработки ввода:\r\n") + QString::fromUtf8(e.what()));
     }

@@ -16,6 +16,7 @@ class QStackedWidget;
 class QTimer;
 class TListView;
 class TListViewItem;
+class TProductEditFrame;
 
 // The register's goods catalogue: goods and groups in rows or tiles, read
 // lazily from the goods query while the list paints, with the groups drawer,
@@ -38,6 +39,9 @@ public:
 
     // One scanned or pasted code.
     void onReceiveData(const QString &aData);
+    // Shows one card for editing: True and the edited card copied back on OK.
+    bool EditProduct(TProduct &aProduct);
+
     // Reloads the list of the group (<= 0: top level) with the search and price.
     void FillList(int GroupCod, const QString &SearchText, Currency aPriceFilter);
 
@@ -63,7 +67,8 @@ public:
     QStackedWidget *MainTabControl = nullptr;
     QWidget *ListTabItem = nullptr;
     QWidget *InfoTabItem = nullptr;
-    QLabel *InfoNameLabel = nullptr;
+    TProductEditFrame *ProductEditFrame = nullptr;
+    QPushButton *SaveButton = nullptr;
     TListView *ProductsListView = nullptr;
     QLineEdit *SearchEdit = nullptr;
     QPushButton *ClearSearchEditButton = nullptr;
@@ -94,6 +99,8 @@ public:
     void OnColumnClick(TListViewItem *item, int Column);
     void Timer1Timer();
     bool OnListPage() const;
+    // The card page with the stored card of the code.
+    void OpenCard(int cod);
 
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
@@ -111,7 +118,8 @@ private:
     bool QueryEof() const { return !m_query || !m_onRow; }
     void QueryNext();
     void CloseQuery();
-    void OpenCard(int cod);
+    void EnsureEditFrame();
+    void SaveButtonClick();
     void EndChoice();
     void setSelection(int index);
     bool RunPicker();

@@ -1,5 +1,6 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/producteditframe.h"
 #include "core/barcodeutils.h"
 #include "core/critical.h"
 #include "core/ui/uiutils.h"
@@ -449,6 +450,52 @@ TEST_P(KassaSpravFormTest, WarnsWhileABackgroundDownloadHoldsTheLock)
     download->wait();
     delete download;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->ExchangeStatusLabel->isVisible(); }, 1100));
+}
+
+TEST_P(KassaSpravFormTest, TapsOnRowsAndTheGroupEditImageSwipesDoNotTap)
+{
+    const int drinks = addGroup(QStringLiteral("Напитки"));
+    addFull(QStringLiteral("Батон"), catalogtest::money("45"));
+    addFull(QStringLiteral("Квас"), catalogtest::money("50"), true, false, drinks);
+    open();
+    const int row = int(names().indexOf(QStringLiteral("Напитки")));
+    ASSERT_GE(row, 0);
+    TListView *list = form->ProductsListView;
+    auto tapAt = [&](QPoint at) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(250);
+        settle();
+    };
+    const QRect group = list->GetItemRect(row).toAlignedRect();
+
+    // A swipe over the rows scrolls; it opens nothing.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(200, group.center().y()));
+    for (int dy = 20; dy <= 200; dy += 20) {
+        QTest::mouseMove(list->viewport(), QPoint(200, group.center().y() + dy));
+        QTest::qWait(10);
+    }
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(200, group.center().y() + 200));
+    QTest::qWait(600);
+    settle();
+    EXPECT_TRUE(form->OnListPage());
+    EXPECT_EQ(form->fGroupCod, 0);
+    list->SetScrollViewPos(0);
+    paint();
+
+    // The pencil of a group row opens the group's card.
+    tapAt(QPoint(group.right() - 40, group.top() + 45));
+    EXPECT_FALSE(form->OnListPage());
+    EXPECT_EQ(form->HeaderLabel->text(), QStringLiteral("Информация о товаре"));
+    EXPECT_EQ(form->ProductEditFrame->ShortNameEdit->text(), QStringLiteral("Напитки"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form, &esc);
+    EXPECT_TRUE(form->OnListPage());
+
+    // Elsewhere on the row: into the group.
+    tapAt(QPoint(200, group.top() + 25));
+    EXPECT_EQ(form->fGroupCod, drinks);
+    paint();
+    EXPECT_EQ(names(), QStringList({"Квас"}));
 }
 
 MIRVALT_DB_TEST_SUITE(KassaSpravFormTest);
