@@ -2,6 +2,9 @@
 
 #include "catalog/dbgoodsdatamodule.h"
 #include "core/log.h"
+#include "core/settings/options.h"
+
+#include <QDateTime>
 
 #include <QFileInfo>
 #include <QMutex>
@@ -53,6 +56,10 @@ void TGetProductInfoThread::run()
             lookup = cloudLookup();
         }
         if (lookup) {
+            // Screens space their requests by this time.
+            if (Options)
+                Options->WriteDateTime(QStringLiteral("CLOUD"), QStringLiteral("LastCloudProductRequest"),
+                                       QDateTime::currentDateTime());
             try {
                 found = lookup(m_barcode, info);
             } catch (const std::exception &e) {

@@ -7,6 +7,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/contragentslistform.h"
 #include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/productcreatemasterform.h"
 #include "catalog/ui/producteditframe.h"
 #include "core/critical.h"
 #include "core/db/connection.h"
@@ -498,6 +499,23 @@ public:
         return form;
     }
 
+    QWidget *wizard(QSize size, bool step2)
+    {
+        auto *form = new TProductCreateMasterForm;
+        form->resize(size);
+        present(form, size);
+        if (step2) {
+            form->onReceiveData(QString());   // on without a code
+            form->FullNameEdit->setText(QStringLiteral("Пирог с капустой домашний"));
+            form->PriceEdit->setText(QStringLiteral("154.00"));
+        } else {
+            form->BarcodeEdit->setText(QStringLiteral("12345"));
+            form->GotoStep2Button->click();   // an unknown code: the step-1 line tells it
+        }
+        settle();
+        return form;
+    }
+
     QWidget *contragents(QSize size, bool card)
     {
         auto *form = new TContragentsListForm;
@@ -704,6 +722,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("productcard_egais"), [&](QSize s) { return r.productCard(s, 4); }},
         {QStringLiteral("productcard_composition"), [&](QSize s) { return r.productCard(s, 5); }},
         {QStringLiteral("productcard_group"), [&](QSize s) { return r.productCard(s, -1); }},
+        {QStringLiteral("wizard_step1"), [&](QSize s) { return r.wizard(s, false); }},
+        {QStringLiteral("wizard_step2"), [&](QSize s) { return r.wizard(s, true); }},
         {QStringLiteral("contragents_list"), [&](QSize s) { return r.contragents(s, false); }},
         {QStringLiteral("contragents_card"), [&](QSize s) { return r.contragents(s, true); }},
     };
