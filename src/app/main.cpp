@@ -1,5 +1,6 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
+#include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
 #include "core/db/connectiondefs.h"
 #include "program/maindbdatamodule.h"
@@ -8,6 +9,7 @@
 #include "core/settings/options.h"
 #include "core/settings/optionskey.h"
 #include "core/ui/application.h"
+#include "core/ui/goodspicker.h"
 #include "core/ui/startform.h"
 #include "core/ui/widgetreportscreens.h"
 #include "core/ui/widgetuserinteraction.h"
@@ -77,6 +79,16 @@ int main(int argc, char *argv[])
     TWidgetUserInteraction userInteraction;   // logic asks the user through the dialogs
     TWidgetReportScreens reportScreens;       // preview and designer of the report engine
     SetReportScreens(&reportScreens);
+    // The screens of the foundation pick goods through the goods catalogue.
+    TGoodsPicker::SetPickers(
+        [](const QString &caption, TProduct &product) {
+            TKassaSpravForm picker;
+            return picker.GetProduct(caption, product, false, QString());
+        },
+        [](const QString &caption, TProduct &group) {
+            TKassaSpravForm picker;
+            return picker.GetGroupProduct(caption, group, QString());
+        });
     SetUserInteraction(&userInteraction);
     MainDBDataModule = new TMainDBDataModule;
     StartForm = new TStartForm;

@@ -16,3 +16,16 @@ bool TDBKassaDataModule::LoadContragent(int Cod, TContragent &aContragent)
         ContragentsTable().load(q, aContragent, m_contragentColumns);
     return true;
 }
+
+// The least the partners screen needs of the partner storage: by key.
+void TDBKassaDataModule::SaveContragent(TContragent &aContragent)
+{
+    ContragentsTable().saveByKey(KassaDatabase, aContragent);
+}
+
+void TDBKassaDataModule::DeleteContragent(int Cod)
+{
+    db::Query q(KassaDatabase, QStringLiteral("delete from Contragents where Cod = :Cod"));
+    q.bind("Cod", Cod);
+    q.exec();
+}

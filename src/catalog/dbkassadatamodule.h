@@ -135,6 +135,9 @@ public:
 
     // ---- partners
     bool LoadContragent(int Cod, TContragent &aContragent);
+    // Updates by Cod, else inserts and puts the new key into the record.
+    void SaveContragent(TContragent &aContragent);
+    void DeleteContragent(int Cod);
 
     // ---- shifts and groups for report parameters (dbkassareportparams.cpp)
     int GetLastSmenaNum(const TFRSerial &FRSerial);

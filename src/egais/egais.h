@@ -9,9 +9,9 @@ class TEGAIS : public QObject {
 public:
     using QObject::QObject;
 
-    // The EGAIS alcohol code of an excise mark: decoded from a 68-character
-    // mark; the stored marks that other lengths need are not kept yet, so
-    // those give "".
+    // The 19-digit alcohol code of an excise mark. Only the arithmetic of a
+    // 68-character mark for now, the least the goods screens need; the look-up
+    // of other marks in the stored marks comes with the EGAIS database.
     QString GetAPCodFromAM(const QString &AM) const;
 };
 

@@ -4,7 +4,14 @@
 // writes the PNGs too, mirvalt_screenshots --check only checks. Exits with 1
 // on a finding, one line per finding.
 
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/ui/contragentslistform.h"
+#include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/productcreatemasterform.h"
+#include "catalog/ui/producteditframe.h"
+#include "core/critical.h"
 #include "core/db/connection.h"
+#include "core/db/connectiondefs.h"
 #include "core/db/connectiondef.h"
 #include "core/settings/options.h"
 #include "core/ui/application.h"
@@ -451,6 +458,79 @@ public:
         return form;
     }
 
+    enum class Sprav { Rows, Tiles, Groups, Grouped };
+
+    // The register's goods catalogue over the fixture of fillKassa.
+    QWidget *kassaSprav(QSize size, Sprav kind)
+    {
+        Options->SetProductListInColumns(kind == Sprav::Tiles);
+        Options->SetProductListGrouped(kind == Sprav::Grouped || kind == Sprav::Tiles);
+        auto *form = new TKassaSpravForm;
+        form->resize(size);
+        present(form, size);
+        if (kind == Sprav::Groups)
+            form->ShowGroups();
+        settle();
+        form->repaint();
+        settle();
+        Options->SetProductListInColumns(false);
+        Options->SetProductListGrouped(false);
+        return form;
+    }
+
+    // The card of the fixture's first goods on one of its tabs, or of a group.
+    QWidget *productCard(QSize size, int tab)
+    {
+        auto *form = new TKassaSpravForm;
+        form->resize(size);
+        present(form, size);
+        db::Query q = DBKassaDataModule->CreateQuery(
+            tab < 0 ? QStringLiteral("select min(Cod) from Products where itsGroup = CAST(1 as BOOL)")
+                    : QStringLiteral("select min(Cod) from Products where itsGroup <> CAST(1 as BOOL)"));
+        const int cod = q.scalar().toInt();
+        form->OpenCard(cod);
+        if (tab >= 0) {
+            QWidget *tabs[] = {form->ProductEditFrame->ParamsTabItem, form->ProductEditFrame->PriceTabItem,
+                               form->ProductEditFrame->DopPricesTabItem, form->ProductEditFrame->BarcodesTabItem,
+                               form->ProductEditFrame->EGAISTabItem, form->ProductEditFrame->CompositionTabItem};
+            form->ProductEditFrame->ShowTab(tabs[tab]);
+        }
+        settle();
+        form->repaint();
+        settle();
+        return form;
+    }
+
+    QWidget *wizard(QSize size, bool step2)
+    {
+        auto *form = new TProductCreateMasterForm;
+        form->resize(size);
+        present(form, size);
+        if (step2) {
+            form->onReceiveData(QString());   // on without a code
+            form->FullNameEdit->setText(QStringLiteral("Пирог с капустой домашний"));
+            form->PriceEdit->setText(QStringLiteral("154.00"));
+        } else {
+            form->BarcodeEdit->setText(QStringLiteral("12345"));
+            form->GotoStep2Button->click();   // an unknown code: the step-1 line tells it
+        }
+        settle();
+        return form;
+    }
+
+    QWidget *contragents(QSize size, bool card)
+    {
+        auto *form = new TContragentsListForm;
+        form->resize(size);
+        present(form, size);
+        if (card)
+            form->EditItem(form->ItemsListView->ItemCount() > 0 ? form->ItemsListView->Items().Item(0)->Tag : -1);
+        settle();
+        form->repaint();
+        settle();
+        return form;
+    }
+
 private:
     // The form a dialog or overlay covers.
     TBaseForm *coveredForm(QSize size)
@@ -478,6 +558,74 @@ void fillGoods(db::Connection &conn)
                   "when 1 then 'Вино красное полусладкое 0,75 л №' when 2 then 'Водка особая 0,5 л №' "
                   "else 'Сок яблочный осветлённый 1 л №' end || x from c"),
               {{QStringLiteral("Rows"), 500}});
+}
+
+// Groups and goods of every kind, with codes and rests, in the register database.
+void fillKassa(TDBKassaDataModule &kassa)
+{
+    auto save = [&](TProduct p) { return kassa.SaveProduct(p, false); };
+    TProduct g;
+    g.itsGroup = true;
+    g.ShortName = QStringLiteral("Пиво разливное");
+    const int beer = save(g);
+    g.ShortName = QStringLiteral("Молочные продукты");
+    const int milk = save(g);
+    struct Goods {
+        const char *name, *price, *barcode, *ext;
+        bool notAlc, noAm, weight, hot;
+        int group;
+        int itemType;
+        double rest;
+    };
+    const Goods goods[] = {
+        {"Водка особая 0,5 л", "459.00", "4600000000011", "101", false, false, false, true, 0, 1, 24},
+        {"Пиво светлое нефильтрованное", "129.90", "4600000000028", "102", false, true, true, false, beer, 1, 35.5},
+        {"Пиво тёмное 0,5 л", "119.00", "4600000000035", "103", false, true, false, false, 0, 1, 0},
+        {"Молоко 3,2% 0,9 л", "92.50", "4600000000042", "104", true, false, false, true, milk, 1, 12},
+        {"Сыр российский, кг", "799.00", "2000000000572", "105", true, false, true, false, milk, 1, 3.25},
+        {"Сигареты (пачка)", "185.00", "4600000000059", "106", true, false, false, false, 0, 2, -2},
+        {"Хлеб бородинский", "54.00", "4600000000066", "107", true, false, false, false, 0, 1, 8},
+        {"Сок яблочный осветлённый 1 л", "119.90", "4600000000073", "108", true, false, false, false, 0, 1, 40},
+        {"Вино красное сухое 0,75 л", "649.00", "4600000000080", "109", false, false, false, false, 0, 1, 6},
+        {"Шоколад горький 72%", "99.90", "4600000000097", "110", true, false, false, true, 0, 1, 15},
+    };
+    for (const Goods &x : goods) {
+        TProduct p;
+        p.ShortName = QString::fromUtf8(x.name);
+        p.Price = Currency::fromString(QString::fromLatin1(x.price));
+        p.AddBarcode(QString::fromLatin1(x.barcode));
+        p.ExtCod = QString::fromLatin1(x.ext);
+        p.fNotAlc = x.notAlc;
+        p.fNoAM = x.noAm;
+        p.Weight = x.weight;
+        p.Hot = x.hot;
+        p.GroupCod = x.group;
+        p.fItemType = x.itemType;
+        if (!x.notAlc && !x.noAm)
+            p.AddAlcCode(QStringLiteral("0000000000012345678"));
+        const int cod = save(p);
+        kassa.KassaDatabase.exec(QStringLiteral("insert into KassaRests (ProductCod, Quantity) values (:Cod, :Q)"),
+                                 {{QStringLiteral("Cod"), cod}, {QStringLiteral("Q"), x.rest}});
+    }
+    const char *const partners[][6] = {
+        {"ООО «Северная пивоварня»", "7701234567", "770101001", "+7 495 123-45-67", "order@sever-pivo.ru",
+         "г. Москва, ул. Лесная, д. 5"},
+        {"ИП Смирнова Анна Викторовна", "502912345678", "", "+7 916 555-01-02", "", "г. Химки, пр. Мира, 12"},
+        {"АО «Молочный комбинат»", "5003012345", "500301001", "", "", "Московская обл., г. Видное"},
+    };
+    for (const auto &p : partners) {
+        TContragent c;
+        c.ShortName = QString::fromUtf8(p[0]);
+        c.FullName = c.ShortName;
+        c.INN = QString::fromUtf8(p[1]);
+        c.KPP = QString::fromUtf8(p[2]);
+        c.Phone = QString::fromUtf8(p[3]);
+        c.email = QString::fromUtf8(p[4]);
+        c.Adres = QString::fromUtf8(p[5]);
+        c.DealName = QStringLiteral("Договор поставки");
+        c.DealNumber = QStringLiteral("П-17/2026");
+        kassa.SaveContragent(c);
+    }
 }
 
 } // namespace
@@ -530,10 +678,23 @@ int main(int argc, char *argv[])
     db::Connection goods(db::ConnectionDef::sqlite(data.filePath(QStringLiteral("KassaDB.db"))));
     fillGoods(goods);
 
+    TCritical critical;
+    Critical = &critical;
+    Options->BaseDir = data.path();
+    Options->SetUseUsers(false);
+    Options->SetRestsControlType(1);
+    db::ConnectionDefs::instance().add(QStringLiteral("MIRVALT-KASSA"),
+                                       db::ConnectionDef::sqlite(data.filePath(QStringLiteral("KassaRegister.db"))));
+    auto kassa = std::make_unique<TDBKassaDataModule>();
+    kassa->ConnectDB(true);
+    fillKassa(*kassa);
+    DBKassaDataModule = kassa.get();
+
     ScreenRenderer r(outDir, &goods);
     CatalogScreens catalog(data.path());
     using U = CatalogScreens::Users;
     using D = CatalogScreens::Discount;
+    using S = ScreenRenderer::Sprav;
     using M = ScreenRenderer::Message;
     using L = ScreenRenderer::List;
     const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
@@ -576,6 +737,21 @@ int main(int argc, char *argv[])
         {QStringLiteral("productlists_item"), [&](QSize s) { return catalog.productLists(s, true); }},
         {QStringLiteral("restrictdates_list"), [&](QSize s) { return catalog.restrictDates(s, false); }},
         {QStringLiteral("restrictdates_item"), [&](QSize s) { return catalog.restrictDates(s, true); }},
+        {QStringLiteral("kassasprav_rows"), [&](QSize s) { return r.kassaSprav(s, S::Rows); }},
+        {QStringLiteral("kassasprav_grouped"), [&](QSize s) { return r.kassaSprav(s, S::Grouped); }},
+        {QStringLiteral("kassasprav_tiles"), [&](QSize s) { return r.kassaSprav(s, S::Tiles); }},
+        {QStringLiteral("kassasprav_groups"), [&](QSize s) { return r.kassaSprav(s, S::Groups); }},
+        {QStringLiteral("productcard_params"), [&](QSize s) { return r.productCard(s, 0); }},
+        {QStringLiteral("productcard_prices"), [&](QSize s) { return r.productCard(s, 1); }},
+        {QStringLiteral("productcard_details"), [&](QSize s) { return r.productCard(s, 2); }},
+        {QStringLiteral("productcard_barcodes"), [&](QSize s) { return r.productCard(s, 3); }},
+        {QStringLiteral("productcard_egais"), [&](QSize s) { return r.productCard(s, 4); }},
+        {QStringLiteral("productcard_composition"), [&](QSize s) { return r.productCard(s, 5); }},
+        {QStringLiteral("productcard_group"), [&](QSize s) { return r.productCard(s, -1); }},
+        {QStringLiteral("wizard_step1"), [&](QSize s) { return r.wizard(s, false); }},
+        {QStringLiteral("wizard_step2"), [&](QSize s) { return r.wizard(s, true); }},
+        {QStringLiteral("contragents_list"), [&](QSize s) { return r.contragents(s, false); }},
+        {QStringLiteral("contragents_card"), [&](QSize s) { return r.contragents(s, true); }},
     };
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);
@@ -587,6 +763,9 @@ int main(int argc, char *argv[])
 
     reportscreens::cleanup();
     goods.close();
+    DBKassaDataModule = nullptr;
+    kassa.reset();
+    Critical = nullptr;
     Options = nullptr;
     std::fflush(stdout);
     say(QStringLiteral("Экранов: %1, замечаний: %2, %3 мс")

@@ -14,6 +14,13 @@ ConnectionDef ConnectionDef::sqlite(const QString &file)
     return def;
 }
 
+ConnectionDef ConnectionDef::sqliteImage(const QString &name, const QByteArray &image)
+{
+    ConnectionDef d = sqlite(name);
+    d.image = image;
+    return d;
+}
+
 ConnectionDef ConnectionDef::postgres(const QString &host, const QString &port, const QString &user,
                                       const QString &password, const QString &database)
 {

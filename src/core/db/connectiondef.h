@@ -2,6 +2,7 @@
 
 #include "core/db/dialect.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace db {
@@ -15,6 +16,9 @@ struct ConnectionDef {
     // SQLite: the file, created when missing (UTF-8, page size 4096, WAL,
     // synchronous FULL, normal locking).
     QString file;
+    // SQLite: the whole database as bytes (a decrypted file), opened in
+    // memory read-only; file then only names it in messages.
+    QByteArray image;
     // How long a writer waits for a lock before it fails.
     int busyTimeoutMs = 10000;
 
@@ -34,6 +38,7 @@ struct ConnectionDef {
     bool readOnly = false;
 
     static ConnectionDef sqlite(const QString &file);
+    static ConnectionDef sqliteImage(const QString &name, const QByteArray &image);
     static ConnectionDef postgres(const QString &host, const QString &port, const QString &user,
                                   const QString &password, const QString &database);
     // From a libpq connection string ("host=... port=... dbname=..."); raises

@@ -1,5 +1,7 @@
 #include "core/db/sqliteengine.h"
 
+#include <cstring>
+
 #include "core/db/error.h"
 #include "core/db/sqlitestatement.h"
 
@@ -51,6 +53,10 @@ constexpr UserFunctionEntry userFunctions[] = {
 SqliteEngine::SqliteEngine(const ConnectionDef &def)
     : m_file(def.file), m_busyTimeoutMs(def.busyTimeoutMs), m_readOnly(def.readOnly)
 {
+    if (!def.image.isEmpty()) {
+        openImage(def);
+        return;
+    }
     const int flags = def.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(def.file.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -75,6 +81,35 @@ SqliteEngine::SqliteEngine(const ConnectionDef &def)
         m_db = nullptr;
         throw;
     }
+}
+
+void SqliteEngine::openImage(const ConnectionDef &def)
+{
+    auto fail = [&](const QString &msg, int rc) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw Error(QStringLiteral("Ошибка открытия базы данных %1: %2").arg(def.file, msg), QString(),
+                    QString::number(rc));
+    };
+    int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    if (rc != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+    sqlite3_extended_result_codes(m_db, 1);
+    const auto size = sqlite3_int64(def.image.size());
+    auto *bytes = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(size)));
+    if (!bytes)
+        fail(QStringLiteral("недостаточно памяти"), SQLITE_NOMEM);
+    memcpy(bytes, def.image.constData(), size_t(size));
+    // SQLite owns the copy from here, also when it refuses it.
+    rc = sqlite3_deserialize(m_db, "main", bytes, size, size,
+                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+    // A damaged image shows at its first read: here, not in the middle of a look-up.
+    rc = sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+    registerFunctions();
 }
 
 SqliteEngine::~SqliteEngine()

@@ -33,6 +33,8 @@ public:
 private:
     void registerFunctions();
 
+    void openImage(const ConnectionDef &def);
+
     sqlite3 *m_db = nullptr;
     QString m_file;
     int m_busyTimeoutMs;

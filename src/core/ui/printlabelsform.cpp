@@ -6,7 +6,7 @@
 #include "egais/egais.h"
 #include "core/report/reportrender.h"
 #include "core/settings/options.h"
-#include "core/ui/kassaspravform.h"
+#include "core/ui/goodspicker.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
@@ -145,7 +145,7 @@ TPrintLabelsForm::TPrintLabelsForm(TDBKassaDataModule &kassa, QWidget *parent)
     Labels.APCodFromAM = [](const QString &mark) { return KASSAEGAIS ? KASSAEGAIS->GetAPCodFromAM(mark) : QString(); };
     connect(ChoiceProductButton, &QPushButton::clicked, this, [this] {
         TProduct p;
-        if (TKassaSpravForm::GetProduct(QStringLiteral("Выберите товар"), p)) {
+        if (TGoodsPicker::GetProduct(QStringLiteral("Выберите товар"), p)) {
             Labels.AddProduct(p.Cod, 1);
             RefreshList();
         }
@@ -165,7 +165,7 @@ TPrintLabelsForm::TPrintLabelsForm(TDBKassaDataModule &kassa, QWidget *parent)
         int group = 0;
         if (kind == TLabelPrinting::LoadGroup) {
             TProduct g;
-            if (!TKassaSpravForm::GetGroupProduct(QStringLiteral("Выберите группу товара"), g))
+            if (!TGoodsPicker::GetGroupProduct(QStringLiteral("Выберите группу товара"), g))
                 return;
             group = g.Cod;
         }

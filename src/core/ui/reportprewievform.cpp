@@ -8,7 +8,7 @@
 #include "core/report/reportparams.h"
 #include "core/report/reportrender.h"
 #include "core/settings/options.h"
-#include "core/ui/kassaspravform.h"
+#include "core/ui/goodspicker.h"
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
 
@@ -132,14 +132,14 @@ TReportPrewievForm::TReportPrewievForm(TReportDataModule &module, QWidget *paren
     connect(OKButton, &QPushButton::clicked, this, &TReportPrewievForm::OKButtonClick);
     connect(ProductListBoxItem, &QPushButton::clicked, this, [this] {
         TProduct p;
-        if (TKassaSpravForm::GetProduct(QStringLiteral("Выберите товар"), p)) {
+        if (TGoodsPicker::GetProduct(QStringLiteral("Выберите товар"), p)) {
             m_productCod = p.Cod;
             ProductListBoxItem->setText(p.Name());
         }
     });
     connect(GroupListBoxItem, &QPushButton::clicked, this, [this] {
         TProduct g;
-        if (TKassaSpravForm::GetGroupProduct(QStringLiteral("Выберите группу"), g)) {
+        if (TGoodsPicker::GetGroupProduct(QStringLiteral("Выберите группу"), g)) {
             m_groupCod = g.Cod;
             GroupListBoxItem->setText(g.Name());
         }

@@ -1,9 +1,12 @@
-#include "core/ui/kassaspravform.h"
+#include "core/ui/goodspicker.h"
 
 #include "catalog/dbkassadatamodule.h"
 #include "core/userinteraction.h"
 
 namespace {
+
+TGoodsPicker::Picker g_product;
+TGoodsPicker::Picker g_group;
 
 bool pick(const QString &caption, bool groups, TProduct &result)
 {
@@ -28,12 +31,18 @@ bool pick(const QString &caption, bool groups, TProduct &result)
 
 } // namespace
 
-bool TKassaSpravForm::GetProduct(const QString &caption, TProduct &product)
+void TGoodsPicker::SetPickers(Picker product, Picker group)
 {
-    return pick(caption, false, product);
+    g_product = std::move(product);
+    g_group = std::move(group);
 }
 
-bool TKassaSpravForm::GetGroupProduct(const QString &caption, TProduct &group)
+bool TGoodsPicker::GetProduct(const QString &caption, TProduct &product)
 {
-    return pick(caption, true, group);
+    return g_product ? g_product(caption, product) : pick(caption, false, product);
+}
+
+bool TGoodsPicker::GetGroupProduct(const QString &caption, TProduct &group)
+{
+    return g_group ? g_group(caption, group) : pick(caption, true, group);
 }

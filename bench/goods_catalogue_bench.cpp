@@ -1,0 +1,224 @@
+// The register's goods catalogue screen over 100,000 goods, offscreen: the
+// first page built and painted after a fill, after a word search and after a
+// barcode fragment, in rows and in tiles, and each further page; beside one
+// prepared SELECT of the same rows on bare sqlite3 in the same run:
+//   build/bench/goods_catalogue_bench
+// (limits: first page under 100 ms, a further page within 16 ms).
+
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/productsearch.h"
+#include "catalog/ui/kassaspravform.h"
+#include "core/critical.h"
+#include "core/db/connectiondefs.h"
+#include "core/settings/encryptedfile.h"
+#include "core/settings/options.h"
+#include "core/ui/application.h"
+#include "kassadbgenerator.h"
+#include "program/maindbdatamodule.h"
+#include "ui/listview/listview.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+void lowerCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray out = TMainDBDataModule::FDSQLiteFunctionCalculate(
+                               QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                                 sqlite3_value_bytes(argv[0])))
+                               .toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TOptions> options;
+    TCritical critical;
+    std::unique_ptr<TDBKassaDataModule> kassa;
+    KassaDBGenerator gen;
+    sqlite3 *raw = nullptr;
+    TKassaSpravForm *form = nullptr;
+    QString fragment;   // a part of a stored barcode
+
+    Fixture()
+    {
+        options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"),
+                                             EncryptedFile::keyFromText("bench key of the goods catalogue screen"));
+        Options = options.get();
+        Critical = &critical;
+        Options->BaseDir = dir.path() + '/';
+        Options->SetUseUsers(false);
+        const QString file = dir.filePath("KassaDB.db");
+        db::ConnectionDefs::instance().add("MIRVALT-KASSA", db::ConnectionDef::sqlite(file));
+        {
+            db::Connection c(db::ConnectionDef::sqlite(file));
+            gen.generate(c);
+        }
+        kassa = std::make_unique<TDBKassaDataModule>();
+        kassa->ConnectDB(false);
+        DBKassaDataModule = kassa.get();
+        sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_create_function_v2(raw, "LowerCase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lowerCase,
+                                   nullptr, nullptr, nullptr);
+        fragment = gen.barcodes().front().mid(3, 7);
+        form = new TKassaSpravForm;
+        form->resize(1024, 768);
+        form->show();
+        QApplication::processEvents();
+    }
+
+    // Fills with the text and paints: the first page is built while painting.
+    int firstPage(const QString &text)
+    {
+        {
+            const QSignalBlocker block(form->SearchEdit);
+            form->SearchEdit->setText(text);
+        }
+        form->FillList(0, text, Currency());
+        form->ProductsListView->viewport()->repaint();
+        return form->ProductsListView->ItemCount();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void setTiles(bool tiles)
+{
+    Options->SetProductListInColumns(tiles);
+}
+
+void FirstPage(benchmark::State &state, bool tiles, int kind)
+{
+    Fixture &f = fixture();
+    setTiles(tiles);
+    const QString text = kind == 0 ? QString() : kind == 1 ? QStringLiteral("молоко") : f.fragment;
+    int items = 0;
+    for (auto _ : state)
+        items = f.firstPage(text);
+    state.counters["items"] = items;
+    setTiles(false);
+}
+
+void FirstPageRows(benchmark::State &state) { FirstPage(state, false, int(state.range(0))); }
+void FirstPageTiles(benchmark::State &state) { FirstPage(state, true, int(state.range(0))); }
+
+void NextPage(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    setTiles(state.range(0) != 0);
+    f.firstPage(QString());
+    TListView *list = f.form->ProductsListView;
+    for (auto _ : state) {
+        list->SetScrollViewPos(list->MaxScrollPos());
+        list->viewport()->repaint();
+    }
+    state.counters["items"] = list->ItemCount();
+    setTiles(false);
+}
+
+// The same rows by hand: the form's statement prepared once, 20 rows read.
+void BareSelect(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const int kind = int(state.range(0));
+    const QString text = kind == 0 ? QString() : kind == 1 ? QStringLiteral("молоко") : f.fragment;
+    db::Query q = f.kassa->GetProductQuery(true, false, false, false, -1, false, 0, false, text);
+    TProductSearch search(text, true, db::Dialect::SQLite, true);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(f.raw, q.sql().toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(f.raw));
+        return;
+    }
+    std::vector<std::pair<int, QByteArray>> texts;
+    std::vector<std::pair<int, int64_t>> numbers;
+    if (!text.isEmpty())
+        for (const auto &[name, value] : search.params()) {
+            const int index = sqlite3_bind_parameter_index(st, (':' + name).toUtf8().constData());
+            if (value.kind() == db::Value::Kind::Integer)
+                numbers.emplace_back(index, value.toInt64());
+            else
+                texts.emplace_back(index, value.toString().toUtf8());
+        }
+    for (auto _ : state) {
+        sqlite3_reset(st);
+        for (const auto &[i, v] : texts)
+            sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_STATIC);
+        for (const auto &[i, v] : numbers)
+            sqlite3_bind_int64(st, i, v);
+        for (int i = 0; i < 20 && sqlite3_step(st) == SQLITE_ROW; ++i)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    }
+    sqlite3_finalize(st);
+}
+
+BENCHMARK(FirstPageRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(FirstPageTiles)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(NextPage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BareSelect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// Keeps the median of every benchmark's repetitions for the summary.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[r.run_name.str()] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration && r.repetitions <= 1)
+                medians[r.run_name.str()] = r.GetAdjustedRealTime();
+    }
+    double get(const std::string &name) const
+    {
+        const auto it = medians.find(name);
+        return it == medians.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    const char *const kinds[] = {"no search", "word \"молоко\"", "barcode fragment"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = "/" + std::to_string(i) + "/repeats:3";
+        const double bare = rep.get("BareSelect" + n);
+        for (const char *mode : {"Rows", "Tiles"}) {
+            const double page = rep.get(std::string("FirstPage") + mode + n);
+            if (page > 0 && bare > 0)
+                std::printf("first page, %s, %s: %.2f ms (limit 100 ms) %s, bare select %.3f ms, %.1fx\n", mode, kinds[i],
+                            page, page < 100 ? "ok" : "OVER", bare, page / bare);
+        }
+    }
+    for (int t = 0; t < 2; ++t) {
+        const double next = rep.get("NextPage/" + std::to_string(t) + "/iterations:30");
+        if (next > 0)
+            std::printf("further page, %s: %.2f ms (limit 16 ms) %s\n", t ? "tiles" : "rows", next, next <= 16 ? "ok" : "OVER");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

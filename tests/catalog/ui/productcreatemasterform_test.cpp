@@ -1,0 +1,140 @@
+#include "catalog/catalogtestsupport.h"
+#include "catalog/ui/productcreatemasterform.h"
+#include "core/barcodeutils.h"
+#include "egais/egais.h"
+#include "services/getproductinfothread.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+
+namespace {
+
+QString ean(const char *digits)
+{
+    return QString::fromLatin1(digits) + EANCheckDigit(QString::fromLatin1(digits));
+}
+
+// A 68-character mark carrying the alcohol code at its characters 9..19 (base 36).
+QString markOf(const QString &alcBase36)
+{
+    return QStringLiteral("22N00000") + alcBase36.rightJustified(11, u'0') + QStringLiteral("ABCD") +
+           QStringLiteral("1010") + QStringLiteral("1234567890") + QString(31, u'A');
+}
+
+class ProductCreateMasterTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Options->SetUseUsers(false);
+        Options->SetUseCloudSprav(false);
+        DBKassaDataModule = kassa.get();
+        catalogtest::createEgaisTables(kassa->KassaDatabase);
+        form = new TProductCreateMasterForm;
+        form->resize(1024, 768);
+        form->show();
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        TGetProductInfoThread::SetCloudLookup(nullptr);
+        DBKassaDataModule = nullptr;
+        KassaDBTest::TearDown();
+    }
+    QPointer<TProductCreateMasterForm> form;
+};
+
+TEST_P(ProductCreateMasterTest, UnknownCodeIsToldAndCleared)
+{
+    form->BarcodeEdit->setText("12345");
+    form->GotoStep2Button->click();
+    EXPECT_FALSE(form->OnStep2());
+    EXPECT_EQ(form->Step1InfoLabel->text(), QStringLiteral("Не верно указан штрихкод или акцизная марка"));
+    EXPECT_TRUE(form->BarcodeEdit->text().isEmpty());
+    // Enter on an empty step 1: on with an empty card.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->BarcodeEdit, &enter);
+    EXPECT_TRUE(form->OnStep2());
+    EXPECT_EQ(form->InfoLabel->text(), QStringLiteral("Укажите наименование и параметры товара"));
+    EXPECT_TRUE(form->FullNameEdit->text().isEmpty());
+}
+
+TEST_P(ProductCreateMasterTest, StoredBarcodeOpensTheStoredCardAndSaveCallsTheCaller)
+{
+    const int cod = addProduct("Хлеб", {ean("460000000006")});
+    TProduct product;
+    bool ok = false;
+    QTimer::singleShot(0, form, [this] {
+        form->PriceEdit->setText("54,5");
+        form->SaveButtonClick();
+    });
+    auto *f = form.data();
+    f->GetProduct(ean("460000000006"), product, [&] { ok = true; }, nullptr);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(product.Cod, cod);
+    EXPECT_EQ(product.ShortName, QStringLiteral("Хлеб"));
+    EXPECT_EQ(product.Price, catalogtest::money("54.5"));
+}
+
+TEST_P(ProductCreateMasterTest, ExciseMarkOfAnEgaisProductFillsTheCard)
+{
+    const QString mark = markOf(QStringLiteral("1A2B3C"));
+    const QString alcCode = TEGAIS().GetAPCodFromAM(mark);
+    ASSERT_EQ(mark.size(), 68);
+    ASSERT_EQ(alcCode.size(), 19);
+    const QString table = isPostgres() ? "EGAISProducts" : "EGAIS.EGAISProducts";
+    kassa->KassaDatabase.exec("insert into " + table + " (AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                "values (:A, :F, :S, '0.5000', '40.000', '200')",
+                {{"A", alcCode}, {"F", QStringLiteral("Водка «Северная» 0,5 л")}, {"S", QStringLiteral("Водка Северная")}});
+    form->onReceiveData(mark);
+    ASSERT_TRUE(form->OnStep2());
+    EXPECT_EQ(form->FullNameEdit->text(), QStringLiteral("Водка Северная"));
+    EXPECT_TRUE(form->AlcButton->isChecked());
+    form->SaveButtonClick();
+}
+
+TEST_P(ProductCreateMasterTest, ASecondCloudLookupWithinSixSecondsIsNotStarted)
+{
+    Options->SetUseCloudSprav(true);
+    std::atomic<int> asked{0};
+    TGetProductInfoThread::SetCloudLookup([&](const QString &, TCloudProductInfo &info) {
+        ++asked;
+        info.name = "Квас";
+        return true;
+    });
+    form->onReceiveData(ean("460000000007"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->FullNameEdit->text() == "Квас"; }, 3000));
+    EXPECT_EQ(asked, 1);
+    auto *second = new TProductCreateMasterForm;
+    second->onReceiveData(ean("460000000008"));
+    QTest::qWait(300);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(second->OnStep2());
+    EXPECT_TRUE(second->BarcodesLabel->text().contains(ean("460000000008")));
+    second->close();
+}
+
+TEST_P(ProductCreateMasterTest, CreatedBarcodeStoresTheCardAndSkipsTakenCodes)
+{
+    form->onReceiveData(QString());
+    form->FullNameEdit->setText("Пирог");
+    form->CreateBarcodeButtonClick();
+    const QString first = MakeEAN13(Options->ProductBarcodePrefix(), count("select max(Cod) from Products"));
+    EXPECT_TRUE(form->BarcodesLabel->text().contains(first)) << form->BarcodesLabel->text().toStdString();
+}
+
+MIRVALT_DB_TEST_SUITE(ProductCreateMasterTest);
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "catalog/catalogtestsupport.h"
+#include "catalog/ui/producteditframe.h"
+#include "core/barcodeutils.h"
+#include "kit/scriptedinteraction.h"
+#include "services/getproductinfothread.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+using kit::ScriptedInteraction;
+
+QString ean(const char *digits)
+{
+    return QString::fromLatin1(digits) + EANCheckDigit(QString::fromLatin1(digits));
+}
+
+class ProductEditFrameTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Options->SetUseUsers(false);
+        Options->SetUseCloudSprav(false);
+        DBKassaDataModule = kassa.get();
+        frame = new TProductEditFrame;
+        frame->resize(1024, 700);
+        frame->show();
+    }
+    void TearDown() override
+    {
+        delete frame;
+        TGetProductInfoThread::SetCloudLookup(nullptr);
+        DBKassaDataModule = nullptr;
+        KassaDBTest::TearDown();
+    }
+    TProduct stored(int cod)
+    {
+        TProduct p;
+        kassa->LoadProduct(cod, p);
+        kassa->LoadProductBarcodes(p);
+        return p;
+    }
+
+    QPointer<TProductEditFrame> frame;
+};
+
+TEST_P(ProductEditFrameTest, APriceBelowTheMinimumBecomesTheMinimum)
+{
+    const int cod = addProduct("Водка", {"4600000000011"});
+    frame->FillProductInfo(cod);
+    frame->MinPriceEdit->setText("50");
+    frame->PriceEdit->setText("30,5");
+    ScriptedInteraction script({ScriptedInteraction::message("Вы пытаетесь установить цену ниже минимальной: 50.00")});
+    EXPECT_TRUE(frame->SaveProduct());
+    EXPECT_EQ(stored(cod).Price, catalogtest::money("50"));
+    EXPECT_EQ(stored(cod).MinPrice, catalogtest::money("50"));
+}
+
+TEST_P(ProductEditFrameTest, SavingChecksNameThenBarcodeInOrder)
+{
+    frame->NewProduct(0);
+    {
+        ScriptedInteraction script({ScriptedInteraction::message("Введите наименование товара")});
+        EXPECT_FALSE(frame->SaveProduct());
+    }
+    frame->ShortNameEdit->setText("Хлеб");
+    {
+        ScriptedInteraction script({ScriptedInteraction::answer("Для товара не указан ШТРИХКОД", "Отмена")});
+        EXPECT_FALSE(frame->SaveProduct());
+        EXPECT_EQ(count("select count(*) from Products"), 0);
+    }
+    {
+        ScriptedInteraction script({ScriptedInteraction::answer("Завершить редактирование товара без указания штрихкода?", "OK")});
+        EXPECT_TRUE(frame->SaveProduct());
+        EXPECT_EQ(count("select count(*) from Products"), 1);
+    }
+    // A weighed card needs no barcode: no question.
+    frame->NewProduct(0);
+    frame->ShortNameEdit->setText("Сыр");
+    frame->WeightSwitch->setChecked(true);
+    ScriptedInteraction none;
+    EXPECT_TRUE(frame->SaveProduct());
+    EXPECT_EQ(count("select count(*) from Products"), 2);
+}
+
+TEST_P(ProductEditFrameTest, AnImportedCardChangesOnlyItsOwnFields)
+{
+    Options->SetExchangeCanEditImportedProduct(false);
+    TProduct p;
+    p.ShortName = "Молоко";
+    p.ExchangeCod = "УС-15";
+    p.fNotAlc = true;
+    p.Price = catalogtest::money("80");
+    p.AddBarcode("4600000000042");
+    const int cod = kassa->SaveProduct(p, false);
+    frame->FillProductInfo(cod);
+    EXPECT_FALSE(frame->AddBarcodeButton->isEnabled());
+    EXPECT_FALSE(frame->DeleteBarcodesButton->isEnabled());
+    EXPECT_FALSE(frame->CreateBarcodeButton->isEnabled());
+    frame->ShortNameEdit->setText("Другое");
+    frame->PriceEdit->setText("1");
+    frame->ExtCodEdit->setText("77");
+    frame->HotSwitch->setChecked(true);
+    frame->TaraEdit->setCurrentText("1.5");
+    EXPECT_TRUE(frame->SaveProduct());
+    const TProduct after = stored(cod);
+    EXPECT_EQ(after.ShortName, QStringLiteral("Молоко"));
+    EXPECT_EQ(after.Price, catalogtest::money("80"));
+    EXPECT_EQ(after.ExtCod, QStringLiteral("77"));
+    EXPECT_TRUE(after.Hot);
+    EXPECT_DOUBLE_EQ(after.Tara, 1.5);
+}
+
+TEST_P(ProductEditFrameTest, CreatedBarcodeStoresTheCardFirstAndSkipsTakenCodes)
+{
+    struct Case {
+        bool taken;
+        const char *expected;
+    };
+    for (const Case c : {Case{false, "2000000000572"}, Case{true, "2000000000589"}}) {
+        conn().exec("delete from Barcodes");
+        conn().exec("delete from Products");
+        conn().exec("insert into Products (Cod, ShortName, Deleted) values (56, :Name, :Deleted)",
+                    {{"Name", QStringLiteral("до")}, {"Deleted", false}});
+        if (c.taken)
+            conn().exec("insert into Barcodes (Cod, ProductCod) values (:Code, 56)", {{"Code", QStringLiteral("2000000000572")}});
+        if (isPostgres())
+            conn().exec("select setval(pg_get_serial_sequence('Products', 'cod'), 56)");
+        frame->NewProduct(0);
+        frame->ShortNameEdit->setText("Новый");
+        ScriptedInteraction script({ScriptedInteraction::answer("не указан ШТРИХКОД", "OK")});
+        frame->CreateBarcodeButtonClick();
+        EXPECT_EQ(frame->Product().Cod, 57);
+        EXPECT_EQ(frame->Product().Barcodes, QStringList({QString::fromLatin1(c.expected)}));
+    }
+}
+
+TEST_P(ProductEditFrameTest, CloudLookupNamesTheCardAndNeverReachesAFreedFrame)
+{
+    Options->SetUseCloudSprav(true);
+    std::atomic<int> asked{0};
+    QString askedFor;
+    TGetProductInfoThread::SetCloudLookup([&](const QString &barcode, TCloudProductInfo &info) {
+        askedFor = barcode;
+        ++asked;
+        QThread::msleep(200);
+        if (barcode != ean("460000000002"))
+            return false;
+        info.name = "Квас хлебный";
+        return true;
+    });
+    TProduct p;
+    p.fNotAlc = true;
+    p.AddBarcode("2000000000572");   // an internal code is never asked for
+    p.AddBarcode(ean("460000000002"));
+    frame->Product() = p;
+    frame->UpdateProductInfo();   // no names: the look-up starts
+    EXPECT_EQ(frame->GetProductInfoLabel->text(), QStringLiteral("Запрос наименования"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetProductInfoLabel->text() == "Наименование получено"; }, 3000));
+    EXPECT_EQ(askedFor, ean("460000000002"));
+    EXPECT_EQ(frame->ShortNameEdit->text(), QStringLiteral("Квас хлебный"));
+
+    p.Barcodes = QStringList({ean("460000000001")});
+    frame->Product() = p;
+    frame->UpdateProductInfo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetProductInfoLabel->text() == "Нет данных или связи с сервером"; }, 3000));
+
+    // Closed while the look-up runs: the answer goes nowhere.
+    const int before = asked;
+    frame->UpdateFromCloud();
+    delete frame;
+    QTest::qWait(400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, before + 1);
+}
+
+TEST_P(ProductEditFrameTest, BeerAndAlcoholAreNeverMarked)
+{
+    Options->SetUseMarkir(true);
+    const int cod = addProduct("Пиво", {"4600000000011"});
+    frame->FillProductInfo(cod);
+    frame->MarkedTypeComboBox->setCurrentIndex(int(mtTobacco));
+    EXPECT_EQ(frame->ItemTypeComboBox->currentIndex(), 1);
+    frame->KindButtonClick(ptBeer);
+    ScriptedInteraction script({ScriptedInteraction::answer("Для товара не указан код в ЕГАИС", "Отмена")});
+    EXPECT_TRUE(frame->SaveProduct());
+    EXPECT_EQ(stored(cod).MarkedType(), mtNotMarked);
+    EXPECT_EQ(stored(cod).ProductType(), ptBeer);
+}
+
+MIRVALT_DB_TEST_SUITE(ProductEditFrameTest);
+
+} // namespace
