@@ -1,5 +1,7 @@
 #include "egais/egaisdocs.h"
 
+#include "egais/egaisxmldatamodule.h"
+
 #include "core/settings/options.h"
 
 #include "core/datetimeutils.h"
@@ -281,7 +283,10 @@ bool TEGAISTicket::Parse()
 {
     if (fParsed || XML.isEmpty())
         return true;
-    noReader(*this);
+    TEGAISXMLDataModule module;
+    module.ParseTicket(*this);
+    fParsed = true;
+    return true;
 }
 
 void TEGAISTicket::Assign(const TEGAISTicket &Source)

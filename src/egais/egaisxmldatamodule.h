@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/xml/xmldocument.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class TEGAISTicket;
+
+// The one place where EGAIS XML is written and read. One instance serves one
+// caller at a time; each operation loads its working document and closes it.
+class TEGAISXMLDataModule {
+public:
+    TEGAISXMLDataModule();
+    TEGAISXMLDataModule(const TEGAISXMLDataModule &) = delete;
+    TEGAISXMLDataModule &operator=(const TEGAISXMLDataModule &) = delete;
+
+    // The clock and GUID source the builders use (tests set them).
+    void SetClock(std::function<QDateTime()> Clock) { m_clock = std::move(Clock); }
+    void SetGUIDSource(std::function<QString()> Source) { m_guid = std::move(Source); }
+
+    QString GetXMLText() const { return XMLDocument1.XML(); }
+    static QString FormatXMLText(const QString &Text) { return TXMLDocument::FormatXMLText(Text); }
+    // From the first "opt/out/" on; unchanged without one.
+    static QString StripOptOutPrefix(const QString &URL);
+
+    // The text of a builder's template: its envelope root with the prefixes
+    // and Version the peer compares.
+    static QString TemplateText(const QString &Builder);
+
+    // ---- waybill tickets and repeals
+    QString CreateTTNConfirmTicket(const QString &FSRARID, const QString &TTNRegId, bool Accept);
+    QString CreateConfirmRepealWB(const QString &FSRARID, const QString &TTNRegId, bool Accept);
+    QString CreateTTNActRepealRequest(const QString &FSRARID, const QString &TTNRegId);
+    void ParseTicket(TEGAISTicket &EGAISTicket);
+
+    // ---- rests requests: Registr 1 warehouse, 2 shop, other: the owner only
+    QString CreateRestRequest(const QString &FSRARID, int Registr);
+    QString CreateRestRequestMini(const QString &FSRARID, int Registr);
+
+    // Date and date-time texts of EGAIS ("YYYY-MM-DD", optionally a time);
+    // false leaves the target as it was.
+    static bool TryReadDateTime(const QString &Text, QDateTime &Target);
+    static QString DateText(const QDateTime &Value);
+    static QString DateTimeText(const QDateTime &Value);
+
+private:
+    QDateTime Now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+    QString NewGUID() const;
+    // Steps 1 to 5 of every builder: the template loaded, the owner written.
+    class TXMLDocuments *BeginBuild(const QString &Builder, const QString &FSRARID);
+    QString EndBuild();
+    QString CreateConfirm(const char *Builder, const QString &FSRARID, const QString &TTNRegId, bool Accept);
+    QString CreateRests(const char *Warehouse, const char *Shop, const QString &FSRARID, int Registr);
+
+    TXMLDocument XMLDocument1;
+    std::function<QDateTime()> m_clock;
+    std::function<QString()> m_guid;
+};

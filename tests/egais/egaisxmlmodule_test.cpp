@@ -1,0 +1,206 @@
+#include "core/settings/options.h"
+#include "egais/bindings/egaisnamespace.h"
+#include "egais/egaisdocs.h"
+#include "egais/egaisxmldatamodule.h"
+
+#include "kit/printers.h"
+#include "kit/settingsscope.h"
+#include "kit/xmlgolden.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+const QString Owner = QStringLiteral("030000000001");
+
+
+void fix(TEGAISXMLDataModule &module)
+{
+    module.SetClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+}
+
+TEST(EGAISXMLModule, ConfirmTicketAgainstItsGoldenFile)
+{
+    kit::SettingsScope settings;
+    settings.options().SetLastActNumber(18);
+    TEGAISXMLDataModule module;
+    fix(module);
+    const QString text = module.CreateTTNConfirmTicket(Owner, "TEST-TTN-0000000001", true);
+    kit::ExpectGolden(QStringLiteral("tests/egais/bindings/golden/format1_confirmticket.xml"), text.toUtf8());
+    EXPECT_EQ(kit::XmllintErrors(text.toUtf8()), QString());
+    EXPECT_EQ(settings.options().LastActNumber(), 19);
+    // A second run is a document of its own.
+    const QString second = module.CreateTTNConfirmTicket(Owner, "OTHER", false);
+    EXPECT_TRUE(second.contains("<wt:TicketNumber>20</wt:TicketNumber>"));
+    EXPECT_TRUE(second.contains("<wt:IsConfirm>Rejected</wt:IsConfirm>"));
+    EXPECT_FALSE(second.contains("TEST-TTN"));
+    EXPECT_EQ(second.count("<ns:Owner>"), 1);
+}
+
+TEST(EGAISXMLModule, RepealConfirmationAndRequestAgainstGoldenFiles)
+{
+    kit::SettingsScope settings;
+    TEGAISXMLDataModule module;
+    fix(module);
+    const QString confirm = module.CreateConfirmRepealWB(Owner, "TEST-TTN-0000000001", true);
+    EXPECT_TRUE(confirm.contains("<wt:ConfirmNumber>1</wt:ConfirmNumber>")) << confirm.toStdString();
+    EXPECT_TRUE(confirm.contains("<wt:ConfirmDate>2024-03-05</wt:ConfirmDate>"));
+    EXPECT_TRUE(confirm.contains(EgaisNamespace("ConfirmRepealWB")));
+    const QString request = module.CreateTTNActRepealRequest(Owner, "TEST-TTN-0000000001");
+    EXPECT_TRUE(request.contains("<qp:RequestNumber>2</qp:RequestNumber>")) << request.toStdString();
+    EXPECT_TRUE(request.contains("<qp:RequestDate>2024-03-05T14:07:09</qp:RequestDate>"));
+    EXPECT_TRUE(request.contains("<qp:ClientId>030000000001</qp:ClientId>"));
+    EXPECT_EQ(kit::XmllintErrors(request.toUtf8()), QString());
+    EXPECT_EQ(settings.options().LastActNumber(), 2);
+}
+
+TEST(EGAISXMLModule, TwoThreadsNeverShareATicketNumber)
+{
+    kit::SettingsScope settings;
+    QStringList numbers[2];
+    auto work = [&numbers](int i) {
+        TEGAISXMLDataModule module;
+        for (int n = 0; n < 25; ++n) {
+            const QString text = module.CreateTTNConfirmTicket(Owner, "R", true);
+            const qsizetype a = text.indexOf("<wt:TicketNumber>") + 17;
+            numbers[i] << text.mid(a, text.indexOf("</wt:TicketNumber>") - a);
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    QSet<QString> all;
+    for (const auto &list : numbers)
+        for (const QString &n : list)
+            all.insert(n);
+    EXPECT_EQ(all.size(), 50);
+    EXPECT_EQ(settings.options().LastActNumber(), 50);
+}
+
+TEST(EGAISXMLModule, RestsRequestsByRegister)
+{
+    TEGAISXMLDataModule module;
+    const QString warehouse = module.CreateRestRequest(Owner, 1);
+    kit::ExpectGolden(QStringLiteral("tests/egais/bindings/golden/format1_queryrests.xml"), warehouse.toUtf8());
+    EXPECT_TRUE(module.CreateRestRequest(Owner, 2).contains("<QueryRestsShop_v2/>"));
+    EXPECT_TRUE(module.CreateRestRequestMini(Owner, 1).contains("<QueryRests_Mini/>"));
+    EXPECT_TRUE(module.CreateRestRequestMini(Owner, 2).contains("<QueryRestsShop_Mini/>"));
+    for (const QString &text : {module.CreateRestRequest(Owner, 3), module.CreateRestRequestMini(Owner, 0)}) {
+        kit::ExpectGolden(QStringLiteral("tests/egais/bindings/golden/empty_envelope.xml"), text.toUtf8());
+        EXPECT_FALSE(text.contains("Document>"));
+    }
+}
+
+TEST(EGAISXMLModule, TemplatesCarryTheirVersionAndDeclaration)
+{
+    EXPECT_FALSE(TEGAISXMLDataModule::TemplateText("CreateTTNAct").contains("Version"));
+    EXPECT_FALSE(TEGAISXMLDataModule::TemplateText("CreateTTNAct2").contains("Version"));
+    EXPECT_TRUE(TEGAISXMLDataModule::TemplateText("CreateActChargeOnShop").contains("Version=\"2.0\""));
+    int declared = 0;
+    for (const char *b : {"CreateTTNAct4", "CreateQueryFormF1", "CreateRequestBalanceTransfer", "CreateActChargeOn",
+                          "CreateTransferToShop", "CreateTTN4"})
+        declared += TEGAISXMLDataModule::TemplateText(b).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    EXPECT_EQ(declared, 3);
+    EXPECT_TRUE(TEGAISXMLDataModule::TemplateText("CreateTTNAct4").startsWith(
+        "<ns:Documents Version=\"1.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:ns="));
+    EXPECT_TRUE(TEGAISXMLDataModule::TemplateText("CreateTransferToShop").contains("<ns:Documents Version=\"1.0\" xmlns:ns="));
+}
+
+TEST(EGAISXMLModule, StripOptOutPrefix)
+{
+    EXPECT_EQ(TEGAISXMLDataModule::StripOptOutPrefix("http://127.0.0.1:8080/opt/out/WayBill_v4/17"), "opt/out/WayBill_v4/17");
+    EXPECT_EQ(TEGAISXMLDataModule::StripOptOutPrefix("no prefix"), "no prefix");
+    EXPECT_EQ(TEGAISXMLDataModule::StripOptOutPrefix("a/opt/out/b/opt/out/c"), "opt/out/b/opt/out/c");
+}
+
+TEST(EGAISXMLModule, DateRule)
+{
+    const QDateTime before(QDate(2000, 1, 1), QTime(1, 2, 3));
+    const struct {
+        const char *text;
+        bool ok;
+        QDateTime value;
+    } cases[] = {
+        {"2024-03-05", true, QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {"2024-03-05T10:11:12", true, QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12))},
+        {"2024-03-05 10:11:12.250", true, QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12, 250))},
+        {"2024-02-30", false, before},
+        {"", false, before},
+        {"05.03.2024", false, before},
+    };
+    for (const auto &c : cases) {
+        QDateTime target = before;
+        EXPECT_EQ(TEGAISXMLDataModule::TryReadDateTime(c.text, target), c.ok) << c.text;
+        EXPECT_EQ(target, c.value) << c.text;
+    }
+}
+
+QString ticketText(const QString &prefix, const QString &body)
+{
+    QString b = body;
+    b.replace("<", "<" + prefix + ":").replace("<" + prefix + ":/", "</" + prefix + ":");
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ns:Documents xmlns:ns=\"%1\" xmlns:%2=\"%3\" Version=\"1.0\">"
+                          "<ns:Owner><ns:FSRAR_ID>030000000001</ns:FSRAR_ID></ns:Owner>"
+                          "<ns:Document><ns:Ticket>%4</ns:Ticket></ns:Document></ns:Documents>\n")
+        .arg(EgaisNamespace("WB_DOC_SINGLE_01"), prefix, EgaisNamespace("Ticket"), b);
+}
+
+TEST(EGAISXMLModule, ParseTicketTellsTheTwoKindsApart)
+{
+    const QString head = "<TicketDate>2024-03-05T10:11:12</TicketDate><DocId>D1</DocId><RegID>R1</RegID><DocType>WAYBILL</DocType>";
+    const struct {
+        QString body;
+        const char *type;
+        const char *text;
+        bool result;
+        const char *operation;
+    } cases[] = {
+        {head + "<OperationResult><OperationName>Confirm</OperationName><OperationResult>Accepted</OperationResult>"
+                "<OperationComment>ok</OperationComment></OperationResult>",
+         "OperationResult", "Accepted", true, "Confirm"},
+        {head + "<OperationResult><OperationName>Confirm</OperationName><OperationResult>Rejected</OperationResult>"
+                "</OperationResult>",
+         "OperationResult", "Rejected", false, "Confirm"},
+        {head + "<Result><Conclusion>Accepted</Conclusion><Comments>ok</Comments></Result>", "ResultConclusion", "Accepted",
+         true, ""},
+    };
+    for (const auto &c : cases) {
+        for (const char *prefix : {"tc", "x"}) {
+            TEGAISTicket ticket;
+            ticket.DocType = 6;
+            ticket.XML = ticketText(prefix, c.body);
+            const QString stored = ticket.XML;
+            ticket.Parse();
+            EXPECT_TRUE(ticket.fParsed);
+            EXPECT_EQ(ticket.TicketResultType, c.type);
+            EXPECT_EQ(ticket.TicketResultText, c.text);
+            EXPECT_EQ(ticket.TicketResult, c.result);
+            EXPECT_EQ(ticket.OperationName, c.operation);
+            EXPECT_EQ(ticket.DocNum, "D1");
+            EXPECT_EQ(ticket.RegID, "R1");
+            EXPECT_EQ(ticket.TicketType, "WAYBILL");
+            EXPECT_EQ(ticket.DocDate, QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
+            EXPECT_EQ(ticket.XML, stored);
+        }
+    }
+    // An OperationResult of another namespace is not EGAIS's result.
+    TEGAISTicket foreign;
+    foreign.XML = ticketText("tc", head + "<Result><Conclusion>Rejected</Conclusion></Result>")
+                      .replace("<ns:Ticket>", "<ns:Ticket><o:OperationResult xmlns:o=\"urn:other\"/>");
+    foreign.Parse();
+    EXPECT_EQ(foreign.TicketResultType, "ResultConclusion");
+    EXPECT_FALSE(foreign.TicketResult);
+}
+
+TEST(EGAISXMLModule, MalformedTicketRaisesAndStaysUnparsed)
+{
+    TEGAISTicket ticket;
+    ticket.XML = "<ns:Documents><broken>";
+    EXPECT_ANY_THROW(ticket.Parse());
+    EXPECT_FALSE(ticket.fParsed);
+    EXPECT_EQ(ticket.XML, "<ns:Documents><broken>");
+}
+
+} // namespace
