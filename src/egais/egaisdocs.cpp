@@ -137,7 +137,14 @@ bool TEGAISTTN::Parse()
 {
     if (fParsed || XML.isEmpty())
         return true;
-    noReader(*this);
+    TEGAISXMLDataModule module;
+    switch (FormatVersion()) {
+    case 3: module.ParseTTN3(*this); break;
+    case 4: module.ParseTTN4(*this); break;
+    default: noReader(*this);
+    }
+    fParsed = true;
+    return true;
 }
 
 bool TEGAISTTN::ReParse()
@@ -244,7 +251,12 @@ bool TEGAISInformB::Parse()
 {
     if (fParsed || XML.isEmpty())
         return true;
-    noReader(*this);
+    if (FormatVersion() != 2)
+        noReader(*this);
+    TEGAISXMLDataModule module;
+    module.ParseInformB2(*this);
+    fParsed = true;
+    return true;
 }
 
 void TEGAISInformB::Assign(const TEGAISInformB &Source)

@@ -6,7 +6,14 @@
 #include <QString>
 #include <functional>
 
+class TEGAISContragent;
+class TEGAISInformB;
+class TEGAISProduct;
 class TEGAISTicket;
+class TEGAISTTN;
+class TXMLOrgInfo_v2_oref2;
+class TXMLOrgInfoRus_v2_oref2;
+class TXMLProductInfo_v2_pref2;
 
 // The one place where EGAIS XML is written and read. One instance serves one
 // caller at a time; each operation loads its working document and closes it.
@@ -35,6 +42,16 @@ public:
     QString CreateTTNActRepealRequest(const QString &FSRARID, const QString &TTNRegId);
     void ParseTicket(TEGAISTicket &EGAISTicket);
 
+    // ---- incoming waybills and Form B notices
+    void ParseTTN3(TEGAISTTN &EGAISTTN);
+    void ParseTTN4(TEGAISTTN &EGAISTTN);
+    void ParseInformB2(TEGAISInformB &EGAISInformB);
+
+    // ---- organisation and product blocks (format 2)
+    void ParseContragent(TEGAISContragent &Contragent, TXMLOrgInfo_v2_oref2 *XMLContragent);
+    void ParseContragent(TEGAISContragent &Contragent, TXMLOrgInfoRus_v2_oref2 *XMLContragent);
+    void ParceProduct(TEGAISProduct &Product, TXMLProductInfo_v2_pref2 *XMLProduct);
+
     // ---- rests requests: Registr 1 warehouse, 2 shop, other: the owner only
     QString CreateRestRequest(const QString &FSRARID, int Registr);
     QString CreateRestRequestMini(const QString &FSRARID, int Registr);
@@ -53,6 +70,8 @@ private:
     QString EndBuild();
     QString CreateConfirm(const char *Builder, const QString &FSRARID, const QString &TTNRegId, bool Accept);
     QString CreateRests(const char *Warehouse, const char *Shop, const QString &FSRARID, int Registr);
+
+    template <class Root> void ParseWayBill34(TEGAISTTN &EGAISTTN, Root *WayBill, bool WithBase);
 
     TXMLDocument XMLDocument1;
     std::function<QDateTime()> m_clock;
