@@ -37,8 +37,13 @@ bool TEGAISRests::Parse()
 {
     if (fParsed || XML.isEmpty())
         return true;
+    TEGAISXMLDataModule module;
     switch (DocType) {
-    case 5: case 17: case 37: case 38: case 11: case 13: case 18: case 19: case 20: case 21: case 33: case 29: case 36:
+    case 5: module.ParseRests(*this); break;
+    case 17: module.ParseRestsShop(*this); break;
+    case 37: module.ParseRestsMini(*this); break;
+    case 38: module.ParseRestsShopMini(*this); break;
+    case 11: case 13: case 18: case 19: case 20: case 21: case 33: case 29: case 36:
     case 41:
         noReader(*this);
     default:

@@ -13,6 +13,9 @@ class TEGAISTicket;
 class TEGAISTTN;
 class TXMLOrgInfo_v2_oref2;
 class TXMLOrgInfoRus_v2_oref2;
+class TXMLOrgInfoReply_v2_oref2;
+class TXMLProductInfoReply_v2_pref2;
+class TEGAISRests;
 class TXMLProductInfo_v2_pref2;
 
 // The one place where EGAIS XML is written and read. One instance serves one
@@ -50,11 +53,33 @@ public:
     // ---- organisation and product blocks (format 2)
     void ParseContragent(TEGAISContragent &Contragent, TXMLOrgInfo_v2_oref2 *XMLContragent);
     void ParseContragent(TEGAISContragent &Contragent, TXMLOrgInfoRus_v2_oref2 *XMLContragent);
+    void ParseContragent(TEGAISContragent &Contragent, TXMLOrgInfoReply_v2_oref2 *XMLContragent);
     void ParceProduct(TEGAISProduct &Product, TXMLProductInfo_v2_pref2 *XMLProduct);
+    void ParceProduct(TEGAISProduct &Product, TXMLProductInfoReply_v2_pref2 *XMLProduct);
+
+    void unParceContragent(const TEGAISContragent &Contragent, TXMLOrgInfo_v2_oref2 *XMLContragent);
+    void unParceContragent(const TEGAISContragent &Contragent, TXMLOrgInfoRus_v2_oref2 *XMLContragent);
+    void unParceProduct(const TEGAISProduct &Product, TXMLProductInfo_v2_pref2 *XMLProduct);
+
+    // ---- outgoing waybills and acts
+    QString CreateTTN4(const QString &FSRARID, const TEGAISTTN &aTTN);
+    // Header/Date and ShippingDate of a format-3 or format-4 text.
+    void SetTTNXMLDate(const QDateTime &aDate, QString &aXML);
+    QString CreateTTNAct4(const QString &FSRARID, const TEGAISTTN &EGAISTTN, bool Accept);
+
+    // Number texts: rounded to four decimals, shortest ("2", "1.2346");
+    // exactly four decimals ("2.0000").
+    static QString QuantityQ4(double Value);
+    static QString QuantityF4(double Value);
 
     // ---- rests requests: Registr 1 warehouse, 2 shop, other: the owner only
     QString CreateRestRequest(const QString &FSRARID, int Registr);
     QString CreateRestRequestMini(const QString &FSRARID, int Registr);
+    // A Quantity that is no number raises; the rows before it stay.
+    void ParseRests(TEGAISRests &Doc);
+    void ParseRestsShop(TEGAISRests &Doc);
+    void ParseRestsMini(TEGAISRests &Doc);
+    void ParseRestsShopMini(TEGAISRests &Doc);
 
     // Date and date-time texts of EGAIS ("YYYY-MM-DD", optionally a time);
     // false leaves the target as it was.
