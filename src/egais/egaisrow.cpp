@@ -15,11 +15,21 @@ QString EGAISTrim(const QString &Text)
     return Text.mid(b, e - b);
 }
 
-TEGAISMark::TEGAISMark() : BotlingDate(DateTimeUtils::zeroDateTime()) {}
+namespace {
+
+// Made once: rows of a large reply create thousands of marks.
+const QDateTime &zeroDate()
+{
+    static const QDateTime zero = DateTimeUtils::zeroDateTime();
+    return zero;
+}
+
+} // namespace
+
+TEGAISMark::TEGAISMark() : BotlingDate(zeroDate()) {}
 
 TEGAISRow::TEGAISRow()
-    : TTNDate(QDateTime::currentDateTime()), EGAISFixDate(DateTimeUtils::zeroDateTime()),
-      OriginalTTNDate(DateTimeUtils::zeroDateTime()), BottlingDate(DateTimeUtils::zeroDateTime())
+    : TTNDate(QDateTime::currentDateTime()), EGAISFixDate(zeroDate()), OriginalTTNDate(zeroDate()), BottlingDate(zeroDate())
 {
 }
 
@@ -48,11 +58,14 @@ void TEGAISRow::Assign(const TEGAISRow &Source)
 
 TEGAISMark *TEGAISRow::appendMark(const QString &Code)
 {
-    auto mark = std::make_unique<TEGAISMark>();
-    mark->Mark = Code;
-    TEGAISMark *raw = mark.get();
-    m_marks.push_back(std::move(mark));
-    m_index[Code].push_back(raw);
+    TEGAISMark *raw = &m_storage.emplace_back();
+    raw->Mark = Code;
+    m_marks.push_back(raw);
+    const auto it = m_index.constFind(Code);
+    if (it == m_index.constEnd())
+        m_index.insert(Code, raw);
+    else
+        m_duplicates = true;
     return raw;
 }
 
@@ -63,8 +76,8 @@ bool TEGAISRow::isMarkPresent(const QString &Code) const
 
 bool TEGAISRow::isMarkChecked(const QString &Code) const
 {
-    const auto it = m_index.constFind(Code);
-    return it != m_index.constEnd() && it->front()->Checked;
+    const TEGAISMark *first = m_index.value(Code);
+    return first && first->Checked;
 }
 
 bool TEGAISRow::DeleteMark(const QString &Code)
@@ -72,11 +85,15 @@ bool TEGAISRow::DeleteMark(const QString &Code)
     const auto it = m_index.find(Code);
     if (it == m_index.end())
         return false;
-    TEGAISMark *first = it->front();
-    it->erase(it->begin());
-    if (it->empty())
+    TEGAISMark *first = it.value();
+    const auto pos = std::find(m_marks.begin(), m_marks.end(), first);
+    const auto next = m_duplicates ? std::find_if(pos + 1, m_marks.end(), [&Code](const auto &m) { return m->Mark == Code; })
+                                   : m_marks.end();
+    if (next != m_marks.end())
+        it.value() = *next;
+    else
         m_index.erase(it);
-    m_marks.erase(std::find_if(m_marks.begin(), m_marks.end(), [first](const auto &m) { return m.get() == first; }));
+    m_marks.erase(pos);
     return true;
 }
 
@@ -84,13 +101,19 @@ void TEGAISRow::AddMark(const QString &Code, bool IsChecked, const QDateTime &Bo
 {
     if (EGAISTrim(Code).isEmpty())
         return;
-    const auto it = m_index.find(Code);
-    if (it != m_index.end()) {
-        for (TEGAISMark *mark : *it) {
-            mark->Checked = mark->Checked || IsChecked;
-            if (!BoxNumber.isEmpty())
-                mark->BoxId = BoxNumber;
+    const auto update = [&](TEGAISMark *mark) {
+        mark->Checked = mark->Checked || IsChecked;
+        if (!BoxNumber.isEmpty())
+            mark->BoxId = BoxNumber;
+    };
+    if (TEGAISMark *first = m_index.value(Code)) {
+        if (!m_duplicates) {
+            update(first);
+            return;
         }
+        for (const auto &mark : m_marks)
+            if (mark->Mark == Code)
+                update(mark);
         return;
     }
     TEGAISMark *mark = appendMark(Code);
@@ -103,6 +126,8 @@ void TEGAISRow::ClearMarks()
 {
     m_index.clear();
     m_marks.clear();
+    m_storage.clear();
+    m_duplicates = false;
 }
 
 Currency TEGAISRow::Summa() const

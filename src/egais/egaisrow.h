@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,8 @@ public:
     TEGAISMark();
 };
 
-using TEGAISMarkList = std::vector<std::unique_ptr<TEGAISMark>>;
+// The row's marks in the order added; the row owns them.
+using TEGAISMarkList = std::vector<TEGAISMark *>;
 
 // One row of an EGAIS document; owns its product and marks. The marks are
 // changed only through the row, which keeps an index of their codes so that
@@ -40,7 +42,7 @@ public:
     void ClearMarks();
     const TEGAISMarkList &Marks() const { return m_marks; }
     // Checked state and box of a mark may change; its code may not.
-    TEGAISMark *MarkAt(size_t Index) { return m_marks[Index].get(); }
+    TEGAISMark *MarkAt(size_t Index) { return m_marks[Index]; }
 
     void SetChecked(bool Value) { fChecked = Value; }
     Currency Summa() const;
@@ -75,9 +77,14 @@ public:
 private:
     TEGAISMark *appendMark(const QString &Code);
 
+    // Marks live in blocks, not one allocation each; a deleted one stays in
+    // its block until the marks are cleared.
+    std::deque<TEGAISMark> m_storage;
     TEGAISMarkList m_marks;
-    // Marks of each code in the order added.
-    QHash<QString, std::vector<TEGAISMark *>> m_index;
+    // The first mark of each code; a copy may bring a code twice, and only
+    // then do look-ups walk the list.
+    QHash<QString, TEGAISMark *> m_index;
+    bool m_duplicates = false;
 };
 
 using TEGAISRowList = std::vector<std::unique_ptr<TEGAISRow>>;

@@ -1,6 +1,8 @@
 // Incoming waybills and Form B notices.
 #include "egais/egaisxmldatamodule.h"
 
+#include "core/datetimeutils.h"
+
 #include "egais/bindings/ttninformf2reg.h"
 #include "egais/bindings/ttnsingle_v3.h"
 #include "egais/bindings/ttnsingle_v4.h"
@@ -54,6 +56,7 @@ template <class Root> void TEGAISXMLDataModule::ParseWayBill34(TEGAISTTN &EGAIST
         // the transport block is optional to the exchange
     }
     Currency sum;
+    const QDateTime noDate = DateTimeUtils::zeroDateTime();
     auto *content = WayBill->Get_Content();
     const int count = content->Count();
     // Rows by identity, so a re-parse finds its rows without a walk per position.
@@ -89,8 +92,9 @@ template <class Root> void TEGAISXMLDataModule::ParseWayBill34(TEGAISTTN &EGAIST
                 auto *box = boxes->Get_boxpos(b);
                 const QString boxNumber = box->Get_boxnumber();
                 auto *marks = box->Get_amclist();
-                for (int m = 0; m < marks->Count(); ++m) {
-                    row->AddMark(marks->Get_amc(m), false, QDateTime(), boxNumber);
+                const int markCount = marks->Count();
+                for (int m = 0; m < markCount; ++m) {
+                    row->AddMark(marks->Get_amc(m), false, noDate, boxNumber);
                     row->WithMarks = true;
                 }
             }

@@ -177,3 +177,26 @@ TEST(FillProductFromEGAIS, NewCardsByKindCode)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EGAISRow, DuplicateCodesFromACopyAreAllUpdatedAndDeletedInTurn)
+{
+    TEGAISRow src;
+    src.AddMark("D", false, QDateTime(), "");
+    TEGAISRow row;
+    row.AddMark("D", false, QDateTime(), "B1");
+    row.Assign(src);   // the copy keeps its own mark and adds the source's
+    ASSERT_EQ(row.Marks().size(), 2u);
+    row.AddMark("D", true, QDateTime(), "B2");
+    EXPECT_TRUE(row.Marks()[0]->Checked);
+    EXPECT_TRUE(row.Marks()[1]->Checked);
+    EXPECT_EQ(row.Marks()[1]->BoxId, "B2");
+    EXPECT_TRUE(row.DeleteMark("D"));
+    EXPECT_TRUE(row.isMarkPresent("D"));
+    EXPECT_TRUE(row.DeleteMark("D"));
+    EXPECT_FALSE(row.isMarkPresent("D"));
+    EXPECT_TRUE(row.Marks().empty());
+}
+
+} // namespace
