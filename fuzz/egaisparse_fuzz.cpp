@@ -31,5 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     parseKeepsText<TEGAISTTN>(text, 0, "opt/out/WayBill_v4/1");
     parseKeepsText<TEGAISTTN>(text, 14, "/opt/in/WayBill_v3");
     parseKeepsText<TEGAISInformB>(text, 8, "opt/out/FORM2REGINFO/1");
+    parseKeepsText<TEGAISWayBillAct>(text, 15, "opt/out/WayBillAct_v4/1");
+    for (int type : {5, 17, 37, 38})
+        parseKeepsText<TEGAISRests>(text, type);
     return 0;
 }

@@ -277,7 +277,11 @@ bool TEGAISWayBillAct::Parse()
 {
     if (XML.isEmpty())
         return true;
-    noReader(*this);
+    if (FormatVersion() != 4)
+        noReader(*this);
+    TEGAISXMLDataModule module;
+    module.ParseWayBillAct4(*this);
+    return true;
 }
 
 bool TEGAISWayBillAct::IsAccept() const

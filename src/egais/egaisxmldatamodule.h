@@ -16,6 +16,7 @@ class TXMLOrgInfoRus_v2_oref2;
 class TXMLOrgInfoReply_v2_oref2;
 class TXMLProductInfoReply_v2_pref2;
 class TEGAISRests;
+class TEGAISWayBillAct;
 class TXMLProductInfo_v2_pref2;
 
 // The one place where EGAIS XML is written and read. One instance serves one
@@ -44,6 +45,12 @@ public:
     QString CreateConfirmRepealWB(const QString &FSRARID, const QString &TTNRegId, bool Accept);
     QString CreateTTNActRepealRequest(const QString &FSRARID, const QString &TTNRegId);
     void ParseTicket(TEGAISTicket &EGAISTicket);
+    // Text-built: every value goes in escaped.
+    QString CreateNATTNQuery(const QString &FSRARID);
+    void ParseWayBillAct4(TEGAISWayBillAct &WayBillAct);
+
+    // ---- mark status query: one bc per mark, duplicates kept
+    QString CreateQueryFilter(const QString &FSRARID, const TEGAISRests &aRests);
 
     // ---- incoming waybills and Form B notices
     void ParseTTN3(TEGAISTTN &EGAISTTN);

@@ -2,6 +2,7 @@
 #include "egais/egaisxmldatamodule.h"
 
 #include "core/settings/options.h"
+#include "egais/bindings/actttnsingle_v4.h"
 #include "egais/bindings/confirmrepealwb.h"
 #include "egais/bindings/confirmticket.h"
 #include "egais/bindings/requestrepealwb.h"
@@ -77,5 +78,34 @@ void TEGAISXMLDataModule::ParseTicket(TEGAISTicket &EGAISTicket)
         EGAISTicket.Comment = result->Get_Comments();
     }
     EGAISTicket.TicketResult = EGAISTicket.TicketResultText == QLatin1String("Accepted");
+    XMLDocument1.Close();
+}
+
+QString TEGAISXMLDataModule::CreateNATTNQuery(const QString &FSRARID)
+{
+    QString text = TemplateText(QStringLiteral("CreateNATTNQuery"));
+    text.chop(int(qstrlen("</ns:Documents>")));
+    text += QStringLiteral("<ns:Owner><ns:FSRAR_ID></ns:FSRAR_ID></ns:Owner><ns:Document><ns:QueryNATTN><qp:Parameters><qp:Parameter>"
+                           "<qp:Name>КОД</qp:Name><qp:Value>")
+            + FSRARID.toHtmlEscaped()
+            + QStringLiteral("</qp:Value></qp:Parameter></qp:Parameters></ns:QueryNATTN></ns:Document></ns:Documents>");
+    XMLDocument1.Close();
+    XMLDocument1.LoadFromXML(text, TXMLDocKind::Built);
+    GetDocuments(&XMLDocument1)->Get_Owner()->Set_FSRAR_ID(FSRARID);
+    return EndBuild();
+}
+
+void TEGAISXMLDataModule::ParseWayBillAct4(TEGAISWayBillAct &WayBillAct)
+{
+    XMLDocument1.Close();
+    XMLDocument1.LoadFromXML(WayBillAct.XML, TXMLDocKind::Received);
+    TXMLDocuments *docs = GetDocuments(&XMLDocument1);
+    WayBillAct.OwnerRegId = docs->Get_Owner()->Get_FSRAR_ID();
+    TXMLHeader_wa4 *header = docs->Get_Document()->Get_WayBillAct_v4()->Get_Header();
+    WayBillAct.RegID = header->Get_WBRegId();
+    WayBillAct.Status = header->Get_IsAccept();
+    WayBillAct.DocNum = header->Get_ACTNUMBER();
+    TryReadDateTime(header->Get_ActDate(), WayBillAct.DocDate);
+    WayBillAct.Note = header->Get_Note();
     XMLDocument1.Close();
 }

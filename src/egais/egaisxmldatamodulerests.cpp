@@ -1,6 +1,7 @@
 // Rests requests.
 #include "egais/egaisxmldatamodule.h"
 
+#include "egais/bindings/egaisnamespace.h"
 #include "egais/bindings/queryparameters.h"
 #include "egais/bindings/replyrests_mini.h"
 #include "egais/bindings/replyrests_v2.h"
@@ -123,4 +124,16 @@ void TEGAISXMLDataModule::ParseRestsShopMini(TEGAISRests &Doc)
                         row.Product.AlcCod = p->Get_AlcCode();
                         row.Quantity = restsQuantity(p->Get_Quantity());
                     });
+}
+
+QString TEGAISXMLDataModule::CreateQueryFilter(const QString &FSRARID, const TEGAISRests &aRests)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ns:Documents Version=\"1.0\" xmlns=\"%1\" xmlns:ns=\"%2\">"
+                                  "<ns:Owner><ns:FSRAR_ID>%3</ns:FSRAR_ID></ns:Owner><ns:Document><ns:QueryFilter>")
+                       .arg(EgaisNamespace(QStringLiteral("QueryFilter")).toHtmlEscaped(),
+                            EgaisNamespace(QStringLiteral("WB_DOC_SINGLE_01")).toHtmlEscaped(), FSRARID.toHtmlEscaped());
+    for (const auto &row : aRests.Rows)
+        for (const TEGAISMark *mark : row->Marks())
+            text += QStringLiteral("<bc>") + mark->Mark.toHtmlEscaped() + QStringLiteral("</bc>");
+    return text + QStringLiteral("</ns:QueryFilter></ns:Document></ns:Documents>");
 }

@@ -3,6 +3,7 @@
 #include "egais/egaisdocs.h"
 #include "egais/egaisxmldatamodule.h"
 
+#include "../egais/bindings/plainxml.h"
 #include "kit/printers.h"
 #include "kit/settingsscope.h"
 #include "kit/xmlgolden.h"
@@ -201,6 +202,69 @@ TEST(EGAISXMLModule, MalformedTicketRaisesAndStaysUnparsed)
     EXPECT_ANY_THROW(ticket.Parse());
     EXPECT_FALSE(ticket.fParsed);
     EXPECT_EQ(ticket.XML, "<ns:Documents><broken>");
+}
+
+} // namespace
+
+namespace {
+
+TEST(EGAISXMLModule, QueryFilterOneBcPerMarkEscaped)
+{
+    TEGAISRests rests;
+    for (int r = 0; r < 2; ++r) {
+        rests.Rows.push_back(std::make_unique<TEGAISRow>());
+        rests.Rows.back()->AddMark("M" + QString::number(r), false, QDateTime(), "");
+    }
+    rests.Rows[1]->AddMark("<x>&", false, QDateTime(), "");
+    rests.Rows.push_back(std::make_unique<TEGAISRow>());
+    rests.Rows.back()->AddMark("M0", false, QDateTime(), "");   // the same mark in another row stays
+    TEGAISXMLDataModule module;
+    const QString text = module.CreateQueryFilter("0300&00001", rests);
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ns:Documents Version=\"1.0\" xmlns=\""));
+    EXPECT_EQ(text.count("<bc>"), 4);
+    EXPECT_EQ(text.count("<bc>M0</bc>"), 2);
+    EXPECT_TRUE(text.contains("<bc>&lt;x&gt;&amp;</bc>"));
+    EXPECT_TRUE(text.contains("<ns:FSRAR_ID>0300&amp;00001</ns:FSRAR_ID>"));
+    EXPECT_EQ(kit::XmllintErrors(text.toUtf8()), QString());
+    EXPECT_EQ(plainxml::NamespacesOf(text.toUtf8(), "bc"), QStringList(4, EgaisNamespace("QueryFilter")));
+    EXPECT_TRUE(module.CreateQueryFilter(Owner, TEGAISRests()).contains("<ns:QueryFilter></ns:QueryFilter>"));
+}
+
+TEST(EGAISXMLModule, NATTNQueryEscapesTheId)
+{
+    TEGAISXMLDataModule module;
+    const QString text = module.CreateNATTNQuery(Owner);
+    EXPECT_TRUE(text.contains("<qp:Name>КОД</qp:Name>"));
+    EXPECT_TRUE(text.contains("<qp:Value>030000000001</qp:Value>"));
+    EXPECT_TRUE(text.contains("<ns:FSRAR_ID>030000000001</ns:FSRAR_ID>"));
+    EXPECT_EQ(plainxml::NamespacesOf(text.toUtf8(), "qp:Value"), QStringList(EgaisNamespace("QueryParameters")));
+    // A value with markup stays one value instead of adding elements.
+    const QString hostile = module.CreateNATTNQuery("1</qp:Value><qp:Name>X");
+    EXPECT_EQ(hostile.count("<qp:Name>"), 1);
+    EXPECT_TRUE(hostile.contains("1&lt;/qp:Value&gt;&lt;qp:Name&gt;X"));
+}
+
+TEST(EGAISXMLModule, WayBillAct4ReadBack)
+{
+    kit::SettingsScope settings;
+    TEGAISXMLDataModule module;
+    fix(module);
+    TEGAISTTN ttn;
+    ttn.RegID = "TTN-9";
+    TEGAISWayBillAct act;
+    act.DocType = 15;
+    act.Adres = "opt/out/WayBillAct_v4/1";
+    act.XML = module.CreateTTNAct4(Owner, ttn, false);
+    const QString stored = act.XML;
+    act.Parse();
+    EXPECT_EQ(act.XML, stored);
+    EXPECT_EQ(act.OwnerRegId, Owner);
+    EXPECT_EQ(act.RegID, "TTN-9");
+    EXPECT_EQ(act.Status, "Rejected");
+    EXPECT_FALSE(act.IsAccept());
+    EXPECT_EQ(act.StatusText(), "Отклонена получателем");
+    EXPECT_EQ(act.DocNum, "1");
+    EXPECT_EQ(act.DocDate, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
 }
 
 } // namespace
