@@ -49,6 +49,12 @@ public:
     QString CreateNATTNQuery(const QString &FSRARID);
     void ParseWayBillAct4(TEGAISWayBillAct &WayBillAct);
 
+    // ---- parameter queries of the references, Form B rests and history
+    QString CreateContragentRequest(const QString &FSRARID, bool isINN, const QString &INN);
+    QString CreateProductRequest(const QString &FSRARID, bool isINN, const QString &INN);
+    QString CreateRestBCodeQuery(const QString &FSRARID, const QString &Inform2RegId);
+    QString CreateFormBHistoryQuery(const QString &FSRARID, const QString &Inform2RegId);
+
     // ---- mark status query: one bc per mark, duplicates kept
     QString CreateQueryFilter(const QString &FSRARID, const TEGAISRests &aRests);
 
@@ -101,6 +107,8 @@ private:
     class TXMLDocuments *BeginBuild(const QString &Builder, const QString &FSRARID);
     QString EndBuild();
     QString CreateConfirm(const char *Builder, const QString &FSRARID, const QString &TTNRegId, bool Accept);
+    QString CreateParameterQuery(const char *Builder, const char *Root, const QString &FSRARID, const QString &Name,
+                                 const QString &Value);
     QString CreateRests(const char *Warehouse, const char *Shop, const QString &FSRARID, int Registr);
 
     template <class Root> void ParseWayBill34(TEGAISTTN &EGAISTTN, Root *WayBill, bool WithBase);

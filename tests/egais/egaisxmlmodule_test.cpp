@@ -268,3 +268,33 @@ TEST(EGAISXMLModule, WayBillAct4ReadBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EGAISXMLModule, ParameterQueries)
+{
+    TEGAISXMLDataModule module;
+    const QString clients = module.CreateContragentRequest(Owner, true, "7700000000");
+    kit::ExpectGolden(QStringLiteral("tests/egais/bindings/golden/format1_queryclients_inn.xml"), clients.toUtf8());
+    const struct {
+        QString text;
+        const char *root;
+        const char *name;
+    } cases[] = {
+        {module.CreateContragentRequest(Owner, false, "V"), "QueryClients_v2", "СИО"},
+        {module.CreateProductRequest(Owner, true, "V"), "QueryAP_v2", "ИНН"},
+        {module.CreateProductRequest(Owner, false, "V"), "QueryAP_v2", "КОД"},
+        {module.CreateRestBCodeQuery(Owner, "V"), "QueryRestBCode", "ФОРМА2"},
+        {module.CreateFormBHistoryQuery(Owner, "V"), "QueryForm2History", "RFB"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(c.text.contains(QStringLiteral("<ns:%1>\n      <qp:Parameters>\n        <qp:Parameter>\n          <qp:Name>%2</qp:Name>\n"
+                                                   "          <qp:Value>V</qp:Value>")
+                                        .arg(QLatin1String(c.root), QString::fromUtf8(c.name))))
+            << c.text.toStdString();
+        EXPECT_EQ(plainxml::NamespacesOf(c.text.toUtf8(), "qp:Value"), QStringList(EgaisNamespace("QueryParameters")));
+        EXPECT_EQ(kit::XmllintErrors(c.text.toUtf8()), QString());
+    }
+}
+
+} // namespace
