@@ -33,6 +33,8 @@ TEGAISRow::TEGAISRow()
 {
 }
 
+TEGAISFormBHistoryRow::TEGAISFormBHistoryRow() : OperDate(zeroDate()) {}
+
 void TEGAISRow::Assign(const TEGAISRow &Source)
 {
     Identity = Source.Identity;

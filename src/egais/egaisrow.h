@@ -100,6 +100,7 @@ public:
 // One movement of a Form B history reply.
 class TEGAISFormBHistoryRow : public TEGAISRow {
 public:
+    TEGAISFormBHistoryRow();
     QString DocType;
     QString DocId;
     QString Operation;

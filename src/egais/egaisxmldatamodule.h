@@ -55,6 +55,9 @@ public:
     QString CreateRestBCodeQuery(const QString &FSRARID, const QString &Inform2RegId);
     QString CreateFormBHistoryQuery(const QString &FSRARID, const QString &Inform2RegId);
 
+    // Movements of a Form B; a quantity or date that does not read stays 0.
+    bool ParseReplyFormBHistory(TEGAISRests &aDoc);
+
     // ---- mark status query: one bc per mark, duplicates kept
     QString CreateQueryFilter(const QString &FSRARID, const TEGAISRests &aRests);
 

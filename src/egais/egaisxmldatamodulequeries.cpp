@@ -2,7 +2,9 @@
 #include "egais/egaisxmldatamodule.h"
 
 #include "egais/bindings/queryparameters.h"
+#include "egais/bindings/replyhistform2.h"
 #include "egais/bindings/wb_doc_single_01.h"
+#include "egais/egaisdocs.h"
 
 QString TEGAISXMLDataModule::CreateParameterQuery(const char *Builder, const char *Root, const QString &FSRARID,
                                                   const QString &Name, const QString &Value)
@@ -34,4 +36,27 @@ QString TEGAISXMLDataModule::CreateRestBCodeQuery(const QString &FSRARID, const 
 QString TEGAISXMLDataModule::CreateFormBHistoryQuery(const QString &FSRARID, const QString &Inform2RegId)
 {
     return CreateParameterQuery("CreateFormBHistoryQuery", "QueryForm2History", FSRARID, QStringLiteral("RFB"), Inform2RegId);
+}
+
+bool TEGAISXMLDataModule::ParseReplyFormBHistory(TEGAISRests &aDoc)
+{
+    XMLDocument1.Close();
+    XMLDocument1.LoadFromXML(aDoc.XML, TXMLDocKind::Received);
+    TXMLHistoryF2_rfhb2 *history = GetDocuments(&XMLDocument1)->Get_Document()->Get_ReplyHistForm2()->Get_HistoryF2();
+    const int count = history->Count();
+    for (int i = 0; i < count; ++i) {
+        TXMLOperationBType_rfhb2 *operation = history->Get_OperationB(i);
+        auto row = std::make_unique<TEGAISFormBHistoryRow>();
+        row->DocType = operation->Get_DocType();
+        row->DocId = operation->Get_DocId();
+        row->Operation = operation->Get_Operation();
+        bool ok = false;
+        const double quantity = operation->Get_Quantity().trimmed().toDouble(&ok);
+        if (ok)
+            row->Quantity = quantity;
+        TryReadDateTime(operation->Get_OperDate(), row->OperDate);
+        aDoc.Rows.push_back(std::move(row));
+    }
+    XMLDocument1.Close();
+    return true;
 }

@@ -122,3 +122,34 @@ TEST(ParseRests, MiniSpellings)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParseReplyFormBHistory, ISODatesWithOrWithoutTime)
+{
+    const QString ops = "<h:OperationB><h:DocType>WayBill</h:DocType><h:DocId>D1</h:DocId><h:Operation>Shipped</h:Operation>"
+                        "<h:Quantity>2.5</h:Quantity><h:OperDate>2024-03-05T10:11:12</h:OperDate></h:OperationB>"
+                        "<h:OperationB><h:DocId>D2</h:DocId><h:Quantity>x</h:Quantity><h:OperDate>2024-03-06</h:OperDate></h:OperationB>"
+                        "<h:OperationB><h:DocId>D3</h:DocId><h:OperDate>06.03.2024</h:OperDate></h:OperationB>";
+    TEGAISRests doc;
+    doc.DocType = 32;
+    doc.XML = QStringLiteral("<ns:Documents xmlns:ns=\"%1\" xmlns:h=\"%2\"><ns:Document><ns:ReplyHistForm2><h:HistoryF2>%3</h:HistoryF2>"
+                             "</ns:ReplyHistForm2></ns:Document></ns:Documents>")
+                  .arg(EgaisNamespace("WB_DOC_SINGLE_01"), EgaisNamespace("ReplyHistForm2"), ops);
+    const QString stored = doc.XML;
+    TEGAISXMLDataModule module;
+    EXPECT_TRUE(module.ParseReplyFormBHistory(doc));
+    EXPECT_EQ(doc.XML, stored);
+    ASSERT_EQ(doc.Rows.size(), 3u);
+    auto row = [&doc](int i) { return dynamic_cast<TEGAISFormBHistoryRow *>(doc.Rows[size_t(i)].get()); };
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_EQ(row(0)->DocType, "WayBill");
+    EXPECT_EQ(row(0)->Operation, "Shipped");
+    EXPECT_EQ(row(0)->Quantity, 2.5);
+    EXPECT_EQ(row(0)->OperDate, QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
+    EXPECT_EQ(row(1)->Quantity, 0);
+    EXPECT_EQ(row(1)->OperDate, QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(row(2)->OperDate, TEGAISFormBHistoryRow().OperDate);
+}
+
+} // namespace
