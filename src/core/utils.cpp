@@ -199,6 +199,16 @@ QString NewGUIDString()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+QString SafeBaseName(const QString &name)
+{
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const QString base = name.mid(cut + 1);
+    const bool control = std::any_of(base.begin(), base.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..") || control)
+        return QString();
+    return base;
+}
+
 QString Base64OfText(const QString &text, bool stripLineBreaks)
 {
     const QString b64 = QString::fromLatin1(text.toUtf8().toBase64());

@@ -36,6 +36,9 @@ QString InsertEverySecond(const QString &hex, const QString &separator);
 QByteArray HexToBytes(const QString &hex);
 
 QString NewGUIDString();
+// A name from outside as a plain file name inside its folder: the part after
+// the last "/" or "\"; empty for "", ".", ".." or a name with control characters.
+QString SafeBaseName(const QString &name);
 // Lines of 76 characters joined by CR LF unless stripLineBreaks.
 QString Base64OfText(const QString &text, bool stripLineBreaks);
 QString TextSHA1(const QString &text);

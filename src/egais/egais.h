@@ -3,16 +3,21 @@
 #include <QObject>
 #include <QString>
 
+class IAlcCodeByMark;
+
 // The EGAIS facade over one UTM; the exchange itself comes with the EGAIS subsystem.
 class TEGAIS : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    // The 19-digit alcohol code of an excise mark. Only the arithmetic of a
-    // 68-character mark for now, the least the goods screens need; the look-up
-    // of other marks in the stored marks comes with the EGAIS database.
-    QString GetAPCodFromAM(const QString &AM) const;
+    // Alcohol code of an excise mark (decoded, or from the stored marks).
+    QString GetAPCodFromAM(const QString &AM);
+    // The stored-marks look-up; not owned.
+    void SetAlcCodeLookup(IAlcCodeByMark *Lookup) { m_alcCodeLookup = Lookup; }
+
+private:
+    IAlcCodeByMark *m_alcCodeLookup = nullptr;
 };
 
 extern TEGAIS *KASSAEGAIS;

@@ -207,3 +207,14 @@ TEST(UtilsPlaceholders, RunNothingAndReturnNeutralValues)
 }
 
 } // namespace
+
+TEST(SafeBaseName, KeepsOnlyAPlainNameInsideItsFolder)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {{"a.xml", "a.xml"}, {"dir/a.xml", "a.xml"}, {"..\\..\\a.xml", "a.xml"}, {"..", ""},
+                 {".", ""},          {"", ""},               {"x/", ""},               {"a\nb", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SafeBaseName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}

@@ -1,5 +1,7 @@
 #include "core/net/ftpdatamodule.h"
 
+#include "core/utils.h"
+
 #include "core/atomicfile.h"
 #include "core/settings/deviceparams.h"
 #include "core/log.h"
@@ -72,11 +74,7 @@ void checkName(const QString &name)
 // A name from a server listing as a plain file name of the local folder.
 QString safeBaseName(const QString &entry)
 {
-    QString name = TFTPDataModule::ExtractFTPFileName(entry);
-    name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || hasControlChars(name))
-        return QString();
-    return name;
+    return SafeBaseName(TFTPDataModule::ExtractFTPFileName(entry));
 }
 
 QString temporaryName(const QString &name)
