@@ -28,6 +28,10 @@ struct ConnectionDef {
     // Create the user functions (LowerCase) in the database when missing;
     // off for a server's maintenance database.
     bool createFunctions = true;
+    // Reads only: SQLite opened read-only, PostgreSQL sessions in read-only
+    // transactions; a writing statement fails (report templates carry their
+    // own SQL).
+    bool readOnly = false;
 
     static ConnectionDef sqlite(const QString &file);
     static ConnectionDef postgres(const QString &host, const QString &port, const QString &user,

@@ -23,3 +23,8 @@ Error::Error(const QString &message, const QString &sql, const QString &code, in
 }
 
 } // namespace db
+
+QString db::readOnlyMessage()
+{
+    return QStringLiteral("Изменение данных запрещено: база данных открыта только для чтения");
+}

@@ -28,4 +28,7 @@ private:
     int m_batchRow;
 };
 
+// The text of a writing statement on a read-only connection.
+QString readOnlyMessage();
+
 } // namespace db

@@ -44,6 +44,8 @@ PgEngine::PgEngine(const ConnectionDef &def)
     add("connect_timeout", def.connectTimeoutSec > 0 ? QString::number(def.connectTimeoutSec) : QString());
     add("client_encoding", QStringLiteral("UTF8"));
     add("application_name", QStringLiteral("mirvalt"));
+    if (def.readOnly)
+        add("options", QStringLiteral("-c default_transaction_read_only=on"));
     std::vector<const char *> k, v;
     for (size_t i = 0; i < keys.size(); ++i) {
         k.push_back(keys[i].constData());
@@ -98,7 +100,13 @@ Error PgEngine::error(PGresult *result, const QString &sql, int batchRow) const
         msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     }
     PQclear(result);
+<<<<<<< HEAD
     return Error(safeMessage(msg, state), sql, state, batchRow);
+=======
+    if (state == QLatin1String("25006"))   // read_only_sql_transaction
+        msg = readOnlyMessage();
+    throw Error(safeMessage(msg, state), sql, state);
+>>>>>>> g2
 }
 
 void PgEngine::ensureFunctions()

@@ -48,10 +48,11 @@ constexpr UserFunctionEntry userFunctions[] = {
 
 } // namespace
 
-SqliteEngine::SqliteEngine(const ConnectionDef &def) : m_file(def.file), m_busyTimeoutMs(def.busyTimeoutMs)
+SqliteEngine::SqliteEngine(const ConnectionDef &def)
+    : m_file(def.file), m_busyTimeoutMs(def.busyTimeoutMs), m_readOnly(def.readOnly)
 {
-    const int rc = sqlite3_open_v2(def.file.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = def.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(def.file.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(m_db);
@@ -63,8 +64,11 @@ SqliteEngine::SqliteEngine(const ConnectionDef &def) : m_file(def.file), m_busyT
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     try {
         // page_size only takes on a new file and must come before WAL.
-        execScript(QStringLiteral("PRAGMA encoding='UTF-8'; PRAGMA page_size=4096; PRAGMA synchronous=FULL; "
-                                  "PRAGMA locking_mode=NORMAL; PRAGMA journal_mode=WAL;"));
+        if (m_readOnly)
+            execScript(QStringLiteral("PRAGMA query_only=1;"));
+        else
+            execScript(QStringLiteral("PRAGMA encoding='UTF-8'; PRAGMA page_size=4096; PRAGMA synchronous=FULL; "
+                                      "PRAGMA locking_mode=NORMAL; PRAGMA journal_mode=WAL;"));
         registerFunctions();
     } catch (...) {
         sqlite3_close_v2(m_db);
@@ -95,6 +99,8 @@ QString SqliteEngine::lowerCase(const QString &text)
 
 void SqliteEngine::fail(const QString &sql) const
 {
+    if (m_readOnly && (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_READONLY)
+        throw Error(readOnlyMessage(), sql, QString::number(sqlite3_extended_errcode(m_db)));
     throw Error(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, QString::number(sqlite3_extended_errcode(m_db)));
 }
 

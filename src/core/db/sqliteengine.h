@@ -24,6 +24,7 @@ public:
     void backupTo(const QString &file);
 
     sqlite3 *handle() const { return m_db; }
+    bool readOnly() const { return m_readOnly; }
     [[noreturn]] void fail(const QString &sql) const;   // raises the last error
 
     // The Unicode lower case used by the SQL function LowerCase.
@@ -35,6 +36,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_file;
     int m_busyTimeoutMs;
+    bool m_readOnly = false;
 };
 
 } // namespace db

@@ -40,8 +40,10 @@ void SqliteStatement::fail()
 {
     // The error text belongs to the step; reset would replace the code.
     sqlite3 *db = m_engine->handle();
-    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-    const QString code = QString::number(sqlite3_extended_errcode(db));
+    const int rc = sqlite3_extended_errcode(db);
+    const QString msg = m_engine->readOnly() && (rc & 0xff) == SQLITE_READONLY ? readOnlyMessage()
+                                                                                : QString::fromUtf8(sqlite3_errmsg(db));
+    const QString code = QString::number(rc);
     sqlite3_reset(m_stmt);
     m_state = State::Idle;
     throw Error(msg, sql(), code);

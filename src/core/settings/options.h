@@ -72,6 +72,8 @@ public:
 
     QString WorkPath() const { return FWorkPath; }
     QString RealPath() const { return FRealPath; }
+    // Tests: the folder that stands for the executable's (ends with '/').
+    void SetRealPath(const QString &path) { FRealPath = path.endsWith('/') ? path : path + '/'; }
     QString TEMPPath() const { return FTEMPPath; }
 
     // ---- the catalogue

@@ -1,0 +1,212 @@
+#include "catalog/catalogtestsupport.h"
+#include "core/db/query.h"
+#include "core/report/reportdatamodule.h"
+#include "core/report/reportexport.h"
+#include "reporttestsupport.h"
+
+#include <QDateTime>
+
+using namespace reporttest;
+
+namespace {
+
+// Reports over a register database with two receipts of shift 3.
+class ReportDBTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        catalogtest::KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Options->SetRealPath(resources());
+        Options->SetKassaName(QStringLiteral("Магазин"));
+        DBKassaDataModule = kassa.get();
+        const int group = addGroup("Напитки");
+        const int sub = addGroup("Соки", group);
+        juice = addProduct("Сок яблочный", {}, sub);
+        bread = addProduct("Хлеб");
+        const QDateTime day(QDate(2026, 3, 5), QTime(10, 0));
+        addCheck(1, 101, day, {{juice, "Сок яблочный", 120.5, 2, 0}, {bread, "Хлеб", 45, 1, 5}}, 281);
+        addCheck(2, 102, day.addSecs(3600), {{bread, "Хлеб", 45, 3, 0}}, 135);
+    }
+    void TearDown() override
+    {
+        DBKassaDataModule = nullptr;
+        catalogtest::KassaDBTest::TearDown();
+    }
+    struct Row {
+        int product;
+        const char *name;
+        double price, quantity, discount;
+    };
+    void addCheck(int cod, int number, const QDateTime &date, const std::vector<Row> &rows, double summa)
+    {
+        auto &c = kassa->KassaDatabase;
+        c.exec("insert into CheckData (Cod, Smena, DocDate, DocNumber, Summa, CheckTypeCod, FRSerialNumber, "
+               "FNSerialNumber, Kassir, FSRARID) values (:Cod, 3, :D, :N, :S, 0, '0001', '9999', 'Иванова', '0300')",
+               {{"Cod", cod}, {"D", date}, {"N", number}, {"S", summa}});
+        int n = 1;
+        for (const Row &r : rows)
+            c.exec("insert into CheckRows (RowNum, ProductName, ProductCod, Price, Quantity, DiscountSumma, CheckCod, "
+                   "Deleted) values (:R, :Name, :P, :Price, :Q, :Disc, :C, :Del)",
+                   {{"R", n++}, {"Name", QString::fromUtf8(r.name)}, {"P", r.product}, {"Price", r.price},
+                    {"Q", r.quantity}, {"Disc", r.discount}, {"C", cod}, {"Del", false}});
+        c.exec("insert into CheckPayTypes (CheckCod, PayMethod, Summa) values (:C, 0, 200)", {{"C", cod}});
+        c.exec("insert into CheckPayTypes (CheckCod, PayMethod, Summa) values (:C, 1, :S)", {{"C", cod}, {"S", summa - 200}});
+    }
+    void setParams(TReportDataModule &m, const QString &group = "''", int product = 0)
+    {
+        m.AddVariable("Smena", "3");
+        m.AddVariable("FromDate", "DATETIME('2026-03-05 00:00:00.000')");
+        m.AddVariable("ToDate", "DATETIME('2026-03-05 23:59:59.999')");
+        m.AddVariable("FSRARID", "'0300'");
+        m.AddVariable("ProductCod", QString::number(product));
+        m.AddVariable("GroupCod", group);
+        m.AddVariable("FRSerialNumber", "'0001'");
+        m.AddVariable("FNSerialNumber", "''");
+    }
+    int juice = 0, bread = 0;
+};
+
+} // namespace
+
+TEST_P(ReportDBTest, ShiftSalesPrintsAndExports)
+{
+    TReportDataModule m;
+    m.SetDatabase(true);
+    ASSERT_TRUE(m.LoadReport("SmenaSales.fr3"));
+    setParams(m);
+    const QString text = pdfText(savePdf(m, folder() + "/s.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Продажи за смену № 3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Сок яблочный\\s+2\\.000\\s+241\\.00"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Хлеб\\s+4\\.000\\s+175\\.00"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Итого:\\s+416\\.00"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Страница 1 из 1")));
+
+    ASSERT_TRUE(m.Export(TReportExport::CSV, folder() + "/s.csv", false));
+    const QString csv = QString::fromUtf8(kit::readFile(folder() + "/s.csv"));
+    EXPECT_TRUE(csv.contains(QStringLiteral("Сок яблочный;2.000;241.00\r\n"))) << csv.toStdString();
+    ASSERT_TRUE(m.Export(TReportExport::HTML, folder() + "/s.html", false));
+    EXPECT_TRUE(QString::fromUtf8(kit::readFile(folder() + "/s.html")).contains(QStringLiteral("<td>Хлеб</td>")));
+    ASSERT_TRUE(m.Export(TReportExport::Text, folder() + "/s.txt", false));
+    const QString plain = QString::fromUtf8(kit::readFile(folder() + "/s.txt"));
+    EXPECT_TRUE(plain.contains(QRegularExpression(QStringLiteral("\nХлеб +4\\.000 +175\\.00\n")))) << plain.toStdString();
+    ASSERT_TRUE(m.Export(TReportExport::RTF, folder() + "/s.rtf", false));
+    EXPECT_TRUE(kit::readFile(folder() + "/s.rtf").startsWith("{\\rtf1"));
+}
+
+TEST_P(ReportDBTest, PeriodFiltersByGroupTreeAndProduct)
+{
+    const int sub = db::Query(kassa->KassaDatabase, "select GroupCod from Products where Cod = :C").bind("C", juice).scalar().toInt();
+    const int top = db::Query(kassa->KassaDatabase, "select GroupCod from Products where Cod = :C").bind("C", sub).scalar().toInt();
+    struct Case {
+        QString group;
+        int product;
+        bool juiceShown, breadShown;
+    } cases[] = {
+        {"''", 0, true, true},
+        {QStringLiteral("',%1,%2,'").arg(top).arg(sub), 0, true, false},
+        {"''", bread, false, true},
+    };
+    for (const Case &c : cases) {
+        TReportDataModule m;
+        m.SetDatabase(true);
+        ASSERT_TRUE(m.LoadReport("PeriodSales.mvr"));
+        setParams(m, c.group, c.product);
+        const QString text = pdfText(savePdf(m, folder() + "/p.pdf"));
+        EXPECT_EQ(text.contains(QStringLiteral("Сок яблочный")), c.juiceShown) << c.group.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Хлеб")), c.breadShown) << c.group.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("05.03.2026"))) << text.toStdString();
+    }
+}
+
+TEST_P(ReportDBTest, CheckCopyShowsTheReceiptOfItsCode)
+{
+    struct Screens : IReportScreens {
+        QString text;
+        QString folder;
+        void ShowPreview(TReportDataModule &m, QObject *, const TReport *) override
+        {
+            text = pdfText(savePdf(m, folder + "/c.pdf"));
+        }
+        void ShowDesigner(TReportDataModule &, QObject *) override {}
+    } screens;
+    screens.folder = folder();
+    SetReportScreens(&screens);
+    TReportDataModule m;
+    m.PrintCheck(1);
+    SetReportScreens(nullptr);
+    EXPECT_EQ(m.Variables().Find("Cod")->category, "Check");
+    EXPECT_TRUE(screens.text.contains(QStringLiteral("КОПИЯ ЧЕКА № 101"))) << screens.text.toStdString();
+    EXPECT_TRUE(screens.text.contains(QStringLiteral("1. Сок яблочный")));
+    EXPECT_TRUE(screens.text.contains(QRegularExpression(QStringLiteral("2 x 120\\.5\\s+241\\.00"))));
+    EXPECT_TRUE(screens.text.contains(QRegularExpression(QStringLiteral("БЕЗНАЛИЧНЫЕ\\s+81\\.00"))));
+    EXPECT_TRUE(screens.text.contains(QRegularExpression(QStringLiteral("ИТОГ\\s+281\\.00"))));
+    EXPECT_FALSE(screens.text.contains(QStringLiteral("102")));
+}
+
+TEST_P(ReportDBTest, TemplateSqlCannotWrite)
+{
+    const char *statements[] = {
+        "delete from Products",
+        "with x as (select 1) delete from Products",
+        "select Cod from Products; delete from Products",
+    };
+    for (const char *sql : statements) {
+        TReportDataModule m;
+        m.SetDatabase(true);
+        kit::writeFile(folder() + "/w.mvr",
+                       QStringLiteral("[Query Q]\nSQL=%1\n[Band Data Q]\nHeight=5\n").arg(QString::fromUtf8(sql)).toUtf8());
+        ASSERT_TRUE(m.LoadReport(folder() + "/w.mvr"));
+        try {
+            m.Prepare();
+            ADD_FAILURE() << "no error for " << sql;
+        } catch (const std::exception &e) {
+            const QString msg = QString::fromUtf8(e.what());
+            EXPECT_TRUE(msg.contains(QStringLiteral("только читать")) || msg.contains(QStringLiteral("только для чтения")))
+                << e.what();
+        }
+    }
+    EXPECT_EQ(count("select count(*) from Products"), 4);
+}
+
+TEST_P(ReportDBTest, BrokenQueryAndMissingFieldFail)
+{
+    const char *bodies[] = {
+        "[Query Q]\nSQL=select Nothing from Products\n[Band Data Q]\nHeight=5\n",
+        "[Query Q]\nSQL=select Cod from Products\n[Band Data Q]\nHeight=5\nText=0 0 10 5 | | [Q.Name]\n",
+        "[Query Q]\nSQL=select Cod from Products where Cod = :Unknown\n[Band Data Q]\nHeight=5\n",
+    };
+    for (const char *body : bodies) {
+        TReportDataModule m;
+        m.SetDatabase(true);
+        kit::writeFile(folder() + "/b.mvr", QByteArray(body));
+        ASSERT_TRUE(m.LoadReport(folder() + "/b.mvr"));
+        EXPECT_THROW(m.Prepare(), std::runtime_error) << body;
+    }
+}
+
+TEST_P(ReportDBTest, LongListBreaksPagesWithPageNumbers)
+{
+    kassa->KassaDatabase.startTransaction();
+    for (int i = 0; i < 120; ++i)
+        addProduct(QStringLiteral("Товар %1").arg(i, 3, 10, QChar('0')));
+    kassa->KassaDatabase.commit();
+    TReportDataModule m;
+    m.SetDatabase(true);
+    kit::writeFile(folder() + "/l.mvr",
+                   QByteArray("[Query G]\nSQL=select ShortName from Products where ShortName like 'Т%' order by ShortName\n"
+                              "[Band Data G]\nHeight=6\nText=0 0 100 6 | | [Line]: [G.ShortName]\n"
+                              "[Band Summary]\nHeight=6\nText=0 0 100 6 | | Всего [COUNT()]\n"
+                              "[Band PageFooter]\nHeight=6\nText=0 0 100 6 | | Стр. [Page] из [TotalPages]\n"));
+    ASSERT_TRUE(m.LoadReport(folder() + "/l.mvr"));
+    const TPreparedReport r = m.Prepare();
+    const int perPage = int((297 - 20 - 6) / 6);
+    ASSERT_EQ(int(r.pages.size()), (120 + 1 + perPage - 1) / perPage);
+    const QString text = pdfText(savePdf(m, folder() + "/l.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Стр. 1 из %1").arg(r.pages.size())));
+    EXPECT_TRUE(text.contains(QStringLiteral("120: Товар 119")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Всего 120")));
+}
+
+MIRVALT_DB_TEST_SUITE(ReportDBTest);
