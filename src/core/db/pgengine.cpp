@@ -100,13 +100,9 @@ Error PgEngine::error(PGresult *result, const QString &sql, int batchRow) const
         msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     }
     PQclear(result);
-<<<<<<< HEAD
-    return Error(safeMessage(msg, state), sql, state, batchRow);
-=======
     if (state == QLatin1String("25006"))   // read_only_sql_transaction
         msg = readOnlyMessage();
-    throw Error(safeMessage(msg, state), sql, state);
->>>>>>> g2
+    return Error(safeMessage(msg, state), sql, state, batchRow);
 }
 
 void PgEngine::ensureFunctions()
