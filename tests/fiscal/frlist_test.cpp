@@ -1,6 +1,9 @@
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "fiscal/createfr.h"
 #include "fiscal/frlist.h"
+#include "kit/scriptedinteraction.h"
+#include "kit/tempdir.h"
 #include "fiscal/nonfr.h"
 #include "fiscaltestsupport.h"
 #include "kit/recordingfr.h"
@@ -281,6 +284,38 @@ TEST_F(NonFiscalPrintTest, AllRowsDeletedPrintsNothing)
     list[0]->Check->AddRow(r.release());
     EXPECT_FALSE(list.PrintNonFiscalCheck(1, nfCheque, QString()));
     EXPECT_TRUE(printer->Calls.isEmpty());
+}
+
+// A fresh installation sells on the virtual registers without asking for a
+// device, a library or a printer.
+TEST_F(FRListTest, OutOfTheBoxSale)
+{
+    kit::TempHome home;
+    kit::ScriptedInteraction noQuestions;
+    TFRList list;
+    for (int n = 1; n <= 3; ++n) {
+        list.Add(CreateFR(n));
+        ASSERT_NE(dynamic_cast<TNonFR *>(list[n - 1]), nullptr);
+        list[n - 1]->UpdateFRStatus(false);
+    }
+    list.NewCheck();
+    list[0]->Check->AddRow(row("120.00", 1).release());
+    list[2]->Check->AddRow(row("30.50", 2).release());
+    pay(list, 1, "100.00", true);
+    pay(list, 0, "81.00", false);
+    list.RefreshDiscount();
+    list.SavePayInfoToCheck();
+    store.saved.clear();
+    for (int i = 0; i < list.Count(); ++i) {
+        TFR &fr = *list[i];
+        EXPECT_EQ(fr.Check->PayList.Summa(), fr.Check->Summa()) << i;
+        ASSERT_TRUE(fr.PrintCheck(*fr.Check)) << i;
+        fr.Check->Status = csDone;
+        EXPECT_TRUE(fr.SaveCheck(false)) << i;
+    }
+    ASSERT_EQ(store.saved.size(), 3u);
+    EXPECT_EQ(store.saved[0].summa + store.saved[2].summa, money("181.00"));
+    EXPECT_EQ(list[0]->Check->FRSerialNumber, QStringLiteral("Виртуальная касса № 1"));
 }
 
 } // namespace

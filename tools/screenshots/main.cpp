@@ -18,6 +18,7 @@
 #include "core/ui/myperiodquery.h"
 #include "core/ui/waitframe.h"
 #include "core/ui/winstylesdatamodule.h"
+#include "fiscal/ui/scalesform.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemimage.h"
@@ -343,6 +344,23 @@ public:
         return form;
     }
 
+    // The weighing dialog: a stable or an unstable weight, or the manual entry over it.
+    enum class Weighing { Stable, Unstable, Manual };
+    QWidget *scales(QSize size, Weighing mode)
+    {
+        TBaseForm *form = coveredForm(size);
+        auto *dialog = new TScalesForm(QStringLiteral("Взвесьте товар: Яблоки Голден, кг"), form, TProc());
+        dialog->Scales = std::make_unique<TScales>(TScalesParams());
+        dialog->ShowDialog();
+        if (mode == Weighing::Stable)
+            dialog->onGetWeight(1.234, 0.05, true);
+        else
+            dialog->onGetWeight(0.987, 0.05, false);
+        if (mode == Weighing::Manual)
+            dialog->SetQuantityButton->click();
+        return form;
+    }
+
     QWidget *choice(QSize size)
     {
         TBaseForm *form = coveredForm(size);
@@ -548,6 +566,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("wait_cancel"), [&](QSize s) { return r.wait(s, true); }},
         {QStringLiteral("input"), [&](QSize s) { return r.input(s); }},
         {QStringLiteral("choice"), [&](QSize s) { return r.choice(s); }},
+        {QStringLiteral("scales_stable"), [&](QSize s) { return r.scales(s, ScreenRenderer::Weighing::Stable); }},
+        {QStringLiteral("scales_unstable"), [&](QSize s) { return r.scales(s, ScreenRenderer::Weighing::Unstable); }},
+        {QStringLiteral("scales_manual"), [&](QSize s) { return r.scales(s, ScreenRenderer::Weighing::Manual); }},
         {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},
         {QStringLiteral("columnlist"), [&](QSize s) { return r.columnList(s); }},
     };
