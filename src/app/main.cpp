@@ -2,6 +2,7 @@
 #include "catalog/dbusersdatamodule.h"
 #include "core/critical.h"
 #include "core/db/connectiondefs.h"
+#include "fiscal/ui/systemprinterprovider.h"
 #include "program/maindbdatamodule.h"
 #include "core/log.h"
 #include "program/maindatamodule.h"
@@ -75,12 +76,15 @@ int main(int argc, char *argv[])
     WinStylesDataModule = new TWinStylesDataModule;
     TWidgetUserInteraction userInteraction;   // logic asks the user through the dialogs
     SetUserInteraction(&userInteraction);
+    TSystemPrinterProvider systemPrinters;   // the printer register prints through them
+    SetPrinterProvider(&systemPrinters);
     MainDBDataModule = new TMainDBDataModule;
     StartForm = new TStartForm;
     StartForm->show();
 
     const int rc = app.exec();
     SetUserInteraction(nullptr);
+    SetPrinterProvider(nullptr);
 
     delete SyncDataModule;
     SyncDataModule = nullptr;
