@@ -3,6 +3,7 @@
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
 #include "core/db/connectiondefs.h"
+#include "fiscal/ui/systemprinterprovider.h"
 #include "program/maindbdatamodule.h"
 #include "core/log.h"
 #include "program/maindatamodule.h"
@@ -90,12 +91,15 @@ int main(int argc, char *argv[])
             return picker.GetGroupProduct(caption, group, QString());
         });
     SetUserInteraction(&userInteraction);
+    TSystemPrinterProvider systemPrinters;   // the printer register prints through them
+    SetPrinterProvider(&systemPrinters);
     MainDBDataModule = new TMainDBDataModule;
     StartForm = new TStartForm;
     StartForm->show();
 
     const int rc = app.exec();
     SetUserInteraction(nullptr);
+    SetPrinterProvider(nullptr);
 
     delete SyncDataModule;
     SyncDataModule = nullptr;

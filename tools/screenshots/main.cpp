@@ -25,6 +25,7 @@
 #include "core/ui/myperiodquery.h"
 #include "core/ui/waitframe.h"
 #include "core/ui/winstylesdatamodule.h"
+#include "fiscal/ui/scalesform.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemimage.h"
@@ -349,6 +350,23 @@ public:
         auto *dialog = new TMyInputQuery({QStringLiteral("Количество")}, {QStringLiteral("1")}, form, TProc());
         dialog->SetShowQuantityButtons(true);
         dialog->ShowDialog();
+        return form;
+    }
+
+    // The weighing dialog: a stable or an unstable weight, or the manual entry over it.
+    enum class Weighing { Stable, Unstable, Manual };
+    QWidget *scales(QSize size, Weighing mode)
+    {
+        TBaseForm *form = coveredForm(size);
+        auto *dialog = new TScalesForm(QStringLiteral("Взвесьте товар: Яблоки Голден, кг"), form, TProc());
+        dialog->Scales = std::make_unique<TScales>(TScalesParams());
+        dialog->ShowDialog();
+        if (mode == Weighing::Stable)
+            dialog->onGetWeight(1.234, 0.05, true);
+        else
+            dialog->onGetWeight(0.987, 0.05, false);
+        if (mode == Weighing::Manual)
+            dialog->SetQuantityButton->click();
         return form;
     }
 
@@ -714,6 +732,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("wait_cancel"), [&](QSize s) { return r.wait(s, true); }},
         {QStringLiteral("input"), [&](QSize s) { return r.input(s); }},
         {QStringLiteral("choice"), [&](QSize s) { return r.choice(s); }},
+        {QStringLiteral("scales_stable"), [&](QSize s) { return r.scales(s, ScreenRenderer::Weighing::Stable); }},
+        {QStringLiteral("scales_unstable"), [&](QSize s) { return r.scales(s, ScreenRenderer::Weighing::Unstable); }},
+        {QStringLiteral("scales_manual"), [&](QSize s) { return r.scales(s, ScreenRenderer::Weighing::Manual); }},
         {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},
         {QStringLiteral("columnlist"), [&](QSize s) { return r.columnList(s); }},
         {QStringLiteral("reports"), [](QSize s) { return reportscreens::reportsFrame(s); }},

@@ -1,0 +1,33 @@
+#include "fiscal/createfr.h"
+
+#include "core/settings/options.h"
+#include "fiscal/nonfr.h"
+#include "fiscal/printerfr.h"
+
+#include <stdexcept>
+
+std::unique_ptr<TFR> CreateFR(int FRNumber)
+{
+    if (FRNumber == 3)
+        return std::make_unique<TNonFR>(3);
+    if (!Options->UseFR() || Options->CrashMode())
+        return std::make_unique<TNonFR>(FRNumber);
+    TFRParams params;
+    Options->LoadFrParams(FRNumber, params);
+    switch (params.FRType) {
+    case frVirtual:
+        return std::make_unique<TNonFR>(FRNumber);
+    case frPrinter:
+        return std::make_unique<TPrinterFR>(FRNumber);
+    // The drivers (ATOL library and web server, own service, Merkury, JSON-RPC
+    // module) add their rows here as they are built.
+    default:
+        throw std::runtime_error("Неподдерживаемый тип ФР");
+    }
+}
+
+void CreateFR(std::unique_ptr<TFR> &FR, int FRNumber)
+{
+    auto made = CreateFR(FRNumber);
+    FR = std::move(made);
+}
