@@ -1,21 +1,14 @@
 #pragma once
 
+#include "egais/egaisproduct.h"
+#include "egais/egaisservice.h"
+
 #include <QString>
 
 class TProduct;
 namespace db {
 class Connection;
 }
-
-// An alcohol product of the EGAIS reference (table EGAISProducts).
-struct TEGAISProduct {
-    QString AlcCod;
-    QString FullName;
-    QString ShortName;
-    QString ProductVCode;
-    QString Capacity;
-    QString AlcVolume;
-};
 
 // The EGAIS database: for now only the look-up of one product by its alcohol
 // code, the least the goods screens need; the rest comes with the EGAIS
@@ -29,8 +22,3 @@ public:
 private:
     db::Connection &m_connection;
 };
-
-// The goods card from an EGAIS product: its codes and volumes, the kind from
-// the kind code (beer for 261..270 and 500..520), the names when
-// replaceNames, the alcohol codes cleared first when clearCodes.
-void FillProductFromEGAIS(TProduct &aProduct, const TEGAISProduct &aEGAISProduct, bool clearCodes, bool replaceNames);

@@ -45,7 +45,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) && watched->isWidgetType())
+        // Show too: a style sheet polished after our fix gives the hint its
+        // half-strength colour back.
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::StyleChange ||
+             event->type() == QEvent::Show) &&
+            watched->isWidgetType())
             if (auto *edit = qobject_cast<QLineEdit *>(watched))
                 fix(edit);
         return QObject::eventFilter(watched, event);
