@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/card.h"
+#include "catalog/check.h"
 #include "catalog/contragent.h"
 #include "catalog/frserial.h"
 #include "catalog/product.h"
@@ -11,9 +12,11 @@
 #include "core/db/sqlcondition.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 // The register database (KassaDB.db, or the common PostgreSQL database): the
 // only place where its SQL is written. One instance per thread, each with its
@@ -119,11 +122,60 @@ public:
     // ---- partners
     bool LoadContragent(int Cod, TContragent &aContragent);
 
+    // ---- receipts (dbkassachecks.cpp)
+    // Header, payments and (unless OnlyStatus) rows in one transaction under
+    // DBKassaCriticalSection; a failure rolls back, restores Cod and raises
+    // "Ошибка сохранения чека в БД: ...".
+    bool SaveCheck(TCheck &aCheck, bool OnlyStatus);
+    void SaveCheckRows(int Cod, TCheck &aCheck);
+    void SaveCheckPayList(int Cod, TCheck &aCheck);
+    // False for a missing key (the receipt is untouched). Loaders raise
+    // "Ошибка загрузки чека из БД: ...".
+    bool LoadCheck(int Cod, TCheck &aCheck, const QString &aProductTypeFilter, bool aOnlyImportedProducts);
+    bool LoadCheckQuery(db::Query &query, TCheck &aCheck, const QString &aProductTypeFilter,
+                        bool aOnlyImportedProducts);
+    void LoadCheckPayList(TCheck &aCheck);
+    // Filter: three '0'/'1' for marked alcohol, other alcohol, other goods.
+    void LoadCheckRows(int Cod, TCheck &aCheck, const QString &aProductTypeFilter, bool aOnlyImportedProducts);
+    bool LoadCheckByTaskID(const QString &aTaskID, TCheck &aCheck);
+    void DeleteCheck(int CheckCod);
+    void DeleteCheckRows(int CheckCod);
+    void DeleteCheckPay(int CheckCod);
+    // aFilter may name parameters; the caller binds them on the result.
+    db::Query GetCheckListQuery(const TFRSerial &FRSerial, int Smena, TCheckStatus Status, bool DescOrder,
+                                const db::SqlCondition &aFilter = db::SqlCondition());
+    db::Query GetCheckQuery(int Cod);
+    // The open receipt of this workplace with the highest key.
+    bool GetLastNewCheck(TCheck &aCheck);
+
+    // ---- shifts and housekeeping (dbkassasmena.cpp); an empty serial
+    // field matches any register. "Now" is DateTimeUtils::Now().
+    int GetStartSmenaNumOnDate(const TFRSerial &FRSerial, const QDateTime &aDate);
+    int GetEndSmenaNumOnDate(const TFRSerial &FRSerial, const QDateTime &aDate);
+    int GetLastSmenaNum(const TFRSerial &FRSerial);   // 1 without receipts
+    int GetLastSmenaCheck(const TFRSerial &FRSerial, int Smena);
+    // The oldest shift with a done receipt older than 48 hours that was not
+    // sent to the office; -1 when none.
+    int GetUnsendedSmena(QDateTime &aSmenaData, const TFRSerial &aFRSerial);
+    void MarkSmenaAsSended(int Num, const TFRSerial &aFRSerial, bool ASended);
+    void MarkSmenaAsSendedEGAIS(int Num, const TFRSerial &aFRSerial);
+    bool isSmenaSendedEGAIS(int Num, const TFRSerial &aFRSerial);
+    void MarkAllSmenaAsUnSended(const TFRSerial &aFRSerial);
+    void GetArhivFRSerialList(std::vector<TFRSerial> &aList);
+    bool GetFRSerialList(std::vector<TFRSerial> &aList);
+    void CancelLayOffChecks();
+    int GetLayOffChecksCount();
+    int GetLayOffChecksDays();
+    void DeleteTasksChecks();
+    void DeleteOldNewCheck();
+    bool FillTablesList(QMap<int, TTable *> &aTablesList);
+
     db::Connection KassaDatabase;
 
 private:
     bool isPG() const { return KassaDatabase.isPostgres(); }
     bool loadFirst(db::Query &query, TProduct &Product);
+    void markSmena(int Num, const TFRSerial &aFRSerial, const char *flag, bool value);
 
     // Positions of the tables' columns in this module's statements.
     db::ColumnMap m_productColumns;
@@ -131,6 +183,8 @@ private:
     db::ColumnMap m_cardColumns;
     db::ColumnMap m_cardTypeColumns;
     db::ColumnMap m_contragentColumns;
+    db::ColumnMap m_checkColumns;
+    db::ColumnMap m_checkRowColumns;
 
     bool m_searchIndex = false;
 };
