@@ -2,12 +2,16 @@
 #include "catalog/dbkassadatamodule.h"
 
 #include "catalog/kassatables.h"
+#include "catalog/softcheckjson.h"
+#include "core/fileutils.h"
 #include "core/critical.h"
 #include "core/db/error.h"
 #include "core/db/transaction.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <stdexcept>
 
@@ -331,4 +335,46 @@ bool TDBKassaDataModule::GetLastNewCheck(TCheck &aCheck)
             throw;
         throw std::runtime_error((QStringLiteral("Ошибка загрузки чека из БД: ") + cause).toStdString());
     }
+}
+
+bool TDBKassaDataModule::LoadChecksFromDir(const QString &aDir)
+{
+    const QDir dir(aDir);
+    if (aDir.isEmpty() || !dir.exists())
+        return false;
+    bool imported = false;
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString fileName = info.absoluteFilePath();
+        Log().Info(QStringLiteral("Загрузка файла софт чека: ") + fileName, QStringLiteral("LoadChecksFromDir"));
+        TCheck check;
+        // A file that cannot be read stays for a person to look at; the
+        // next one is read all the same.
+        try {
+            if (!ParseSoftCheckJSON(check, fileName))
+                continue;
+        } catch (const std::exception &e) {
+            Log().Error(fileName + QStringLiteral(": ") + causeOf(e), QStringLiteral("LoadChecksFromDir"));
+            continue;
+        }
+        for (const auto &row : check.Rows) {
+            TProduct copy;
+            copy.Assign(row->Product);
+            copy.Cod = 0;
+            if (FindByProduct(copy))
+                row->Product.Cod = copy.Cod;
+            copy.ExtCod = row->Product.ExtCod;
+            copy.ShortName = row->Product.ShortName;
+            copy.AddBarcode(row->Barcode);
+            if (!row->Price().isZero())
+                copy.Price = row->Price();
+            else
+                row->SetStored(copy.Price, row->Quantity(), row->DiscountProc(), row->DiscountSumma());
+            SaveProduct(copy, false);
+            row->Product.Cod = copy.Cod;
+        }
+        SaveCheck(check, false);
+        imported = true;
+        DeleteFileIfExists(fileName);
+    }
+    return imported;
 }

@@ -147,6 +147,10 @@ public:
     db::Query GetCheckQuery(int Cod);
     // The open receipt of this workplace with the highest key.
     bool GetLastNewCheck(TCheck &aCheck);
+    // Each soft-check file of the folder becomes a stored deferred receipt
+    // (its goods found or made) and is deleted; a file that does not parse
+    // is logged and stays. True when one was imported.
+    bool LoadChecksFromDir(const QString &aDir);
 
     // ---- shifts and housekeeping (dbkassasmena.cpp); an empty serial
     // field matches any register. "Now" is DateTimeUtils::Now().
