@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -79,7 +80,10 @@ bool TDBKassaDataModule::SaveCheck(TCheck &aCheck, bool OnlyStatus)
 void TDBKassaDataModule::SaveCheckRows(int Cod, TCheck &aCheck)
 {
     Log().Info(QStringLiteral("Запись строк чека"));
-    db::Transaction tx(KassaDatabase);
+    // Inside SaveCheck's transaction no savepoint of its own.
+    std::optional<db::Transaction> tx;
+    if (!InTransaction())
+        tx.emplace(KassaDatabase);
     DeleteCheckRows(Cod);
     db::Query insert(KassaDatabase, CheckRowsTable().insertSql());
     for (const auto &row : aCheck.Rows) {
@@ -91,12 +95,15 @@ void TDBKassaDataModule::SaveCheckRows(int Cod, TCheck &aCheck)
                        formatDecimals(row->Price().toDouble(), 2),
                    QStringLiteral("SaveCheckRows"));
     }
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 void TDBKassaDataModule::SaveCheckPayList(int Cod, TCheck &aCheck)
 {
-    db::Transaction tx(KassaDatabase);
+    std::optional<db::Transaction> tx;
+    if (!InTransaction())
+        tx.emplace(KassaDatabase);
     DeleteCheckPay(Cod);
     db::Query insert(KassaDatabase, CheckPayTypesTable().insertSql());
     const Currency checkSumma = aCheck.Summa();
@@ -120,7 +127,8 @@ void TDBKassaDataModule::SaveCheckPayList(int Cod, TCheck &aCheck)
             .bind("Paid", pay->Paid);
         insert.exec();
     }
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 bool TDBKassaDataModule::LoadCheck(int Cod, TCheck &aCheck, const QString &aProductTypeFilter, bool aOnlyImportedProducts)
