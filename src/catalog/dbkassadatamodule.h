@@ -5,6 +5,7 @@
 #include "catalog/contragent.h"
 #include "catalog/frserial.h"
 #include "catalog/product.h"
+#include "catalog/productplulist.h"
 #include "core/currency.h"
 #include "core/db/columnmap.h"
 #include "core/db/connection.h"
@@ -119,8 +120,36 @@ public:
     void SaveCardType(TCardType &aCardType);
     void DeleteCardType(int aCod);
 
-    // ---- partners
+    // ---- partners (dbkassacontragents.cpp)
     bool LoadContragent(int Cod, TContragent &aContragent);
+    // FindByINN: an unsaved partner updates the one stored under its INN.
+    void SaveContragent(TContragent &aContragent, bool FindByINN);
+    bool DeleteContragent(int Cod);
+
+    // ---- PLU lists of scales (dbkassaplulists.cpp)
+    bool SaveProductPLUList(TProductPLUList &ProductPLUList);   // one transaction
+    bool LoadProductPLUList(int Cod, TProductPLUList &ProductPLUList);
+    bool DeleteProductPLUList(int Cod);
+
+    // ---- groups (dbkassagroups.cpp): "5,7,11,9", depth first; a cycle
+    // in the stored tree ends the walk.
+    QString GetGroupTree(int aGroupCod);
+
+    // ---- goods maintenance (dbkassamaintenance.cpp)
+    // Marked units of done receipts in the days from aFrom to aTo, returns
+    // netted against the first sale of the mark; deleted rows left out.
+    void GetMarkedProductsSales(const QDateTime &aFrom, const QDateTime &aTo, TProductTypes aProductType,
+                                std::vector<std::unique_ptr<TCheckRow>> &aRows);
+    void ClearProductList(TProductTypes aProductType);
+    // All goods for an empty condition; KASSA/RestsControlType > 0 marks
+    // them deleted instead.
+    void ClearProductList(const db::SqlCondition &aProductFilter);
+    // Deleted goods that no stock document and no receipt uses.
+    void ClearDeletedProductList();
+    enum class TProductDataColumn { Nalog };
+    // One column of the fixed list on every goods row, the value bound.
+    void SetProductData(TProductDataColumn aColumn, const db::Value &aValue);
+    void SetImportedFlag();
 
     // ---- receipts (dbkassachecks.cpp)
     // Header, payments and (unless OnlyStatus) rows in one transaction under
