@@ -2,6 +2,7 @@
 
 #include "catalog/card.h"
 #include "catalog/check.h"
+#include "catalog/cloudrecords.h"
 #include "catalog/contragent.h"
 #include "catalog/frserial.h"
 #include "catalog/product.h"
@@ -150,6 +151,27 @@ public:
     // One column of the fixed list on every goods row, the value bound.
     void SetProductData(TProductDataColumn aColumn, const db::Value &aValue);
     void SetImportedFlag();
+
+    // ---- rules from the cloud (dbkassacloud.cpp); each list is stored
+    // whole or not at all. "Now" is DateTimeUtils::Now().
+    void SaveAlcoMRCList(const std::vector<std::unique_ptr<TAlcoMRCInfo>> &aAlcoMRCList);
+    // The current minimum price of a unit, scaled to its volume; 0 when none.
+    Currency GetAlcoMRC(const QString &AlcCode, const QString &ProductVCode, double Capacity, double AlcVolume);
+    void SaveCloudMessagesList(const std::vector<std::unique_ptr<TCloudMessage>> &aCloudMessagesList);
+    db::Query GetCloudMessagesList();
+    void SetMessageReaded(const QString &aobjectId);
+    int GetMessagesNotReadedCount();
+    // Replaces the cloud's rows; rows entered here stay.
+    void SaveCloudSaleRestrictDateList(const std::vector<std::unique_ptr<TCloudSaleRestrictDate>> &aCloudSaleRestrictDateList);
+    db::Query GetSaleRestrictDatesQuery();
+    bool LoadSaleRestrictDate(int Cod, TCloudSaleRestrictDate &aSaleRestrictDate);
+    bool SaveSaleRestrictDate(TCloudSaleRestrictDate &aRestrictDate);   // a local row
+    bool DeleteSaleRestrictDate(int aCod);
+    // "До <end> - <text>" into aMessage when restricted.
+    bool isProductTypeRestrictedOnDate(TProductTypes aProductType, const QDateTime &aDate, QString &aMessage);
+    bool isAlcCodeRestrictedOnDate(const QString &aAlcCode, const QDateTime &aDate, QString &aMessage);
+    void SaveCloudActionsList(const std::vector<std::unique_ptr<TCloudAction>> &aCloudActionsList);
+    Currency GetActionPrice(const QString &aAlcCode, Currency aPrice);
 
     // ---- receipts (dbkassachecks.cpp)
     // Header, payments and (unless OnlyStatus) rows in one transaction under
