@@ -173,6 +173,12 @@ public:
     void SaveCloudActionsList(const std::vector<std::unique_ptr<TCloudAction>> &aCloudActionsList);
     Currency GetActionPrice(const QString &aAlcCode, Currency aPrice);
 
+    // ---- text reports of a shift (dbkassareports.cpp): done receipts,
+    // rows not deleted; lines of PaperWidth characters, each ending in CR.
+    QString CreateZReportText(const TFRSerial &FRSerialNumber, int Smena, int PaperWidth);
+    QString CreateCashierReportText(const TFRSerial &FRSerialNumber, int Smena, int PaperWidth);
+    QString CreateProductReportText(const TFRSerial &FRSerialNumber, int Smena, int PaperWidth);
+
     // ---- receipts (dbkassachecks.cpp)
     // Header, payments and (unless OnlyStatus) rows in one transaction under
     // DBKassaCriticalSection; a failure rolls back, restores Cod and raises
