@@ -5,6 +5,7 @@
 #include "catalog/softcheckjson.h"
 #include "core/fileutils.h"
 #include "core/critical.h"
+#include "core/db/batch.h"
 #include "core/db/error.h"
 #include "core/db/transaction.h"
 #include "core/log.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -85,18 +87,61 @@ void TDBKassaDataModule::SaveCheckRows(int Cod, TCheck &aCheck)
     if (!InTransaction())
         tx.emplace(KassaDatabase);
     DeleteCheckRows(Cod);
-    db::Query insert(KassaDatabase, CheckRowsTable().insertSql());
+    std::optional<db::Query> insert;
+    if (isPG())
+        saveCheckRowsBatched(Cod, aCheck);
+    else
+        insert.emplace(KassaDatabase, CheckRowsTable().insertSql());
     for (const auto &row : aCheck.Rows) {
-        CheckRowsTable().bindValues(insert, *row);
-        insert.bind("CheckCod", Cod);
-        insert.exec();
-        row->Cod = GetLastRowID();
+        if (insert) {
+            CheckRowsTable().bindValues(*insert, *row);
+            insert->bind("CheckCod", Cod);
+            insert->exec();
+            row->Cod = GetLastRowID();
+        }
         Log().Info(QStringLiteral(" Строка: ") + row->Name() + '/' + formatDecimals(row->Quantity(), 3) + '*' +
                        formatDecimals(row->Price().toDouble(), 2),
                    QStringLiteral("SaveCheckRows"));
     }
     if (tx)
         tx->commit();
+}
+
+// On PostgreSQL each statement is a round trip: the keys come from the
+// sequence in one query and the rows go out as one pipelined batch.
+void TDBKassaDataModule::saveCheckRowsBatched(int Cod, TCheck &aCheck)
+{
+    if (aCheck.Rows.empty())
+        return;
+    std::vector<int> keys;
+    {
+        db::Query q(KassaDatabase, QStringLiteral("select nextval(pg_get_serial_sequence('checkrows', 'cod')) "
+                                                  "from generate_series(1, :N)"));
+        q.bind("N", int(aCheck.Rows.size()));
+        while (q.next())
+            keys.push_back(q[0].toInt());
+    }
+    std::sort(keys.begin(), keys.end());
+    if (keys.size() != aCheck.Rows.size())
+        throw db::Error(QStringLiteral("Не удалось получить ключи строк чека"));
+    static const QStringList names = CheckRowsTable().writtenNames();
+    static const int checkCod = int(names.indexOf(QStringLiteral("CheckCod")));
+    QStringList columns = names;
+    columns << QStringLiteral("Cod");
+    static const QString sql = QStringLiteral("insert into CheckRows(") + columns.join(QStringLiteral(", ")) +
+                               QStringLiteral(") values(:") + columns.join(QStringLiteral(", :")) + ')';
+    db::Batch batch(columns);
+    batch.reserve(int(aCheck.Rows.size()));
+    for (size_t i = 0; i < aCheck.Rows.size(); ++i) {
+        std::vector<db::Value> row = CheckRowsTable().values(*aCheck.Rows[i]);
+        row[size_t(checkCod)] = db::Value(Cod);
+        row.push_back(db::Value(keys[i]));
+        batch.add(row);
+    }
+    db::Query insert(KassaDatabase, sql);
+    insert.executeBatch(batch);
+    for (size_t i = 0; i < aCheck.Rows.size(); ++i)
+        aCheck.Rows[i]->Cod = keys[i];
 }
 
 void TDBKassaDataModule::SaveCheckPayList(int Cod, TCheck &aCheck)

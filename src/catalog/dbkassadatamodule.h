@@ -237,6 +237,7 @@ private:
     bool isPG() const { return KassaDatabase.isPostgres(); }
     bool loadFirst(db::Query &query, TProduct &Product);
     void markSmena(int Num, const TFRSerial &aFRSerial, const char *flag, bool value);
+    void saveCheckRowsBatched(int Cod, TCheck &aCheck);
 
     // Positions of the tables' columns in this module's statements.
     db::ColumnMap m_productColumns;

@@ -78,6 +78,13 @@ TEST_P(ChecksTest, SavesNewUpdatesAndReinsertsAMissingKey)
     EXPECT_EQ(rowsOf(cod), 2);
     EXPECT_EQ(paysOf(cod), 1);
     EXPECT_GT(check.Rows[0]->Cod, 0);
+    // Each row's key names its own stored row.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CheckRows where Cod = %1 and ProductName = 'Сыр'")
+                        .arg(check.Rows[1]->Cod)),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CheckRows where Cod = %1 and ProductName = 'Хлеб'")
+                        .arg(check.Rows[0]->Cod)),
+              1);
     EXPECT_EQ(lines, QStringList({"Запись чека|", "Запись строк чека|", " Строка: Хлеб/3*50|SaveCheckRows",
                                   " Строка: Сыр/2*400|SaveCheckRows"}));
 
