@@ -1,5 +1,7 @@
 #include "catalog/check.h"
 
+#include "catalog/kassaxmldatamodule.h"
+
 #include "catalog/receiptmath.h"
 
 #include <algorithm>
@@ -334,4 +336,11 @@ void TCheck::MinusPay(const TPayList &Source)
 void SetCheckSNO(TCheck &Check, int8_t Value)
 {
     Check.SNO = Value;
+}
+
+bool TCheck::GetResponseError(QString &Text) const
+{
+    if (Response.isEmpty())
+        return false;
+    return TKassaXMLDataModule::ParseResporseError(Response, Text);
 }

@@ -72,6 +72,8 @@ public:
     double Quantity() const;
     bool isCorrection() const { return CheckType >= ctCorrectSale && CheckType <= ctCorrectBuyReturn; }
     bool Paid() const;
+    // The UTM's error in Response (ParseResporseError); False when empty.
+    bool GetResponseError(QString &Text) const;
     bool isReadOnly() const { return SendedEGAIS || FRPrinted || Paid(); }
     int PayMethod() const;
     Currency PaySumma() const { return PayList.Summa(); }

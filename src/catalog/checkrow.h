@@ -31,6 +31,14 @@ public:
     void SetPrice(Currency Value);
     double Quantity() const { return fQuantity; }
     void SetQuantity(double Value);
+    // Values as stored, without the writers' rules (loading a receipt).
+    void SetStored(Currency aPrice, double aQuantity, double aDiscountProc, Currency aDiscountSumma)
+    {
+        fPrice = aPrice;
+        fQuantity = aQuantity;
+        fDiscountProc = aDiscountProc;
+        fDiscountSumma = aDiscountSumma;
+    }
 
     QString Name() const;
     Currency DiscountPrice() const;

@@ -2,6 +2,7 @@
 #include "catalog/dbkassadatamodule.h"
 
 #include "catalog/kassatables.h"
+#include "core/db/transaction.h"
 
 bool TDBKassaDataModule::LoadContragent(int Cod, TContragent &aContragent)
 {
@@ -17,15 +18,25 @@ bool TDBKassaDataModule::LoadContragent(int Cod, TContragent &aContragent)
     return true;
 }
 
-// The least the partners screen needs of the partner storage: by key.
-void TDBKassaDataModule::SaveContragent(TContragent &aContragent)
+void TDBKassaDataModule::SaveContragent(TContragent &aContragent, bool FindByINN)
 {
-    ContragentsTable().saveByKey(KassaDatabase, aContragent);
+    db::Transaction tx(KassaDatabase);
+    bool exists = ContragentsTable().exists(KassaDatabase, aContragent);
+    if (aContragent.Cod < 1 && FindByINN && !aContragent.INN.isEmpty()) {
+        // An unsaved partner takes the key of the one stored under its INN.
+        db::Query q(KassaDatabase, QStringLiteral("select Cod from Contragents where INN = :INN order by Cod"));
+        q.bind("INN", aContragent.INN);
+        if (q.next()) {
+            aContragent.Cod = q[0].toInt();
+            exists = true;
+        }
+    }
+    ContragentsTable().save(KassaDatabase, aContragent, exists);
+    tx.commit();
 }
 
-void TDBKassaDataModule::DeleteContragent(int Cod)
+bool TDBKassaDataModule::DeleteContragent(int Cod)
 {
-    db::Query q(KassaDatabase, QStringLiteral("delete from Contragents where Cod = :Cod"));
-    q.bind("Cod", Cod);
-    q.exec();
+    KassaDatabase.exec(QStringLiteral("delete from Contragents where Cod = :Cod"), {{QStringLiteral("Cod"), Cod}});
+    return true;
 }

@@ -11,7 +11,8 @@ TDBKassaDataModule *DBKassaDataModule = nullptr;
 
 TDBKassaDataModule::TDBKassaDataModule(QObject *parent)
     : QObject(parent), m_productColumns(ProductsTable().columnNames()), m_cardColumns(CardsTable().columnNames()),
-      m_cardTypeColumns(CardTypesTable().columnNames()), m_contragentColumns(ContragentsTable().columnNames())
+      m_cardTypeColumns(CardTypesTable().columnNames()), m_contragentColumns(ContragentsTable().columnNames()),
+      m_checkColumns(CheckDataTable().columnNames()), m_checkRowColumns(CheckRowsTable().columnNames())
 {
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "catalog/card.h"
+#include "catalog/check.h"
+#include "catalog/cloudrecords.h"
 #include "catalog/contragent.h"
 #include "catalog/frserial.h"
 #include "catalog/product.h"
+#include "catalog/productplulist.h"
 #include "core/currency.h"
 #include "core/db/columnmap.h"
 #include "core/db/connection.h"
@@ -11,6 +14,7 @@
 #include "core/db/sqlcondition.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -120,36 +124,123 @@ public:
     void SaveCardType(TCardType &aCardType);
     void DeleteCardType(int aCod);
 
-    // ---- scales PLU lists
-    // The list row and its entries by PLU, each with its goods card.
-    bool LoadProductPLUList(int Cod, TProductPLUList &List);
-    // The list row (a new list gets its key) and its entries, in one transaction.
-    void SaveProductPLUList(TProductPLUList &List);
+    // ---- partners (dbkassacontragents.cpp)
+    bool LoadContragent(int Cod, TContragent &aContragent);
+    // FindByINN: an unsaved partner updates the one stored under its INN.
+    void SaveContragent(TContragent &aContragent, bool FindByINN = false);
+    bool DeleteContragent(int Cod);
+
+    // ---- PLU lists of scales (dbkassaplulists.cpp)
+    bool SaveProductPLUList(TProductPLUList &ProductPLUList);   // one transaction
+    bool LoadProductPLUList(int Cod, TProductPLUList &ProductPLUList);
     bool DeleteProductPLUList(int Cod);
 
-    // ---- sale restriction dates
-    bool LoadSaleRestrictDate(int Cod, TCloudSaleRestrictDate &Date);
-    // Inserts when Cod is 0 (the new key goes into Cod), else updates.
-    void SaveSaleRestrictDate(TCloudSaleRestrictDate &Date);
-    bool DeleteSaleRestrictDate(int Cod);
+    // ---- groups (dbkassagroups.cpp): "5,7,11,9", depth first; a cycle
+    // in the stored tree ends the walk.
+    QString GetGroupTree(int aGroupCod);
 
-    // ---- partners
-    bool LoadContragent(int Cod, TContragent &aContragent);
-    // Updates by Cod, else inserts and puts the new key into the record.
-    void SaveContragent(TContragent &aContragent);
-    void DeleteContragent(int Cod);
+    // ---- goods maintenance (dbkassamaintenance.cpp)
+    // Marked units of done receipts in the days from aFrom to aTo, returns
+    // netted against the first sale of the mark; deleted rows left out.
+    void GetMarkedProductsSales(const QDateTime &aFrom, const QDateTime &aTo, TProductTypes aProductType,
+                                std::vector<std::unique_ptr<TCheckRow>> &aRows);
+    void ClearProductList(TProductTypes aProductType);
+    // All goods for an empty condition; KASSA/RestsControlType > 0 marks
+    // them deleted instead.
+    void ClearProductList(const db::SqlCondition &aProductFilter);
+    // Deleted goods that no stock document and no receipt uses.
+    void ClearDeletedProductList();
+    enum class TProductDataColumn { Nalog };
+    // One column of the fixed list on every goods row, the value bound.
+    void SetProductData(TProductDataColumn aColumn, const db::Value &aValue);
+    void SetImportedFlag();
 
-    // ---- shifts and groups for report parameters (dbkassareportparams.cpp)
-    int GetLastSmenaNum(const TFRSerial &FRSerial);
-    void GetArhivFRSerialList(std::vector<TFRSerial> &List);
-    // The group and every group below it, "12,15".
-    QString GetGroupTree(int GroupCod);
+    // ---- rules from the cloud (dbkassacloud.cpp); each list is stored
+    // whole or not at all. "Now" is DateTimeUtils::Now().
+    void SaveAlcoMRCList(const std::vector<std::unique_ptr<TAlcoMRCInfo>> &aAlcoMRCList);
+    // The current minimum price of a unit, scaled to its volume; 0 when none.
+    Currency GetAlcoMRC(const QString &AlcCode, const QString &ProductVCode, double Capacity, double AlcVolume);
+    void SaveCloudMessagesList(const std::vector<std::unique_ptr<TCloudMessage>> &aCloudMessagesList);
+    db::Query GetCloudMessagesList();
+    void SetMessageReaded(const QString &aobjectId);
+    int GetMessagesNotReadedCount();
+    // Replaces the cloud's rows; rows entered here stay.
+    void SaveCloudSaleRestrictDateList(const std::vector<std::unique_ptr<TCloudSaleRestrictDate>> &aCloudSaleRestrictDateList);
+    db::Query GetSaleRestrictDatesQuery();
+    bool LoadSaleRestrictDate(int Cod, TCloudSaleRestrictDate &aSaleRestrictDate);
+    bool SaveSaleRestrictDate(TCloudSaleRestrictDate &aRestrictDate);   // a local row
+    bool DeleteSaleRestrictDate(int aCod);
+    // "До <end> - <text>" into aMessage when restricted.
+    bool isProductTypeRestrictedOnDate(TProductTypes aProductType, const QDateTime &aDate, QString &aMessage);
+    bool isAlcCodeRestrictedOnDate(const QString &aAlcCode, const QDateTime &aDate, QString &aMessage);
+    void SaveCloudActionsList(const std::vector<std::unique_ptr<TCloudAction>> &aCloudActionsList);
+    Currency GetActionPrice(const QString &aAlcCode, Currency aPrice);
+
+    // ---- text reports of a shift (dbkassareports.cpp): done receipts,
+    // rows not deleted; lines of PaperWidth characters, each ending in CR.
+    QString CreateZReportText(const TFRSerial &FRSerialNumber, int Smena, int PaperWidth);
+    QString CreateCashierReportText(const TFRSerial &FRSerialNumber, int Smena, int PaperWidth);
+    QString CreateProductReportText(const TFRSerial &FRSerialNumber, int Smena, int PaperWidth);
+
+    // ---- receipts (dbkassachecks.cpp)
+    // Header, payments and (unless OnlyStatus) rows in one transaction under
+    // DBKassaCriticalSection; a failure rolls back, restores Cod and raises
+    // "Ошибка сохранения чека в БД: ...".
+    bool SaveCheck(TCheck &aCheck, bool OnlyStatus);
+    void SaveCheckRows(int Cod, TCheck &aCheck);
+    void SaveCheckPayList(int Cod, TCheck &aCheck);
+    // False for a missing key (the receipt is untouched). Loaders raise
+    // "Ошибка загрузки чека из БД: ...".
+    bool LoadCheck(int Cod, TCheck &aCheck, const QString &aProductTypeFilter, bool aOnlyImportedProducts);
+    bool LoadCheckQuery(db::Query &query, TCheck &aCheck, const QString &aProductTypeFilter,
+                        bool aOnlyImportedProducts);
+    void LoadCheckPayList(TCheck &aCheck);
+    // Filter: three '0'/'1' for marked alcohol, other alcohol, other goods.
+    void LoadCheckRows(int Cod, TCheck &aCheck, const QString &aProductTypeFilter, bool aOnlyImportedProducts);
+    bool LoadCheckByTaskID(const QString &aTaskID, TCheck &aCheck);
+    void DeleteCheck(int CheckCod);
+    void DeleteCheckRows(int CheckCod);
+    void DeleteCheckPay(int CheckCod);
+    // aFilter may name parameters; the caller binds them on the result.
+    db::Query GetCheckListQuery(const TFRSerial &FRSerial, int Smena, TCheckStatus Status, bool DescOrder,
+                                const db::SqlCondition &aFilter = db::SqlCondition());
+    db::Query GetCheckQuery(int Cod);
+    // The open receipt of this workplace with the highest key.
+    bool GetLastNewCheck(TCheck &aCheck);
+    // Each soft-check file of the folder becomes a stored deferred receipt
+    // (its goods found or made) and is deleted; a file that does not parse
+    // is logged and stays. True when one was imported.
+    bool LoadChecksFromDir(const QString &aDir);
+
+    // ---- shifts and housekeeping (dbkassasmena.cpp); an empty serial
+    // field matches any register. "Now" is DateTimeUtils::Now().
+    int GetStartSmenaNumOnDate(const TFRSerial &FRSerial, const QDateTime &aDate);
+    int GetEndSmenaNumOnDate(const TFRSerial &FRSerial, const QDateTime &aDate);
+    int GetLastSmenaNum(const TFRSerial &FRSerial);   // 1 without receipts
+    int GetLastSmenaCheck(const TFRSerial &FRSerial, int Smena);
+    // The oldest shift with a done receipt older than 48 hours that was not
+    // sent to the office; -1 when none.
+    int GetUnsendedSmena(QDateTime &aSmenaData, const TFRSerial &aFRSerial);
+    void MarkSmenaAsSended(int Num, const TFRSerial &aFRSerial, bool ASended);
+    void MarkSmenaAsSendedEGAIS(int Num, const TFRSerial &aFRSerial);
+    bool isSmenaSendedEGAIS(int Num, const TFRSerial &aFRSerial);
+    void MarkAllSmenaAsUnSended(const TFRSerial &aFRSerial);
+    void GetArhivFRSerialList(std::vector<TFRSerial> &aList);
+    bool GetFRSerialList(std::vector<TFRSerial> &aList);
+    void CancelLayOffChecks();
+    int GetLayOffChecksCount();
+    int GetLayOffChecksDays();
+    void DeleteTasksChecks();
+    void DeleteOldNewCheck();
+    bool FillTablesList(QMap<int, TTable *> &aTablesList);
 
     db::Connection KassaDatabase;
 
 private:
     bool isPG() const { return KassaDatabase.isPostgres(); }
     bool loadFirst(db::Query &query, TProduct &Product);
+    void markSmena(int Num, const TFRSerial &aFRSerial, const char *flag, bool value);
+    void saveCheckRowsBatched(int Cod, TCheck &aCheck);
 
     // Positions of the tables' columns in this module's statements.
     db::ColumnMap m_productColumns;
@@ -157,6 +248,8 @@ private:
     db::ColumnMap m_cardColumns;
     db::ColumnMap m_cardTypeColumns;
     db::ColumnMap m_contragentColumns;
+    db::ColumnMap m_checkColumns;
+    db::ColumnMap m_checkRowColumns;
 
     bool m_searchIndex = false;
 };

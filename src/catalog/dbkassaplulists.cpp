@@ -34,7 +34,7 @@ bool TDBKassaDataModule::LoadProductPLUList(int Cod, TProductPLUList &List)
     return true;
 }
 
-void TDBKassaDataModule::SaveProductPLUList(TProductPLUList &List)
+bool TDBKassaDataModule::SaveProductPLUList(TProductPLUList &List)
 {
     db::Transaction tx(KassaDatabase);
     bool exists = false;
@@ -61,6 +61,7 @@ void TDBKassaDataModule::SaveProductPLUList(TProductPLUList &List)
         rows.add({entry->Product.Cod, entry->PLU});
     ProductPLUListsTable().replaceChildRows(KassaDatabase, List.Cod, rows);
     tx.commit();
+    return true;
 }
 
 bool TDBKassaDataModule::DeleteProductPLUList(int Cod)

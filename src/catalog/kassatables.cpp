@@ -102,34 +102,51 @@ const db::TableDef barcodesTable("Barcodes", {
     D("ProductCod", Integer).parent().index("indBarcodesProductCod"),
 });
 
-const db::TableDef checkRowsTable("CheckRows", {
-    D("Cod", Integer).key(KeyKind::Serial),
-    D("RowNum", Integer).index("indCheckRowsOrderNum"),
-    D("ProductName", Text).since(6),
-    D("ProductType", Integer).since(19).index("indCheckRowsProductType"),
-    D("Department", Integer).since(14),
-    D("Nalog", Integer).since(15),
-    D("Barcode", Text).index("indCheckRowsBarcode"),
-    D("AM", Text),
-    D("AlcCode", Text).since(5).index("indCheckRowsAlcCode"),
-    D("Price", Real),
-    D("Quantity", Real),
-    D("ExtCod", Text).since(1),
-    D("ExchangeCod", Text).since(4).index("indCheckRowsExchangeCod"),
-    D("ProductCod", Integer).index("indCheckRowsProductCod"),
-    D("DiscountProc", Real).since(3),
-    D("DiscountSumma", Real).since(2),
-    D("PayId", Integer).since(13),
-    D("PayInfo", Text).since(12),
-    D("Provider", Integer).since(11),
-    D("ProviderName", Text).since(10),
-    D("PayAcc", Text).since(9),
-    D("PaySum", Real).since(8),
-    D("PayKomis", Real).since(7),
-    D("PaymentMode", Integer).since(16),
-    D("DiscountType", Integer).since(18),
-    D("Deleted", Bool).since(17),
-    D("CheckCod", Integer).index("indCheckRowsCheckCod"),
+// Getter and setter of a field with a rule of its own.
+template <class R>
+using Get = typename db::Column<R>::Getter;
+template <class R>
+using Set = typename db::Column<R>::Setter;
+
+// Price, quantity and discounts are written as the writers left them and
+// read back as stored (TCheckRow::SetStored).
+const db::Table<TCheckRow> checkRowsTable("CheckRows", {
+    C<TCheckRow>("Cod", Integer, &TCheckRow::Cod).key(KeyKind::Serial),
+    C<TCheckRow>("RowNum", Integer, &TCheckRow::Order).index("indCheckRowsOrderNum"),
+    C<TCheckRow>("ProductName", Text, [](const TCheckRow &r) { return db::Value(r.Product.Name().isEmpty() ? r.ProductName : r.Product.Name()); },
+                 [](TCheckRow &r, const db::Value &v) { r.ProductName = v.toString(); }).since(6),
+    C<TCheckRow>("ProductType", Integer, [](const TCheckRow &r) { return db::Value(int(r.Product.ProductType())); },
+                 [](TCheckRow &r, const db::Value &v) { r.ProductType = TProductTypes(v.toInt()); })
+        .since(19).index("indCheckRowsProductType"),
+    C<TCheckRow>("Department", Integer, [](const TCheckRow &r) { return db::Value(r.Product.Department); },
+                 [](TCheckRow &r, const db::Value &v) { r.Department = v.toInt(); }).since(14),
+    C<TCheckRow>("Nalog", Integer, [](const TCheckRow &r) { return db::Value(r.Product.Nalog); },
+                 [](TCheckRow &r, const db::Value &v) { r.Nalog = v.toInt(); }).since(15),
+    C<TCheckRow>("Barcode", Text, &TCheckRow::Barcode).index("indCheckRowsBarcode"),
+    C<TCheckRow>("AM", Text, &TCheckRow::AM),
+    C<TCheckRow>("AlcCode", Text, &TCheckRow::AlcCode).since(5).index("indCheckRowsAlcCode"),
+    C<TCheckRow>("Price", Real, [](const TCheckRow &r) { return db::Value(r.Price()); }, nullptr),
+    C<TCheckRow>("Quantity", Real, [](const TCheckRow &r) { return db::Value(r.Quantity()); }, nullptr),
+    C<TCheckRow>("ExtCod", Text, &TCheckRow::ExtCod).since(1),
+    C<TCheckRow>("ExchangeCod", Text, &TCheckRow::ExchangeCod).since(4).index("indCheckRowsExchangeCod"),
+    C<TCheckRow>("ProductCod", Integer, [](const TCheckRow &r) { return db::Value(r.Product.Cod); },
+                 [](TCheckRow &r, const db::Value &v) { r.Product.Cod = v.toInt(); }).index("indCheckRowsProductCod"),
+    C<TCheckRow>("DiscountProc", Real, [](const TCheckRow &r) { return db::Value(Currency::fromDouble(r.DiscountProc())); }, nullptr).since(3),
+    C<TCheckRow>("DiscountSumma", Real, [](const TCheckRow &r) { return db::Value(r.DiscountSumma()); }, nullptr).since(2),
+    C<TCheckRow>("PayId", Integer).since(13),
+    C<TCheckRow>("PayInfo", Text).since(12),
+    C<TCheckRow>("Provider", Integer).since(11),
+    C<TCheckRow>("ProviderName", Text).since(10),
+    C<TCheckRow>("PayAcc", Text).since(9),
+    C<TCheckRow>("PaySum", Real).since(8),
+    C<TCheckRow>("PayKomis", Real).since(7),
+    C<TCheckRow>("PaymentMode", Integer, [](const TCheckRow &r) { return db::Value(r.PaymentMode); },
+                 [](TCheckRow &r, const db::Value &v) { r.PaymentMode = v.toInt() == 0 ? 4 : v.toInt(); }).since(16),
+    C<TCheckRow>("DiscountType", Integer, [](const TCheckRow &r) { return db::Value(int(r.DiscountType)); },
+                 [](TCheckRow &r, const db::Value &v) { r.DiscountType = TDiscountType(v.toInt()); }).since(18),
+    C<TCheckRow>("Deleted", Bool, &TCheckRow::Deleted).since(17),
+    // The receipt's key, bound by the save.
+    C<TCheckRow>("CheckCod", Integer, [](const TCheckRow &) { return db::Value(); }, nullptr).index("indCheckRowsCheckCod"),
 });
 
 const db::TableDef checkPayTypesTable("CheckPayTypes", {
@@ -143,48 +160,62 @@ const db::TableDef checkPayTypesTable("CheckPayTypes", {
     D("Paid", Bool),
 });
 
-const db::TableDef checkDataTable("CheckData", {
-    D("Cod", Integer).key(KeyKind::Serial),
-    D("FSRARID", Text),
-    D("Smena", Integer).index("indCheckDataSmena"),
-    D("DocDate", Timestamp).index("indCheckDataDocDate"),
-    D("DocNumber", Integer).index("indCheckDataDocNumber"),
-    D("FDNumber", Text).since(1),
-    D("CheckTypeCod", Integer),
-    D("StatusCod", Integer),
-    D("RowsCount", Integer),
-    D("Summa", Real),
-    D("PayMethod", Integer),
-    D("FRSerialNumber", Text).since(12).index("indCheckDataFRSerialNumber"),
-    D("FNSerialNumber", Text).since(2).index("indCheckDataFNSerialNumber"),
-    D("FRNumber", Integer).since(10).index("indCheckDataFRNumber"),
-    D("XML", Text),
-    D("Response", Text),
-    D("RRN", Text).since(4),
-    D("AuthCode", Text).since(5),
-    D("Kassir", Text).since(6),
-    D("ClientContact", Text).since(11),
-    D("CardNumber", Text).since(13),
-    D("QRPrinted", Bool),
-    D("FRPrinted", Bool),
-    D("Paid", Bool).since(14),
-    D("DiscountProc", Real).since(8),
-    D("DiscountSumma", Real).since(7),
-    D("SNO", Integer).since(3),
-    D("OrderNumber", Integer).since(15),
-    D("ParentCheckCod", Integer).since(16),
-    D("PaymentMode", Integer).since(17),
-    D("ContragentCod", Integer).since(20),
-    D("ContragentINN", UpperText).since(19),
-    D("ContragentName", UpperText).since(18),
-    D("Sended", Bool),
-    D("SendedCRPT", Bool).since(26),
-    D("FromLayOff", Bool).since(24),
-    D("QRCode", UpperText).since(22),
-    D("DiscountType", Integer).since(23),
-    D("TaskID", Text).since(25),
-    D("KassaNumber", Integer).since(9),
-    D("ID", UpperText).since(21),
+// A printed receipt is always stored done.
+int storedStatus(const TCheck &c)
+{
+    return c.FRPrinted ? int(csDone) : int(c.Status);
+}
+
+const db::Table<TCheck> checkDataTable("CheckData", {
+    C<TCheck>("Cod", Integer, &TCheck::Cod).key(KeyKind::Serial),
+    C<TCheck>("FSRARID", Text, &TCheck::FSRARID),
+    C<TCheck>("Smena", Integer, &TCheck::Smena).index("indCheckDataSmena"),
+    C<TCheck>("DocDate", Timestamp, &TCheck::DocDate).index("indCheckDataDocDate"),
+    C<TCheck>("DocNumber", Integer, &TCheck::DocNumber).index("indCheckDataDocNumber"),
+    C<TCheck>("FDNumber", Text, Get<TCheck>([](const TCheck &c) { return db::Value(c.FDNumber); }),
+              [](TCheck &c, const db::Value &v) { if (!v.isNull()) c.FDNumber = v.toString(); }).since(1),
+    C<TCheck>("CheckTypeCod", Integer, [](const TCheck &c) { return db::Value(int(c.CheckType)); },
+              [](TCheck &c, const db::Value &v) { c.CheckType = TCheckType(v.toInt()); }),
+    C<TCheck>("StatusCod", Integer, [](const TCheck &c) { return db::Value(storedStatus(c)); },
+              [](TCheck &c, const db::Value &v) { c.Status = TCheckStatus(v.toInt()); }),
+    C<TCheck>("RowsCount", Integer, [](const TCheck &c) { return db::Value(c.RowsCount()); }, nullptr),
+    C<TCheck>("Summa", Real, [](const TCheck &c) { return db::Value(c.Summa()); }, nullptr),
+    C<TCheck>("PayMethod", Integer, [](const TCheck &c) { return db::Value(c.PayMethod()); },
+              [](TCheck &c, const db::Value &v) { c.oldPayMethod = v.toInt(); }),
+    C<TCheck>("FRSerialNumber", Text, &TCheck::FRSerialNumber).since(12).index("indCheckDataFRSerialNumber"),
+    C<TCheck>("FNSerialNumber", Text, &TCheck::FNSerialNumber).since(2).index("indCheckDataFNSerialNumber"),
+    C<TCheck>("FRNumber", Integer, [](const TCheck &c) { return db::Value(c.FRNumber); },
+              [](TCheck &c, const db::Value &v) { c.FRNumber = v.toInt() == 0 ? 1 : v.toInt(); }).since(10).index("indCheckDataFRNumber"),
+    C<TCheck>("XML", Text, &TCheck::XML),
+    C<TCheck>("Response", Text, &TCheck::Response),
+    C<TCheck>("RRN", Text, &TCheck::RRN).since(4),
+    C<TCheck>("AuthCode", Text, &TCheck::AuthCode).since(5),
+    C<TCheck>("Kassir", Text, &TCheck::Kassir).since(6),
+    C<TCheck>("ClientContact", Text, &TCheck::ClientContact).since(11),
+    C<TCheck>("CardNumber", Text, &TCheck::CardNumber).since(13),
+    C<TCheck>("QRPrinted", Bool, &TCheck::QRPrinted),
+    C<TCheck>("FRPrinted", Bool, &TCheck::FRPrinted),
+    C<TCheck>("Paid", Bool, [](const TCheck &c) { return db::Value(c.Paid()); }, nullptr).since(14),
+    C<TCheck>("DiscountProc", Real, &TCheck::DiscountProc).since(8),
+    C<TCheck>("DiscountSumma", Real, [](const TCheck &c) { return db::Value(c.DiscountSumma().toDouble()); }, nullptr).since(7),
+    C<TCheck>("SNO", Integer, [](const TCheck &c) { return db::Value(int(c.SNO)); },
+              [](TCheck &c, const db::Value &v) { SetCheckSNO(c, int8_t(v.toInt())); }).since(3),
+    C<TCheck>("OrderNumber", Integer, &TCheck::OrderNumber).since(15),
+    C<TCheck>("ParentCheckCod", Integer, &TCheck::ParentCheckCod).since(16),
+    C<TCheck>("PaymentMode", Integer, [](const TCheck &c) { return db::Value(c.PaymentMode()); },
+              [](TCheck &c, const db::Value &v) { c.SetPaymentMode(v.toInt()); }).since(17),
+    C<TCheck>("ContragentCod", Integer, &TCheck::ContragentCod).since(20),
+    C<TCheck>("ContragentINN", UpperText, &TCheck::ContragentINN).since(19),
+    C<TCheck>("ContragentName", UpperText, &TCheck::ContragentName).since(18),
+    C<TCheck>("Sended", Bool, &TCheck::SendedEGAIS),
+    C<TCheck>("SendedCRPT", Bool, &TCheck::SendedCRPT).since(26),
+    C<TCheck>("FromLayOff", Bool, &TCheck::FromLayOff).since(24),
+    C<TCheck>("QRCode", UpperText, &TCheck::QRCode).since(22),
+    C<TCheck>("DiscountType", Integer, [](const TCheck &c) { return db::Value(int(c.DiscountType)); },
+              [](TCheck &c, const db::Value &v) { c.DiscountType = TDiscountType(v.toInt()); }).since(23),
+    C<TCheck>("TaskID", Text, &TCheck::TaskID).since(25),
+    C<TCheck>("KassaNumber", Integer, &TCheck::KassaNumber).since(9),
+    C<TCheck>("ID", UpperText, &TCheck::ID).since(21),
 });
 
 const db::TableDef smenaTable("Smena", {
@@ -402,6 +433,9 @@ const db::Table<TUser> &UsersTable() { return usersTable; }
 const db::Table<TContragent> &ContragentsTable() { return contragentsTable; }
 const db::TableDef &ProductPLUListTypesTable() { return productPLUListTypesTable; }
 const db::TableDef &ProductPLUListsTable() { return productPLUListsTable; }
+const db::Table<TCheck> &CheckDataTable() { return checkDataTable; }
+const db::Table<TCheckRow> &CheckRowsTable() { return checkRowsTable; }
+const db::TableDef &CheckPayTypesTable() { return checkPayTypesTable; }
 
 void CreateKassaTables(db::Connection &connection)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/card.h"
+#include "catalog/check.h"
 #include "catalog/contragent.h"
 #include "catalog/product.h"
 #include "catalog/user.h"
@@ -32,6 +33,9 @@ const db::Table<TUser> &UsersTable();
 const db::Table<TContragent> &ContragentsTable();
 const db::TableDef &ProductPLUListTypesTable();   // Cod, Name, OrderNum, ShowInKassa
 const db::TableDef &ProductPLUListsTable();       // PLU and ProductCod, child rows of ProductPLUListTypeCod
+const db::Table<TCheck> &CheckDataTable();         // the receipt header
+const db::Table<TCheckRow> &CheckRowsTable();      // CheckCod bound by the save
+const db::TableDef &CheckPayTypesTable();
 
 // Creates the missing tables and indexes of the register database on the
 // connection and, while MAIN/LastVersionCod is not the build's, adds missing

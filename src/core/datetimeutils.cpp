@@ -1,9 +1,28 @@
 #include "core/datetimeutils.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <cmath>
 
 namespace DateTimeUtils {
+
+namespace {
+QMutex clockMutex;
+QDateTime testNow;
+} // namespace
+
+QDateTime Now()
+{
+    QMutexLocker lock(&clockMutex);
+    return testNow.isValid() ? testNow : QDateTime::currentDateTime();
+}
+
+void SetTestNow(const QDateTime &value)
+{
+    QMutexLocker lock(&clockMutex);
+    testNow = value;
+}
 
 QDateTime zeroDateTime()
 {

@@ -9,6 +9,11 @@
 namespace DateTimeUtils {
 
 QDateTime zeroDateTime();
+
+// "Now" of the program; tests set it (an invalid value goes back to the
+// system clock). Shared by every thread.
+QDateTime Now();
+void SetTestNow(const QDateTime &value);
 bool isZero(const QDateTime &value);
 
 // Days (with fraction) since the zero date, and back.

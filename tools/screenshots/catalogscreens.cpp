@@ -7,7 +7,7 @@
 #include "catalog/ui/discountform.h"
 #include "catalog/ui/productlistsform.h"
 #include "catalog/ui/restrictdateslistform.h"
-#include "catalog/cloudsalerestrictdate.h"
+#include "catalog/cloudrecords.h"
 #include "catalog/product.h"
 #include "catalog/productplulist.h"
 #include "catalog/ui/usersframe.h"

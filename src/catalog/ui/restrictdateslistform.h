@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/cloudsalerestrictdate.h"
+#include "catalog/cloudrecords.h"
 #include "core/ui/baselistform.h"
 
 class QCheckBox;

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
@@ -121,6 +122,25 @@ public:
         for (const Column<R> &c : m_columns)
             if (c.get && c.def.keyKind == KeyKind::None)
                 query.bind(QLatin1String(c.def.name), c.get(record));
+    }
+
+    // The written columns' values of the record in the order of
+    // writtenNames(), for a batch row.
+    std::vector<Value> values(const R &record) const
+    {
+        std::vector<Value> out;
+        for (const Column<R> &c : m_columns)
+            if (c.get && c.def.keyKind == KeyKind::None)
+                out.push_back(c.get(record));
+        return out;
+    }
+    QStringList writtenNames() const
+    {
+        QStringList names;
+        for (const Column<R> &c : m_columns)
+            if (c.get && c.def.keyKind == KeyKind::None)
+                names << QLatin1String(c.def.name);
+        return names;
     }
 
     Value keyOf(const R &record) const { return keyColumnOf().get(record); }

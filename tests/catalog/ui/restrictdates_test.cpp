@@ -1,4 +1,4 @@
-#include "catalog/cloudsalerestrictdate.h"
+#include "catalog/cloudrecords.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/restrictdateslistform.h"
 #include "catalogui.h"
