@@ -100,7 +100,8 @@ TEST_P(ProductCreateMasterTest, ExciseMarkOfAnEgaisProductFillsTheCard)
                 {{"A", alcCode}, {"F", QStringLiteral("Водка «Северная» 0,5 л")}, {"S", QStringLiteral("Водка Северная")}});
     form->onReceiveData(mark);
     ASSERT_TRUE(form->OnStep2());
-    EXPECT_EQ(form->FullNameEdit->text(), QStringLiteral("Водка Северная"));
+    // The card takes the EGAIS names with the capacity, as every card filled from EGAIS does.
+    EXPECT_EQ(form->FullNameEdit->text(), QStringLiteral("Водка Северная 0.5000"));
     EXPECT_TRUE(form->AlcButton->isChecked());
     form->SaveButtonClick();
 }
