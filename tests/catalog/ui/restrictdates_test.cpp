@@ -1,6 +1,7 @@
 #include "catalog/cloudrecords.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/restrictdateslistform.h"
+#include "core/db/query.h"
 #include "catalogui.h"
 #include "core/ui/messagedialogform.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <memory>
+#include <vector>
 
 using namespace catalogui;
 
@@ -46,9 +49,19 @@ protected:
         d.fProductTypes = types;
         d.falcCode = alcCode;
         d.fMessage = message;
-        d.fobjectId = objectId;
-        kassa->SaveSaleRestrictDate(d);
-        return d.Cod;
+        if (objectId.isEmpty()) {
+            kassa->SaveSaleRestrictDate(d);
+            return d.Cod;
+        }
+        // A period from the cloud comes only through the cloud's list.
+        auto cloud = std::make_unique<TCloudSaleRestrictDate>(d);
+        cloud->fobjectId = objectId;
+        std::vector<std::unique_ptr<TCloudSaleRestrictDate>> list;
+        list.push_back(std::move(cloud));
+        kassa->SaveCloudSaleRestrictDateList(list);
+        db::Query q(kassa->KassaDatabase, QStringLiteral("select Cod from SaleRestrictDates where objectId = :Id"));
+        q.bind("Id", objectId);
+        return q.scalar().toInt();
     }
     void open()
     {
