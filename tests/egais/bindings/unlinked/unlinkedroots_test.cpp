@@ -13,23 +13,31 @@ TEST(EgaisUnlinkedRoots, EveryRootIsRefusedNamingItsClass)
         TXMLDocument doc;
         doc.LoadFromXML(text, kind);
         TXMLDocBody *body = GetDocuments(&doc)->Get_Document();
+        // The table as data, walked in a loop: one code path for 139 roots.
+        struct Root {
+            const char *name;
+            const char *className;
+        };
+#define MV_UNLINKED_ROOT(Name, Class) Root{#Name, #Class},
+        static const Root table[] = {MV_EGAIS_ROOT_DOCUMENTS(MV_UNLINKED_ROOT)};
+#undef MV_UNLINKED_ROOT
         int roots = 0;
-#define MV_EXPECT_UNLINKED(Name, Class)                                                            \
-    ++roots;                                                                                       \
-    EXPECT_EQ(TEgaisRootRegistry::Find(#Name), nullptr) << #Name;                                  \
-    try {                                                                                          \
-        body->Root(QStringLiteral(#Name));                                                         \
-        ADD_FAILURE() << #Name;                                                                    \
-    } catch (const EXMLInterfaceCastError &e) {                                                    \
-        EXPECT_TRUE(e.Message().contains(QStringLiteral(#Name))) << e.what();                      \
-        EXPECT_TRUE(e.Message().contains(QStringLiteral(#Class))) << e.what();                     \
-    }
-        MV_EGAIS_ROOT_DOCUMENTS(MV_EXPECT_UNLINKED)
-#undef MV_EXPECT_UNLINKED
+        for (const Root &root : table) {
+            ++roots;
+            EXPECT_EQ(TEgaisRootRegistry::Find(root.name), nullptr) << root.name;
+            try {
+                body->Root(QString::fromLatin1(root.name));
+                ADD_FAILURE() << root.name;
+            } catch (const EXMLInterfaceCastError &e) {
+                EXPECT_TRUE(e.Message().contains(QString::fromLatin1(root.name))) << e.what();
+                EXPECT_TRUE(e.Message().contains(QString::fromLatin1(root.className))) << e.what();
+            }
+        }
         EXPECT_EQ(roots, 139);
         EXPECT_EQ(body->ChildCount(), 1);
         EXPECT_EQ(&body->Child(0)->ClassInfo(), &TXMLNode::StaticClassInfo());
-        if (kind == TXMLDocKind::Received)
+        if (kind == TXMLDocKind::Received) {
             EXPECT_EQ(doc.XML(), text);
+        }
     }
 }
