@@ -10,6 +10,7 @@
 #include "program/maindbdatamodule.h"
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
+#include "barelowercase.h"
 #include "kassadbgenerator.h"
 
 #include <QCoreApplication>
@@ -27,19 +28,6 @@ namespace {
 const char *const searchTexts[] = {"мол паст", "водка пшен", "сыр твёр", "сок яблоч", "пиво светл", "хлеб ржан"};
 // Texts the index cannot narrow, or only by one word: for the record.
 const char *const shortTexts[] = {"мо", "мол п"};
-
-void lowerCase(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QByteArray out = TMainDBDataModule::FDSQLiteFunctionCalculate(
-                               QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                                 sqlite3_value_bytes(argv[0])))
-                               .toUtf8();
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -69,8 +57,7 @@ struct Fixture {
         sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_busy_timeout(raw, 10000);
         sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(raw, "LowerCase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lowerCase,
-                                   nullptr, nullptr, nullptr);
+        RegisterBareLowerCase(raw);
         for (const char *text : searchTexts) {
             db::Query q = query(text);
             int n = 0;

@@ -13,6 +13,7 @@
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
 #include "core/ui/application.h"
+#include "barelowercase.h"
 #include "kassadbgenerator.h"
 #include "program/maindbdatamodule.h"
 #include "ui/listview/listview.h"
@@ -29,19 +30,6 @@
 #include <string>
 
 namespace {
-
-void lowerCase(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QByteArray out = TMainDBDataModule::FDSQLiteFunctionCalculate(
-                               QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                                 sqlite3_value_bytes(argv[0])))
-                               .toUtf8();
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -71,8 +59,7 @@ struct Fixture {
         kassa->ConnectDB(false);
         DBKassaDataModule = kassa.get();
         sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_create_function_v2(raw, "LowerCase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lowerCase,
-                                   nullptr, nullptr, nullptr);
+        RegisterBareLowerCase(raw);
         fragment = gen.barcodes().front().mid(3, 7);
         form = new TKassaSpravForm;
         form->resize(1024, 768);

@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <cstdio>
 #include <exception>
@@ -38,6 +39,16 @@ void ShowSettingsFailure(const QString &text)
     if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
         QGuiApplication::platformName() != QLatin1String("minimal"))
         QMessageBox::critical(nullptr, QStringLiteral("МИРВАЛТ"), text);
+}
+
+// A form deletes itself when it closes, so the picker lives on the heap.
+template <class Pick> bool RunGoodsPicker(Pick pick)
+{
+    QPointer<TKassaSpravForm> picker = new TKassaSpravForm(QApplication::activeWindow());
+    const bool ok = pick(*picker);
+    if (picker)
+        picker->deleteLater();
+    return ok;
 }
 
 } // namespace
@@ -83,12 +94,10 @@ int main(int argc, char *argv[])
     // The screens of the foundation pick goods through the goods catalogue.
     TGoodsPicker::SetPickers(
         [](const QString &caption, TProduct &product) {
-            TKassaSpravForm picker;
-            return picker.GetProduct(caption, product, false, QString());
+            return RunGoodsPicker([&](TKassaSpravForm &f) { return f.GetProduct(caption, product, false, QString()); });
         },
         [](const QString &caption, TProduct &group) {
-            TKassaSpravForm picker;
-            return picker.GetGroupProduct(caption, group, QString());
+            return RunGoodsPicker([&](TKassaSpravForm &f) { return f.GetGroupProduct(caption, group, QString()); });
         });
     SetUserInteraction(&userInteraction);
     TSystemPrinterProvider systemPrinters;   // the printer register prints through them
@@ -100,6 +109,7 @@ int main(int argc, char *argv[])
     const int rc = app.exec();
     SetUserInteraction(nullptr);
     SetPrinterProvider(nullptr);
+    SetReportScreens(nullptr);
 
     delete SyncDataModule;
     SyncDataModule = nullptr;

@@ -3,12 +3,11 @@
 #include "catalog/kassatables.h"
 #include "catalogtestsupport.h"
 #include "core/db/connectiondefs.h"
+#include "kit/crashtrial.h"
 
 #include <QDir>
 #include <QFile>
 #include <random>
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -89,24 +88,10 @@ TEST_P(KassaSaveCrashTest, AKilledSaveLeavesEveryCardWhole)
         for (const char *suffix : {"", "-wal", "-shm"})
             QFile::remove(file + suffix);
         ASSERT_TRUE(QFile::copy(empty, file));
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            saveUntilKilled(file, baseDir, trial, pipeFds[1]);
-        }
-        close(pipeFds[1]);
-        char c = 0;
-        const bool started = read(pipeFds[0], &c, 1) == 1;
-        close(pipeFds[0]);
-        usleep(useconds_t(pause(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(started) << "the saving process ended before its first save";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process failed by itself";
+        const kit::CrashTrial run =
+            kit::KillChildAfter([&](int ready) { saveUntilKilled(file, baseDir, trial, ready); }, useconds_t(pause(random)));
+        ASSERT_TRUE(run.started) << "the saving process ended before its first save";
+        ASSERT_TRUE(run.killed) << "the saving process failed by itself";
         const QString found = damage(file);
         if (!found.isEmpty()) {
             ++damaged;
