@@ -36,6 +36,7 @@
 #include "reportscreens.h"
 #include "catalogscreens.h"
 #include "screenchecks.h"
+#include "screenregistry.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -715,7 +716,7 @@ int main(int argc, char *argv[])
     using S = ScreenRenderer::Sprav;
     using M = ScreenRenderer::Message;
     using L = ScreenRenderer::List;
-    const std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
+    std::vector<std::pair<QString, std::function<QWidget *(QSize)>>> screens = {
         {QStringLiteral("baseform"), [&](QSize s) { return r.baseForm(s); }},
         {QStringLiteral("controls"), [&](QSize s) { return r.controlsForm(s); }},
         {QStringLiteral("listform_list"), [&](QSize s) { return r.listForm(s, L::Rows); }},
@@ -774,6 +775,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("contragents_list"), [&](QSize s) { return r.contragents(s, false); }},
         {QStringLiteral("contragents_card"), [&](QSize s) { return r.contragents(s, true); }},
     };
+    // The screens of the subsystems' own files (screenregistry.h).
+    std::vector<std::shared_ptr<void>> groups = screenregistry::collect(
+        {data.path()}, [&](const QString &name, screenregistry::Build build) { screens.emplace_back(name, build); });
     for (const bool light : {false, true}) {
         Options->SetKassaClassicStyle(light);
         const QString style = light ? QStringLiteral("light") : QStringLiteral("dark");
@@ -782,6 +786,9 @@ int main(int argc, char *argv[])
                 ok = r.render(name + ' ' + style, size, build) && ok;
     }
 
+    const size_t screenCount = screens.size();
+    screens.clear();
+    groups.clear();
     reportscreens::cleanup();
     goods.close();
     DBKassaDataModule = nullptr;
@@ -790,7 +797,7 @@ int main(int argc, char *argv[])
     Options = nullptr;
     std::fflush(stdout);
     say(QStringLiteral("Экранов: %1, замечаний: %2, %3 мс")
-            .arg(screens.size() * 4)
+            .arg(screenCount * 4)
             .arg(r.findings())
             .arg(clock.elapsed()));
     return ok && r.findings() == 0 ? 0 : 1;

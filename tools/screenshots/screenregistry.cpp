@@ -1,0 +1,30 @@
+#include "screenregistry.h"
+
+#include <map>
+#include <string>
+
+namespace screenregistry {
+
+namespace {
+std::map<std::string, Group> &groups()
+{
+    static std::map<std::string, Group> all;
+    return all;
+}
+} // namespace
+
+int registerGroup(const char *name, Group group)
+{
+    groups()[name] = group;
+    return static_cast<int>(groups().size());
+}
+
+std::vector<std::shared_ptr<void>> collect(const Context &ctx, const Add &add)
+{
+    std::vector<std::shared_ptr<void>> holders;
+    for (const auto &[name, group] : groups())
+        holders.push_back(group(ctx, add));
+    return holders;
+}
+
+} // namespace screenregistry

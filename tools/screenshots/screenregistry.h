@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// Screens of a subsystem join the render tool from a source file of their own
+// (tools/screenshots/*screens.cpp), without touching the main table:
+//
+//   MIRVALT_SCREENS(fiscal) {
+//       auto state = std::make_shared<FiscalScreens>(ctx.dataDir);
+//       add("fr_options", [state](QSize s) { return state->frOptions(s); });
+//       return state;   // kept alive until every screen is drawn
+//   }
+//
+// A group runs once, after the settings store, the register database
+// (DBKassaDataModule) and the goods database of the tool are in place.
+namespace screenregistry {
+
+struct Context {
+    QString dataDir;   // the tool's throwaway data folder (Options->BaseDir)
+};
+using Build = std::function<QWidget *(QSize)>;
+using Add = std::function<void(const QString &name, Build build)>;
+using Group = std::shared_ptr<void> (*)(const Context &ctx, const Add &add);
+
+int registerGroup(const char *name, Group group);
+// Runs every registered group in name order; the returned holders keep their
+// state alive.
+std::vector<std::shared_ptr<void>> collect(const Context &ctx, const Add &add);
+
+} // namespace screenregistry
+
+#define MIRVALT_SCREENS(name)                                                                                        \
+    static std::shared_ptr<void> mirvaltScreens_##name(const screenregistry::Context &ctx,                           \
+                                                       const screenregistry::Add &add);                              \
+    [[maybe_unused]] static const int mirvaltScreensReg_##name =                                                     \
+        screenregistry::registerGroup(#name, &mirvaltScreens_##name);                                                \
+    static std::shared_ptr<void> mirvaltScreens_##name([[maybe_unused]] const screenregistry::Context &ctx,          \
+                                                       [[maybe_unused]] const screenregistry::Add &add)
