@@ -1,6 +1,5 @@
 #include "fiscal/drivers/atollibraryv10.h"
 
-#include <QStringDecoder>
 #include <dlfcn.h>
 
 namespace {
@@ -31,8 +30,16 @@ QString FromLibText(const wchar_t *buffer, int size)
     int n = 0;
     while (n < size && buffer[n] != 0)
         ++n;
-    QStringDecoder decoder(QStringDecoder::Utf32);
-    return decoder.decode(QByteArrayView(reinterpret_cast<const char *>(buffer), qsizetype(n) * 4));
+    QString out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const char32_t c = char32_t(buffer[i]);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            out += QChar(QChar::ReplacementCharacter);
+        else
+            out += QStringView(QChar::fromUcs4(c));
+    }
+    return out;
 }
 
 TAtollLibraryV10::TAtollLibraryV10()
