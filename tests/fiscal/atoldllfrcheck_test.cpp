@@ -231,6 +231,69 @@ TEST_F(AtolCheckTest, MarkedPositionOnFFD12)
     }
 }
 
+TEST_F(AtolCheckTest, MarksOnFFD105)
+{
+    // 150-character excise mark: two 3-digit groups, 8 digits, month, year, 3 digits, 129 of [0-9A-Z].
+    const QString am150 = QStringLiteral("100200" "00000001" "05" "24" "001") + QString(129, 'Z');
+    struct Case {
+        const char *name;
+        bool alcohol, sendEGAISMark, newMethod;
+        QString code;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"excise mark", true, true, false, am150, {"65826=2", "65760=" + TextToHex(am150, " ")}},
+        {"marked, old method", false, false, false, MarkFull,
+         {"1162=#" + QString::fromLatin1(HexToBytes(MarkToProductCodeHex(MarkFull, QString())).toHex().toUpper())}},
+        {"marked, new method", false, false, true, MarkFull, {"65760=" + TextToHex(ShortMarkCode(MarkFull), " ")}},
+    };
+    auto fr = ready();
+    fr->FRParams.FFDFormat = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        stub.clearJournal();
+        Options->SetSendEGAISMarkInOFD(c.sendEGAISMark);
+        fr->FRParams.FRNewMarkingMethod = c.newMethod;
+        TCheck check;
+        TCheckRow *r = addGoods(check, QStringLiteral("Товар"), "100");
+        if (c.alcohol)
+            r->Product.SetProductType(ptAlcohol);
+        else
+            r->Product.SetMarkedType(mtMilk);
+        r->AM = c.code;
+        fr->PrintCheck(check);
+        QStringList sent;
+        for (const QString &e : stub.journal())
+            if (e.startsWith(QLatin1String("65826=")) || e.startsWith(QLatin1String("65760=")) ||
+                e.startsWith(QLatin1String("1162=")))
+                sent << e;
+        EXPECT_EQ(sent, c.expected);
+    }
+}
+
+TEST_F(AtolCheckTest, DiscountedPositions)
+{
+    auto fr = ready();
+    fr->FRParams.PrintDiscountInfo = true;
+    fr->FRParams.RibbonWidth = 32;
+    TCheck check;
+    TCheckRow *r = addGoods(check, QStringLiteral("Сыр"), "100");
+    r->Product.Weight = true;
+    r->SetQuantity(1.5);
+    r->SetDiscountProc(10);
+    addGoods(check, QStringLiteral("Хлеб"), "20");
+    fr->PrintCheck(check);
+    const QStringList j = stub.journal();
+    ExpectInOrder(j, {"65631=Сыр", "65633=1.5", "65634=135", "65562=15", "65632=90", "registration",
+                      "65631=Хлеб", "65632=20", "registration"});
+    EXPECT_EQ(values(j, 65562).size(), 1);
+    const QString dashes(32, '-');
+    EXPECT_EQ(stub.printed(), (QStringList{"Итого без скидки:" + PadLeft("=150.00", 15, " "),
+                                           "Итого сумма скидки:" + PadLeft("=15.00", 13, " "), dashes,
+                                           "Итого без скидки:" + PadLeft("=170.00", 15, " "),
+                                           "Итого сумма скидки:" + PadLeft("=15.00", 13, " "), dashes}));
+}
+
 TEST_F(AtolCheckTest, UnconfirmedCloseCancelsAndRaises)
 {
     auto fr = ready();

@@ -136,7 +136,7 @@ void TAtolDLLFR::registerPositions(TCheck &aCheck)
                 if (Options->SendEGAISMarkInOFD() && G.itsAlc() && GetBarcodeType(mark) == btAM) {
                     L.SetParamInt(FHandle, fptr::MarkingCodeType,
                                   IsAlcoExciseMark150(mark) ? fptr::MCT_EGAIS_30 : fptr::MCT_EGAIS_20);
-                    L.SetParamStr(FHandle, fptr::MarkingCode, TextToHex(P.AM, " "));
+                    L.SetParamStr(FHandle, fptr::MarkingCode, TextToHex(mark, " "));
                 } else if (G.MarkedType() != mtNotMarked) {
                     if (FRParams.FRNewMarkingMethod)
                         L.SetParamStr(FHandle, fptr::MarkingCode, TextToHex(ShortMarkCode(P.AM), " "));
