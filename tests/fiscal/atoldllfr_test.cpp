@@ -173,6 +173,9 @@ TEST_F(AtolTest, DeviceOperationsNeedAConnection)
     const QString text = QStringLiteral("Необходимо активировать подключение к ККМ");
     EXPECT_EQ(raised([&] { fr->Beep(); }), text);
     EXPECT_EQ(raised([&] { fr->CutPaper(); }), text);
+    EXPECT_EQ(raised([&] { fr->X(); }), text);
+    EXPECT_EQ(raised([&] { fr->PrintString(QStringLiteral("x"), false); }), text);
+    EXPECT_TRUE(stub.journal().isEmpty());
     fr->Connect();
     fr->CutPaper();
     ExpectInOrder(stub.journal(), {"65552=0", "cut"});

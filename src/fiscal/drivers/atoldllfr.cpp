@@ -35,18 +35,20 @@ QString baudRateText(TBaudRate rate)
 TAtolDLLFR::SharedScope::SharedScope(TAtolDLLFR &fr, bool needed)
     : m_fr(fr)
 {
-    if (!needed || !fr.FRSharedMode)
-        return;
-    m_active = true;
-    if (fr.m_sharedDepth++ > 0)
-        return;
-    try {
-        fr.Connect();
-    } catch (...) {
-        fr.m_sharedDepth = 0;
-        fr.DisConnect();
-        throw;
+    if (needed && fr.FRSharedMode) {
+        m_active = true;
+        if (fr.m_sharedDepth++ == 0) {
+            try {
+                fr.Connect();
+            } catch (...) {
+                fr.m_sharedDepth = 0;
+                fr.DisConnect();
+                throw;
+            }
+        }
     }
+    // Never a library call on no handle: the library would not survive it.
+    fr.requireHandle();
 }
 
 TAtolDLLFR::SharedScope::~SharedScope()

@@ -60,7 +60,7 @@ protected:
 
 private:
     // Connects in shared mode for the outermost operation and disconnects
-    // when it ends, however it ends.
+    // when it ends, however it ends; raises when there is no connection.
     class SharedScope {
     public:
         SharedScope(TAtolDLLFR &fr, bool needed = true);
