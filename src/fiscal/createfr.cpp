@@ -1,6 +1,7 @@
 #include "fiscal/createfr.h"
 
 #include "core/settings/options.h"
+#include "fiscal/drivers/atoldllfr.h"
 #include "fiscal/nonfr.h"
 #include "fiscal/printerfr.h"
 
@@ -19,6 +20,8 @@ std::unique_ptr<TFR> CreateFR(int FRNumber)
         return std::make_unique<TNonFR>(FRNumber);
     case frPrinter:
         return std::make_unique<TPrinterFR>(FRNumber);
+    case frATOL:
+        return std::make_unique<TAtolDLLFR>(FRNumber);
     // The drivers (ATOL library and web server, own service, Merkury, JSON-RPC
     // module) add their rows here as they are built.
     default:
