@@ -15,6 +15,7 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/toolbar.h"
+#include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
 #include "egais/egaiscontragent.h"
 #include "fiscal/ui/hardwareoptionsframe.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -139,6 +141,8 @@ TKassaOptionsForm::TKassaOptionsForm(QWidget *parent) : TBaseForm(parent)
     QWidget *settings = newTab(OptionsTabControl, QStringLiteral("Настройки"), "SettingsTabItem");
     SettingsTabControl = new QTabWidget;
     SettingsTabControl->setObjectName(QStringLiteral("SettingsTabControl"));
+    // Six inner tabs share the width of a 1024 px screen without scrolling.
+    SetTextRole(SettingsTabControl->tabBar(), TTextRole::Caption);
     settings->layout()->addWidget(SettingsTabControl);
     buildMain();
     buildRights();
