@@ -6,6 +6,7 @@
 #include "core/settings/optionscatalogue.h"
 #include "core/settings/sqliteinifile.h"
 #include "core/ui/interfaceoptionsframe.h"
+#include "core/ui/mainuiservices.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "fiscal/ui/hardwareoptionsframe.h"
@@ -313,5 +314,7 @@ bool TKassaOptionsForm::SaveOptions()
     freePages();
     if (SaveUTM)
         SaveUTM(FSRARIDEdit->text());
+    if (QWidget *owner = parentWidget())
+        SetStyle(owner->window());   // a changed style shows on the window that opened the form
     return true;
 }

@@ -245,17 +245,19 @@ TEST_F(FROptionsFrameTest, ABadPortNumberStoresNothingAndNamesTheField)
 
 TEST_F(FROptionsFrameTest, ConnectionTestOnRegisterTwoSwitchesBothRegistersOnFirst)
 {
-    TFRParams p;
-    p.FRType = frVirtual;
-    auto f = frameFor(p, 2);
-    Options->SetUseFR(false);
-    Options->SetUseFR2(false);
-    ui.Expect(ScriptedInteraction::message("Успешная проверка соединения"));
-    f->ConnectFRButton->click();
-    EXPECT_TRUE(Options->UseFR());
-    EXPECT_TRUE(Options->UseFR2());
-    ASSERT_EQ(ui.AskedSoFar().size(), 1);
-    EXPECT_EQ(ui.AskedSoFar()[0].text, "Успешная проверка соединения");
+    for (TFRTypes type : {frVirtual, frPrinter}) {
+        TFRParams p;
+        p.FRType = type;
+        auto f = frameFor(p, 2);
+        Options->SetUseFR(false);
+        Options->SetUseFR2(false);
+        ui.Expect(ScriptedInteraction::message("Успешная проверка соединения"));
+        f->ConnectFRButton->click();
+        EXPECT_TRUE(Options->UseFR()) << type;
+        EXPECT_TRUE(Options->UseFR2()) << type;
+        ASSERT_FALSE(ui.AskedSoFar().isEmpty());
+        EXPECT_EQ(ui.AskedSoFar().back().text, "Успешная проверка соединения") << type;
+    }
 }
 
 TEST_F(FROptionsFrameTest, AConnectionTestWithoutADriverShowsTheFactoryError)
