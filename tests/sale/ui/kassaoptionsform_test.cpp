@@ -291,6 +291,7 @@ TEST_F(KassaOptionsFormTest, AStoreThatCannotBeWrittenLeavesMemoryAndFileAsTheyW
     EXPECT_FALSE(closed);
     EXPECT_EQ(Options->TablesCount(), 5);
     EXPECT_TRUE(linesTagged("SaveOptions").isEmpty());
+    EXPECT_EQ(linesTagged("KassaOptionsForm.SaveOptions").size(), 1);
     EXPECT_EQ(kit::readFile(settings.settingsPath()), fileBefore);
     EXPECT_TRUE(closeByKey());   // the disk is back: the same changes go in
     EXPECT_EQ(storedValue("KASSA", "TablesCount"), "9");
