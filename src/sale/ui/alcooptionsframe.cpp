@@ -1,0 +1,6 @@
+#include "sale/ui/alcooptionsframe.h"
+
+TAlcoOptionsFrame::TAlcoOptionsFrame(QWidget *parent) : TMyBaseFrame(parent)
+{
+    setObjectName(QStringLiteral("AlcoOptionsFrame"));
+}

@@ -1,0 +1,6 @@
+#include "sale/ui/exchangeoptionsframe.h"
+
+TExchangeOptionsFrame::TExchangeOptionsFrame(QWidget *parent) : TMyBaseFrame(parent)
+{
+    setObjectName(QStringLiteral("ExchangeOptionsFrame"));
+}

@@ -1,0 +1,362 @@
+#include "catalog/dbusersdatamodule.h"
+#include "core/atomicfile.h"
+#include "core/settings/options.h"
+#include "egais/egaiscontragent.h"
+#include "fiscal/ui/hardwareoptionsframe.h"
+#include "fiscal/ui/settingsrows.h"
+#include "kit/files.h"
+#include "kit/printers.h"
+#include "sale/ui/kassaoptionsform.h"
+#include "sale/ui/payoptionsframe.h"
+#include "saleuitest.h"
+#include "services/syncdatamodule.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cerrno>
+
+namespace {
+
+using kit::ScriptedInteraction;
+
+class KassaOptionsFormTest : public saleui::SettingsScreenTest {
+protected:
+    QPointer<TKassaOptionsForm> form;
+
+    TKassaOptionsForm &open()
+    {
+        form = new TKassaOptionsForm;
+        form->resize(1024, 768);
+        form->show();
+        return *form;
+    }
+    // Closes as the Escape key does; true when the form went away.
+    bool closeByKey(int key = 27)
+    {
+        form->Click(key, QChar());
+        settle();
+        return form.isNull();
+    }
+    QString storedValue(const QString &section, const QString &key)
+    {
+        return settings.reopen().ReadString(section, key, QStringLiteral("<none>"));
+    }
+    void TearDown() override
+    {
+        if (form) {
+            delete form.data();
+        }
+        saleui::SettingsScreenTest::TearDown();
+    }
+};
+
+TEST_F(KassaOptionsFormTest, OpensOnTheMainSettingsAndMakesPagesOnTheirFirstVisit)
+{
+    TKassaOptionsForm &f = open();
+    EXPECT_TRUE(logLines.contains("KassaOptionsForm|Вход в настройки"));
+    EXPECT_EQ(f.OptionsTabControl->tabText(f.OptionsTabControl->currentIndex()), "Настройки");
+    EXPECT_EQ(f.SettingsTabControl->tabText(f.SettingsTabControl->currentIndex()), "Основные");
+    EXPECT_FALSE(f.SettingsTabControl->isTabVisible(f.SettingsTabControl->indexOf(f.Tab("Прием платежей"))));
+    EXPECT_EQ(f.HardwareOptionsFrame, nullptr);
+    EXPECT_EQ(f.PayOptionsFrame, nullptr);
+    f.ShowTab("Оборудование");
+    ASSERT_NE(f.HardwareOptionsFrame, nullptr);
+    THardwareOptionsFrame *first = f.HardwareOptionsFrame;
+    f.ShowTab("Оплаты");
+    f.ShowTab("Оборудование");
+    EXPECT_EQ(f.HardwareOptionsFrame, first);
+    EXPECT_NE(f.PayOptionsFrame, nullptr);
+}
+
+TEST_F(KassaOptionsFormTest, EveryCloseKeySavesAndLogsTheChange)
+{
+    for (int key : {27, 137}) {
+        Options->SetTablesCount(5);
+        Options->UpdateFile();
+        logLines.clear();
+        TKassaOptionsForm &f = open();
+        f.KassaModeComboBox->setCurrentIndex(3);
+        f.TablesCountComboEdit->setCurrentText("7");
+        ASSERT_TRUE(closeByKey(key)) << key;
+        EXPECT_EQ(storedValue("KASSA", "TablesCount"), "7") << key;
+        EXPECT_TRUE(linesTagged("SaveOptions").contains("  Изменена настройка: TablesCount. Было:5. Стало:7")) << key;
+    }
+}
+
+TEST_F(KassaOptionsFormTest, TheChangeLogOfTheRealLogFileHidesSecretsAndSkipsPartnerSections)
+{
+    const QString logs = settings.filePath("Logs");
+    InitLog(logs);
+    TKassaOptionsForm &f = open();
+    f.PassEdit->setText("cloud-secret-1");
+    f.EDITokenEdit->setText("token-secret-2");
+    f.FirmNameEdit->setText("ООО Ромашка");
+    Options->WriteString("PARTNER", "Note", "partner-value");
+    Options->WriteString("7707083893", "Note", "digit-section-value");
+    ASSERT_TRUE(closeByKey());
+    ShutdownLog();
+    const QString text = kit::readFile(logs + "/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
+    EXPECT_TRUE(text.contains("Изменена настройка: SyncPass [SaveOptions]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Изменена настройка: EDIToken [SaveOptions]"));
+    EXPECT_TRUE(text.contains("Изменена настройка: FirmName. Было:. Стало:ООО Ромашка"));
+    for (const char *hidden : {"cloud-secret-1", "token-secret-2", "partner-value", "digit-section-value"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(hidden))) << hidden;
+    EXPECT_EQ(storedValue("SYNC", "SyncPass"), "cloud-secret-1");
+}
+
+TEST_F(KassaOptionsFormTest, ConversionsOnSave)
+{
+    Options->SetTobacoEMC(Currency::fromString("112"));
+    Options->UpdateFile();
+    TKassaOptionsForm &f = open();
+    f.KassaMaxSummEdit->setText("1500,50");
+    f.TobacoEMCEdit->setText("дорого");
+    f.UseRestsSwitch->setChecked(true);
+    f.RestsControlTypeComboBox->setCurrentIndex(2);
+    f.UseRestsSwitch->setChecked(false);
+    for (QCheckBox *b : {f.AcceptedAlcCheckBox, f.AcceptedNotAlcCheckBox, f.CanCreateAlcCheckBox,
+                         f.CanCreateProductCheckBox, f.RestsControlAlcCheckBox, f.RestsControlBeerCheckBox,
+                         f.RestsControlNotAlcCheckBox, f.DiscountMarkCheckBox, f.DiscountNoMarkCheckBox})
+        b->setChecked(false);
+    f.AcceptedBeerCheckBox->setChecked(true);
+    f.RestsControlImportedCheckBox->setChecked(true);
+    f.CanCreateBeerCheckBox->setChecked(true);
+    f.DiscountNotAlcCheckBox->setChecked(true);
+    f.RoundToComboBox->setCurrentIndex(2);
+    ASSERT_TRUE(closeByKey());
+    EXPECT_EQ(Options->KassaMaxSumm(), Currency::fromString("1500.50"));
+    EXPECT_EQ(Options->TobacoEMC(), Currency::fromString("112"));
+    EXPECT_EQ(Options->RestsControlType(), 0);
+    EXPECT_EQ(Options->AcceptedProductTypes(), "010");
+    EXPECT_EQ(Options->CanCreateProductTypes(), "0100");
+    EXPECT_EQ(Options->RestsControlProductTypes(), "0001");
+    EXPECT_EQ(Options->DiscountProductType(), "001");
+    EXPECT_EQ(Options->RoundTo(), Currency::fromString("1"));
+}
+
+TEST_F(KassaOptionsFormTest, ARoundingStepOutsideTheListIsKept)
+{
+    Options->SetRoundTo(Currency::fromString("0.05"));
+    TKassaOptionsForm &f = open();
+    EXPECT_EQ(f.RoundToComboBox->currentIndex(), -1);
+    ASSERT_TRUE(closeByKey());
+    EXPECT_EQ(Options->RoundTo(), Currency::fromString("0.05"));
+}
+
+TEST_F(KassaOptionsFormTest, SaleBySumAndSearchByPriceExcludeEachOtherAndRestaurantShowsTables)
+{
+    TKassaOptionsForm &f = open();
+    f.CanAddSummaSwitch->setChecked(false);
+    f.FindProductByPriceSwitch->click();
+    EXPECT_TRUE(f.FindProductByPriceSwitch->isChecked());
+    f.CanAddSummaSwitch->click();
+    EXPECT_FALSE(f.FindProductByPriceSwitch->isChecked());
+    f.FindProductByPriceSwitch->click();
+    EXPECT_FALSE(f.CanAddSummaSwitch->isChecked());
+    for (int mode = 0; mode < 4; ++mode) {
+        f.KassaModeComboBox->setCurrentIndex(mode);
+        EXPECT_EQ(RowShown(f.TablesCountComboEdit), mode == 3) << mode;
+        EXPECT_EQ(RowShown(f.ServicePrinterComboBox), mode == 3) << mode;
+    }
+}
+
+class FakeCloud : public TSyncDataModule {
+public:
+    QString loginError, createError;
+    int logouts = 0;
+    void LoginUser(const QString &, const QString &) override
+    {
+        if (!loginError.isEmpty())
+            throw std::runtime_error(loginError.toStdString());
+    }
+    bool createNewUser(const QString &, const QString &, const QString &) override
+    {
+        if (!createError.isEmpty())
+            throw std::runtime_error(createError.toStdString());
+        return true;
+    }
+    void Logout() override { ++logouts; }
+};
+
+TEST_F(KassaOptionsFormTest, CloudAccountAnswersInRussian)
+{
+    FakeCloud cloud;
+    TKassaOptionsForm &f = open();
+    f.Sync = &cloud;
+    f.LoginEdit->setText("shop");
+    f.PassEdit->setText("pw");
+    f.CheckAccountButton->click();
+    EXPECT_EQ(f.CheckCloudConnectionLabel->text(), "Имя пользователя и пароль верные");
+    EXPECT_TRUE(f.CheckCloudConnectionLabel->styleSheet().contains("#008000"));
+    EXPECT_EQ(cloud.logouts, 1);
+    cloud.loginError = "Invalid username/password";
+    f.CheckAccountButton->click();
+    EXPECT_EQ(f.CheckCloudConnectionLabel->text(), "Ошибка подключения: Имя пользователя или пароль не верные");
+    struct Case {
+        const char *server, *shown;
+    } cases[] = {{"Email address format is invalid", "Ошибка регистрации: Не верный формат адреса e-mail"},
+                 {"Account already exists", "Ошибка регистрации: Такое имя пользователя уже зарегистрировано другим пользователем"},
+                 {"", "Пользователь успешно создан"}};
+    f.EmailEdit->setText("a@b");
+    for (const Case &c : cases) {
+        cloud.createError = QString::fromUtf8(c.server);
+        f.CreateAccountButton->click();
+        EXPECT_EQ(f.CheckCloudConnectionLabel->text(), QString::fromUtf8(c.shown));
+    }
+    f.PassEdit->clear();
+    f.CheckCloudConnectionLabel->clear();
+    f.CheckAccountButton->click();   // an empty password asks for it instead
+    EXPECT_EQ(f.CheckCloudConnectionLabel->text(), "");
+    ASSERT_TRUE(closeByKey());
+}
+
+TEST_F(KassaOptionsFormTest, LoadingAnIniFileStoresItAtOnceAndRedraws)
+{
+    const QString ini = settings.filePath("import/shop.ini");
+    kit::writeFile(ini, "[KASSA]\nTablesCount=8\nKassaName=Магазин у дома\n");
+    TKassaOptionsForm &f = open();
+    f.ChooseFile = [&](bool save, const QString &title, QString &file) {
+        EXPECT_FALSE(save);
+        EXPECT_EQ(title, "Выберите файл настроек");
+        file = ini;
+        return true;
+    };
+    f.LoadButton->click();
+    EXPECT_EQ(f.TablesCountComboEdit->currentText(), "8");
+    EXPECT_EQ(f.KassaNameEdit->text(), "Магазин у дома");
+    EXPECT_EQ(storedValue("KASSA", "TablesCount"), "8");
+}
+
+TEST_F(KassaOptionsFormTest, SavingToAnIniFileLeavesSecretsOut)
+{
+    Options->SetSyncPass("never-exported");
+    Options->SetSyncUser("shop");
+    const QString ini = settings.filePath("export.ini");
+    TKassaOptionsForm &f = open();
+    f.ChooseFile = [&](bool save, const QString &title, QString &file) {
+        EXPECT_TRUE(save);
+        EXPECT_EQ(title, "Выберите файл для сохранения настроек");
+        file = ini;
+        return true;
+    };
+    f.SaveButton->click();
+    const QString text = kit::readFile(ini);
+    EXPECT_TRUE(text.contains("[SYNC]")) << text.toStdString();
+    EXPECT_FALSE(text.contains("never-exported"));
+}
+
+TEST_F(KassaOptionsFormTest, ABadNumberKeepsTheFormOpenOnItsTabAndWritesNothing)
+{
+    Options->SetTablesCount(5);
+    Options->UpdateFile();
+    TKassaOptionsForm &f = open();
+    f.KassaModeComboBox->setCurrentIndex(3);
+    f.FirmNameEdit->setText("не записано");
+    f.TablesCountComboEdit->setCurrentText("семь");
+    f.ShowTab("Реквизиты");
+    ui.Expect(ScriptedInteraction::message("Неверное значение: Количество столов в зале"));
+    EXPECT_FALSE(closeByKey());
+    EXPECT_EQ(f.SettingsTabControl->tabText(f.SettingsTabControl->currentIndex()), "Основные");
+    EXPECT_EQ(f.OptionsTabControl->tabText(f.OptionsTabControl->currentIndex()), "Настройки");
+    EXPECT_EQ(Options->TablesCount(), 5);
+    EXPECT_EQ(Options->FirmName(), "");
+    EXPECT_EQ(storedValue("OPTIONS", "FirmName"), "<none>");
+    f.TablesCountComboEdit->setCurrentText("6");
+    EXPECT_TRUE(closeByKey());
+}
+
+int failRename(AtomicFile::Step step, const QString &)
+{
+    return step == AtomicFile::Step::Rename ? EACCES : 0;
+}
+
+TEST_F(KassaOptionsFormTest, AStoreThatCannotBeWrittenLeavesMemoryAndFileAsTheyWere)
+{
+    Options->SetTablesCount(5);
+    Options->UpdateFile();
+    const QByteArray fileBefore = kit::readFile(settings.settingsPath());
+    TKassaOptionsForm &f = open();
+    f.TablesCountComboEdit->setCurrentText("9");
+    ui.Expect(ScriptedInteraction::message("Настройки не сохранены"));
+    AtomicFile::setFaultHook(&failRename);
+    const bool closed = closeByKey();
+    AtomicFile::setFaultHook(nullptr);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(Options->TablesCount(), 5);
+    EXPECT_TRUE(linesTagged("SaveOptions").isEmpty());
+    EXPECT_EQ(linesTagged("KassaOptionsForm.SaveOptions").size(), 1);
+    EXPECT_EQ(kit::readFile(settings.settingsPath()), fileBefore);
+    EXPECT_TRUE(closeByKey());   // the disk is back: the same changes go in
+    EXPECT_EQ(storedValue("KASSA", "TablesCount"), "9");
+}
+
+TEST_F(KassaOptionsFormTest, TheOrganisationFillsEmptyRequisitesAndTheUTMGetsTheIdentifier)
+{
+    Options->SetFSRARID("030000123456");
+    Options->SetKassaName("Свой магазин");
+    TKassaOptionsForm *f = new TKassaOptionsForm;
+    form = f;
+    f->LoadEGAISContragent = [](const QString &id, TEGAISContragent &org) {
+        EXPECT_EQ(id, "030000123456");
+        org.INN = "7700000000";
+        org.KPP = "770001001";
+        org.AdresDescription = "Москва, ул. Тверская, 1";
+        org.ShortName = "Чужое имя";
+        return true;
+    };
+    QString utm;
+    f->SaveUTM = [&utm](const QString &id) { utm = id; };
+    f->show();
+    EXPECT_EQ(f->KassaINNEdit->text(), "7700000000");
+    EXPECT_EQ(f->KassaAdresEdit->text(), "Москва, ул. Тверская, 1");
+    EXPECT_EQ(f->KassaNameEdit->text(), "Свой магазин");
+    EXPECT_EQ(Options->KassaINN(), "");   // stored only on saving
+    f->FSRARIDEdit->setText("030000999999");
+    ASSERT_TRUE(closeByKey());
+    EXPECT_EQ(Options->KassaINN(), "7700000000");
+    EXPECT_EQ(utm, "030000999999");
+}
+
+TEST_F(KassaOptionsFormTest, UserEditingOpensOnlyForAnAdministratorWithUsersOn)
+{
+    TDBUsersDataModule users;
+    DBUsersDataModule = &users;
+    int opened = 0;
+    struct Case {
+        bool useUsers, admin;
+        const char *refusal;
+    } cases[] = {{false, true, "Включите авторизацию пользователей"},
+                 {true, false, "Настройка пользователей доступна только администратору"},
+                 {true, true, nullptr}};
+    for (const Case &c : cases) {
+        Options->SetUseUsers(c.useUsers);
+        users.User.admin = c.admin;
+        TKassaOptionsForm &f = open();
+        f.FillUsersList = [&opened](bool adminMode) { opened += adminMode ? 1 : 100; };
+        if (c.refusal)
+            ui.Expect(ScriptedInteraction::message(QString::fromUtf8(c.refusal)));
+        f.UsersChangeButton->click();
+        settle();
+        EXPECT_EQ(form.isNull(), c.refusal == nullptr);
+        if (form)
+            ASSERT_TRUE(closeByKey());
+    }
+    DBUsersDataModule = nullptr;
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(KassaOptionsFormTest, SecretEditsAreMasked)
+{
+    TKassaOptionsForm &f = open();
+    for (QLineEdit *e : {f.EDIPasswordEdit, f.EDITokenEdit, f.PassEdit, f.MvPayPassEdit})
+        EXPECT_EQ(e->echoMode(), QLineEdit::Password) << e->objectName().toStdString();
+}
+
+} // namespace
