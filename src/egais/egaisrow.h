@@ -40,6 +40,8 @@ public:
     bool DeleteMark(const QString &Code);
     void AddMark(const QString &Code, bool IsChecked, const QDateTime &BotlingDate, const QString &BoxNumber);
     void ClearMarks();
+    // A mark as the document lists it: equal and empty codes kept.
+    void AppendMark(const QString &Code) { appendMark(Code); }
     const TEGAISMarkList &Marks() const { return m_marks; }
     // Checked state and box of a mark may change; its code may not.
     TEGAISMark *MarkAt(size_t Index) { return m_marks[Index]; }
