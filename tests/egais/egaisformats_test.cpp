@@ -7,12 +7,12 @@
 #include "egais/egaisxmldatamodule.h"
 
 #include "../egais/bindings/plainxml.h"
+#include "egaisfixture.h"
 #include "kit/files.h"
 #include "kit/printers.h"
 #include "kit/settingsscope.h"
 #include "kit/xmlgolden.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -20,16 +20,7 @@ namespace {
 
 const QString Owner = QStringLiteral("030000000001");
 
-// A binding test fixture with its {Schema} placeholders filled in.
-QString fixture(const char *name)
-{
-    QString text = QString::fromUtf8(kit::readFile(QStringLiteral(MIRVALT_SOURCE_DIR "/tests/egais/bindings/fixtures/") + name));
-    static const QRegularExpression placeholder(QStringLiteral("\\{(\\w+)\\}"));
-    QRegularExpressionMatch m;
-    while ((m = placeholder.match(text)).hasMatch())
-        text.replace(m.capturedStart(), m.capturedLength(), EgaisNamespace(m.captured(1)));
-    return text;
-}
+using egaistest::fixture;
 
 TEGAISContragent org(const QString &id)
 {
