@@ -40,6 +40,8 @@ public:
     bool DeleteMark(const QString &Code);
     void AddMark(const QString &Code, bool IsChecked, const QDateTime &BotlingDate, const QString &BoxNumber);
     void ClearMarks();
+    // Room for this many marks in all, so a long list is indexed without regrowing.
+    void ReserveMarks(size_t Count);
     // A mark as the document lists it: equal and empty codes kept.
     void AppendMark(const QString &Code) { appendMark(Code); }
     const TEGAISMarkList &Marks() const { return m_marks; }

@@ -92,7 +92,12 @@ template <class Root> void TEGAISXMLDataModule::ParseWayBill34(TEGAISTTN &EGAIST
             if (EGAISTTN.DocType == 14)
                 row->BRegID = position->Get_InformF2()->Get_F2RegId();
             auto *boxes = position->Get_InformF2()->Get_MarkInfo();
-            for (int b = 0; b < boxes->Count(); ++b) {
+            const int boxCount = boxes->Count();
+            size_t incoming = 0;
+            for (int b = 0; b < boxCount; ++b)
+                incoming += size_t(boxes->Get_boxpos(b)->Get_amclist()->Count());
+            row->ReserveMarks(row->Marks().size() + incoming);
+            for (int b = 0; b < boxCount; ++b) {
                 auto *box = boxes->Get_boxpos(b);
                 const QString boxNumber = box->Get_boxnumber();
                 auto *marks = box->Get_amclist();
