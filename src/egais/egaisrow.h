@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
