@@ -2,6 +2,7 @@
 // unanswered-waybills reply.
 #include "core/settings/deployment.h"
 #include "core/settings/options.h"
+#include "egais/bindings/clientref.h"
 #include "egais/bindings/egaisnamespace.h"
 #include "egais/egaisdocs.h"
 #include "egais/egaisxmldatamodule.h"
@@ -333,6 +334,31 @@ TEST(ParseReplyNATTN, EntriesReplaceTheList)
                     .arg(EgaisNamespace("WB_DOC_SINGLE_01"));
     EXPECT_TRUE(module.ParseReplyNATTN(reply, list));
     EXPECT_TRUE(list.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ParseContragentEx, ReadsTheEightValuesOfTheExtendedRecord)
+{
+    auto record = NewXMLDocumentRoot<TXMLOrgInfoEx_oref>("Client", Egais("ClientRef"));
+    record->Set_ClientRegId("ID");
+    record->Set_FullName("Полное");
+    record->Set_ShortName("Краткое");
+    record->Set_INN("1");
+    record->Set_KPP("2");
+    record->Get_address()->Set_Country("643");
+    record->Get_address()->Set_RegionCode("22");
+    record->Get_address()->Set_description("Адрес");
+    record->Set_State("Active");
+    TEGAISContragent c;
+    c.ContragentType = TContragentType::FO;
+    TEGAISXMLDataModule().ParseContragentEx(c, record.get());
+    EXPECT_EQ(QStringList({c.ClientRegId, c.FullName, c.ShortName, c.INN, c.KPP, c.AdresCountry, c.AdresRegionCode, c.AdresDescription}),
+              QStringList({"ID", "Полное", "Краткое", "1", "2", "643", "22", "Адрес"}));
+    EXPECT_EQ(c.ContragentType, TContragentType::FO);   // the format-1 block has no kind
+    EXPECT_TRUE(c.State.isEmpty());
 }
 
 } // namespace
