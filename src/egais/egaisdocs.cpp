@@ -36,6 +36,26 @@ bool TEGAISRests::Parse()
     case 17: module.ParseRestsShop(*this); break;
     case 37: module.ParseRestsMini(*this); break;
     case 38: module.ParseRestsShopMini(*this); break;
+    default: {
+        // These readers append: a failed parse takes its rows back, so the
+        // document stays as it was and a retry adds nothing twice.
+        const size_t before = Rows.size();
+        try {
+            parseAppending(module);
+        } catch (...) {
+            Rows.resize(before);
+            throw;
+        }
+        break;
+    }
+    }
+    fParsed = true;
+    return true;
+}
+
+void TEGAISRests::parseAppending(TEGAISXMLDataModule &module)
+{
+    switch (DocType) {
     case 11: module.ParseActWriteOff(*this); break;
     case 13: module.ParseActChargeOn(*this); break;
     case 18: module.ParseActChargeOnShop(*this); break;
@@ -49,8 +69,6 @@ bool TEGAISRests::Parse()
     default:
         break;
     }
-    fParsed = true;
-    return true;
 }
 
 void TEGAISRests::Assign(const TEGAISRests &Source)

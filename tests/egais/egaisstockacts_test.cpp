@@ -179,10 +179,16 @@ TEST(StockActs, ParsersAppendPricesAndBadQuantities)
                                    "<e:ActWriteOffShop_v2><a:Content><a:Position><a:Quantity>1</a:Quantity><a:MarkCodeInfo><MarkCode>M"
                                    "</MarkCode><MarkCode>M</MarkCode><MarkCode></MarkCode></a:MarkCodeInfo></a:Position><a:Position>"
                                    "<a:Quantity>много</a:Quantity></a:Position></a:Content></e:ActWriteOffShop_v2>");
-    EXPECT_ANY_THROW(shop.Parse());
-    EXPECT_FALSE(shop.fParsed);
-    ASSERT_EQ(shop.Rows.size(), 2u);   // the rows read, and the failing one, stay
+    EXPECT_ANY_THROW(module.ParseActWriteOffShop(shop));
+    ASSERT_EQ(shop.Rows.size(), 2u);   // the reader leaves the rows read, and the failing one
     EXPECT_EQ(shop.Rows[0]->Marks().size(), 3u);   // as listed: equal and empty kept
+    // The document's parse takes them back: it stays unparsed and as it was, and a retry adds nothing.
+    shop.Rows.resize(1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_ANY_THROW(shop.Parse());
+        EXPECT_FALSE(shop.fParsed);
+        EXPECT_EQ(shop.Rows.size(), 1u);
+    }
 
     TEGAISRests chargeOn;
     chargeOn.DocType = 13;
