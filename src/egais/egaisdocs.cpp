@@ -13,13 +13,6 @@
 
 namespace {
 
-// Until the XML module reads these documents a parse must not pass silently.
-[[noreturn]] void noReader(const TEGAISDOC &doc)
-{
-    throw std::runtime_error(
-        QStringLiteral("Чтение документа ЕГАИС \"%1\" (тип %2) не поддерживается").arg(doc.Name()).arg(doc.DocType).toStdString());
-}
-
 template <class T>
 T &as(TEGAISDOC &doc)
 {
@@ -43,14 +36,39 @@ bool TEGAISRests::Parse()
     case 17: module.ParseRestsShop(*this); break;
     case 37: module.ParseRestsMini(*this); break;
     case 38: module.ParseRestsShopMini(*this); break;
-    case 11: case 13: case 18: case 19: case 20: case 21: case 33: case 29: case 36:
-    case 41:
-        noReader(*this);
-    default:
+    default: {
+        // These readers append: a failed parse takes its rows back, so the
+        // document stays as it was and a retry adds nothing twice.
+        const size_t before = Rows.size();
+        try {
+            parseAppending(module);
+        } catch (...) {
+            Rows.resize(before);
+            throw;
+        }
         break;
+    }
     }
     fParsed = true;
     return true;
+}
+
+void TEGAISRests::parseAppending(TEGAISXMLDataModule &module)
+{
+    switch (DocType) {
+    case 11: module.ParseActWriteOff(*this); break;
+    case 13: module.ParseActChargeOn(*this); break;
+    case 18: module.ParseActChargeOnShop(*this); break;
+    case 19: module.ParseActWriteOffShop(*this); break;
+    case 20: module.ParseTranferToShop(*this); break;
+    case 21: module.ParseTranferFromShop(*this); break;
+    case 33: module.ParseActFixBarCode(*this); break;
+    case 29: module.ParseReplyRestBCode(*this); break;
+    case 36: module.ParseReplyForm1(*this); break;
+    case 41: module.ParseReplyFilter(*this); break;
+    default:
+        break;
+    }
 }
 
 void TEGAISRests::Assign(const TEGAISRests &Source)
@@ -144,9 +162,10 @@ bool TEGAISTTN::Parse()
         return true;
     TEGAISXMLDataModule module;
     switch (FormatVersion()) {
+    case 1: module.ParseTTN(*this); break;
+    case 2: module.ParseTTN2(*this); break;
     case 3: module.ParseTTN3(*this); break;
-    case 4: module.ParseTTN4(*this); break;
-    default: noReader(*this);
+    default: module.ParseTTN4(*this); break;
     }
     fParsed = true;
     return true;
@@ -256,10 +275,11 @@ bool TEGAISInformB::Parse()
 {
     if (fParsed || XML.isEmpty())
         return true;
-    if (FormatVersion() != 2)
-        noReader(*this);
     TEGAISXMLDataModule module;
-    module.ParseInformB2(*this);
+    if (FormatVersion() == 1)
+        module.ParseInformB(*this);
+    else
+        module.ParseInformB2(*this);
     fParsed = true;
     return true;
 }
@@ -277,10 +297,13 @@ bool TEGAISWayBillAct::Parse()
 {
     if (XML.isEmpty())
         return true;
-    if (FormatVersion() != 4)
-        noReader(*this);
     TEGAISXMLDataModule module;
-    module.ParseWayBillAct4(*this);
+    switch (FormatVersion()) {
+    case 1: module.ParseWayBillAct(*this); break;
+    case 2: module.ParseWayBillAct2(*this); break;
+    case 3: module.ParseWayBillAct3(*this); break;
+    default: module.ParseWayBillAct4(*this); break;
+    }
     return true;
 }
 
@@ -327,12 +350,16 @@ void TEGAISTicket::Assign(const TEGAISTicket &Source)
 
 bool TEGAISReplyAP::Parse()
 {
-    noReader(*this);
+    TEGAISXMLDataModule module;
+    module.ParseProductList(*this);
+    return true;
 }
 
 bool TEGAISReplyClient::Parse()
 {
-    noReader(*this);
+    TEGAISXMLDataModule module;
+    module.ParseContragentList(*this);
+    return true;
 }
 
 // ---- TEGAISDOCList

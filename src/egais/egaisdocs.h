@@ -7,6 +7,8 @@
 #include "egais/egaisproduct.h"
 #include "egais/egaisrow.h"
 
+class TEGAISXMLDataModule;
+
 // The document family below TEGAISDOC; each parse makes its own XML module.
 
 // A document of rows (rests, acts, replies of marks).
@@ -29,6 +31,9 @@ public:
     int Registr = 0;
     QString OperationType;
     QString ActWiteOffNumber;
+
+private:
+    void parseAppending(TEGAISXMLDataModule &module);
 };
 
 // The view of a document whose marks are checked by scanner.

@@ -99,16 +99,27 @@ bool TEGAISRow::DeleteMark(const QString &Code)
     return true;
 }
 
+void TEGAISRow::ReserveMarks(size_t Count)
+{
+    if (Count <= m_marks.size())
+        return;
+    m_marks.reserve(Count);
+    m_index.reserve(qsizetype(Count));
+}
+
 void TEGAISRow::AddMark(const QString &Code, bool IsChecked, const QDateTime &BotlingDate, const QString &BoxNumber)
 {
-    if (EGAISTrim(Code).isEmpty())
+    // Blank codes are ignored (tested without trimming a copy).
+    if (std::all_of(Code.cbegin(), Code.cend(), [](QChar c) { return c.unicode() <= 0x20; }))
         return;
     const auto update = [&](TEGAISMark *mark) {
         mark->Checked = mark->Checked || IsChecked;
         if (!BoxNumber.isEmpty())
             mark->BoxId = BoxNumber;
     };
-    if (TEGAISMark *first = m_index.value(Code)) {
+    // One look-up: the slot is made empty for a new code and filled below.
+    TEGAISMark *&slot = m_index[Code];
+    if (TEGAISMark *first = slot) {
         if (!m_duplicates) {
             update(first);
             return;
@@ -118,7 +129,10 @@ void TEGAISRow::AddMark(const QString &Code, bool IsChecked, const QDateTime &Bo
                 update(mark);
         return;
     }
-    TEGAISMark *mark = appendMark(Code);
+    TEGAISMark *mark = &m_storage.emplace_back();
+    mark->Mark = Code;
+    m_marks.push_back(mark);
+    slot = mark;
     mark->Checked = IsChecked;
     mark->BoxId = BoxNumber;
     mark->BotlingDate = BotlingDate;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     bool DeleteMark(const QString &Code);
     void AddMark(const QString &Code, bool IsChecked, const QDateTime &BotlingDate, const QString &BoxNumber);
     void ClearMarks();
+    // Room for this many marks in all, so a long list is indexed without regrowing.
+    void ReserveMarks(size_t Count);
+    // A mark as the document lists it: equal and empty codes kept.
+    void AppendMark(const QString &Code) { appendMark(Code); }
     const TEGAISMarkList &Marks() const { return m_marks; }
     // Checked state and box of a mark may change; its code may not.
     TEGAISMark *MarkAt(size_t Index) { return m_marks[Index]; }
@@ -79,7 +84,30 @@ private:
 
     // Marks live in blocks, not one allocation each; a deleted one stays in
     // its block until the marks are cleared.
-    std::deque<TEGAISMark> m_storage;
+    // Blocks that double from 16 to 1024 marks: a long list costs a few
+    // allocations, a short one little room.
+    class TMarkBlocks {
+    public:
+        TEGAISMark &emplace_back()
+        {
+            if (m_blocks.empty() || m_used == m_size) {
+                m_size = m_blocks.empty() ? 16 : std::min<size_t>(m_size * 2, 1024);
+                m_blocks.push_back(std::make_unique<TEGAISMark[]>(m_size));
+                m_used = 0;
+            }
+            return m_blocks.back()[m_used++];
+        }
+        void clear()
+        {
+            m_blocks.clear();
+            m_used = m_size = 0;
+        }
+
+    private:
+        std::vector<std::unique_ptr<TEGAISMark[]>> m_blocks;
+        size_t m_used = 0, m_size = 0;
+    };
+    TMarkBlocks m_storage;
     TEGAISMarkList m_marks;
     // The first mark of each code; a copy may bring a code twice, and only
     // then do look-ups walk the list.

@@ -62,6 +62,20 @@ QString declaration(const QString &item)
     return QStringLiteral(" xmlns:%1=\"%2\"").arg(item.left(eq), EgaisNamespace(item.mid(eq + 1)));
 }
 
+// The two templates that carry a body; the builders fill it in place.
+QString skeleton(const QString &builder)
+{
+    if (builder == QLatin1String("CreateTTNAct"))
+        return QStringLiteral("<ns:Owner><ns:FSRAR_ID>00000</ns:FSRAR_ID></ns:Owner><ns:Document><ns:WayBillAct><wa:Header>"
+                              "<wa:IsAccept>Accepted</wa:IsAccept><wa:ACTNUMBER>000</wa:ACTNUMBER><wa:ActDate>0000-00-00</wa:ActDate>"
+                              "<wa:WBRegId>0000</wa:WBRegId><wa:Note></wa:Note></wa:Header><wa:Content></wa:Content></ns:WayBillAct>"
+                              "</ns:Document>");
+    if (builder == QLatin1String("CreateResendDoc"))
+        return QStringLiteral("<ns:Owner><ns:FSRAR_ID></ns:FSRAR_ID></ns:Owner><ns:Document><ns:QueryResendDoc></ns:QueryResendDoc>"
+                              "</ns:Document>");
+    return QString();
+}
+
 } // namespace
 
 TEGAISXMLDataModule::TEGAISXMLDataModule() = default;
@@ -90,7 +104,7 @@ QString TEGAISXMLDataModule::TemplateText(const QString &Builder)
             decls += rest;
         const QString version = t.version ? QStringLiteral(" Version=\"%1\"").arg(QLatin1String(t.version)) : QString();
         const QString head = t.declaration ? QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") : QString();
-        return head + QStringLiteral("<ns:Documents%1%2></ns:Documents>").arg(version, decls);
+        return head + QStringLiteral("<ns:Documents%1%2>%3</ns:Documents>").arg(version, decls, skeleton(Builder));
     }
     throw std::logic_error("no template for " + Builder.toStdString());
 }

@@ -3,7 +3,12 @@
 
 #include "core/settings/deployment.h"
 #include "core/settings/options.h"
+#include "egais/bindings/actttnsingle.h"
+#include "egais/bindings/actttnsingle_v2.h"
+#include "egais/bindings/actttnsingle_v3.h"
 #include "egais/bindings/actttnsingle_v4.h"
+#include "egais/bindings/ttnsingle.h"
+#include "egais/bindings/ttnsingle_v2.h"
 #include "egais/bindings/ttnsingle_v3.h"
 #include "egais/bindings/ttnsingle_v4.h"
 #include "egais/bindings/wb_doc_single_01.h"
@@ -83,10 +88,9 @@ void TEGAISXMLDataModule::SetTTNXMLDate(const QDateTime &aDate, QString &aXML)
     aXML = EndBuild();
 }
 
-QString TEGAISXMLDataModule::CreateTTNAct4(const QString &FSRARID, const TEGAISTTN &EGAISTTN, bool Accept)
+template <class Act> void TEGAISXMLDataModule::FillAct(Act *act, const TEGAISTTN &EGAISTTN, bool Accept, bool WithMarks)
 {
-    TXMLWayBillActType_v4_wa4 *act = BeginBuild(QStringLiteral("CreateTTNAct4"), FSRARID)->Get_Document()->Get_WayBillAct_v4();
-    TXMLHeader_wa4 *header = act->Get_Header();
+    auto *header = act->Get_Header();
     // The act's number is shown, not taken: the counter stays.
     header->Set_ACTNUMBER(QString::number(Options->LastActNumber() + 1));
     header->Set_ActDate(DateText(Now()));
@@ -96,22 +100,24 @@ QString TEGAISXMLDataModule::CreateTTNAct4(const QString &FSRARID, const TEGAIST
     const bool changes = EGAISTTN.HasChanges();
     if (Accept && changes) {
         header->Set_IsAccept(QStringLiteral("Differences"));
-        TXMLContent_wa4 *content = act->Get_Content();
+        auto *content = act->Get_Content();
         for (const auto &row : EGAISTTN.Rows) {
-            TXMLPositionType_wa4 *position = content->Add();
+            auto *position = content->Add();
             position->Set_Identity(row->Identity);
             position->Set_InformF2RegId(row->BRegID);
             // Q4, not one decimal: the act reports what was not received.
             if (row->RealQuantity >= 0 && row->RealQuantity != row->Quantity) {
                 position->Set_RealQuantity(QuantityQ4(row->RealQuantity));
-                if (row->Product.isMarked()) {
-                    TXMLAMCforDocType_cev *marks = nullptr;
-                    for (const auto &mark : row->Marks()) {
-                        if (mark->Checked && row->RealQuantity != 0)
-                            continue;
-                        if (!marks)
-                            marks = position->Get_MarkInfo();
-                        marks->Add(mark->Mark);
+                if constexpr (requires { position->Get_MarkInfo(); }) {
+                    if (WithMarks && row->Product.isMarked()) {
+                        TXMLAMCforDocType_cev *marks = nullptr;
+                        for (const auto &mark : row->Marks()) {
+                            if (mark->Checked && row->RealQuantity != 0)
+                                continue;
+                            if (!marks)
+                                marks = position->Get_MarkInfo();
+                            marks->Add(mark->Mark);
+                        }
                     }
                 }
             } else {
@@ -121,6 +127,157 @@ QString TEGAISXMLDataModule::CreateTTNAct4(const QString &FSRARID, const TEGAIST
     } else {
         header->Set_IsAccept(Accept ? QStringLiteral("Accepted") : QStringLiteral("Rejected"));
     }
+}
+
+QString TEGAISXMLDataModule::CreateTTNAct4(const QString &FSRARID, const TEGAISTTN &EGAISTTN, bool Accept)
+{
+    TXMLWayBillActType_v4_wa4 *act = BeginBuild(QStringLiteral("CreateTTNAct4"), FSRARID)->Get_Document()->Get_WayBillAct_v4();
+    FillAct(act, EGAISTTN, Accept, true);
     act->Get_Transport()->Set_ChangeOwnership(Accept ? QStringLiteral("IsChange") : QStringLiteral("NotChange"));
+    return EndBuild();
+}
+
+QString TEGAISXMLDataModule::CreateTTNAct3(const QString &FSRARID, const TEGAISTTN &EGAISTTN, bool Accept)
+{
+    FillAct(BeginBuild(QStringLiteral("CreateTTNAct3"), FSRARID)->Get_Document()->Get_WayBillAct_v3(), EGAISTTN, Accept, true);
+    return EndBuild();
+}
+
+QString TEGAISXMLDataModule::CreateTTNAct2(const QString &FSRARID, const TEGAISTTN &EGAISTTN, bool Accept)
+{
+    FillAct(BeginBuild(QStringLiteral("CreateTTNAct2"), FSRARID)->Get_Document()->Get_WayBillAct_v2(), EGAISTTN, Accept, false);
+    return EndBuild();
+}
+
+QString TEGAISXMLDataModule::CreateTTNAct(const QString &FSRARID, const TEGAISTTN &EGAISTTN, bool Accept)
+{
+    // The template's header is filled in place, in its own order.
+    TXMLWayBillActType_wa *act = BeginBuild(QStringLiteral("CreateTTNAct"), FSRARID)->Get_Document()->Get_WayBillAct();
+    TXMLHeader_wa *header = act->Get_Header();
+    header->Set_ACTNUMBER(QString::number(Options->LastActNumber() + 1));
+    header->Set_ActDate(DateText(Now()));
+    header->Set_WBRegId(EGAISTTN.RegID);
+    header->Set_Note(EGAISTTN.Notes + QStringLiteral(" (через МИРВАЛТ:ЕГАИС ")
+                     + TDeployment::Value(QStringLiteral("LINKS"), QStringLiteral("ProgramSite")) + QLatin1Char(')'));
+    header->Set_IsAccept(Accept ? QStringLiteral("Accepted") : QStringLiteral("Rejected"));
+    if (Accept && EGAISTTN.HasChanges()) {
+        TXMLContent_wa *content = act->Get_Content();
+        for (const auto &row : EGAISTTN.Rows) {
+            TXMLPositionType_wa *position = content->Add();
+            position->Set_Identity(row->Identity);
+            position->Set_InformBRegId(row->BRegID);
+            const bool changed = row->RealQuantity >= 0 && row->RealQuantity != row->Quantity;
+            position->Set_RealQuantity(QuantityQ4(changed ? row->RealQuantity : row->Quantity));
+        }
+    }
+    return EndBuild();
+}
+
+namespace {
+
+// Formats 1 and 2 write every row; a failing position loses its later
+// elements and the waybill goes on.
+template <class Position, class Fill> void guardedPosition(Position *position, const TEGAISRow &row, size_t index, Fill fillProduct)
+{
+    try {
+        fillProduct(position);
+        position->Set_Identity(QString::number(index + 1));
+        try {
+            position->Set_Price(row.Price.toPlainString());
+            position->Set_Quantity(TEGAISXMLDataModule::QuantityQ4(row.Quantity));
+        } catch (const std::exception &) {
+            // the Form ids follow all the same
+        }
+        if constexpr (requires { position->Get_InformA(); }) {
+            position->Get_InformA()->Set_RegId(row.ARegID);
+            position->Get_InformB()->Get_InformBItem()->Set_BRegId(row.BRegID);
+        } else {
+            position->Get_InformF1()->Set_RegId(row.ARegID);
+            position->Get_InformF2()->Get_InformF2Item()->Set_F2RegId(row.BRegID);
+        }
+    } catch (const std::exception &) {
+        // the next position follows
+    }
+}
+
+} // namespace
+
+QString TEGAISXMLDataModule::CreateTTN(const QString &FSRARID, const TEGAISTTN &aTTN)
+{
+    TXMLWayBillType_wb *root = BeginBuild(QStringLiteral("CreateTTN"), FSRARID)->Get_Document()->Get_WayBill();
+    root->Set_Identity(NewGUID());
+    TXMLHeader_wb *header = root->Get_Header();
+    header->Set_NUMBER(aTTN.DocNum);
+    header->Set_Date(DateText(aTTN.DocDate));
+    header->Set_ShippingDate(header->Get_Date());
+    header->Set_Type(aTTN.Type_);
+    header->Set_UnitType(aTTN.UnitType);
+    header->Set_Note(aTTN.Notes);
+    unParceContragent(aTTN.Shipper, header->Get_Shipper());
+    unParceContragent(aTTN.Consignee, header->Get_Consignee());
+    header->Get_Transport()->Set_TRAN_LOADPOINT(aTTN.Shipper.AdresDescription);
+    header->Get_Transport()->Set_TRAN_UNLOADPOINT(aTTN.Consignee.AdresDescription);
+    TXMLContent_wb *content = root->Get_Content();
+    for (size_t i = 0; i < aTTN.Rows.size(); ++i) {
+        const TEGAISRow &row = *aTTN.Rows[i];
+        guardedPosition(content->Add(), row, i, [&](TXMLPositionType_wb *p) { unParceProduct(row.Product, p->Get_Product()); });
+    }
+    return EndBuild();
+}
+
+QString TEGAISXMLDataModule::CreateTTN2(const QString &FSRARID, const TEGAISTTN &aTTN)
+{
+    TXMLWayBillType_v2_wb2 *root = BeginBuild(QStringLiteral("CreateTTN2"), FSRARID)->Get_Document()->Get_WayBill_v2();
+    root->Set_Identity(NewGUID());
+    TXMLHeader_wb2 *header = root->Get_Header();
+    header->Set_NUMBER(aTTN.DocNum);
+    header->Set_Date(DateText(aTTN.DocDate));
+    header->Set_ShippingDate(header->Get_Date());
+    header->Set_Type(aTTN.Type_);
+    header->Set_Note(aTTN.Notes);
+    unParceContragent(aTTN.Shipper, header->Get_Shipper());
+    unParceContragent(aTTN.Consignee, header->Get_Consignee());
+    header->Get_Transport()->Set_TRAN_LOADPOINT(aTTN.Shipper.AdresDescription);
+    header->Get_Transport()->Set_TRAN_UNLOADPOINT(aTTN.Consignee.AdresDescription);
+    TXMLContent_wb2 *content = root->Get_Content();
+    for (size_t i = 0; i < aTTN.Rows.size(); ++i) {
+        const TEGAISRow &row = *aTTN.Rows[i];
+        guardedPosition(content->Add(), row, i, [&](TXMLPositionType_wb2 *p) { unParceProduct(row.Product, p->Get_Product()); });
+    }
+    return EndBuild();
+}
+
+QString TEGAISXMLDataModule::CreateTTN3(const QString &FSRARID, const TEGAISTTN &aTTN)
+{
+    TXMLWayBillType_v3_wb3 *root = BeginBuild(QStringLiteral("CreateTTN3"), FSRARID)->Get_Document()->Get_WayBill_v3();
+    root->Set_Identity(NewGUID());
+    TXMLHeader_wb3 *header = root->Get_Header();
+    header->Set_NUMBER(aTTN.DocNum);
+    header->Set_Date(DateText(aTTN.DocDate));
+    header->Set_ShippingDate(header->Get_Date());
+    header->Set_Type(aTTN.Type_);
+    header->Set_Note(aTTN.Notes);
+    unParceContragent(aTTN.Shipper, header->Get_Shipper());
+    unParceContragent(aTTN.Consignee, header->Get_Consignee());
+    header->Get_Transport()->Set_TRAN_LOADPOINT(aTTN.Shipper.AdresDescription);
+    header->Get_Transport()->Set_TRAN_UNLOADPOINT(aTTN.Consignee.AdresDescription);
+    TXMLContent_wb3 *content = root->Get_Content();
+    for (size_t i = 0; i < aTTN.Rows.size(); ++i) {
+        const TEGAISRow &row = *aTTN.Rows[i];
+        if (row.Quantity <= 0)
+            continue;
+        TXMLPositionType_wb3 *position = content->Add();
+        unParceProduct(row.Product, position->Get_Product());
+        position->Set_Identity(QString::number(i + 1));
+        position->Set_Price(row.Price.toPlainString());
+        position->Set_Quantity(QuantityQ4(row.Quantity));
+        position->Set_FARegId(row.ARegID);
+        position->Get_InformF2()->Set_F2RegId(row.BRegID);
+        if (!row.Marks().empty()) {
+            TXMLAMCforDocType_cev *marks = position->Get_InformF2()->Get_MarkInfo()->Add()->Get_amclist();
+            for (const auto &mark : row.Marks())
+                marks->Add(mark->Mark);
+        }
+    }
     return EndBuild();
 }
