@@ -3,6 +3,8 @@
 #include "core/settings/options.h"
 #include "fiscal/nonfr.h"
 #include "fiscal/printerfr.h"
+#include "fiscal/drivers/atolwebfr.h"
+#include "fiscal/drivers/uzfr.h"
 
 #include <stdexcept>
 
@@ -19,6 +21,10 @@ std::unique_ptr<TFR> CreateFR(int FRNumber)
         return std::make_unique<TNonFR>(FRNumber);
     case frPrinter:
         return std::make_unique<TPrinterFR>(FRNumber);
+    case frAtolWeb:
+        return std::make_unique<TAtolWebFR>(FRNumber);
+    case frUZ:
+        return std::make_unique<TUZFR>(FRNumber);
     // The drivers (ATOL library and web server, own service, Merkury, JSON-RPC
     // module) add their rows here as they are built.
     default:
