@@ -4,6 +4,7 @@
 #include "fiscal/nonfr.h"
 #include "fiscal/printerfr.h"
 #include "fiscal/drivers/atolwebfr.h"
+#include "fiscal/drivers/mercuryautonomefr.h"
 #include "fiscal/drivers/uzfr.h"
 
 #include <stdexcept>
@@ -23,6 +24,8 @@ std::unique_ptr<TFR> CreateFR(int FRNumber)
         return std::make_unique<TPrinterFR>(FRNumber);
     case frAtolWeb:
         return std::make_unique<TAtolWebFR>(FRNumber);
+    case frMerquryAutonome:
+        return std::make_unique<TMercuryAutonomeFR>(FRNumber);
     case frUZ:
         return std::make_unique<TUZFR>(FRNumber);
     // The drivers (ATOL library and web server, own service, Merkury, JSON-RPC
