@@ -5,6 +5,7 @@
 #include "fiscal/printerfr.h"
 #include "fiscal/drivers/atolwebfr.h"
 #include "fiscal/drivers/mercuryautonomefr.h"
+#include "fiscal/drivers/mirvaltfr.h"
 #include "fiscal/drivers/uzfr.h"
 
 #include <stdexcept>
@@ -26,6 +27,8 @@ std::unique_ptr<TFR> CreateFR(int FRNumber)
         return std::make_unique<TAtolWebFR>(FRNumber);
     case frMerquryAutonome:
         return std::make_unique<TMercuryAutonomeFR>(FRNumber);
+    case frMirvalt:
+        return std::make_unique<TMirvaltFR>(FRNumber);
     case frUZ:
         return std::make_unique<TUZFR>(FRNumber);
     // The drivers (ATOL library and web server, own service, Merkury, JSON-RPC

@@ -7,6 +7,7 @@
 #include "core/net/restdatamodule.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
+#include "fiscal/drivers/driverjson.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -16,32 +17,15 @@
 #include <stdexcept>
 
 using json = nlohmann::ordered_json;
+using namespace driverjson;
 
 namespace {
 
 const QString Tag = QStringLiteral("TAtolWebFR");
 const QString BadReply = QStringLiteral("Неверный формат ответа сервера");
 
-std::string utf8(const QString &s) { return s.toStdString(); }
 double amount(Currency c) { return double(c.raw()) / 10000.0; }
 
-QString text(const json &v)
-{
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>());
-    if (v.is_null())
-        return QString();
-    return QString::fromStdString(v.dump());
-}
-
-// Members read only when they have the expected type.
-const json *member(const json &o, const char *name)
-{
-    if (!o.is_object())
-        return nullptr;
-    const auto it = o.find(name);
-    return it == o.end() ? nullptr : &*it;
-}
 bool readBool(const json &o, const char *name, bool &out)
 {
     const json *v = member(o, name);

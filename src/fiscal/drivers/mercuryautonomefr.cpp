@@ -5,6 +5,7 @@
 #include "core/datetimeutils.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "fiscal/drivers/driverjson.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,47 +21,13 @@
 #include <unistd.h>
 
 using json = nlohmann::ordered_json;
+using namespace driverjson;
 
 namespace {
 
 const QString Tag = QStringLiteral("Mercury");
 
-std::string utf8(const QString &s) { return s.toStdString(); }
-
 long long Kopecks(Currency a) { return a.raw() / 100; }
-
-QString text(const json &v)
-{
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>());
-    if (v.is_null())
-        return QString();
-    return QString::fromStdString(v.dump());
-}
-
-const json *member(const json &o, const char *name)
-{
-    if (!o.is_object())
-        return nullptr;
-    const auto it = o.find(name);
-    return it == o.end() ? nullptr : &*it;
-}
-
-QString memberText(const json &o, const char *name)
-{
-    const json *v = member(o, name);
-    return v ? text(*v) : QString();
-}
-
-bool memberInt(const json &o, const char *name, qint64 &out)
-{
-    const json *v = member(o, name);
-    if (!v)
-        return false;
-    bool ok = false;
-    out = text(*v).trimmed().toLongLong(&ok);
-    return ok;
-}
 
 void appendEscaped(QByteArray &out, const QString &s)
 {

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/net/restdatamodule.h"
 #include "core/settings/options.h"
+#include "fiscal/drivers/driverjson.h"
 
 #include <QRandomGenerator>
 
@@ -13,14 +14,13 @@
 #include <stdexcept>
 
 using json = nlohmann::ordered_json;
+using namespace driverjson;
 
 namespace {
 
 const QString Tag = QStringLiteral("UZFR");
 const QString LinkError = QStringLiteral("Ошибка связи с фискальным модулем: ");
 const QString BadReply = QStringLiteral("Неверный формат ответа фискального модуля");
-
-std::string utf8(const QString &s) { return s.toStdString(); }
 
 long long Kopecks(Currency a) { return a.raw() / 100; }
 
@@ -74,15 +74,6 @@ QString ErrorCodeText(long long code)
     return it == texts.end() ? QString() : QString::fromUtf8(it->second);
 }
 
-QString JsonText(const json &v)
-{
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>());
-    if (v.is_null())
-        return QString();
-    return QString::fromStdString(v.dump());
-}
-
 // A counter given as a number or as a numeric string.
 bool ReadCounter(const json &v, long long &out)
 {
@@ -125,13 +116,13 @@ QString TUZFR::ModuleErrorText(const json &error)
     if (!error.is_object() || !error.contains("code") || !error["code"].is_number_integer())
         throw std::runtime_error(utf8(BadReply));
     const long long code = error["code"].get<long long>();
-    QString text = QString::number(code) + QStringLiteral(": ");
+    QString out = QString::number(code) + QStringLiteral(": ");
     if (error.contains("message"))
-        text += JsonText(error["message"]);
+        out += text(error["message"]);
     const QString known = ErrorCodeText(code);
     if (!known.isEmpty())
-        text += QStringLiteral(" \\ ") + known;
-    return text;
+        out += QStringLiteral(" \\ ") + known;
+    return out;
 }
 
 bool TUZFR::CallMethod(json &request, json &response)
@@ -178,7 +169,7 @@ bool TUZFR::ReadInfo(const json &result, TFRStatus &aStatus, long long &aReceipt
         return false;
     if (zCount < 0 || seq < 0 || zCount > INT32_MAX || seq >= INT32_MAX)
         return false;
-    const QString terminal = result.contains("TerminalID") ? JsonText(result["TerminalID"]) : QString();
+    const QString terminal = result.contains("TerminalID") ? text(result["TerminalID"]) : QString();
     aStatus.isFiscal = true;
     aStatus.isFNPresent = true;
     aStatus.is24hoursOver = false;
@@ -305,9 +296,9 @@ bool TUZFR::PrintCheck(TCheck &aCheck)
         RaiseError(QStringLiteral("Ошибка отправки чека"));
     }
     if (result.contains("FiscalSign"))
-        aCheck.FDNumber = JsonText(result["FiscalSign"]);
+        aCheck.FDNumber = text(result["FiscalSign"]);
     if (result.contains("QRCodeURL"))
-        aCheck.QRCode = JsonText(result["QRCodeURL"]);
+        aCheck.QRCode = text(result["QRCodeURL"]);
     aCheck.FRPrinted = true;
     aCheck.DocDate = DateTimeUtils::Now();
     SaveCheck(true, &aCheck);
