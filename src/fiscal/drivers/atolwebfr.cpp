@@ -174,22 +174,16 @@ TAtolWebFR::TaskEnd TAtolWebFR::WaitRequestResult(const QString &aUUID, json &aR
         if (!Rest->isSuccess())
             return TaskEnd::Failed;
         if (const json *reply = Rest->JSONValue()) {
-            const json *results = member(*reply, "results");
-            if (!results || !results->is_array() || results->empty() || !(*results)[0].is_object()) {
+            QString status, error;
+            if (!ReadTaskEntry(*reply, status, aResult, error)) {
                 fLastError = BadReply;
                 return TaskEnd::Failed;
             }
-            const json &entry = (*results)[0];
-            const json *status = member(entry, "status");
-            const QString s = status && status->is_string() ? text(*status) : QString();
-            if (s == QLatin1String("ready")) {
-                if (const json *r = member(entry, "result"))
-                    aResult = *r;
+            if (status == QLatin1String("ready"))
                 return TaskEnd::Ready;
-            }
-            if (s == QLatin1String("error")) {
-                if (const json *e = member(entry, "error"))
-                    fLastError = FormatError(*e);
+            if (status == QLatin1String("error")) {
+                if (!error.isEmpty())
+                    fLastError = error;
                 return TaskEnd::Error;
             }
         }
@@ -197,6 +191,23 @@ TAtolWebFR::TaskEnd TAtolWebFR::WaitRequestResult(const QString &aUUID, json &aR
         if (FRParams.TimeOut > 0 && watch.elapsed() > FRParams.TimeOut)
             return TaskEnd::Failed;
     }
+}
+
+bool TAtolWebFR::ReadTaskEntry(const json &aReply, QString &aStatus, json &aResult, QString &aError)
+{
+    const json *results = member(aReply, "results");
+    if (!results || !results->is_array() || results->empty() || !(*results)[0].is_object())
+        return false;
+    const json &entry = (*results)[0];
+    const json *status = member(entry, "status");
+    aStatus = status && status->is_string() ? text(*status) : QString();
+    aResult = json();
+    if (const json *r = member(entry, "result"))
+        aResult = *r;
+    aError.clear();
+    if (const json *e = member(entry, "error"))
+        aError = FormatError(*e);
+    return true;
 }
 
 bool TAtolWebFR::SendTask(const json &aTask, json &aResult)

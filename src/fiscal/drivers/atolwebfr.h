@@ -46,6 +46,10 @@ public:
     nlohmann::ordered_json BuildCheckTask(TCheck &aCheck);
     // "code: description" of an error object with both members, else empty.
     static QString FormatError(const nlohmann::ordered_json &aErrorObject);
+    // The first task entry of a poll reply: false when the reply is not
+    // shaped as one; aStatus "" while the entry has no status.
+    static bool ReadTaskEntry(const nlohmann::ordered_json &aReply, QString &aStatus,
+                              nlohmann::ordered_json &aResult, QString &aError);
 
     QString DeviceID;
 

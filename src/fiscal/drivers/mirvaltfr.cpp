@@ -471,7 +471,7 @@ void TMirvaltFR::X()
     if (!PostRequest(3, &request, result))
         RaiseError(QStringLiteral("Ошибка запроса X-отчета"));
     ReportToPrint = ZXReportText(QStringLiteral("Суточный отчет без гашения"), result, FRParams.RibbonWidth,
-                                 Status.FRSerial);
+                                 Status.FRSerial, Options->KassaName(), Options->KassaINN());
 }
 
 void TMirvaltFR::Z()
@@ -485,7 +485,7 @@ void TMirvaltFR::Z()
     if (!PostRequest(2, &request, result))
         RaiseError(QStringLiteral("Ошибка отправки закрытия смены"));
     ReportToPrint = ZXReportText(QStringLiteral("Суточный отчет с гашением"), result, FRParams.RibbonWidth,
-                                 Status.FRSerial);
+                                 Status.FRSerial, Options->KassaName(), Options->KassaINN());
     Options->SetLastCheckNumber(0);
 }
 
@@ -531,7 +531,8 @@ QString TMirvaltFR::FormatLine(const QString &aLeft, const QString &aRight, int 
     return s + QChar(13);
 }
 
-QString TMirvaltFR::ZXReportText(const QString &aTitle, const json &aResult, int aWidth, const TFRSerial &aSerial)
+QString TMirvaltFR::ZXReportText(const QString &aTitle, const json &aResult, int aWidth, const TFRSerial &aSerial,
+                                 const QString &aKassaName, const QString &aKassaINN)
 {
     const json *report = member(aResult, "zx_report");
     if (!report || !report->is_object())
@@ -556,8 +557,8 @@ QString TMirvaltFR::ZXReportText(const QString &aTitle, const json &aResult, int
     addLine(aTitle);
     addLine(QString());
     addLine(QStringLiteral("Смена № ") + memberText(z, "shift_number"));
-    addLine(Options->KassaName());
-    addLine(QStringLiteral("ЗНМ ") + aSerial.FRSerialNumber + QStringLiteral(" БИН/ИИН ") + Options->KassaINN());
+    addLine(aKassaName);
+    addLine(QStringLiteral("ЗНМ ") + aSerial.FRSerialNumber + QStringLiteral(" БИН/ИИН ") + aKassaINN);
     addLine(QStringLiteral("РНМ ") + aSerial.FNSerialNumber);
     addLine(DateTimeUtils::Now().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
     addLine(QString());

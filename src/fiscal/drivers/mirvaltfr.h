@@ -44,7 +44,7 @@ public:
     nlohmann::ordered_json TaxJSON(Currency aAmount, int aSNO, int aNDSIndex) const;
     // The text of an X or Z report result; empty without "zx_report".
     static QString ZXReportText(const QString &aTitle, const nlohmann::ordered_json &aResult, int aWidth,
-                                const TFRSerial &aSerial);
+                                const TFRSerial &aSerial, const QString &aKassaName, const QString &aKassaINN);
     static QString FormatLine(const QString &aLeft, const QString &aRight, int aWidth,
                               const QString *aMiddle = nullptr);
 

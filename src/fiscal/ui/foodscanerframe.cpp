@@ -59,10 +59,7 @@ void TFoodScanerFrame::UpdateProductList()
 {
     if (m_busy)
         return;   // one recognition at a time
-    ProductsListView->clear();
-    ProductList.clear();
-    m_busy = true;
-    AniIndicator1->show();
+    ShowBusy();
 
     // The task owns what it fills; the frame takes it only if it still exists.
     QPointer<TFoodScanerFrame> self(this);
@@ -85,6 +82,14 @@ void TFoodScanerFrame::UpdateProductList()
             },
             Qt::QueuedConnection);
     });
+}
+
+void TFoodScanerFrame::ShowBusy()
+{
+    ProductsListView->clear();
+    ProductList.clear();
+    m_busy = true;
+    AniIndicator1->show();
 }
 
 void TFoodScanerFrame::Fill(TProductList &&List, bool Scanned, const QString &Error)

@@ -24,6 +24,9 @@ public:
     // Up, Down, Home and End move through the list; other keys are left.
     void FrameKeyDown(int &Key);
     bool Busy() const { return m_busy; }
+    // The two states of the frame as a recognition leaves them.
+    void ShowBusy();
+    void ShowProducts(TProductList &&List) { Fill(std::move(List), true, QString()); }
 
     QLabel *LogoLabel = nullptr;
     QListWidget *ProductsListView = nullptr;

@@ -260,14 +260,14 @@ TEST_F(MirvaltFRTest, StatusAndReports)
                                                         {"operation_sum", {{"money_bills", 1234}, {"money_coins", 50}}}}})},
                            {"taxes", json::array({{{"percent", "20000"}, {"operations", json::array()}}})},
                            {"cash_sum", {{"money_bills", 10}, {"money_coins", 5}}}}}};
-    const QStringList lines = TMirvaltFR::ZXReportText(QStringLiteral("X"), result, 32, TFRSerial()).split(QChar(13));
+    const QStringList lines = TMirvaltFR::ZXReportText(QStringLiteral("X"), result, 32, TFRSerial(), QString(), QString()).split(QChar(13));
     EXPECT_EQ(lines[0], QStringLiteral("X"));
     EXPECT_EQ(lines[2], QStringLiteral("Смена № 4"));
     EXPECT_EQ(lines[8], QStringLiteral("=ОПЕРАЦИИ") + QString(23, QLatin1Char('=')));
     EXPECT_EQ(lines[9], QStringLiteral("  Продажа      5         1234.50"));
     EXPECT_TRUE(lines.contains(QStringLiteral("20%")));
     EXPECT_TRUE(lines.contains(QStringLiteral("СУММА В КАССЕ              10.05")));
-    EXPECT_TRUE(TMirvaltFR::ZXReportText(QStringLiteral("X"), json::object(), 32, TFRSerial()).isEmpty());
+    EXPECT_TRUE(TMirvaltFR::ZXReportText(QStringLiteral("X"), json::object(), 32, TFRSerial(), QString(), QString()).isEmpty());
 }
 
 } // namespace
