@@ -512,8 +512,9 @@ void TAtolWebFR::CashOutCome(Currency aSumma)
 bool TAtolWebFR::OpenSession()
 {
     SharedConnection shared(*this, FRSharedMode);
+    // The open check keeps its task id: the task may have been registered
+    // before the shift closed, and a new id would register it again.
     RunTask(withOperator("openShift", GetOperator(*Check)), QStringLiteral("Ошибка отправки запроса открытия смены"));
-    Check->ID.clear();
     return true;
 }
 

@@ -273,7 +273,9 @@ bool TMercuryAutonomeFR::SendCommand(json aCommand, json &aReply, bool aRetry)
     Log().Debug(QStringLiteral("Отправляем: ") + loggable(aCommand), Tag);
 
     // After a broken or late reply the stream is out of step: start anew.
+    fReplyLost = false;
     auto lost = [this](const QString &why) {
+        fReplyLost = true;
         CloseSocket();
         SessionKey.clear();
         fConnected = false;
@@ -570,17 +572,29 @@ bool TMercuryAutonomeFR::PrintCheck(TCheck &aCheck)
     if (FRParams.FFDFormat > 0 && (!aCheck.ContragentName.isEmpty() || !aCheck.ContragentINN.isEmpty()))
         members["buyerInfo"] = {{"buyerName", utf8(aCheck.ContragentName)}, {"buyerINN", utf8(aCheck.ContragentINN)}};
     members["taxSystem"] = int(aCheck.SNO);
-    Command("OpenCheck", QStringLiteral("Ошибка открытия чека"), members);
     json reply;
-    for (json &g : goods)
-        if (!SendCommand(std::move(g), reply))
-            RaiseError(QStringLiteral("Ошибка добавления товара"));
-    json close;
-    close["command"] = "CloseCheck";
-    close["sendCheckTo"] = utf8(aCheck.ClientContact);
-    close["payment"] = payment;
-    if (!SendCommand(close, reply))
-        RaiseError(QStringLiteral("Ошибка закрытия чека"));
+    bool closing = false;
+    try {
+        Command("OpenCheck", QStringLiteral("Ошибка открытия чека"), members);
+        for (json &g : goods)
+            if (!SendCommand(std::move(g), reply))
+                RaiseError(QStringLiteral("Ошибка добавления товара"));
+        json close;
+        close["command"] = "CloseCheck";
+        close["sendCheckTo"] = utf8(aCheck.ClientContact);
+        close["payment"] = payment;
+        closing = true;
+        if (!SendCommand(close, reply))
+            RaiseError(QStringLiteral("Ошибка закрытия чека"));
+    } catch (...) {
+        // Only a lost reply to closing may have printed it; anything else
+        // left the receipt open on the device, which the next attempt resets.
+        if (!(closing && fReplyLost)) {
+            aCheck.ID.clear();
+            SaveCheck(true, &aCheck);
+        }
+        throw;
+    }
     qint64 n = 0;
     if (memberInt(reply, "shiftNum", n))
         aCheck.Smena = int(n);

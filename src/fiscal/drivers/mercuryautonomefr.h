@@ -65,5 +65,6 @@ private:
     void ReadCheckInfo(qint64 &aNum, bool &aOpen);
 
     int fSocket = -1;
+    bool fReplyLost = false;   // the last command's reply never came
     QString fLastError;
 };

@@ -288,8 +288,12 @@ bool TUZFR::PrintCheck(TCheck &aCheck)
 
     json request = {{"method", method}, {"params", {{"Receipt", std::move(receipt)}}}};
     json response;
-    if (!CallMethod(request, response))
+    if (!CallMethod(request, response)) {
+        // Refused, not lost: the counter no longer speaks for this receipt.
+        aCheck.ID.clear();
+        SaveCheck(true, &aCheck);
         RaiseError(QStringLiteral("Ошибка отправки чека"));
+    }
     const json &result = response["result"];
     if (!result.is_object()) {
         fLastErrorMessage = BadReply;

@@ -223,6 +223,27 @@ TEST_F(MercuryTest, ALostReplyToClosingIsNotPrintedTwice)
     EXPECT_NE(std::find(service.commands.begin(), service.commands.end(), "ResetCheck"), service.commands.end());
 }
 
+TEST_F(MercuryTest, ARefusedReceiptKeepsNoCounter)
+{
+    service.override_ = [](const std::string &name) -> std::optional<kit::FrameReply> {
+        if (name == "AddGoods")
+            return kit::FrameReply::json(R"({"result":"5","description":"Нет бумаги"})");
+        return std::nullopt;
+    };
+    auto fr = make();
+    TCheck c;
+    fill(c);
+    EXPECT_EQ(raised([&] { fr->PrintCheck(c); }), QStringLiteral("Ошибка 5: Нет бумаги"));
+    EXPECT_TRUE(c.ID.isEmpty());
+    EXPECT_TRUE(service.open);   // left open on the device
+
+    service.override_ = nullptr;
+    service.commands.clear();
+    ASSERT_TRUE(fr->PrintCheck(c));
+    EXPECT_EQ(service.receipts, 1);
+    EXPECT_EQ(service.commands[2], "ResetCheck");
+}
+
 TEST_F(MercuryTest, SessionLostIsRenewedOnce)
 {
     int lost = 1;

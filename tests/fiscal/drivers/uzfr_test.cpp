@@ -227,6 +227,7 @@ TEST_F(UZFRTest, FailuresCarryTheModulesText)
         fill(c);
         EXPECT_EQ(raised([&] { fr->PrintCheck(c); }), k.text) << k.reply.body.toStdString();
         EXPECT_FALSE(c.FRPrinted);
+        EXPECT_TRUE(c.ID.isEmpty());   // a refusal leaves no counter to trust
     }
 }
 
