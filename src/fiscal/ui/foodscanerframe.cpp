@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScroller>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -50,6 +51,8 @@ TFoodScanerFrame::TFoodScanerFrame(QWidget *AOwner) : TMyBaseFrame(AOwner), FS(s
     ProductsListView->setObjectName(QStringLiteral("ProductsListView"));
     ProductsListView->setFocusPolicy(Qt::NoFocus);
     ProductsListView->setUniformItemSizes(true);
+    ProductsListView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(ProductsListView->viewport(), QScroller::LeftMouseButtonGesture);
     layout->addWidget(ProductsListView, 1);
 }
 
