@@ -8,6 +8,7 @@
 #include "core/settings/options.h"
 #include "core/utils.h"
 #include "fiscal/drivers/driverjson.h"
+#include "fiscal/drivers/statushandoff.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -578,6 +579,12 @@ void TAtolWebFR::UpdateFRStatus(bool aFastUpdate)
         RaiseError(failure);
     };
     TFRStatus s = Status;
+    // What was read so far reaches Status, also when a later call fails.
+    struct Assign {
+        TFR &fr;
+        TFRStatus &s;
+        ~Assign() { HandStatusToMainThread(fr, s); }
+    } assign{*this, s};
     json o;
     if (!query("operations/queryDeviceStatus", "deviceStatus", o))
         return;
@@ -588,7 +595,6 @@ void TAtolWebFR::UpdateFRStatus(bool aFastUpdate)
     s.OutOfPaper = !paper;
     if (const json *t = member(o, "currentDateTime"); t && t->is_string())
         s.KKMDateTime = QDateTime::fromString(text(*t), Qt::ISODate).toLocalTime();
-    Status = s;
 
     if (!query("operations/queryShiftStatus", "shiftStatus", o))
         return;
@@ -600,7 +606,6 @@ void TAtolWebFR::UpdateFRStatus(bool aFastUpdate)
         s.SessionOpened = true;
         s.is24hoursOver = true;
     }
-    Status = s;
 
     if (!query("operations/queryFnStatus", "fnStatus", o))
         return;
@@ -608,7 +613,6 @@ void TAtolWebFR::UpdateFRStatus(bool aFastUpdate)
     if (!readInt(o, "fiscalReceiptNumber", receipt) || receipt == INT32_MAX)
         bad();
     s.CheckNumber = receipt + 1;
-    Status = s;
     if (aFastUpdate)
         return;
 
@@ -616,14 +620,12 @@ void TAtolWebFR::UpdateFRStatus(bool aFastUpdate)
         return;
     if (const json *v = member(o, "serial"))
         s.FRSerial.FRSerialNumber = text(*v);
-    Status = s;
     if (!query("operations/queryFnInfo", "fnInfo", o))
         return;
     if (const json *v = member(o, "serial"))
         s.FRSerial.FNSerialNumber = text(*v);
     for (int i = 0; i <= 5; ++i)
         s.SetSNO(i, true);
-    Status = s;
 }
 
 bool TAtolWebFR::SendCRPT(TCheck &aCheck, bool, QString &ErrorMessage)

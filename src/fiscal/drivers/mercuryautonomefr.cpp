@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "fiscal/drivers/driverjson.h"
+#include "fiscal/drivers/statushandoff.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -413,7 +414,7 @@ void TMercuryAutonomeFR::UpdateFRStatus(bool aFastUpdate)
     struct Assign {
         TFR &fr;
         TFRStatus &s;
-        ~Assign() { fr.Status = s; }
+        ~Assign() { HandStatusToMainThread(fr, s); }
     };
     Session session(*this);
     Assign assign{*this, s};

@@ -5,6 +5,7 @@
 #include "core/net/restdatamodule.h"
 #include "core/settings/options.h"
 #include "fiscal/drivers/driverjson.h"
+#include "fiscal/drivers/statushandoff.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -407,7 +408,7 @@ void TMirvaltFR::UpdateFRStatus(bool aFastUpdate)
     struct Assign {
         TFR &fr;
         TFRStatus &s;
-        ~Assign() { fr.Status = s; }
+        ~Assign() { HandStatusToMainThread(fr, s); }
     } assign{*this, s};
     json result;
     if (!PostRequest(aFastUpdate ? 125 : 5, nullptr, result))

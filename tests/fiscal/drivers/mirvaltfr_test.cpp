@@ -10,8 +10,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <thread>
 
 using fiscaltest::money;
 using json = nlohmann::ordered_json;
@@ -268,6 +272,25 @@ TEST_F(MirvaltFRTest, StatusAndReports)
     EXPECT_TRUE(lines.contains(QStringLiteral("20%")));
     EXPECT_TRUE(lines.contains(QStringLiteral("СУММА В КАССЕ              10.05")));
     EXPECT_TRUE(TMirvaltFR::ZXReportText(QStringLiteral("X"), json::object(), 32, TFRSerial(), QString(), QString()).isEmpty());
+}
+
+TEST_F(MirvaltFRTest, AStatusReadOnAWorkerReachesTheMainThread)
+{
+    DriverService service(http);
+    service.end = {{"status", "ready"}, {"resultContent", {{"shift_open", "true"}, {"shift_number", 6}}}};
+    auto fr = make();
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        try {
+            fr->UpdateFRStatus(true);
+        } catch (...) {
+        }
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(fr->Status.SessionNumber, 6);
 }
 
 } // namespace
