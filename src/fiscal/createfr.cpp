@@ -2,6 +2,10 @@
 
 #include "core/settings/options.h"
 #include "fiscal/drivers/atoldllfr.h"
+#include "fiscal/drivers/atolwebfr.h"
+#include "fiscal/drivers/mercuryautonomefr.h"
+#include "fiscal/drivers/mirvaltfr.h"
+#include "fiscal/drivers/uzfr.h"
 #include "fiscal/nonfr.h"
 #include "fiscal/printerfr.h"
 
@@ -22,8 +26,14 @@ std::unique_ptr<TFR> CreateFR(int FRNumber)
         return std::make_unique<TPrinterFR>(FRNumber);
     case frATOL:
         return std::make_unique<TAtolDLLFR>(FRNumber);
-    // The drivers (ATOL library and web server, own service, Merkury, JSON-RPC
-    // module) add their rows here as they are built.
+    case frAtolWeb:
+        return std::make_unique<TAtolWebFR>(FRNumber);
+    case frMerquryAutonome:
+        return std::make_unique<TMercuryAutonomeFR>(FRNumber);
+    case frMirvalt:
+        return std::make_unique<TMirvaltFR>(FRNumber);
+    case frUZ:
+        return std::make_unique<TUZFR>(FRNumber);
     default:
         throw std::runtime_error("Неподдерживаемый тип ФР");
     }

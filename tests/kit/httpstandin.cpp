@@ -6,7 +6,9 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 namespace kit {
@@ -150,6 +152,24 @@ void HttpStandIn::on(const QByteArray &method, const QByteArray &path, Handler h
     m_script.append({method.toUpper() + ' ' + path, std::move(handler)});
 }
 
+void HttpStandIn::onSequence(const QByteArray &method, const QByteArray &path, QList<HttpReply> replies)
+{
+    auto queue = std::make_shared<QList<HttpReply>>(std::move(replies));
+    auto queueMutex = std::make_shared<std::mutex>();
+    on(method, path, [queue, queueMutex](const HttpRecord &) {
+        std::lock_guard<std::mutex> lock(*queueMutex);
+        if (queue->isEmpty())
+            return HttpReply(404, "no reply left");
+        return queue->size() > 1 ? queue->takeFirst() : queue->first();
+    });
+}
+
+void HttpStandIn::onPrefix(const QByteArray &method, const QByteArray &prefix, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_prefixScript.append({method.toUpper() + ' ' + prefix, std::move(handler)});
+}
+
 QList<HttpRecord> HttpStandIn::requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -202,6 +222,10 @@ void HttpStandIn::handle(const void *request, void *response)
                 break;
             }
         }
+        for (qsizetype i = m_prefixScript.size() - 1; i >= 0 && !handler; --i) {
+            if (key.startsWith(m_prefixScript[i].first))
+                handler = m_prefixScript[i].second;
+        }
     }
     HttpReply reply;
     if (handler) {
@@ -215,6 +239,13 @@ void HttpStandIn::handle(const void *request, void *response)
     res.status = reply.status;
     for (const auto &h : reply.headers)
         res.set_header(h.first.toStdString(), h.second.toStdString());
+    if (reply.dropConnection) {
+        // A provider that fails at once makes the server close the socket.
+        const size_t length = size_t(std::max<qsizetype>(reply.body.size(), 1));
+        res.set_content_provider(length, reply.contentType.toStdString(),
+                                 [](size_t, size_t, httplib::DataSink &) { return false; });
+        return;
+    }
     res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
 }
 

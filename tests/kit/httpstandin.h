@@ -49,6 +49,9 @@ struct HttpReply {
     QByteArray contentType;
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;   // wait before answering
+    // Headers go out, then the connection closes before the body: the
+    // client sees a transport failure after the request was taken.
+    bool dropConnection = false;
 };
 
 // An HTTP (or HTTPS with a self-signed certificate made at start) server on
@@ -74,6 +77,11 @@ public:
 
     void on(const QByteArray &method, const QByteArray &path, const HttpReply &reply);
     void on(const QByteArray &method, const QByteArray &path, Handler handler);
+    // Answers in turn; the last reply repeats.
+    void onSequence(const QByteArray &method, const QByteArray &path, QList<HttpReply> replies);
+    // Any path that starts with prefix, when no exact route matches; the
+    // latest prefix route wins.
+    void onPrefix(const QByteArray &method, const QByteArray &prefix, Handler handler);
 
     QList<HttpRecord> requests() const;
     int requestCount() const;
@@ -93,6 +101,7 @@ private:
 
     mutable std::mutex m_mutex;
     QList<QPair<QByteArray, Handler>> m_script;   // "METHOD path" -> handler
+    QList<QPair<QByteArray, Handler>> m_prefixScript;
     QList<HttpRecord> m_records;
 };
 

@@ -146,7 +146,12 @@ void TRestDataModule::Execute()
 void TRestDataModule::ExecuteHTTP(const QByteArray &method, const QString &url, const QByteArray &body)
 {
     QList<QByteArray> headers;
-    headers << headerLine(QStringLiteral("User-Agent"), QString::fromLatin1(HttpUserAgent));
+    // A user agent of the caller's replaces the default one, not joins it.
+    const bool ownAgent = std::any_of(m_httpHeaders.begin(), m_httpHeaders.end(), [](const auto &h) {
+        return h.first.compare(QLatin1String("User-Agent"), Qt::CaseInsensitive) == 0;
+    });
+    if (!ownAgent)
+        headers << headerLine(QStringLiteral("User-Agent"), QString::fromLatin1(HttpUserAgent));
     for (const auto &h : m_httpHeaders)
         headers << headerLine(h.first, h.second);
     const QByteArray verb = method.toUpper();

@@ -4,6 +4,7 @@
 #include "core/settings/options.h"
 #include "core/ui/myinputquery.h"
 #include "core/ui/touchfont.h"
+#include "fiscal/ui/foodscanerframe.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ TScalesForm::TScalesForm(const QString &Prompt, QWidget *AOwner, TProc okProc)
 {
     setObjectName(QStringLiteral("ScalesForm"));
     auto *layout = new QVBoxLayout(r1);
+    m_layout = layout;
     layout->setContentsMargins(15, 15, 15, 10);
     layout->setSpacing(10);
 
@@ -105,13 +107,22 @@ TScalesForm::~TScalesForm()
 QRectF TScalesForm::PanelRect() const
 {
     const double w = std::max(600.0, width() / 2.0);
-    const double h = std::max(350.0, height() / 2.0);
+    const double h = std::max(350.0, height() / 2.0) + (FoodScanerFrame ? 200.0 : 0.0);
     return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
-void TScalesForm::ShowDialog(bool)
+int TScalesForm::ProductCod() const
 {
-    // Recognition comes with its frame; until then the dialog weighs only.
+    return FoodScanerFrame ? FoodScanerFrame->GetSelectedProductCod() : -1;
+}
+
+void TScalesForm::ShowDialog(bool WithRecognition)
+{
+    if (WithRecognition && Options && Options->UseFoodScaner() && !FoodScanerFrame) {
+        FoodScanerFrame = new TFoodScanerFrame(r1);
+        FoodScanerFrame->setFixedHeight(200);
+        m_layout->insertWidget(m_layout->count() - 1, FoodScanerFrame);
+    }
     if (!Scales)
         CreateScales(Scales);
     if (Scales) {
@@ -126,6 +137,8 @@ void TScalesForm::ShowDialog(bool)
     Show();
     if (Scales)
         ScalesThread.Start();
+    if (FoodScanerFrame)
+        FoodScanerFrame->UpdateProductList();
 }
 
 void TScalesForm::onGetWeight(double W, double T, bool S)
@@ -188,6 +201,8 @@ void TScalesForm::FormKeyDown(int &Key, QChar &, Qt::KeyboardModifiers)
         Cancel();
     else if (Key == 13 && bOk->isEnabled())
         bOkClick();
+    else if (FoodScanerFrame)
+        FoodScanerFrame->FrameKeyDown(Key);
     Key = 0;
 }
 

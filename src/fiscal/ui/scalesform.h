@@ -10,6 +10,8 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
+class TFoodScanerFrame;
 
 // The weighing dialog: live weight, tare and a stability light from the
 // polling thread; tare, zero and manual entry. A weight is accepted only when
@@ -28,7 +30,8 @@ public:
     double Weight() const { return fWeight; }
     double TareWeight() const { return fTareWeight; }
     bool Stable() const { return fStable; }
-    int ProductCod() const { return -1; }
+    // The product picked in the recognition frame; -1 without the frame.
+    int ProductCod() const;
     QColor StableColor() const { return m_stableColor; }
 
     // Called on the main thread with each change.
@@ -48,6 +51,7 @@ public:
     QPushButton *ZeroButton = nullptr;
     QPushButton *bOk = nullptr;
     QPushButton *bCancel = nullptr;
+    TFoodScanerFrame *FoodScanerFrame = nullptr;   // only with recognition
 
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
@@ -64,4 +68,5 @@ private:
     bool fStable = false;
     bool m_accepted = false;
     QColor m_stableColor;
+    QVBoxLayout *m_layout = nullptr;
 };
