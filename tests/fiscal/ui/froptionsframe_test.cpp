@@ -1,6 +1,7 @@
 #include "core/settings/options.h"
 #include "fiscal/ui/froptionsframe.h"
 #include "fiscal/ui/settingsrows.h"
+#include "kit/freeport.h"
 #include "kit/printers.h"
 #include "kit/scriptedinteraction.h"
 #include "kit/settingsscope.h"
@@ -260,15 +261,16 @@ TEST_F(FROptionsFrameTest, ConnectionTestOnRegisterTwoSwitchesBothRegistersOnFir
     }
 }
 
-TEST_F(FROptionsFrameTest, AConnectionTestWithoutADriverShowsTheFactoryError)
+TEST_F(FROptionsFrameTest, AFailedConnectionTestShowsTheDriversError)
 {
     TFRParams p;
-    p.FRType = frAtolWeb;   // no driver of it on this branch
+    p.FRType = frAtolWeb;
+    p.ServerAdres = QStringLiteral("http://127.0.0.1:%1").arg(kit::freePort());   // nothing listens there
     auto f = frameFor(p);
-    ui.Expect(ScriptedInteraction::message("Неподдерживаемый тип ФР"));
+    ui.Expect(ScriptedInteraction::message());
     f->ConnectFRButton->click();
     ASSERT_EQ(ui.AskedSoFar().size(), 1);
-    EXPECT_EQ(ui.AskedSoFar()[0].text, "Неподдерживаемый тип ФР");
+    EXPECT_TRUE(ui.AskedSoFar()[0].text.startsWith("Не удалось подключиться к серверу")) << ui.AskedSoFar()[0].text.toStdString();
 }
 
 TEST_F(FROptionsFrameTest, PrinterIsPickedFromTheSystemList)
