@@ -93,6 +93,8 @@ void TStartSequence::OnMain(const std::function<void()> &fn)
     QMetaObject::invokeMethod(
         this,
         [&] {
+            if (Stopping())
+                return;   // the program is closing: nothing more is shown
             try {
                 fn();
             } catch (...) {
