@@ -5,6 +5,8 @@
 #include "core/ui/startsequence.h"
 #include "egais/egais.h"
 #include "kit/files.h"
+#include "kit/pgserver.h"
+#include "kit/pgtestdatabase.h"
 #include "kit/scriptedinteraction.h"
 #include "program/maindbdatamodule.h"
 #include "uitestenv.h"
@@ -298,6 +300,36 @@ TEST_F(StartSequence, StopDuringAStepEndsTheThreadAfterIt)
     EXPECT_EQ(shown.mid(0, 2), (QList<Shown>{Egais, Kassa}));
     EXPECT_FALSE(shown.contains(Almost));
     EXPECT_FALSE(calls.contains("kassa"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartSequence, UsePGSQLOpensTheRegisterDatabaseOnTheServer)
+{
+    if (!kit::PgServer::available()) {
+        if (kit::serversRequired())
+            FAIL() << kit::PgServer::missingMessage().toStdString();
+        GTEST_SKIP() << kit::PgServer::missingMessage().toStdString();
+    }
+    kit::PgTestDatabase pg;
+    const db::ConnectionDef d = pg.def();
+    kit::writeFile(exeDir.filePath("Options.ini"),
+                   ("[PGSQL]\nUsePGSQL=1\nSQLServer=" + d.host + "\nSQLPort=" + d.port + "\nSQLUser=" + d.user +
+                    "\nSQLPassword=" + d.password + "\nSQLDBName=" + d.database + "\n")
+                       .toUtf8());
+    options->SetLastVersionCod(206);
+    options->SetLastClearData(now);
+    kit::ScriptedInteraction ui;
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(options->itsPGSQL);
+    ASSERT_NE(DBKassaDataModule, nullptr);
+    EXPECT_TRUE(DBKassaDataModule->KassaDatabase.isPostgres());
+    auto q = DBKassaDataModule->CreateQuery("select count(*) from Users");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(shown.last(), Almost);
+    EXPECT_TRUE(calls.contains("kassa shown"));
 }
 
 } // namespace
