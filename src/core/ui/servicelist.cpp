@@ -20,10 +20,11 @@ QPushButton *Item(QVBoxLayout *list, const QString &text, const QString &detail,
 {
     auto *b = new QPushButton;
     b->setFlat(true);
-    b->setMinimumHeight(detail.isEmpty() ? 48 : 64);
+    b->setMinimumHeight(detail.isEmpty() ? 56 : 80);
     auto *row = new QHBoxLayout(b);
-    row->setContentsMargins(12, 4, 12, 4);
+    row->setContentsMargins(12, 2, 12, 2);
     auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
     auto *caption = new QLabel(text, b);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(caption);

@@ -71,10 +71,7 @@ TStartForm::TStartForm(QWidget *parent) : QWidget(parent)
     connect(AboutButton, &QPushButton::clicked, this, &TStartForm::AboutButtonClick);
 
     TStartSequence::TView view;
-    view.Progress = [this](const QString &text, int value) {
-        MessageLabel->setText(text);
-        StatusProgressBar->setValue(value);
-    };
+    view.Progress = [this](const QString &text, int value) { ShowProgress(text, value); };
     view.Label = [this](const QString &text) { MessageLabel->setText(text); };
     view.KassaStarted = [this](QWidget *) { close(); };
     view.ShowUTMFrame = [this] { ShowUTMFrame(); };
@@ -108,7 +105,7 @@ void TStartForm::changeEvent(QEvent *event)
 void TStartForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_started) {
+    if (!m_started && AutoStart) {
         m_started = true;
         FormShow();
     }
@@ -119,6 +116,12 @@ void TStartForm::FormShow()
     MessageLabel->setText(QStringLiteral("Запуск программы"));
     StartAniIndicator->setVisible(true);
     m_sequence->Start();
+}
+
+void TStartForm::ShowProgress(const QString &text, int value)
+{
+    MessageLabel->setText(text);
+    StatusProgressBar->setValue(value);
 }
 
 void TStartForm::CloseButtonClick()
@@ -134,6 +137,8 @@ void TStartForm::AboutButtonClick()
 
 void TStartForm::ShowUTMFrame()
 {
+    if (UTMConnectFrame)
+        return;
     UTMConnectFrame = new TUTMConnectFrame(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, UTMConnectFrame, 10);
     UTMConnectFrame->setVisible(true);

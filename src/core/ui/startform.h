@@ -21,6 +21,14 @@ public:
     // loop running.
     void StopStartThread();
     TStartSequence *Sequence() const { return m_sequence; }
+    // The progress of a step: MessageLabel and StatusProgressBar.
+    void ShowProgress(const QString &text, int value);
+    // Step 18: the UTM connection frame in place of the progress.
+    void ShowUTMFrame();
+
+    // The start thread starts when the window is first shown (off only for
+    // the render tool, which shows the window at a given step).
+    bool AutoStart = true;
 
     QLabel *MessageLabel = nullptr;
     QProgressBar *StatusProgressBar = nullptr;
@@ -41,7 +49,6 @@ private:
     void FormShow();
     void CloseButtonClick();
     void AboutButtonClick();
-    void ShowUTMFrame();
 
     TStartSequence *m_sequence = nullptr;
     bool m_started = false;

@@ -51,25 +51,15 @@ QString programSite()
 
 } // namespace
 
-TStartMasterForm::TStartMasterForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TStartMasterForm::TStartMasterForm(QWidget *parent) : TBaseForm(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("StartMasterForm"));
     setWindowTitle(QStringLiteral("Мастер первоначальной настройки"));
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    BackButton = new QPushButton(QStringLiteral("Назад"), this);
-    BackButton->setMinimumHeight(48);
-    CloseButton = new QPushButton(QStringLiteral("Пропустить"), this);
-    CloseButton->setMinimumHeight(48);
-    auto *title = new QLabel(windowTitle(), this);
-    title->setAlignment(Qt::AlignCenter);
-    SetTextRole(title, TTextRole::Title, true);
-    bar->addWidget(BackButton);
-    bar->addWidget(title, 1);
-    bar->addWidget(CloseButton);
-    layout->addLayout(bar);
-    MainTabControl = new QTabWidget(this);
+    HeaderLabel->setText(windowTitle());
+    BackButton->setText(QStringLiteral("Назад"));
+    CloseButton->setText(QStringLiteral("Пропустить"));
+    auto *layout = ClientLayout();
+    MainTabControl = new QTabWidget(ClientArea());
     MainTabControl->tabBar()->hide();
     layout->addWidget(MainTabControl, 1);
 
@@ -141,8 +131,6 @@ TStartMasterForm::TStartMasterForm(QWidget *parent) : QWidget(parent, Qt::Window
     p3->addWidget(SuccessConnectButton);
     MainTabControl->addTab(ConnectTabItem, QStringLiteral("Подключение"));
 
-    connect(BackButton, &QPushButton::clicked, this, &TStartMasterForm::BackButtonClick);
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ListBoxItem4, &QPushButton::clicked, this, &TStartMasterForm::ListBoxItem4Click);
     connect(ListBoxItem5, &QPushButton::clicked, this, &TStartMasterForm::ListBoxItem5Click);
     connect(SuccessConnectButton, &QPushButton::clicked, this, &TStartMasterForm::SuccessConnectButtonClick);
@@ -152,8 +140,6 @@ TStartMasterForm::TStartMasterForm(QWidget *parent) : QWidget(parent, Qt::Window
     });
     connect(MainTabControl, &QTabWidget::currentChanged, this, &TStartMasterForm::MainTabControlChange);
 
-    resize(800, 600);
-    SetStyle(this);
     MainTabControl->setCurrentWidget(StartTabItem);
 }
 
@@ -165,6 +151,13 @@ TStartMasterForm::~TStartMasterForm()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         delete m_test;
     }
+}
+
+void TStartMasterForm::setVisible(bool visible)
+{
+    TBaseForm::setVisible(visible);
+    if (visible)
+        CloseButton->setVisible(true);
 }
 
 void TStartMasterForm::NextPage()
@@ -209,15 +202,15 @@ void TStartMasterForm::BackButtonClick()
         MainTabControl->setCurrentWidget(StartTabItem);
 }
 
-void TStartMasterForm::keyPressEvent(QKeyEvent *event)
+void TStartMasterForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)
 {
-    const int key = KeyCodeFromQt(event->key());
-    if (key == vk::Escape || key == vk::HardwareBack) {
+    if (Key == vk::Escape || Key == vk::HardwareBack) {
+        Key = 0;
+        KeyChar = QChar();
         BackButtonClick();
-        event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    TBaseForm::FormKeyDown(Key, KeyChar, Shift);
 }
 
 void TStartMasterForm::MainTabControlChange()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/ui/baseform.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class QComboBox;
 class QLabel;
@@ -16,7 +17,7 @@ class TUTMConnectFrame;
 
 // The UTM setup wizard: where the UTM runs, its address, a connection test in
 // the background, and the working address handed back to the UTM frame.
-class TStartMasterForm : public QWidget {
+class TStartMasterForm : public TBaseForm {
     Q_OBJECT
 public:
     explicit TStartMasterForm(QWidget *parent = nullptr);
@@ -24,9 +25,10 @@ public:
 
     void ListBoxItem4Click();   // "Дальше" of the first page
     void ListBoxItem5Click();   // "Дальше" of the address page
-    void BackButtonClick();
+    void BackButtonClick() override;
     void SuccessConnectButtonClick();
     bool InConnect() const { return inConnect; }
+    void setVisible(bool visible) override;   // "Пропустить" is always offered
 
     QTabWidget *MainTabControl = nullptr;
     QWidget *StartTabItem = nullptr;
@@ -44,13 +46,11 @@ public:
     QPlainTextEdit *LogsMemo = nullptr;
     QProgressBar *AniIndicator1 = nullptr;
     QPushButton *SuccessConnectButton = nullptr;
-    QPushButton *BackButton = nullptr;
-    QPushButton *CloseButton = nullptr;
 
     QPointer<TUTMConnectFrame> UTMConnectFrame;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
 
 private:
     void NextPage();
