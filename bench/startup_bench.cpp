@@ -77,10 +77,13 @@ struct Fixture {
     }
 };
 
+std::unique_ptr<Fixture> g_fixture;   // freed before the application object
+
 Fixture &fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 void BM_SecondStartToRegisterMenu(benchmark::State &state)
@@ -89,7 +92,7 @@ void BM_SecondStartToRegisterMenu(benchmark::State &state)
     for (auto _ : state)
         f.runOnce();
 }
-BENCHMARK(BM_SecondStartToRegisterMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SecondStartToRegisterMenu)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void exec(sqlite3 *db, const QString &sql)
 {
@@ -137,7 +140,7 @@ void BM_BaselineSixSQLiteOpens(benchmark::State &state)
     }
     (void)f;
 }
-BENCHMARK(BM_BaselineSixSQLiteOpens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BaselineSixSQLiteOpens)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 
@@ -148,9 +151,17 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("second start to register menu / six bare opens:", "BM_SecondStartToRegisterMenu/min_time:2.000",
-                        "BM_BaselineSixSQLiteOpens/min_time:2.000");
-    fixture().freeGlobals();
+    reporter.PrintRatio("second start to register menu / six bare opens:", "BM_SecondStartToRegisterMenu",
+                        "BM_BaselineSixSQLiteOpens");
+    std::fflush(stdout);
+    if (g_fixture) {
+        g_fixture->freeGlobals();
+        StartHooks() = TStartHooks();
+        MainDBDataModule = nullptr;
+        g_fixture.reset();
+        delete Options;
+        Options = nullptr;
+    }
     benchmark::Shutdown();
     return 0;
 }
