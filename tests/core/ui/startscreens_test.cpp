@@ -9,6 +9,7 @@
 #include "core/ui/declarantform.h"
 #include "core/ui/interfaceoptionsframe.h"
 #include "core/ui/nakladform.h"
+#include "core/ui/printlabelsform.h"
 #include "core/ui/startform.h"
 #include "core/ui/startmasterform.h"
 #include "core/ui/startsequence.h"
@@ -214,6 +215,38 @@ TEST_F(StartScreens, WithoutTheRegisterTheStartWindowShowsTheUTMFrameAndEscRetur
     DBKassaDataModule = nullptr;
     delete MainDBDataModule;
     MainDBDataModule = nullptr;
+    db::ConnectionDefs::instance().clear();
+}
+
+TEST_F(StartScreens, WithTheRegisterTheMenuOpensAndTheStartWindowCloses)
+{
+    db::ConnectionDefs::instance().clear();
+    MainDBDataModule = new TMainDBDataModule;
+    kit::TempDir exe;
+    options->SetRealPath(exe.path());
+    options->SetLastVersionCod(206);
+    StartHooks() = TStartHooks();
+    QPointer<QWidget> menu;
+    StartHooks().CreateKassaStartForm = [&]() -> QWidget * {
+        menu = new QWidget;
+        menu->show();
+        return menu;
+    };
+    kit::ScriptedInteraction ui;
+    QPointer<TStartForm> form = new TStartForm;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 30000));
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_NE(KASSAEGAIS, nullptr);
+    delete menu.data();
+    delete KASSAEGAIS;
+    KASSAEGAIS = nullptr;
+    delete DBKassaDataModule;
+    DBKassaDataModule = nullptr;
+    delete MainDBDataModule;
+    MainDBDataModule = nullptr;
+    StartHooks() = TStartHooks();
     db::ConnectionDefs::instance().clear();
 }
 
@@ -442,6 +475,13 @@ TEST_F(StartScreens, BackOfficeKeysOpenTheirScreensAndRightsAreCheckedWhenPresse
     EXPECT_EQ(DeclarantForm, nullptr);
     uitest::typeText(f, "8");
     EXPECT_EQ(windows<TSupportForm>().size(), 1);
+    // Tile 5 prints labels over the register database; without one it does nothing.
+    uitest::typeText(f, "5");
+    EXPECT_EQ(windows<TPrintLabelsForm>().size(), 0);
+    QPointer<TBackStartForm> menu = f;
+    uitest::press(f, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());
 }
 
 TEST_F(StartScreens, BackOfficeAsMainFormClosesOnlyUnderTheAdministratorRule)
