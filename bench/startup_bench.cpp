@@ -117,7 +117,8 @@ sqlite3 *open(const QString &file)
 
 // The same files the start opens: the register database for its tables and
 // for the main thread, the marking and EDI files, and the register database
-// again for the users' tables and for the main thread.
+// again for the users (their tables were made with the register's) and for
+// the main thread.
 void BM_BaselineSixSQLiteOpens(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -131,7 +132,7 @@ void BM_BaselineSixSQLiteOpens(benchmark::State &state)
             const char *file;
             int work;   // 0 schema, 1 attach, 2 one read
         } steps[] = {{"KassaDB.db", 0}, {"KassaDB.db", 1}, {"MarkDB.db", 2},
-                     {"EDIDB.db", 2},   {"KassaDB.db", 0}, {"KassaDB.db", 2}};
+                     {"EDIDB.db", 2},   {"KassaDB.db", 2}, {"KassaDB.db", 2}};
         for (const auto &s : steps) {
             sqlite3 *db = open(base + s.file);
             exec(db, s.work == 0 ? schema : s.work == 1 ? attach : QStringLiteral("select count(*) from sqlite_master"));

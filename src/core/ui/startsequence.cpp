@@ -268,8 +268,10 @@ void TStartSequence::OpenCRPTAndEDI()
 void TStartSequence::OpenUsers()
 {
     {
+        // The users live in the register database: when its script ran in
+        // this start, running it again would change nothing.
         TDBUsersDataModule users;
-        users.ConnnectDB(true);
+        users.ConnnectDB(!m_kassaOpened);
     }
     OnMain([] {
         auto *users = new TDBUsersDataModule;
