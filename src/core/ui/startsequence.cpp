@@ -51,6 +51,7 @@ void TStartSequence::Start()
     m_stop = false;
     m_thread = QThread::create([this] { Run(); });
     connect(m_thread, &QThread::finished, this, [this] {
+        HandOver();
         if (m_view.Finished)
             m_view.Finished();
     });
@@ -131,6 +132,24 @@ QString TStartSequence::DataFileError(const QString &fileName, const QString &er
 
 void TStartSequence::Run()
 {
+    QObject *mainThreadObject = QCoreApplication::instance();
+    struct HandBack {
+        TStartSequence *self;
+        QObject *main;
+        ~HandBack()
+        {
+            // Whatever was made goes to the main thread, or goes when stopping.
+            if (self->Stopping()) {
+                self->m_kassa.reset();
+                self->m_users.reset();
+                return;
+            }
+            if (self->m_kassa)
+                self->m_kassa->moveToThread(main->thread());
+            if (self->m_users)
+                self->m_users->moveToThread(main->thread());
+        }
+    } handBack{this, mainThreadObject};
     try {
         Step1to5();
         const std::function<void()> steps[] = {
@@ -202,10 +221,10 @@ void TStartSequence::OpenEGAIS()
 
 void TStartSequence::OpenKassa()
 {
-    // The tables are made here; the global module that serves the main
-    // thread opens its own connection there (a connection belongs to the
-    // thread that opened it).
-    TDBKassaDataModule kassa;
+    // The tables are made and the clean-ups run on the start thread; the
+    // module becomes the global one of the main thread once the thread ended.
+    m_kassa = std::make_unique<TDBKassaDataModule>();
+    TDBKassaDataModule &kassa = *m_kassa;
     Show(QStringLiteral("Подключение к БД КАССА"), 80);
     try {
         kassa.ConnectDB(true);
@@ -228,11 +247,6 @@ void TStartSequence::OpenKassa()
             Log().Error(errorText(e), QStringLiteral("ClearDeletedProductList"));
         }
     }
-    OnMain([this] {
-        DBKassaDataModule = new TDBKassaDataModule;
-        if (m_kassaOpened)
-            DBKassaDataModule->ConnectDB(false);
-    });
 }
 
 void TStartSequence::OpenMarkArhiv()
@@ -267,50 +281,59 @@ void TStartSequence::OpenCRPTAndEDI()
 
 void TStartSequence::OpenUsers()
 {
-    {
-        // The users live in the register database: when its script ran in
-        // this start, running it again would change nothing.
-        TDBUsersDataModule users;
-        users.ConnnectDB(!m_kassaOpened);
-    }
-    OnMain([] {
-        auto *users = new TDBUsersDataModule;
-        DBUsersDataModule = users;
-        users->ConnnectDB(false);
-    });
+    // The users live in the register database: when its script ran in this
+    // start, running it again would change nothing.
+    m_users = std::make_unique<TDBUsersDataModule>();
+    m_users->ConnnectDB(!m_kassaOpened);
 }
 
 void TStartSequence::StartFirstWindow()
 {
     Show(QStringLiteral("Почти готово... Запускаем стартовое окно"), 90);
-    if (Options->StartKassa()) {
-        OnMain([this] {
-            try {
-                auto *egais = new TEGAIS;
-                // The facade gets its UTM endpoint with the EGAIS exchange;
-                // until then the endpoint travels as properties.
-                bool ok = false;
-                int port = Options->UtmPort().toInt(&ok);
-                if (!ok)
-                    port = 8080;
-                egais->setProperty("UtmHost", Options->UtmHost());
-                egais->setProperty("UtmPort", port);
-                egais->setProperty("FSRARID", Options->FSRARID());
-                KASSAEGAIS = egais;
-                if (!StartHooks().CreateKassaStartForm)
-                    throw std::runtime_error("Окно кассы не подключено");
-                QWidget *form = StartHooks().CreateKassaStartForm();
-                if (m_view.KassaStarted)
-                    m_view.KassaStarted(form);
-            } catch (const std::exception &e) {
-                Log().Error(errorText(e), QStringLiteral("StartForm"));
-                UserInteraction().Message(QStringLiteral("Ошибка запуска главного окна:") + errorText(e));
-            }
-        });
-    } else {
-        OnMain([this] {
-            if (m_view.ShowUTMFrame)
-                m_view.ShowUTMFrame();
-        });
+    m_firstWindow = !Stopping();
+}
+
+void TStartSequence::HandOver()
+{
+    if (Stopping()) {   // the program is closing: nothing is published
+        m_kassa.reset();
+        m_users.reset();
+        return;
+    }
+    if (m_kassa)
+        DBKassaDataModule = m_kassa.release();
+    if (m_users)
+        DBUsersDataModule = m_users.release();
+    if (m_firstWindow)
+        OpenFirstWindow();
+}
+
+void TStartSequence::OpenFirstWindow()
+{
+    if (!Options->StartKassa()) {
+        if (m_view.ShowUTMFrame)
+            m_view.ShowUTMFrame();
+        return;
+    }
+    try {
+        auto *egais = new TEGAIS;
+        // The facade gets its UTM endpoint with the EGAIS exchange; until
+        // then the endpoint travels as properties.
+        bool ok = false;
+        int port = Options->UtmPort().toInt(&ok);
+        if (!ok)
+            port = 8080;
+        egais->setProperty("UtmHost", Options->UtmHost());
+        egais->setProperty("UtmPort", port);
+        egais->setProperty("FSRARID", Options->FSRARID());
+        KASSAEGAIS = egais;
+        if (!StartHooks().CreateKassaStartForm)
+            throw std::runtime_error("Окно кассы не подключено");
+        QWidget *form = StartHooks().CreateKassaStartForm();
+        if (m_view.KassaStarted)
+            m_view.KassaStarted(form);
+    } catch (const std::exception &e) {
+        Log().Error(errorText(e), QStringLiteral("StartForm"));
+        UserInteraction().Message(QStringLiteral("Ошибка запуска главного окна:") + errorText(e));
     }
 }

@@ -5,8 +5,11 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QThread;
+class TDBKassaDataModule;
+class TDBUsersDataModule;
 
 // What the start thread does through libraries below the screens (or not yet
 // built): each hook is set by the program block and by tests. An unset hook
@@ -64,6 +67,10 @@ private:
     void OpenCRPTAndEDI();
     void OpenUsers();
     void StartFirstWindow();
+    // On the main thread, once the thread has ended: the register and users
+    // modules become the globals, then the first window opens.
+    void HandOver();
+    void OpenFirstWindow();
 
     // Runs fn on the main thread and waits for it.
     void OnMain(const std::function<void()> &fn);
@@ -77,5 +84,9 @@ private:
     std::atomic<bool> m_stop{false};
     int m_lastVersionCod = 0;
     bool m_kassaOpened = false;
-    bool m_usersOpened = false;
+    bool m_firstWindow = false;
+    // Made and connected by the start thread, handed to the main thread
+    // after it ended (a connection is used by one thread at a time).
+    std::unique_ptr<TDBKassaDataModule> m_kassa;
+    std::unique_ptr<TDBUsersDataModule> m_users;
 };

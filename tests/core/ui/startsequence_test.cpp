@@ -124,8 +124,10 @@ TEST_F(StartSequence, FirstStartAfterUpdateShowsEveryStepAndOpensTheRegisterMenu
     EXPECT_EQ(KASSAEGAIS->property("UtmHost").toString(), "10.1.2.3");
     EXPECT_EQ(KASSAEGAIS->property("UtmPort").toInt(), 8080);
     EXPECT_EQ(KASSAEGAIS->property("FSRARID").toString(), "030000123456");
-    // The global modules were opened by the main thread, which now uses them.
+    // The start thread's modules were handed to the main thread once it ended.
     ASSERT_NE(DBKassaDataModule, nullptr);
+    EXPECT_EQ(DBKassaDataModule->thread(), qApp->thread());
+    EXPECT_EQ(DBUsersDataModule->thread(), qApp->thread());
     auto q = DBKassaDataModule->CreateQuery("select count(*) from Users");
     ASSERT_TRUE(q.next());
     DBUsersDataModule->CreateQuery("select count(*) from Users").next();
