@@ -1,5 +1,6 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
+#include "catalog/ui/contragentslistform.h"
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
 #include "core/db/connectiondefs.h"
@@ -11,12 +12,15 @@
 #include "core/settings/optionskey.h"
 #include "core/ui/application.h"
 #include "core/ui/goodspicker.h"
+#include "core/ui/backstartform.h"
 #include "core/ui/startform.h"
+#include "core/ui/startsequence.h"
 #include "core/ui/widgetreportscreens.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "egais/bindings/egaisnamespace.h"
 #include "egais/egais.h"
+#include "sale/ui/kassastartform.h"
 #include "services/syncdatamodule.h"
 
 #include <QDir>
@@ -102,11 +106,28 @@ int main(int argc, char *argv[])
     SetUserInteraction(&userInteraction);
     TSystemPrinterProvider systemPrinters;   // the printer register prints through them
     SetPrinterProvider(&systemPrinters);
+    TBackStartForm::SetGoodsOpener([](QWidget *owner) { (new TKassaSpravForm(owner))->show(); });
+    TBackStartForm::SetPartnersOpener([](QWidget *owner) { (new TContragentsListForm(owner))->show(); });
+    TStartHooks &hooks = StartHooks();
+    hooks.CreateSyncDataModule = [] {
+        auto *sync = new TSyncDataModule;
+        sync->moveToThread(QCoreApplication::instance()->thread());   // freed by the main thread
+        SyncDataModule = sync;
+    };
+    hooks.CreateKassaStartForm = []() -> QWidget * {
+        auto *menu = new TKassaStartForm;
+        menu->show();
+        return menu;
+    };
     MainDBDataModule = new TMainDBDataModule;
     StartForm = new TStartForm;
     StartForm->show();
 
     const int rc = app.exec();
+    // A signal may end the loop mid-sequence: the start thread stops after
+    // its step, with the event loop running while it is waited for.
+    delete StartForm;
+    StartForm = nullptr;
     SetUserInteraction(nullptr);
     SetPrinterProvider(nullptr);
     SetReportScreens(nullptr);
