@@ -4,6 +4,7 @@
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
 #include "core/db/connectiondefs.h"
+#include "fiscal/kassacheckstore.h"
 #include "fiscal/ui/systemprinterprovider.h"
 #include "program/maindbdatamodule.h"
 #include "core/log.h"
@@ -106,6 +107,8 @@ int main(int argc, char *argv[])
     SetUserInteraction(&userInteraction);
     TSystemPrinterProvider systemPrinters;   // the printer register prints through them
     SetPrinterProvider(&systemPrinters);
+    TKassaCheckStore checkStore;   // the registers store their receipts in the register database
+    SetCheckStore(&checkStore);
     TBackStartForm::SetGoodsOpener([](QWidget *owner) { (new TKassaSpravForm(owner))->show(); });
     TBackStartForm::SetPartnersOpener([](QWidget *owner) { (new TContragentsListForm(owner))->show(); });
     TStartHooks &hooks = StartHooks();
@@ -130,6 +133,7 @@ int main(int argc, char *argv[])
     StartForm = nullptr;
     SetUserInteraction(nullptr);
     SetPrinterProvider(nullptr);
+    SetCheckStore(nullptr);
     SetReportScreens(nullptr);
 
     delete SyncDataModule;
