@@ -1,0 +1,251 @@
+#include "catalog/catalogtestsupport.h"
+#include "catalog/checkrow.h"
+#include "core/barcodeutils.h"
+#include "kit/scriptedinteraction.h"
+#include "sale/checkviewtext.h"
+#include "sale/dbkassacheckstore.h"
+#include "sale/salecontroller.h"
+#include "sale/ui/kassaform.h"
+#include "sale/ui/kassaformalcomarkframe.h"
+#include "sale/ui/kassaformfaceframe.h"
+#include "sale/ui/kassaformmarkframe.h"
+#include "sale/ui/kassaformproductframe.h"
+#include "fiscal/nonfr.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
+
+using catalogtest::money;
+using kit::ScriptedInteraction;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+TEST(CheckViewTextTest, SumsAndCalculationLines)
+{
+    kit::SettingsScope settings;
+    QString r, k;
+    CheckViewText::SplitSumma(money("1234567.80"), r, k);
+    EXPECT_EQ(r + "|" + k, "1 234 567|.80");
+    CheckViewText::SplitSumma(money("5"), r, k);
+    EXPECT_EQ(r + "|" + k, "5|.00");
+
+    TCheckRow row;
+    row.SetPrice(money("10.00"));
+    row.SetQuantity(2);
+    EXPECT_EQ(CheckViewText::CalcLine(row, false), "2 * 10.00 =");
+    row.SetDiscountProc(5);
+    row.SetDiscountSumma(money("1.00"));
+    EXPECT_EQ(CheckViewText::CalcLine(row, false), "2 * 10.00 - 1.00(5%) =");
+    row.SetDiscountProc(-5);
+    row.SetDiscountSumma(money("-1.00"));
+    EXPECT_EQ(CheckViewText::CalcLine(row, false), "2 * 10.00 + 1.00(5%) =");
+    EXPECT_EQ(CheckViewText::CalcLine(row, true), "2 * 10.00 + 1.00 =");
+}
+
+// The sale screen over a real register database, started on device-less
+// registers and driven by keys and scans.
+class KassaFormTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        catalogtest::KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        catalogtest::createEgaisTables(kassa->KassaDatabase);
+        DBKassaDataModule = kassa.get();
+        store = std::make_unique<TDBKassaCheckStore>(*kassa);
+        Options->SetUseUsers(false);
+        Options->SetUseEGAIS(false);
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        settle();
+        store.reset();
+        DBKassaDataModule = nullptr;
+        catalogtest::KassaDBTest::TearDown();
+    }
+    void open(QSize size = QSize(1024, 768))
+    {
+        form = new TKassaForm(*kassa);
+        form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+        form->resize(size);
+        form->show();
+        settle();
+        ASSERT_TRUE(form->Sale().FRList);
+        ASSERT_TRUE(face());
+    }
+    TKassaFormFaceFrame *face() const { return qobject_cast<TKassaFormFaceFrame *>(form->KassaFormFaceFrame); }
+    void typeText(const QString &text)
+    {
+        // Key events as a keyboard-mode scanner sends them, any layout.
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(form, &press);
+        }
+    }
+    int goods(const QString &name, const QString &barcode, const char *price)
+    {
+        TProduct p;
+        p.ShortName = p.FullName = name;
+        p.Price = money(price);
+        p.SetProductType(ptNotAlcohol);
+        if (!barcode.isEmpty())
+            p.AddBarcode(barcode);
+        return kassa->SaveProduct(p, false);
+    }
+
+    std::unique_ptr<TDBKassaCheckStore> store;
+    QPointer<TKassaForm> form;
+};
+
+TEST_P(KassaFormTest, ScannedRowShowsInTheCheckView)
+{
+    ScriptedInteraction script;
+    goods("Сервиз", "4600000000011", "1234567.80");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    ASSERT_EQ(face()->RowsListView->Items().Count(), 1);
+    TListViewItem *item = face()->RowsListView->Items().Item(0);
+    EXPECT_EQ(item->Data("NameText").toString(), "Сервиз");
+    EXPECT_EQ(item->Data("SummText").toString(), "1 234 567");
+    EXPECT_EQ(item->Data("KopText").toString(), ".80");
+    EXPECT_EQ(item->Data("QuantityText").toString(), "1 * 1234567.80 =");
+    EXPECT_EQ(face()->CheckSummaLabel->text(), "1 234 567");
+    EXPECT_EQ(face()->CheckSummaKopLabel->text(), ".80");
+    EXPECT_EQ(face()->EnterButton->text(), "Закрыть чек");
+}
+
+TEST_P(KassaFormTest, TypedAmountAndEnterMakeAFreeSumRow)
+{
+    ScriptedInteraction script;
+    Options->SetSummaTowarName("Товар на сумму");
+    open();
+    typeText("150,5");
+    EXPECT_EQ(face()->InputEdit->text(), "150,5");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(face()->RowsListView->Items().Count(), 1);
+    EXPECT_EQ(face()->RowsListView->Items().Item(0)->Data("NameText").toString(), "Товар на сумму");
+    EXPECT_EQ(face()->CheckSummaLabel->text() + face()->CheckSummaKopLabel->text(), "150.50");
+    EXPECT_TRUE(face()->InputEdit->text().isEmpty());
+}
+
+TEST_P(KassaFormTest, PortraitWindowGetsTheVerticalViewAndTurningSwapsItOnce)
+{
+    ScriptedInteraction script;
+    open(QSize(768, 1024));
+    EXPECT_TRUE(qobject_cast<TKassaFormFaceVertFrame *>(form->KassaFormFaceFrame));
+    form->resize(1024, 768);
+    settle();
+    TKassaFormFaceBaseFrame *landscape = form->KassaFormFaceFrame;
+    EXPECT_FALSE(qobject_cast<TKassaFormFaceVertFrame *>(landscape));
+    form->resize(1100, 800);
+    settle();
+    EXPECT_EQ(form->KassaFormFaceFrame, landscape);   // same orientation: reused
+}
+
+TEST_P(KassaFormTest, RowEditorPriceTypingAndScannedBarcodeAsPrice)
+{
+    ScriptedInteraction script({ScriptedInteraction::message("Вы считали штрихкод товара! Введите цену!")});
+    goods("Конфеты", "4600000000011", "0");
+    open();
+    form->onReceiveData("4600000000011");   // no price: the row editor opens
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(form->FramesTabShown());
+    editor->PriceEnterLabel->setText("99.00");
+    editor->valueFirstEdit = true;
+    typeText("12,5");
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "12.5");
+    typeText(".");
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "12.5");   // a second point is refused
+
+    editor->PriceEnterLabel->setText(MakeEAN13(460, 77));
+    ASSERT_TRUE(IsValidEAN(editor->PriceEnterLabel->text()));
+    QTest::keyClick(form, Qt::Key_Return);
+    EXPECT_TRUE(editor->PriceEnterLabel->text().isEmpty());
+    EXPECT_TRUE(form->FramesTabShown());
+
+    typeText("25");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(face()->RowsListView->Items().Count(), 1);
+    EXPECT_EQ(face()->RowsListView->Items().Item(0)->Data("SummText").toString(), "25");
+}
+
+TEST_P(KassaFormTest, MarkPromptsCheckTheFormOfTheCode)
+{
+    ScriptedInteraction script;
+    Options->SetUseEGAIS(true);
+    Options->SetCheckAlcoMRC(false);
+    open();
+    TProduct p;
+    p.ShortName = "Вино";
+    p.Price = money("500.00");
+    p.SetProductType(ptAlcohol);
+    p.AddBarcode("4600000000011");
+    kassa->SaveProduct(p, false);
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *alco = qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(alco);
+    EXPECT_EQ(alco->MarkProductNameLabel->text(), "Вино");
+    // Typed in the Russian layout: converted before it is processed.
+    const QString latin = "22N" + QString(20, '0') + "1123" + "0123456789" + QString(31, 'B');
+    QApplication::clipboard()->setText(RussianLayoutToLatin(latin) == latin ? latin.toLower() : latin);
+    QString russian;
+    const QString from = "QWERTYUIOPASDFGHJKLZXCVBNM", to = "ЙЦУКЕНГШЩЗФЫВАПРОЛДЯЧСМИТЬ";
+    for (QChar c : latin)
+        russian += from.contains(c) ? to[from.indexOf(c)] : c;
+    ASSERT_EQ(RussianLayoutToLatin(russian).toUpper(), latin);
+    typeText(russian);
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    EXPECT_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->AM, latin);
+
+    // The marking code prompt refuses an EAN.
+    TProduct shoes;
+    shoes.ShortName = "Кеды";
+    shoes.Price = money("2000.00");
+    shoes.SetProductType(ptNotAlcohol);
+    shoes.SetMarkedType(mtFootWear);
+    shoes.AddBarcode("4600000000028");
+    kassa->SaveProduct(shoes, false);
+    form->onReceiveData("4600000000028");
+    settle();
+    auto *mark = qobject_cast<TKassaFormMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->NotMarkedButton->isVisible());
+    const QString ean = MakeEAN13(460, 35);
+    typeText(ean);
+    QTest::keyClick(form, Qt::Key_Return);
+    EXPECT_EQ(mark->AMMessageLabel->text(), "Считан некорректный код: " + ean);
+    EXPECT_TRUE(form->FramesTabShown());
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_FALSE(form->FramesTabShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
+
+} // namespace
