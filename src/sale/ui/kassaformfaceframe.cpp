@@ -80,25 +80,25 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     const QFont base = RowsListView->font();
     struct Drawable {
         const char *name;
-        double x, y, h;
+        double x, y, w, h;
         TTextRole role;
         bool trailing;
     };
-    for (const Drawable &d : {Drawable{"NameText", 40, 4, 36, TTextRole::Title, false},
-                              Drawable{"NumText", 4, 4, 30, TTextRole::Caption, false},
-                              Drawable{"BarcodeText", 40, 40, 24, TTextRole::Caption, false},
-                              Drawable{"QuantityText", 40, 64, 26, TTextRole::Body, true},
-                              Drawable{"DepartmentText", 40, 40, 24, TTextRole::Caption, true},
-                              Drawable{"SummText", 60, 4, 40, TTextRole::Title, true},
-                              Drawable{"KopText", 4, 4, 30, TTextRole::Body, true}}) {
+    for (const Drawable &d : {Drawable{"NameText", 40, 4, 560, 36, TTextRole::Title, false},
+                              Drawable{"NumText", 4, 8, 32, 30, TTextRole::Caption, false},
+                              Drawable{"BarcodeText", 40, 42, 380, 24, TTextRole::Caption, false},
+                              Drawable{"QuantityText", 0, 64, 420, 26, TTextRole::Body, true},
+                              Drawable{"DepartmentText", 0, 42, 300, 22, TTextRole::Caption, true},
+                              Drawable{"SummText", -60, 0, 240, 40, TTextRole::Title, true},
+                              Drawable{"KopText", 0, 2, 58, 30, TTextRole::Body, true}}) {
         TListItemText *t = look.AddText(QLatin1String(d.name));
         t->PlaceOffset = QPointF(d.x, d.y);
+        t->Width = d.w;
         t->Height = d.h;
         t->Font = base;
         t->Font.setPointSize(TextPointSize(d.role));
         t->Trimming = TTextTrimming::Character;
-        if (d.trailing)
-        {
+        if (d.trailing) {
             t->Align = TListItemAlign::Trailing;
             t->TextAlign = TListItemAlign::Trailing;
         }
