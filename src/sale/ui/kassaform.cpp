@@ -173,6 +173,7 @@ void TKassaForm::showEvent(QShowEvent *event)
 void TKassaForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    LogoLabel->setVisible(width() >= 900);
     if (m_sale->FRList)
         ApplyFaceFrameLayout();
 }

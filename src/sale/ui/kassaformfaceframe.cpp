@@ -84,13 +84,22 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
         TTextRole role;
         bool trailing;
     };
-    for (const Drawable &d : {Drawable{"NameText", 40, 4, 560, 36, TTextRole::Title, false},
-                              Drawable{"NumText", 4, 8, 32, 30, TTextRole::Caption, false},
-                              Drawable{"BarcodeText", 40, 42, 380, 24, TTextRole::Caption, false},
-                              Drawable{"QuantityText", 0, 64, 420, 26, TTextRole::Body, true},
-                              Drawable{"DepartmentText", 0, 42, 300, 22, TTextRole::Caption, true},
-                              Drawable{"SummText", -60, 0, 240, 40, TTextRole::Title, true},
-                              Drawable{"KopText", 0, 2, 58, 30, TTextRole::Body, true}}) {
+    const std::initializer_list<Drawable> landscape = {
+        Drawable{"NameText", 40, 4, 560, 36, TTextRole::Title, false},
+        Drawable{"NumText", 4, 8, 32, 30, TTextRole::Caption, false},
+        Drawable{"BarcodeText", 40, 42, 380, 24, TTextRole::Caption, false},
+        Drawable{"QuantityText", 0, 64, 420, 26, TTextRole::Body, true},
+        Drawable{"DepartmentText", 0, 42, 300, 22, TTextRole::Caption, true},
+        Drawable{"SummText", -60, 0, 240, 40, TTextRole::Title, true},
+        Drawable{"KopText", 0, 2, 58, 30, TTextRole::Body, true}};
+    // The portrait item: the name over the calculation line, no number or barcode.
+    const std::initializer_list<Drawable> portrait = {
+        Drawable{"NameText", 8, 2, 420, 36, TTextRole::Title, false},
+        Drawable{"QuantityText", 8, 44, 320, 26, TTextRole::Body, false},
+        Drawable{"DepartmentText", 0, 46, 200, 22, TTextRole::Caption, true},
+        Drawable{"SummText", -60, 0, 200, 40, TTextRole::Title, true},
+        Drawable{"KopText", 0, 2, 58, 30, TTextRole::Body, true}};
+    for (const Drawable &d : vertical ? portrait : landscape) {
         TListItemText *t = look.AddText(QLatin1String(d.name));
         t->PlaceOffset = QPointF(d.x, d.y);
         t->Width = d.w;
