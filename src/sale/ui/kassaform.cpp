@@ -17,6 +17,8 @@
 #include "sale/ui/kassaformproductframe.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,7 +79,17 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     FR2StatusLabel->hide();
     TimerLabel = barLabel(QStringLiteral("---"), bar, "TimerLabel");
     InternetCircle = circle(bar, "InternetCircle");
-    UTMCircle = circle(bar, "UTMCircle");
+    UTMLayout = new QWidget(bar);
+    UTMLayout->setObjectName(QStringLiteral("UTMLayout"));
+    auto *utm = new QHBoxLayout(UTMLayout);
+    utm->setContentsMargins(0, 0, 0, 0);
+    UTMCircle = circle(UTMLayout, "UTMCircle");
+    NotSendedDaysLabel = barLabel(QString(), UTMLayout, "NotSendedDaysLabel");
+    NotSendedDaysLabel->hide();
+    utm->addWidget(barLabel(QStringLiteral("УТМ"), UTMLayout, "UTMLabel"));
+    utm->addWidget(UTMCircle);
+    utm->addWidget(NotSendedDaysLabel);
+    UTMLayout->hide();
     OFDCircle = circle(bar, "OFDCircle");
     OFDChecksLabel = barLabel(QString(), bar, "OFDChecksLabel");
     RestartUTMButton = new QPushButton(QStringLiteral("Перезапуск УТМ"), bar);
@@ -94,8 +106,7 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     top->addWidget(TimerLabel);
     top->addWidget(barLabel(QStringLiteral("Интернет"), bar, "InternetLabel"));
     top->addWidget(InternetCircle);
-    top->addWidget(barLabel(QStringLiteral("УТМ"), bar, "UTMLabel"));
-    top->addWidget(UTMCircle);
+    top->addWidget(UTMLayout);
     top->addWidget(barLabel(QStringLiteral("ОФД"), bar, "OFDLabel"));
     top->addWidget(OFDCircle);
     top->addWidget(OFDChecksLabel);
@@ -138,6 +149,7 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     RowsTabControl->addWidget(FramesTabItem);
     main->addWidget(RowsTabControl, 1);
 
+    KassaThread = std::make_unique<TKassaThread>(this, this);
     connect(menu, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
     connect(OkButton, &QPushButton::clicked, this, [this] { Click(vk::Return, QChar()); });
@@ -152,6 +164,21 @@ TKassaForm::~TKassaForm()
 void TKassaForm::FormClose()
 {
     m_closing = true;
+    if (KassaThread) {
+        // The thread may sit in a UTM request: wait with the events running,
+        // then let it end on its own.
+        KassaThread->requestInterruption();
+        QElapsedTimer waited;
+        waited.start();
+        while (KassaThread->isRunning() && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            KassaThread->wait(20);
+        }
+        if (KassaThread->isRunning()) {
+            TKassaThread *thread = KassaThread.release();
+            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        }
+    }
     m_sale->FormClose();
 }
 
@@ -412,8 +439,52 @@ void TKassaForm::ApplyFaceFrameLayout()
 
 void TKassaForm::StartDevices()
 {
-    // The scanner thread and the bank terminals report to this screen; the
-    // status thread starts with the indicators.
+    if (KassaThread && !KassaThread->isRunning())
+        KassaThread->start();
+}
+
+bool TKassaForm::StatusViewShowed() const
+{
+    return Options->KassaFormShowed && !m_closing;
+}
+
+void TKassaForm::ShowClock(const QString &text)
+{
+    TimerLabel->setText(text);
+}
+
+void TKassaForm::ShowUTMUp(int unsentDays, bool restsOld)
+{
+    RestartUTMButton->hide();
+    UTMLayout->show();
+    QString color = QStringLiteral("#008000");
+    NotSendedDaysLabel->hide();
+    if (unsentDays > 0) {
+        color = QStringLiteral("#800080");
+        NotSendedDaysLabel->setText(QString::number(unsentDays));
+        NotSendedDaysLabel->show();
+    } else if (restsOld) {
+        color = QStringLiteral("#8a2be2");
+    }
+    UTMCircle->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+}
+
+void TKassaForm::ShowUTMDown(bool restartable)
+{
+    UTMLayout->show();
+    UTMCircle->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    NotSendedDaysLabel->hide();
+    RestartUTMButton->setVisible(restartable);
+}
+
+void TKassaForm::HideUTM()
+{
+    UTMLayout->hide();
+}
+
+void TKassaForm::ShowInternet(bool connected)
+{
+    InternetCircle->setStyleSheet(connected ? QStringLiteral("color: #008000;") : QStringLiteral("color: #ff0000;"));
 }
 
 void TKassaForm::CloseScreen()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sale/kassathread.h"
 #include "sale/saleui.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ class TSaleController;
 // The sale screen: the check view on the rows tab, one frame at a time on
 // the frames tab, the top bar with the register and status indicators. Its
 // routines live in the sale controller; the screen is the controller's UI.
-class TKassaForm : public QWidget, public ISaleUI {
+class TKassaForm : public QWidget, public ISaleUI, public IKassaStatusView {
     Q_OBJECT
 public:
     explicit TKassaForm(TDBKassaDataModule &kassa, QWidget *parent = nullptr);
@@ -47,6 +48,8 @@ public:
     QLabel *UTMCircle = nullptr;
     QLabel *OFDCircle = nullptr;
     QLabel *OFDChecksLabel = nullptr;
+    QLabel *NotSendedDaysLabel = nullptr;
+    QWidget *UTMLayout = nullptr;
     QPushButton *ServiceButton = nullptr;
     QPushButton *RestartUTMButton = nullptr;
     QStackedWidget *RowsTabControl = nullptr;
@@ -55,6 +58,17 @@ public:
     QWidget *OkCancelButtonsLayout = nullptr;
     QPushButton *CancelButton = nullptr;
     QPushButton *OkButton = nullptr;
+
+    // Created with the form, started once the sale is ready.
+    std::unique_ptr<TKassaThread> KassaThread;
+
+    // ---- IKassaStatusView
+    bool StatusViewShowed() const override;
+    void ShowClock(const QString &text) override;
+    void ShowUTMUp(int unsentDays, bool restsOld) override;
+    void ShowUTMDown(bool restartable) override;
+    void HideUTM() override;
+    void ShowInternet(bool connected) override;
 
     // ---- ISaleUI
     void ShowInfoLine(const QString &text) override;
