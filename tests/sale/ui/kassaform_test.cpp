@@ -1,6 +1,7 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/checkrow.h"
 #include "core/barcodeutils.h"
+#include "kit/freeport.h"
 #include "kit/scriptedinteraction.h"
 #include "sale/checkviewtext.h"
 #include "sale/dbkassacheckstore.h"
@@ -83,6 +84,7 @@ protected:
     void open(QSize size = QSize(1024, 768))
     {
         form = new TKassaForm(*kassa);
+        form->KassaThread->TickMs = 10;
         form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
         form->resize(size);
         form->show();
@@ -244,6 +246,20 @@ TEST_P(KassaFormTest, MarkPromptsCheckTheFormOfTheCode)
     EXPECT_TRUE(form->FramesTabShown());
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_FALSE(form->FramesTabShown());
+}
+
+TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
+{
+    ScriptedInteraction script;
+    Options->SetUseEGAIS(true);
+    Options->SetUtmHost("127.0.0.1");
+    Options->SetUtmPort(QString::number(kit::freePort()));
+    open();
+    QTRY_VERIFY_WITH_TIMEOUT(form->RestartUTMButton->isVisible(), 10000);
+    EXPECT_TRUE(form->UTMLayout->isVisible());
+    EXPECT_TRUE(form->UTMCircle->styleSheet().contains("#ff0000"));
+    EXPECT_TRUE(form->InternetCircle->styleSheet().contains("#ff0000"));
+    EXPECT_NE(form->TimerLabel->text(), "---");
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
