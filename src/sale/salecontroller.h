@@ -77,6 +77,10 @@ public:
     void SetQuantity(TCheckRow *aRow, double Quantity);
     void GetQuantity(TCheckRow *aRow, bool WithScales);
     void SetCard(const QString &Number, const TCard &Card);
+    // aRow null: the whole receipt.
+    void SetDiscount(TDiscountType Kind, TCheckRow *aRow, double Value);
+    void DeleteRow(TCheckRow *aRow);
+    void OpenBottle();
     void ShowInfoMessage(const QString &Text, bool Beep = false, bool Dialog = false);
     void ShowNewRowMessage();
 

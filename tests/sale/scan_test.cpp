@@ -291,3 +291,74 @@ MIRVALT_SALE_TEST_SUITE(ScanTest);
 MIRVALT_SALE_TEST_SUITE(TypedAmountTest);
 
 } // namespace
+
+namespace {
+
+class EditTest : public SaleTest {};
+
+TEST_P(EditTest, DiscountsOfARow)
+{
+    goods("Чай", Ean1, "10.00");
+    start();
+    scan(Ean1);
+    scan(Ean1);
+    TCheckRow *row = check().GetRow(0);
+    sale->SetDiscount(dtDiscountSumma, row, 50);   // above the full sum of 20.00
+    EXPECT_EQ(row->DiscountSumma(), money("20.00"));
+    sale->SetDiscount(dtMarginSumma, row, 50);     // a markup is not bounded
+    EXPECT_EQ(row->DiscountSumma(), money("50.00"));
+    sale->SetDiscount(dtDiscountProc, row, 5);
+    EXPECT_EQ(row->DiscountSumma(), money("1.00"));
+    EXPECT_EQ(check().Summa(), money("19.00"));
+}
+
+TEST_P(EditTest, DeletingTheOnlyRowCancelsTheReceipt)
+{
+    goods("Чай", Ean1, "10.00");
+    goods("Сахар", Ean2, "60.00");
+    start();
+    scan(Ean1);
+    scan(Ean2);
+    ui.answers = {true, true};
+    sale->DeleteRow(check().GetRow(0));
+    EXPECT_EQ(check().RowsCount(), 1);
+    EXPECT_TRUE(ui.infoLines.contains("Удалена строка чека"));
+    sale->DeleteRow(check().GetRow(0));
+    EXPECT_TRUE(sale->FRList->Closed);
+    EXPECT_EQ(check().Status, csCanceled);
+    EXPECT_EQ(ui.questions, QStringList({"Удалить выбранную строку из чека?", "Удалить выбранную строку из чека?"}));
+}
+
+TEST_P(EditTest, OpeningModeOnlyOnAnEmptyReceiptAndOneNumberEach)
+{
+    Options->SetUseOpenBottle(true);
+    Options->SetOpenBottleWithAM(true);
+    Options->SetCheckAlcoMRC(false);
+    const QString alc = egais.GetAPCodFromAM(am68(1));
+    goods("Коньяк", Ean1, "900.00", [&](TProduct &p) {
+        p.SetProductType(ptAlcohol);
+        p.AddAlcCode(alc);
+    });
+    start();
+    // A mark sold with openings on: the opening is registered at once, numbered in turn.
+    scan(am68(1));
+    scan(am68(2));
+    EXPECT_EQ(fake.archivedChecks, std::vector<int>({1, 2}));
+    EXPECT_EQ(Options->LastOpenBottleNumber(), 2);
+    EXPECT_EQ(ui.dialogs, QStringList({"Вскрытие зафиксировано", "Вскрытие зафиксировано"}));
+    scan(am68(1));
+    EXPECT_EQ(ui.dialogs.last(), "Эта марка уже была ранее списана в другом чеке!\r\nСмена-Чек Дата: 1-1");
+
+    goods("Хлеб", Ean2, "45.00");
+    scan(Ean2);
+    sale->OpenBottle();
+    EXPECT_EQ(ui.dialogs.last(), "Внимание!\r\nТекущий чек не пустой. Отмените чек для продолжения");
+    sale->CancelCheck();
+    ui.answers = {true};
+    sale->OpenBottle();
+    EXPECT_EQ(sale->FRList->CheckType(), ctOpenBottle);
+}
+
+MIRVALT_SALE_TEST_SUITE(EditTest);
+
+} // namespace
