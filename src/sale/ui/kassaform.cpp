@@ -2,6 +2,7 @@
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
+#include "catalog/ui/kassaspravform.h"
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -357,9 +358,16 @@ bool TKassaForm::FramesTabShown() const
     return RowsTabControl->currentWidget() == FramesTabItem;
 }
 
-bool TKassaForm::PickProduct(const QString &, const QString &, const QString &, const QString &, TProduct &)
+bool TKassaForm::PickProduct(const QString &title, const QString &barcode, const QString &extCode, const QString &price,
+                             TProduct &product)
 {
-    return false;   // the goods picker joins with the catalogue screens
+    // The code goes to the catalogue as its search value, never as query text.
+    auto *picker = new TKassaSpravForm(this);
+    Currency priceFilter;
+    if (!price.isEmpty())
+        priceFilter = Currency::fromString(price);
+    const QString search = !barcode.isEmpty() ? barcode : extCode;
+    return picker->GetProduct(title, product, false, search, db::SqlCondition(), priceFilter);
 }
 
 bool TKassaForm::PickEGAISProduct(QString &)
