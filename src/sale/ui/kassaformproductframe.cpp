@@ -133,7 +133,7 @@ void TKassaFormProductFrame::FillRowEditor()
     AlcButton->setChecked(p.ProductType() == ptAlcohol);
     NoAMButton->setChecked(p.ProductType() == ptBeer);
     NotAlcButton->setChecked(p.ProductType() == ptNotAlcohol);
-    NotAlcButton->setEnabled(p.Cod != -1 || true);
+    NotAlcButton->setEnabled(p.Cod != -1);
 }
 
 void TKassaFormProductFrame::setType(TProductTypes type)

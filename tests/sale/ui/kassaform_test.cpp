@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
@@ -263,5 +264,115 @@ TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
+
+} // namespace
+
+namespace {
+
+class KassaFormKeysTest : public KassaFormTest {};
+
+TEST_P(KassaFormKeysTest, CheckViewKeys)
+{
+    ScriptedInteraction script;
+    goods("Чай", "4600000000011", "10.00");
+    goods("Сахар", MakeEAN13(460, 2), "60.00");
+    goods("Соль", MakeEAN13(460, 3), "20.00");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    // Up with one item and nothing selected does nothing.
+    QTest::keyClick(form, Qt::Key_Up);
+    EXPECT_EQ(face()->RowsListView->ItemIndex(), -1);
+    // "*" after a short number sets the quantity of the selected row.
+    QTest::keyClick(form, Qt::Key_Down);
+    typeText("3*");
+    settle();
+    EXPECT_DOUBLE_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->Quantity(), 3.0);
+    // After an 11-digit number "*" is typed like any character.
+    typeText("12345678901*");
+    EXPECT_EQ(face()->InputEdit->text(), "12345678901*");
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_TRUE(face()->InputEdit->text().isEmpty());
+    QTest::keyClick(form, Qt::Key_Backspace);
+    form->onReceiveData(MakeEAN13(460, 2));
+    form->onReceiveData(MakeEAN13(460, 3));
+    settle();
+    face()->RowsListView->SetItemIndex(-1);
+    QTest::keyClick(form, Qt::Key_Up);
+    EXPECT_EQ(face()->RowsListView->ItemIndex(), 2);   // three items: the last
+    QTest::keyClick(form, Qt::Key_Home);
+    EXPECT_EQ(face()->RowsListView->ItemIndex(), 0);
+}
+
+TEST_P(KassaFormKeysTest, RowEditorRefusals)
+{
+    ScriptedInteraction script({ScriptedInteraction::message("Цена товара превышает максимальную сумму по чеку")});
+    goods("Весовые конфеты", "4600000000011", "0");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    struct Case {
+        const char *price;
+        bool taken;
+    };
+    // 0 without a zero price: cleared, no message; above the maximum: refused.
+    for (const Case &c : {Case{"0", false}, Case{"100000.01", false}}) {
+        SCOPED_TRACE(c.price);
+        editor->PriceEnterLabel->setText(c.price);
+        QTest::keyClick(form, Qt::Key_Return);
+        EXPECT_TRUE(editor->PriceEnterLabel->text().isEmpty());
+        EXPECT_TRUE(form->FramesTabShown());
+    }
+    // Quantity: Down on 1 stays 1, Up adds one.
+    QTest::keyClick(form, Qt::Key_Down);
+    EXPECT_EQ(editor->QuantityEdit->text(), "1");
+    QTest::keyClick(form, Qt::Key_Up);
+    EXPECT_EQ(editor->QuantityEdit->text(), "2");
+    editor->PriceEnterLabel->setText("100000.00");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    EXPECT_DOUBLE_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->Quantity(), 2.0);
+}
+
+TEST_P(KassaFormKeysTest, MarkingCodeWithGroupSeparatorsAndSaleWithoutCode)
+{
+    ScriptedInteraction script;
+    Options->SetCanSkipMarkOnSale(true);
+    TProduct shoes;
+    shoes.ShortName = "Кеды";
+    shoes.Price = money("2000.00");
+    shoes.SetProductType(ptNotAlcohol);
+    shoes.SetMarkedType(mtFootWear);
+    shoes.AddBarcode("4601234567893");
+    kassa->SaveProduct(shoes, false);
+    open();
+    form->onReceiveData("4601234567893");
+    settle();
+    auto *mark = qobject_cast<TKassaFormMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->NotMarkedButton->isVisible());
+    // Pasted with the separators a scanner sends: accepted without them.
+    QApplication::clipboard()->setText("0104601234567893" "21ABCDEFGHIJKLM" + QString(QChar(29)) + "91EE11");
+    QTest::keyClick(form, Qt::Key_Insert, Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    EXPECT_FALSE((*form->Sale().FRList)[0]->Check->GetRow(0)->AM.contains(QChar(29)));
+
+    // F3 sells the next pair without a code.
+    form->onReceiveData("4601234567893");
+    settle();
+    mark = qobject_cast<TKassaFormMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(mark);
+    QTest::keyClick(form, Qt::Key_F3);
+    settle();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 2);
+    EXPECT_TRUE((*form->Sale().FRList)[0]->Check->GetRow(1)->WithoutAM);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormKeysTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
 
 } // namespace
