@@ -362,3 +362,65 @@ TEST_P(EditTest, OpeningModeOnlyOnAnEmptyReceiptAndOneNumberEach)
 MIRVALT_SALE_TEST_SUITE(EditTest);
 
 } // namespace
+
+namespace {
+
+struct CodeCase {
+    const char *name;
+    QString code;
+    bool asCode, byPrice;
+    const char *price;     // the row's price; empty: no row
+    QString picked;        // the picker was asked (empty: not)
+};
+
+class CodeTableTest : public SaleTest {};
+
+TEST_P(CodeTableTest, CodesThroughInputProcessing)
+{
+    const QString gtin = "4601234567893";
+    const QString tobacco29 = "0" + gtin + "ABC1234" + "AAbA" + "xyz1";
+    const QString tobaccoGS1 = "010" + gtin + "21ABC1234" "8005" "009500" "93abcd";
+    QString g;
+    Currency packPrice;
+    ParseTobaccoMark(tobacco29, g, packPrice);
+    ASSERT_LT(packPrice, money("112.00"));
+    goods("Сигареты", gtin, "0.00");
+    goods("Варенье", Ean1, "150.50");
+    goods("Творог весовой", Ean2, "300.00", [](TProduct &p) { p.WeightCod = 123; });
+    Options->SetFindProductByPrice(false);
+    Options->SetProductWeightBarcodePrefix("22");
+    Options->SetProductWeightBarcodeShablon("PPBBBBBWWWWW");
+    const CodeCase cases[] = {
+        {"29-character tobacco below the minimum", tobacco29, true, false, "112.00", ""},
+        {"GS1 tobacco keeps its printed price", tobaccoGS1, true, false, "95.00", ""},
+        {"a price search finds by price", "150.5", false, true, "150.50", "150.50"},
+        {"an EAN is never read as a price", MakeEAN13(460, 15050), true, false, "", ""},
+        {"a scale code with leading zeros is not looked up", "220012301500" + EANCheckDigit("220012301500"), true, false, "", ""},
+    };
+    start();
+    ui.pick = [this](TProduct &p) { return kassa->FindByBarcode(Ean1, p); };
+    Options->SetCanAddNewProduct(false);
+    for (const CodeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        sale->CancelCheck();
+        ui.frames.clear();
+        ui.dialogs.clear();
+        sale->ProcessInputData(c.code, true, c.asCode, c.byPrice, false);
+        if (*c.price) {
+            ASSERT_EQ(check().RowsCount(), 1) << ui.dialogs.join("|").toStdString();
+            EXPECT_EQ(check().GetRow(0)->Price(), money(c.price));
+        } else {
+            EXPECT_EQ(check().RowsCount(), 0);
+            EXPECT_EQ(ui.dialogs, QStringList({"Не найден товар по коду или штрихкоду!"}));
+        }
+        EXPECT_EQ(ui.frames.contains("picker"), !c.picked.isEmpty());
+    }
+    // The tobacco card became a tobacco card.
+    TProduct card;
+    ASSERT_TRUE(kassa->FindByBarcode(gtin, card));
+    EXPECT_EQ(card.MarkedType(), mtTobacco);
+}
+
+MIRVALT_SALE_TEST_SUITE(CodeTableTest);
+
+} // namespace
