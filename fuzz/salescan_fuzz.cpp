@@ -42,6 +42,7 @@ public:
         return false;
     }
     bool PickEGAISProduct(QString &) override { return false; }
+    bool PickFromCatalogue(bool, int, TProduct &) override { return false; }
     void ReloadCheckRows(TCheckRow *) override {}
     void AddViewRow(TCheckRow *) override {}
     void RedrawRow(TCheckRow *) override {}

@@ -81,6 +81,10 @@ public:
     void SetDiscount(TDiscountType Kind, TCheckRow *aRow, double Value);
     void DeleteRow(TCheckRow *aRow);
     void OpenBottle();
+    // Goods picked from the catalogue become the input row.
+    void AddFromHot();
+    void AddFromProduct();
+    void AddFromPLUList(int PluListCod);
     void ShowInfoMessage(const QString &Text, bool Beep = false, bool Dialog = false);
     void ShowNewRowMessage();
 
@@ -124,6 +128,7 @@ private:
     void storeNewOrChangedProduct();
     void registerOpenBottle();
     bool storeCheck(TFR &FR);
+    void addFromCatalogue(bool hot, int pluList);
 
     ISaleUI &m_ui;
     TDBKassaDataModule &m_kassa;

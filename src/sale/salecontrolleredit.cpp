@@ -1,6 +1,7 @@
 // Changes of the open sale: discounts, deleting rows, the opening mode.
 #include "sale/salecontroller.h"
 
+#include "catalog/dbkassadatamodule.h"
 #include "catalog/userrights.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -72,6 +73,37 @@ void TSaleController::DeleteRow(TCheckRow *aRow)
     }
     m_ui.SetButtons();
     m_ui.ShowCheckInfo();
+}
+
+void TSaleController::AddFromHot() { addFromCatalogue(true, 0); }
+void TSaleController::AddFromProduct() { addFromCatalogue(false, 0); }
+void TSaleController::AddFromPLUList(int PluListCod) { addFromCatalogue(false, PluListCod); }
+
+void TSaleController::addFromCatalogue(bool hot, int pluList)
+{
+    if (!Options->CanAddFromSprav())
+        return;
+    if (FRList->Closed)
+        NewCheck(false, 0);
+    CheckEditAllowed();
+    if (!Row)
+        Row = std::make_unique<TCheckRow>();
+    TProduct picked;
+    if (!m_ui.PickFromCatalogue(hot, pluList, picked) || picked.Cod <= 0)
+        return;
+    Row->Product.Assign(picked);
+    Row->Product.Cod = picked.Cod;
+    FillRowFromProduct(Row->Product);
+    if (Row->Barcode.isEmpty() && !picked.Barcodes.isEmpty())
+        Row->Barcode = picked.Barcodes.first();
+    m_kassa.LoadProductAlcCodes(Row->Product, true);
+    const TProduct &p = Row->Product;
+    if ((Row->Price().isZero() && Options->CanEditPrice() && !p.ZeroPrice) || p.FreePrice
+        || Options->AlwaisEnterPrice()) {
+        m_ui.ShowRowInfo(true);
+        return;
+    }
+    ProcessInputData(Row->Barcode, true, true, false, false);
 }
 
 void TSaleController::OpenBottle()

@@ -43,6 +43,9 @@ public:
     // The goods picker filtered as asked; True when goods were chosen into product.
     virtual bool PickProduct(const QString &title, const QString &barcode, const QString &extCode,
                              const QString &price, TProduct &product) = 0;
+    // The goods catalogue as a picker: the favourites (hot), one PLU list
+    // (pluList > 0) or all goods; True when goods were chosen into product.
+    virtual bool PickFromCatalogue(bool hot, int pluList, TProduct &product) = 0;
     // The reference picker of EGAIS products.
     virtual bool PickEGAISProduct(QString &alcCode) = 0;
 

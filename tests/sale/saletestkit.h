@@ -79,6 +79,11 @@ public:
         return pick && pick(p);
     }
     bool PickEGAISProduct(QString &) override { return false; }
+    bool PickFromCatalogue(bool hot, int plu, TProduct &p) override
+    {
+        frames << QString("catalogue %1 %2").arg(hot).arg(plu);
+        return pick && pick(p);
+    }
     void ReloadCheckRows(TCheckRow *) override { ++viewReloads; }
     void AddViewRow(TCheckRow *) override { ++viewAdds; }
     void RedrawRow(TCheckRow *) override {}

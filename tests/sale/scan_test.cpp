@@ -424,3 +424,33 @@ TEST_P(CodeTableTest, CodesThroughInputProcessing)
 MIRVALT_SALE_TEST_SUITE(CodeTableTest);
 
 } // namespace
+
+namespace {
+
+class PickTest : public SaleTest {};
+
+TEST_P(PickTest, GoodsFromTheCatalogueGoThroughTheScanRoad)
+{
+    goods("Кефир", Ean1, "70.00");
+    goods("Развесной товар", Ean2, "0.00");
+    start();
+    ui.pick = [this](TProduct &p) { return kassa->FindByBarcode(Ean1, p); };
+    sale->AddFromHot();
+    ASSERT_EQ(check().RowsCount(), 1);
+    EXPECT_EQ(check().GetRow(0)->Price(), money("70.00"));
+    EXPECT_EQ(ui.frames.first(), "catalogue 1 0");
+    // A price to enter opens the row editor instead.
+    ui.pick = [this](TProduct &p) { return kassa->FindByBarcode(Ean2, p); };
+    sale->AddFromPLUList(4);
+    EXPECT_EQ(ui.frames.last(), "row");
+    EXPECT_EQ(check().RowsCount(), 1);
+    // Nothing chosen: nothing changes.
+    ui.pick = nullptr;
+    sale->AddFromProduct();
+    EXPECT_EQ(ui.frames.last(), "catalogue 0 0");
+    EXPECT_EQ(check().RowsCount(), 1);
+}
+
+MIRVALT_SALE_TEST_SUITE(PickTest);
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
+#include "fiscal/scanerthread.h"
 #include "fiscal/ui/scalesform.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaformalcomarkframe.h"
@@ -165,6 +166,8 @@ TKassaForm::~TKassaForm()
 void TKassaForm::FormClose()
 {
     m_closing = true;
+    if (m_scannerStarted)
+        StopScanerThread();
     if (KassaThread) {
         // The thread may sit in a UTM request: wait with the events running,
         // then let it end on its own.
@@ -370,6 +373,37 @@ bool TKassaForm::PickProduct(const QString &title, const QString &barcode, const
     return picker->GetProduct(title, product, false, search, db::SqlCondition(), priceFilter);
 }
 
+bool TKassaForm::PickFromCatalogue(bool hot, int pluList, TProduct &product)
+{
+    auto *picker = new TKassaSpravForm(this);
+    // Scanned codes go to the catalogue while it is open.
+    if (ScanerThread)
+        ScanerThread->SetOnReceiveData([picker = QPointer<TKassaSpravForm>(picker)](const QString &code) {
+            if (picker)
+                picker->onReceiveData(code);
+        });
+    const QString title = QStringLiteral("Выберите товар из списка");
+    const bool picked = pluList > 0 ? picker->GetProduct(title, product, pluList)
+                                    : picker->GetProduct(title, product, hot, QString());
+    connectScanner();
+    return picked;
+}
+
+void TKassaForm::connectScanner()
+{
+    if (!ScanerThread)
+        return;
+    QPointer<TKassaForm> self(this);
+    ScanerThread->SetOnReceiveData([self](const QString &code) {
+        if (self)
+            self->onReceiveData(code);
+    });
+    ScanerThread->SetOnError([self](const QString &message) {
+        if (self)
+            self->Sale().OnScanerError(message);
+    });
+}
+
 bool TKassaForm::PickEGAISProduct(QString &)
 {
     return false;
@@ -447,6 +481,10 @@ void TKassaForm::ApplyFaceFrameLayout()
 
 void TKassaForm::StartDevices()
 {
+    StopScanerThread();
+    StartScanerThread();
+    m_scannerStarted = true;
+    connectScanner();
     if (KassaThread && !KassaThread->isRunning())
         KassaThread->start();
 }

@@ -89,6 +89,7 @@ public:
     bool PickProduct(const QString &title, const QString &barcode, const QString &extCode, const QString &price,
                      TProduct &product) override;
     bool PickEGAISProduct(QString &alcCode) override;
+    bool PickFromCatalogue(bool hot, int pluList, TProduct &product) override;
     void ReloadCheckRows(TCheckRow *select) override;
     void AddViewRow(TCheckRow *row) override;
     void RedrawRow(TCheckRow *row) override;
@@ -111,10 +112,12 @@ protected:
 
 private:
     void setActiveFrame(TKassaFormBaseFrame *frame);
+    void connectScanner();
 
     std::unique_ptr<TSaleController> m_sale;
     QVBoxLayout *m_rowsLayout = nullptr;
     QVBoxLayout *m_framesLayout = nullptr;
     bool m_started = false;
     bool m_closing = false;
+    bool m_scannerStarted = false;
 };

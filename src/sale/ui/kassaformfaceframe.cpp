@@ -484,6 +484,10 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
             RowsListView->SetItemIndex(to);
             SelectedRowIndex = to;
         }
+    } else if (KeyChar == QLatin1Char('+') && input.isEmpty() && Options->CanAddFromSprav()) {
+        sale.AddFromProduct();
+    } else if (Key == vk::Insert && Options->CanAddFromSprav()) {
+        sale.AddFromHot();
     } else if (Key == vk::Back) {
         QString t = input;
         t.chop(1);
