@@ -5,9 +5,10 @@
 
 bool TKassaCheckStore::SaveCheck(TCheck &check, bool onlyStatus)
 {
-    if (!DBKassaDataModule) {
+    TDBKassaDataModule *kassa = m_kassa ? m_kassa : DBKassaDataModule;
+    if (!kassa) {
         Log().Error(QStringLiteral("Чек не сохранён: база данных кассы не открыта"), QStringLiteral("SaveCheck"));
         return false;
     }
-    return DBKassaDataModule->SaveCheck(check, onlyStatus);
+    return kassa->SaveCheck(check, onlyStatus);
 }

@@ -2,10 +2,30 @@
 
 #include "fiscal/checkstore.h"
 
-// The program's receipt store: the register database's SaveCheck. A register
-// saving while the database is not open (start-up, shutdown) stores nothing
-// and reports false.
+class TDBKassaDataModule;
+
+// The registers' receipt store over the register database. Made without a
+// module it uses the program's DBKassaDataModule, looked up at each save: a
+// register saving while that database is not open (start-up, shutdown)
+// stores nothing and reports false.
 class TKassaCheckStore : public ICheckStore {
 public:
+    explicit TKassaCheckStore(TDBKassaDataModule *kassa = nullptr) : m_kassa(kassa) {}
     bool SaveCheck(TCheck &check, bool onlyStatus) override;
+
+private:
+    TDBKassaDataModule *m_kassa;
+};
+
+// A store over one module, installed for its lifetime; the store before it
+// comes back afterwards (tests, tools).
+class TInstalledKassaCheckStore : public TKassaCheckStore {
+public:
+    explicit TInstalledKassaCheckStore(TDBKassaDataModule *kassa) : TKassaCheckStore(kassa), m_previous(SetCheckStore(this)) {}
+    ~TInstalledKassaCheckStore() override { SetCheckStore(m_previous); }
+    TInstalledKassaCheckStore(const TInstalledKassaCheckStore &) = delete;
+    TInstalledKassaCheckStore &operator=(const TInstalledKassaCheckStore &) = delete;
+
+private:
+    ICheckStore *m_previous;
 };

@@ -1,0 +1,132 @@
+// Changes of the open sale: discounts, deleting rows, the opening mode.
+#include "sale/salecontroller.h"
+
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/userrights.h"
+#include "core/log.h"
+#include "core/settings/options.h"
+#include "sale/saleui.h"
+
+#include <algorithm>
+
+void TSaleController::SetDiscount(TDiscountType Kind, TCheckRow *aRow, double Value)
+{
+    if (FRList->Closed)
+        NewCheck(false, 0);
+    auto display = [this] { ShowOnTablo(QStringLiteral("Сумма к оплате\r= ") + FRList->Summa().toString(2)); };
+    if (!aRow) {
+        if (Kind == dtDiscountProc || Kind == dtMarginProc)
+            FRList->SetDiscountProc(Value);
+        m_ui.ReloadCheckRows(nullptr);
+        NewRow();
+        display();
+        return;
+    }
+    if (aRow->Product.RestrictDiscount)
+        return;
+    switch (Kind) {
+    case dtDiscountProc:
+    case dtMarginProc:
+        aRow->SetDiscountProc(Value);
+        break;
+    case dtDiscountSumma:
+        aRow->SetDiscountProc(0);
+        // Never more than the row's full sum.
+        aRow->SetDiscountSumma(std::min(Currency::fromDouble(Value), aRow->FullSumma()));
+        break;
+    case dtMarginSumma:
+        aRow->SetDiscountProc(0);
+        aRow->SetDiscountSumma(Currency::fromDouble(Value));
+        break;
+    }
+    aRow->DiscountType = Kind;
+    FRList->RefreshDiscount();
+    m_ui.ReloadCheckRows(nullptr);
+    NewRow();
+    display();
+}
+
+void TSaleController::DeleteRow(TCheckRow *aRow)
+{
+    if (!aRow)
+        return;
+    if (!UserHasRight(&TUser::DeleteRows)) {
+        ShowInfoMessage(QStringLiteral("Ошибка: Вам запрещено удалять строки из чека!"), true, true);
+        return;
+    }
+    CheckEditAllowed();
+    if (FRList->isCorrectionCheck()) {
+        ShowInfoMessage(QStringLiteral("В чеке коррекции нельзя удалить строку. Отмените чек"), true, true);
+        return;
+    }
+    if (!m_ui.AskYesNo(QStringLiteral("Удалить выбранную строку из чека?")))
+        return;
+    if (FRList->RowsCount() == 1) {
+        CancelCheck();
+    } else {
+        Log().Info(QStringLiteral("Удаление строки"), QStringLiteral("Check"));
+        FRList->DeleteRow(aRow);
+        m_ui.ReloadCheckRows(nullptr);
+        ShowInfoMessage(QStringLiteral("Удалена строка чека"));
+        ShowOnTablo(QStringLiteral("Сумма к оплате\r\n= ") + FRList->Summa().toString(2));
+        NewRow();
+    }
+    m_ui.SetButtons();
+    m_ui.ShowCheckInfo();
+}
+
+void TSaleController::AddFromHot() { addFromCatalogue(true, 0); }
+void TSaleController::AddFromProduct() { addFromCatalogue(false, 0); }
+void TSaleController::AddFromPLUList(int PluListCod) { addFromCatalogue(false, PluListCod); }
+
+void TSaleController::addFromCatalogue(bool hot, int pluList)
+{
+    if (!Options->CanAddFromSprav())
+        return;
+    if (FRList->Closed)
+        NewCheck(false, 0);
+    CheckEditAllowed();
+    if (!Row)
+        Row = std::make_unique<TCheckRow>();
+    TProduct picked;
+    if (!m_ui.PickFromCatalogue(hot, pluList, picked) || picked.Cod <= 0)
+        return;
+    Row->Product.Assign(picked);
+    Row->Product.Cod = picked.Cod;
+    FillRowFromProduct(Row->Product);
+    if (Row->Barcode.isEmpty() && !picked.Barcodes.isEmpty())
+        Row->Barcode = picked.Barcodes.first();
+    m_kassa.LoadProductAlcCodes(Row->Product, true);
+    const TProduct &p = Row->Product;
+    if ((Row->Price().isZero() && Options->CanEditPrice() && !p.ZeroPrice) || p.FreePrice
+        || Options->AlwaisEnterPrice()) {
+        m_ui.ShowRowInfo(true);
+        return;
+    }
+    ProcessInputData(Row->Barcode, true, true, false, false);
+}
+
+void TSaleController::OpenBottle()
+{
+    if (!Options->UseEGAIS() || !Options->UseOpenBottle())
+        return;
+    if (FRList->Closed)
+        NewCheck(false, 0);
+    if (FRList->RowsCount() > 0) {
+        ShowInfoMessage(QStringLiteral("Внимание!\r\nТекущий чек не пустой. Отмените чек для продолжения"), true, true);
+        return;
+    }
+    if (FRList->CheckType() == ctOpenBottle) {
+        FRList->SetCheckType(ctSale);
+    } else {
+        if (!m_ui.AskYesNo(QStringLiteral(
+                "Внимание!\r\nКасса переключится в режим оформления ВСКРЫТИЯ АЛКОГОЛЯ.\r\nВы уверены?")))
+            return;
+        FRList->SetCheckType(ctOpenBottle);
+        m_ui.ReloadCheckRows(nullptr);
+    }
+    FRList->SaveCheck(true);
+    NewRow();
+    m_ui.SetButtons();
+    m_ui.ShowCheckInfo();
+}

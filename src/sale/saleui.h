@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class TCheckRow;
+class TProduct;
+
+// What the sale controller needs of the cashier's screen. The sale screen
+// implements it; tests script it, so the road of a receipt runs headless.
+class ISaleUI {
+public:
+    virtual ~ISaleUI() = default;
+
+    // The information line of the visible view (frame or check view).
+    virtual void ShowInfoLine(const QString &text) = 0;
+    virtual void Beep(int frequencyHz, int durationMs) = 0;
+    // The modal message dialog.
+    virtual void ShowMessageDialog(const QString &text) = 0;
+    // A modal Yes/No (OK/Cancel) question; True for Yes.
+    virtual bool AskYesNo(const QString &text) = 0;
+    // A question that does not wait: onOk runs later, when the cashier confirms.
+    virtual void ShowOkCancelDialog(const QString &text, std::function<void()> onOk) = 0;
+    // Typed text; nothing when cancelled.
+    virtual std::optional<QString> InputText(const QString &prompt, const QString &value) = 0;
+    // The weighing dialog: a weight, or nothing when cancelled.
+    virtual std::optional<double> GetWeight(const QString &prompt) = 0;
+
+    virtual void BeginWait(const QString &text) = 0;
+    virtual void EndWait() = 0;
+
+    // Frames of the frames tab.
+    virtual void ShowAlcoMarkFrame(const QString &text) = 0;
+    virtual void ShowMarkFrame(const QString &text) = 0;
+    virtual void ShowRowInfo(bool freePrice) = 0;
+    // Back to the check view, the frames tab left.
+    virtual void ShowRowsTab() = 0;
+    virtual void HideServiceMenu() = 0;
+    virtual bool FramesTabShown() const = 0;
+
+    // The goods picker filtered as asked; True when goods were chosen into product.
+    virtual bool PickProduct(const QString &title, const QString &barcode, const QString &extCode,
+                             const QString &price, TProduct &product) = 0;
+    // The goods catalogue as a picker: the favourites (hot), one PLU list
+    // (pluList > 0) or all goods; True when goods were chosen into product.
+    virtual bool PickFromCatalogue(bool hot, int pluList, TProduct &product) = 0;
+    // The reference picker of EGAIS products.
+    virtual bool PickEGAISProduct(QString &alcCode) = 0;
+
+    // The check view.
+    virtual void ReloadCheckRows(TCheckRow *select) = 0;
+    virtual void AddViewRow(TCheckRow *row) = 0;
+    virtual void RedrawRow(TCheckRow *row) = 0;
+    virtual void ShowCheckInfo() = 0;
+    virtual void SetButtons() = 0;
+
+    // Top bar.
+    virtual void SetKassirName(const QString &name) = 0;
+    virtual void SetFRStatusText(int frNumber, const QString &text) = 0;
+    virtual void SetCheckNumberText(int frNumber, const QString &text) = 0;
+    virtual void SetOFDState(bool ok, const QString &count) = 0;
+
+    // The customer display; empty clears it.
+    virtual void ShowTabloText(const QString &text) = 0;
+    // The check view for the window's orientation.
+    virtual void ApplyFaceFrameLayout() = 0;
+    // Scanner, bank terminals and the status thread, once the sale is ready.
+    virtual void StartDevices() = 0;
+    // The screen closes (queued: never inside a caller's report).
+    virtual void CloseScreen() = 0;
+};

@@ -1,0 +1,543 @@
+#include "sale/ui/kassaform.h"
+
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/product.h"
+#include "catalog/ui/kassaspravform.h"
+#include "core/keymap.h"
+#include "core/log.h"
+#include "core/settings/options.h"
+#include "core/ui/beep.h"
+#include "core/ui/messagedialogform.h"
+#include "core/ui/touchfont.h"
+#include "core/userinteraction.h"
+#include "fiscal/scanerthread.h"
+#include "fiscal/ui/scalesform.h"
+#include "sale/salecontroller.h"
+#include "sale/ui/kassaformalcomarkframe.h"
+#include "sale/ui/kassaformfaceframe.h"
+#include "sale/ui/kassaformmarkframe.h"
+#include "sale/ui/kassaformproductframe.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *barLabel(const QString &text, QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    SetTextRole(l, TTextRole::Body);
+    return l;
+}
+
+QLabel *circle(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(QStringLiteral("●"), parent);
+    l->setObjectName(QLatin1String(name));
+    SetTextRole(l, TTextRole::Title);
+    l->setStyleSheet(QStringLiteral("color: #808080;"));
+    return l;
+}
+
+} // namespace
+
+TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("KassaForm"));
+    setWindowTitle(QStringLiteral("POS"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    Log().Info(QStringLiteral("Вход в кассу"), QStringLiteral("KassaForm"));
+    Options->KassaFormShowed = true;
+    m_sale = std::make_unique<TSaleController>(*this, kassa);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("TopToolBar"));
+    auto *top = new QHBoxLayout(bar);
+    auto *menu = new QPushButton(QStringLiteral("Меню"), bar);
+    menu->setObjectName(QStringLiteral("MenuButton"));
+    LogoLabel = barLabel(QStringLiteral("МИРВАЛТ:КАССА"), bar, "LogoLabel");
+    SetTextRole(LogoLabel, TTextRole::Title, true);
+    KassirNameLabel = barLabel(QString(), bar, "KassirNameLabel");
+    FR1CheckNumberLabel = barLabel(QStringLiteral("-"), bar, "FR1CheckNumberLabel");
+    FR2CheckNumberLabel = barLabel(QStringLiteral("-"), bar, "FR2CheckNumberLabel");
+    FR2CheckNumberLabel->hide();
+    FR1StatusLabel = barLabel(QString(), bar, "FR1StatusLabel");
+    FR2StatusLabel = barLabel(QString(), bar, "FR2StatusLabel");
+    FR2StatusLabel->hide();
+    TimerLabel = barLabel(QStringLiteral("---"), bar, "TimerLabel");
+    InternetCircle = circle(bar, "InternetCircle");
+    UTMLayout = new QWidget(bar);
+    UTMLayout->setObjectName(QStringLiteral("UTMLayout"));
+    auto *utm = new QHBoxLayout(UTMLayout);
+    utm->setContentsMargins(0, 0, 0, 0);
+    UTMCircle = circle(UTMLayout, "UTMCircle");
+    NotSendedDaysLabel = barLabel(QString(), UTMLayout, "NotSendedDaysLabel");
+    NotSendedDaysLabel->hide();
+    utm->addWidget(barLabel(QStringLiteral("УТМ"), UTMLayout, "UTMLabel"));
+    utm->addWidget(UTMCircle);
+    utm->addWidget(NotSendedDaysLabel);
+    UTMLayout->hide();
+    OFDCircle = circle(bar, "OFDCircle");
+    OFDChecksLabel = barLabel(QString(), bar, "OFDChecksLabel");
+    RestartUTMButton = new QPushButton(QStringLiteral("Перезапуск УТМ"), bar);
+    RestartUTMButton->setObjectName(QStringLiteral("RestartUTMButton"));
+    RestartUTMButton->hide();
+    ServiceButton = new QPushButton(QStringLiteral("Сервис (F12)"), bar);
+    ServiceButton->setObjectName(QStringLiteral("ServiceButton"));
+    top->addWidget(menu);
+    top->addWidget(LogoLabel);
+    top->addWidget(KassirNameLabel, 1);
+    top->addWidget(barLabel(QStringLiteral("Смена-Чек"), bar, "FR1CheckLabel"));
+    top->addWidget(FR1CheckNumberLabel);
+    top->addWidget(FR2CheckNumberLabel);
+    top->addWidget(TimerLabel);
+    top->addWidget(barLabel(QStringLiteral("Интернет"), bar, "InternetLabel"));
+    top->addWidget(InternetCircle);
+    top->addWidget(UTMLayout);
+    top->addWidget(barLabel(QStringLiteral("ОФД"), bar, "OFDLabel"));
+    top->addWidget(OFDCircle);
+    top->addWidget(OFDChecksLabel);
+    top->addWidget(RestartUTMButton);
+    top->addWidget(ServiceButton);
+    for (QPushButton *b : bar->findChildren<QPushButton *>()) {
+        b->setMinimumHeight(48);
+        b->setFocusPolicy(Qt::NoFocus);
+        SetTextRole(b, TTextRole::Body);
+    }
+    main->addWidget(bar);
+    auto *status = new QHBoxLayout;
+    status->setContentsMargins(8, 0, 8, 0);
+    status->addWidget(FR1StatusLabel, 1);
+    status->addWidget(FR2StatusLabel, 1);
+    main->addLayout(status);
+
+    RowsTabControl = new QStackedWidget(this);
+    RowsTabControl->setObjectName(QStringLiteral("RowsTabControl"));
+    RowsTabItem = new QWidget(RowsTabControl);
+    m_rowsLayout = new QVBoxLayout(RowsTabItem);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    FramesTabItem = new QWidget(RowsTabControl);
+    m_framesLayout = new QVBoxLayout(FramesTabItem);
+    OkCancelButtonsLayout = new QWidget(FramesTabItem);
+    auto *okCancel = new QHBoxLayout(OkCancelButtonsLayout);
+    CancelButton = new QPushButton(QStringLiteral("Отмена (esc)"), OkCancelButtonsLayout);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    OkButton = new QPushButton(QStringLiteral("Сохранить (ввод)"), OkCancelButtonsLayout);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    for (QPushButton *b : {CancelButton, OkButton}) {
+        b->setMinimumHeight(56);
+        b->setFocusPolicy(Qt::NoFocus);
+        SetTextRole(b, TTextRole::Body);
+        okCancel->addWidget(b);
+    }
+    m_framesLayout->addStretch(0);
+    m_framesLayout->addWidget(OkCancelButtonsLayout);
+    RowsTabControl->addWidget(RowsTabItem);
+    RowsTabControl->addWidget(FramesTabItem);
+    main->addWidget(RowsTabControl, 1);
+
+    KassaThread = std::make_unique<TKassaThread>(this, this);
+    connect(menu, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
+    connect(OkButton, &QPushButton::clicked, this, [this] { Click(vk::Return, QChar()); });
+}
+
+TKassaForm::~TKassaForm()
+{
+    if (!m_closing)
+        FormClose();
+}
+
+void TKassaForm::FormClose()
+{
+    m_closing = true;
+    if (m_scannerStarted)
+        StopScanerThread();
+    if (KassaThread) {
+        // The thread may sit in a UTM request: wait with the events running,
+        // then let it end on its own.
+        KassaThread->requestInterruption();
+        QElapsedTimer waited;
+        waited.start();
+        while (KassaThread->isRunning() && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            KassaThread->wait(20);
+        }
+        if (KassaThread->isRunning()) {
+            TKassaThread *thread = KassaThread.release();
+            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        }
+    }
+    m_sale->FormClose();
+}
+
+void TKassaForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    KassirNameLabel->setText(QString());
+    // Start-up runs once the form has appeared.
+    QPointer<TKassaForm> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->m_sale->StartKassa();
+    });
+}
+
+void TKassaForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LogoLabel->setVisible(width() >= 900);
+    if (m_sale->FRList)
+        ApplyFaceFrameLayout();
+}
+
+void TKassaForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing)
+        FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TKassaForm::keyPressEvent(QKeyEvent *event)
+{
+    const TKeyStroke stroke = KeyStrokeFromQt(event->key(), event->text());
+    if (stroke.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int key = stroke.Key;
+    QChar ch = stroke.KeyChar;
+    m_sale->LastActivity = QDateTime::currentDateTime();
+    DispatchKeyDown(key, ch, event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    event->accept();
+}
+
+void TKassaForm::Click(int Key, QChar KeyChar)
+{
+    DispatchKeyDown(Key, KeyChar, Qt::NoModifier);
+}
+
+void TKassaForm::DispatchKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)
+{
+    if (m_sale->blockInput)
+        return;
+    if (Key == vk::F12)
+        return;   // the service panel comes with the shift operations
+    try {
+        if (FramesTabShown()) {
+            if ((Key == vk::Escape || Key == vk::HardwareBack) && OkCancelButtonsLayout->isVisible()) {
+                ShowRowsTab();
+                m_sale->NewRow();
+            } else if (ActiveFrame) {
+                ActiveFrame->FrameKeyDown(Key, KeyChar, Shift);
+            }
+        } else if (KassaFormFaceFrame) {
+            KassaFormFaceFrame->FrameKeyDown(Key, KeyChar, Shift);
+        } else if (Key == vk::Escape || Key == vk::HardwareBack) {
+            CloseScreen();
+        }
+    } catch (const std::exception &e) {
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("KASSA"));
+        ShowMessageDialog(QString::fromUtf8(e.what()));
+    }
+}
+
+void TKassaForm::onReceiveData(const QString &Code)
+{
+    m_sale->onReceiveData(Code);
+}
+
+void TKassaForm::ShowInfoLine(const QString &text)
+{
+    if (FramesTabShown() && ActiveFrame)
+        ActiveFrame->ShowInformMessage(text);
+    else if (KassaFormFaceFrame)
+        KassaFormFaceFrame->ShowInformMessage(text);
+}
+
+void TKassaForm::Beep(int frequencyHz, int durationMs)
+{
+    PlayBeep(frequencyHz, durationMs);
+}
+
+void TKassaForm::ShowMessageDialog(const QString &text)
+{
+    UserInteraction().Message(text);
+}
+
+bool TKassaForm::AskYesNo(const QString &text)
+{
+    return UserInteraction().Question(text, {QStringLiteral("Да"), QStringLiteral("Нет")}) == 0;
+}
+
+void TKassaForm::ShowOkCancelDialog(const QString &text, std::function<void()> onOk)
+{
+    if (AskYesNo(text) && onOk)
+        onOk();
+}
+
+std::optional<QString> TKassaForm::InputText(const QString &prompt, const QString &value)
+{
+    return UserInteraction().InputText(prompt, value);
+}
+
+std::optional<double> TKassaForm::GetWeight(const QString &prompt)
+{
+    std::optional<double> weight;
+    QEventLoop loop;
+    auto *form = new TScalesForm(prompt, this, nullptr);
+    form->OKProc = [&weight, form] { weight = form->Weight(); };
+    connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form->ShowDialog(false);
+    loop.exec();
+    return weight;
+}
+
+void TKassaForm::BeginWait(const QString &text)
+{
+    UserInteraction().BeginWait(text);
+}
+
+void TKassaForm::EndWait()
+{
+    UserInteraction().EndWait();
+}
+
+void TKassaForm::setActiveFrame(TKassaFormBaseFrame *frame)
+{
+    if (ActiveFrame) {
+        ActiveFrame->hide();
+        ActiveFrame->deleteLater();
+    }
+    ActiveFrame = frame;
+    m_framesLayout->insertWidget(0, frame, 1);
+    frame->show();
+    frame->Init();
+    frame->Show();
+    OkCancelButtonsLayout->show();
+    RowsTabControl->setCurrentWidget(FramesTabItem);
+}
+
+void TKassaForm::ShowAlcoMarkFrame(const QString &)
+{
+    setActiveFrame(new TKassaFormAlcoMarkFrame(*this, FramesTabItem));
+}
+
+void TKassaForm::ShowMarkFrame(const QString &)
+{
+    setActiveFrame(new TKassaFormMarkFrame(*this, FramesTabItem));
+}
+
+void TKassaForm::ShowRowInfo(bool)
+{
+    setActiveFrame(new TKassaFormProductFrame(*this, FramesTabItem));
+}
+
+void TKassaForm::ShowRowsTab()
+{
+    RowsTabControl->setCurrentWidget(RowsTabItem);
+}
+
+bool TKassaForm::FramesTabShown() const
+{
+    return RowsTabControl->currentWidget() == FramesTabItem;
+}
+
+bool TKassaForm::PickProduct(const QString &title, const QString &barcode, const QString &extCode, const QString &price,
+                             TProduct &product)
+{
+    // The code goes to the catalogue as its search value, never as query text.
+    auto *picker = new TKassaSpravForm(this);
+    Currency priceFilter;
+    if (!price.isEmpty())
+        priceFilter = Currency::fromString(price);
+    const QString search = !barcode.isEmpty() ? barcode : extCode;
+    return picker->GetProduct(title, product, false, search, db::SqlCondition(), priceFilter);
+}
+
+bool TKassaForm::PickFromCatalogue(bool hot, int pluList, TProduct &product)
+{
+    auto *picker = new TKassaSpravForm(this);
+    // Scanned codes go to the catalogue while it is open.
+    if (ScanerThread)
+        ScanerThread->SetOnReceiveData([picker = QPointer<TKassaSpravForm>(picker)](const QString &code) {
+            if (picker)
+                picker->onReceiveData(code);
+        });
+    const QString title = QStringLiteral("Выберите товар из списка");
+    const bool picked = pluList > 0 ? picker->GetProduct(title, product, pluList)
+                                    : picker->GetProduct(title, product, hot, QString());
+    connectScanner();
+    return picked;
+}
+
+void TKassaForm::connectScanner()
+{
+    if (!ScanerThread)
+        return;
+    QPointer<TKassaForm> self(this);
+    ScanerThread->SetOnReceiveData([self](const QString &code) {
+        if (self)
+            self->onReceiveData(code);
+    });
+    ScanerThread->SetOnError([self](const QString &message) {
+        if (self)
+            self->Sale().OnScanerError(message);
+    });
+}
+
+bool TKassaForm::PickEGAISProduct(QString &)
+{
+    return false;
+}
+
+void TKassaForm::ReloadCheckRows(TCheckRow *select)
+{
+    if (KassaFormFaceFrame)
+        KassaFormFaceFrame->ReloadCheckRows(select);
+}
+
+void TKassaForm::AddViewRow(TCheckRow *row)
+{
+    if (KassaFormFaceFrame)
+        KassaFormFaceFrame->AddRow(row);
+}
+
+void TKassaForm::RedrawRow(TCheckRow *row)
+{
+    if (KassaFormFaceFrame)
+        KassaFormFaceFrame->ReloadCheckRow(row);
+}
+
+void TKassaForm::ShowCheckInfo()
+{
+    if (KassaFormFaceFrame)
+        KassaFormFaceFrame->ShowCheckInfo();
+}
+
+void TKassaForm::SetButtons()
+{
+    if (KassaFormFaceFrame)
+        KassaFormFaceFrame->SetButtons();
+}
+
+void TKassaForm::SetKassirName(const QString &name)
+{
+    KassirNameLabel->setText(name);
+}
+
+void TKassaForm::SetFRStatusText(int frNumber, const QString &text)
+{
+    (frNumber == 2 ? FR2StatusLabel : FR1StatusLabel)->setText(text);
+}
+
+void TKassaForm::SetCheckNumberText(int frNumber, const QString &text)
+{
+    (frNumber == 2 ? FR2CheckNumberLabel : FR1CheckNumberLabel)->setText(text);
+}
+
+void TKassaForm::SetOFDState(bool ok, const QString &count)
+{
+    OFDChecksLabel->setText(ok ? QString() : count);
+    OFDCircle->setStyleSheet(ok ? QStringLiteral("color: #008000;") : QStringLiteral("color: #ff0000;"));
+}
+
+void TKassaForm::ApplyFaceFrameLayout()
+{
+    const bool portrait = width() < height();
+    const bool isVert = qobject_cast<TKassaFormFaceVertFrame *>(KassaFormFaceFrame) != nullptr;
+    if (KassaFormFaceFrame && portrait == isVert)
+        return;
+    if (KassaFormFaceFrame) {
+        KassaFormFaceFrame->hide();
+        KassaFormFaceFrame->deleteLater();
+    }
+    KassaFormFaceFrame = portrait ? static_cast<TKassaFormFaceBaseFrame *>(new TKassaFormFaceVertFrame(*this, RowsTabItem))
+                                  : new TKassaFormFaceFrame(*this, RowsTabItem);
+    m_rowsLayout->addWidget(KassaFormFaceFrame);
+    KassaFormFaceFrame->show();
+    KassaFormFaceFrame->Show();
+    KassaFormFaceFrame->ReloadCheckRows(nullptr);
+    KassaFormFaceFrame->SetButtons();
+}
+
+void TKassaForm::StartDevices()
+{
+    StopScanerThread();
+    StartScanerThread();
+    m_scannerStarted = true;
+    connectScanner();
+    if (KassaThread && !KassaThread->isRunning())
+        KassaThread->start();
+}
+
+bool TKassaForm::StatusViewShowed() const
+{
+    return Options->KassaFormShowed && !m_closing;
+}
+
+void TKassaForm::ShowClock(const QString &text)
+{
+    TimerLabel->setText(text);
+}
+
+void TKassaForm::ShowUTMUp(int unsentDays, bool restsOld)
+{
+    RestartUTMButton->hide();
+    UTMLayout->show();
+    QString color = QStringLiteral("#008000");
+    NotSendedDaysLabel->hide();
+    if (unsentDays > 0) {
+        color = QStringLiteral("#800080");
+        NotSendedDaysLabel->setText(QString::number(unsentDays));
+        NotSendedDaysLabel->show();
+    } else if (restsOld) {
+        color = QStringLiteral("#8a2be2");
+    }
+    UTMCircle->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+}
+
+void TKassaForm::ShowUTMDown(bool restartable)
+{
+    UTMLayout->show();
+    UTMCircle->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    NotSendedDaysLabel->hide();
+    RestartUTMButton->setVisible(restartable);
+}
+
+void TKassaForm::HideUTM()
+{
+    UTMLayout->hide();
+}
+
+void TKassaForm::ShowInternet(bool connected)
+{
+    InternetCircle->setStyleSheet(connected ? QStringLiteral("color: #008000;") : QStringLiteral("color: #ff0000;"));
+}
+
+void TKassaForm::CloseScreen()
+{
+    QPointer<TKassaForm> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->close();
+    });
+}

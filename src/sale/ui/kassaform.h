@@ -1,0 +1,123 @@
+#pragma once
+
+#include "sale/kassathread.h"
+#include "sale/saleui.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class QWidget;
+class TDBKassaDataModule;
+class TKassaFormBaseFrame;
+class TKassaFormFaceBaseFrame;
+class TSaleController;
+
+// The sale screen: the check view on the rows tab, one frame at a time on
+// the frames tab, the top bar with the register and status indicators. Its
+// routines live in the sale controller; the screen is the controller's UI.
+class TKassaForm : public QWidget, public ISaleUI, public IKassaStatusView {
+    Q_OBJECT
+public:
+    explicit TKassaForm(TDBKassaDataModule &kassa, QWidget *parent = nullptr);
+    ~TKassaForm() override;
+
+    TSaleController &Sale() const { return *m_sale; }
+    // Feeds a key as if it had been pressed.
+    void Click(int Key, QChar KeyChar);
+    void DispatchKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift);
+    // Scanner input.
+    void onReceiveData(const QString &Code);
+    // Closing frees the form, as the register menu expects.
+    void FormClose();
+
+    TKassaFormFaceBaseFrame *KassaFormFaceFrame = nullptr;
+    TKassaFormBaseFrame *ActiveFrame = nullptr;
+
+    QLabel *LogoLabel = nullptr;
+    QLabel *KassirNameLabel = nullptr;
+    QLabel *FR1CheckNumberLabel = nullptr;
+    QLabel *FR2CheckNumberLabel = nullptr;
+    QLabel *FR1StatusLabel = nullptr;
+    QLabel *FR2StatusLabel = nullptr;
+    QLabel *TimerLabel = nullptr;
+    QLabel *InternetCircle = nullptr;
+    QLabel *UTMCircle = nullptr;
+    QLabel *OFDCircle = nullptr;
+    QLabel *OFDChecksLabel = nullptr;
+    QLabel *NotSendedDaysLabel = nullptr;
+    QWidget *UTMLayout = nullptr;
+    QPushButton *ServiceButton = nullptr;
+    QPushButton *RestartUTMButton = nullptr;
+    QStackedWidget *RowsTabControl = nullptr;
+    QWidget *RowsTabItem = nullptr;
+    QWidget *FramesTabItem = nullptr;
+    QWidget *OkCancelButtonsLayout = nullptr;
+    QPushButton *CancelButton = nullptr;
+    QPushButton *OkButton = nullptr;
+
+    // Created with the form, started once the sale is ready.
+    std::unique_ptr<TKassaThread> KassaThread;
+
+    // ---- IKassaStatusView
+    bool StatusViewShowed() const override;
+    void ShowClock(const QString &text) override;
+    void ShowUTMUp(int unsentDays, bool restsOld) override;
+    void ShowUTMDown(bool restartable) override;
+    void HideUTM() override;
+    void ShowInternet(bool connected) override;
+
+    // ---- ISaleUI
+    void ShowInfoLine(const QString &text) override;
+    void Beep(int frequencyHz, int durationMs) override;
+    void ShowMessageDialog(const QString &text) override;
+    bool AskYesNo(const QString &text) override;
+    void ShowOkCancelDialog(const QString &text, std::function<void()> onOk) override;
+    std::optional<QString> InputText(const QString &prompt, const QString &value) override;
+    std::optional<double> GetWeight(const QString &prompt) override;
+    void BeginWait(const QString &text) override;
+    void EndWait() override;
+    void ShowAlcoMarkFrame(const QString &text) override;
+    void ShowMarkFrame(const QString &text) override;
+    void ShowRowInfo(bool freePrice) override;
+    void ShowRowsTab() override;
+    void HideServiceMenu() override {}
+    bool FramesTabShown() const override;
+    bool PickProduct(const QString &title, const QString &barcode, const QString &extCode, const QString &price,
+                     TProduct &product) override;
+    bool PickEGAISProduct(QString &alcCode) override;
+    bool PickFromCatalogue(bool hot, int pluList, TProduct &product) override;
+    void ReloadCheckRows(TCheckRow *select) override;
+    void AddViewRow(TCheckRow *row) override;
+    void RedrawRow(TCheckRow *row) override;
+    void ShowCheckInfo() override;
+    void SetButtons() override;
+    void SetKassirName(const QString &name) override;
+    void SetFRStatusText(int frNumber, const QString &text) override;
+    void SetCheckNumberText(int frNumber, const QString &text) override;
+    void SetOFDState(bool ok, const QString &count) override;
+    void ShowTabloText(const QString &) override {}
+    void ApplyFaceFrameLayout() override;
+    void StartDevices() override;
+    void CloseScreen() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setActiveFrame(TKassaFormBaseFrame *frame);
+    void connectScanner();
+
+    std::unique_ptr<TSaleController> m_sale;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    QVBoxLayout *m_framesLayout = nullptr;
+    bool m_started = false;
+    bool m_closing = false;
+    bool m_scannerStarted = false;
+};

@@ -1,0 +1,506 @@
+#include "sale/ui/kassaformfaceframe.h"
+
+#include "catalog/checkrow.h"
+#include "core/keymap.h"
+#include "core/settings/options.h"
+#include "core/ui/touchfont.h"
+#include "core/ui/uiutils.h"
+#include "core/utils.h"
+#include "sale/checkviewtext.h"
+#include "sale/salecontroller.h"
+#include "sale/ui/kassaform.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *button(const QString &text, QWidget *parent, const char *name)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumHeight(56);
+    b->setFocusPolicy(Qt::NoFocus);
+    SetTextRole(b, TTextRole::Body);
+    return b;
+}
+
+QLabel *label(const QString &text, QWidget *parent, const char *name, TTextRole role = TTextRole::Body)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    SetTextRole(l, role);
+    return l;
+}
+
+} // namespace
+
+TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent) : TKassaFormFaceFrame(form, parent, false) {}
+
+TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool vertical)
+    : TKassaFormFaceBaseFrame(form, parent), m_vertical(vertical)
+{
+    setObjectName(vertical ? QStringLiteral("KassaFormFaceVertFrame") : QStringLiteral("KassaFormFaceFrame"));
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+
+    auto *message = new QHBoxLayout;
+    MessageLabel = label(QString(), this, "MessageLabel");
+    MessageLabel->setStyleSheet(QStringLiteral("color: #b22222;"));
+    MessageLabel->setWordWrap(true);
+    QuantityLabel = label(QString(), this, "QuantityLabel", TTextRole::Title);
+    QuantityLabel->hide();
+    InputEdit = label(QString(), this, "InputEdit", TTextRole::Title);
+    InputEdit->setMinimumWidth(160);
+    message->addWidget(MessageLabel, 1);
+    message->addWidget(QuantityLabel);
+    message->addWidget(InputEdit);
+    main->addLayout(message);
+
+    CrashModeLabel = label(QStringLiteral("АВАРИЙНЫЙ РЕЖИМ РАБОТЫ"), this, "CrashModeLabel", TTextRole::Title);
+    CrashModeLabel->setAlignment(Qt::AlignCenter);
+    CrashModeLabel->setStyleSheet(QStringLiteral("background: #b00000; color: white;"));
+    CrashModeLabel->hide();
+    main->addWidget(CrashModeLabel);
+
+    RowsListView = new TListView(this);
+    RowsListView->setObjectName(QStringLiteral("RowsListView"));
+    TListItemAppearance &look = RowsListView->ItemAppearance();
+    look.Clear();
+    look.SetItemHeight(vertical ? 80 : 95);
+    const QFont base = RowsListView->font();
+    struct Drawable {
+        const char *name;
+        double x, y, w, h;
+        TTextRole role;
+        bool trailing;
+    };
+    const std::initializer_list<Drawable> landscape = {
+        Drawable{"NameText", 40, 4, 560, 36, TTextRole::Title, false},
+        Drawable{"NumText", 4, 8, 32, 30, TTextRole::Caption, false},
+        Drawable{"BarcodeText", 40, 42, 380, 24, TTextRole::Caption, false},
+        Drawable{"QuantityText", 0, 64, 420, 26, TTextRole::Body, true},
+        Drawable{"DepartmentText", 0, 42, 300, 22, TTextRole::Caption, true},
+        Drawable{"SummText", -60, 0, 240, 40, TTextRole::Title, true},
+        Drawable{"KopText", 0, 2, 58, 30, TTextRole::Body, true}};
+    // The portrait item: the name over the calculation line, no number or barcode.
+    const std::initializer_list<Drawable> portrait = {
+        Drawable{"NameText", 8, 2, 420, 36, TTextRole::Title, false},
+        Drawable{"QuantityText", 8, 44, 320, 26, TTextRole::Body, false},
+        Drawable{"DepartmentText", 0, 46, 200, 22, TTextRole::Caption, true},
+        Drawable{"SummText", -60, 0, 200, 40, TTextRole::Title, true},
+        Drawable{"KopText", 0, 2, 58, 30, TTextRole::Body, true}};
+    for (const Drawable &d : vertical ? portrait : landscape) {
+        TListItemText *t = look.AddText(QLatin1String(d.name));
+        t->PlaceOffset = QPointF(d.x, d.y);
+        t->Width = d.w;
+        t->Height = d.h;
+        t->Font = base;
+        t->Font.setPointSize(TextPointSize(d.role));
+        t->Trimming = TTextTrimming::Character;
+        if (d.trailing) {
+            t->Align = TListItemAlign::Trailing;
+            t->TextAlign = TListItemAlign::Trailing;
+        }
+    }
+    main->addWidget(RowsListView, 1);
+
+    DiscountRectangle = new QFrame(this);
+    DiscountRectangle->setObjectName(QStringLiteral("DiscountRectangle"));
+    DiscountRectangle->setStyleSheet(QStringLiteral("QFrame#DiscountRectangle { background: #228b22; } QLabel { color: white; }"));
+    auto *discount = new QHBoxLayout(DiscountRectangle);
+    CardInfoLabel = label(QString(), DiscountRectangle, "CardInfoLabel");
+    DiscountSummaNameLabel = label(QStringLiteral("Сумма:"), DiscountRectangle, "DiscountSummaNameLabel");
+    DiscountSummaLabel = label(QString(), DiscountRectangle, "DiscountSummaLabel");
+    DiscountProcLabel = label(QString(), DiscountRectangle, "DiscountProcLabel");
+    discount->addWidget(CardInfoLabel, 1);
+    discount->addWidget(DiscountSummaNameLabel);
+    discount->addWidget(DiscountSummaLabel);
+    discount->addWidget(DiscountProcLabel);
+    DiscountRectangle->hide();
+    main->addWidget(DiscountRectangle);
+
+    auto *result = new QFrame(this);
+    result->setObjectName(QStringLiteral("CheckResultRectangle"));
+    result->setStyleSheet(QStringLiteral("QFrame#CheckResultRectangle { background: #333333; }"));
+    auto *resultLayout = new QHBoxLayout(result);
+    CheckTypeLabel = label(QStringLiteral("Тип чека:"), result, "CheckTypeLabel", TTextRole::Title);
+    CheckSummaLabel = label(QStringLiteral("0"), result, "CheckSummaLabel", TTextRole::Title);
+    CheckSummaLabel->setStyleSheet(QStringLiteral("color: white; font-size: 40pt; font-weight: bold;"));
+    CheckSummaKopLabel = label(QStringLiteral(".00"), result, "CheckSummaKopLabel", TTextRole::Title);
+    CheckSummaKopLabel->setStyleSheet(QStringLiteral("color: white;"));
+    resultLayout->addWidget(CheckTypeLabel, 1);
+    resultLayout->addWidget(CheckSummaLabel);
+    resultLayout->addWidget(CheckSummaKopLabel, 0, Qt::AlignTop);
+    main->addWidget(result);
+
+    auto *buttons = new QGridLayout;
+    CancelCheckButton = button(QStringLiteral("Отмена чека (F3)"), this, "CancelCheckButton");
+    DiscountButton = button(QStringLiteral("Скидка % (F8)"), this, "DiscountButton");
+    AddFromSpravButton = button(QStringLiteral("Справочник (+)"), this, "AddFromSpravButton");
+    NewProductButton = button(QStringLiteral("Новый товар (F1)"), this, "NewProductButton");
+    QuantityButton = button(vertical ? QStringLiteral("Кол-во / вес (F7)") : QStringLiteral("Кол-во / вес (F7)"), this,
+                            "QuantityButton");
+    ChangeRowButton = button(QStringLiteral("Изменить (F10)"), this, "ChangeRowButton");
+    EnterButton = button(QStringLiteral("ВВОД"), this, "EnterButton");
+    EnterButton->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
+    if (vertical) {
+        buttons->addWidget(QuantityButton, 0, 0);
+        buttons->addWidget(ChangeRowButton, 0, 1);
+        buttons->addWidget(CancelCheckButton, 1, 0);
+        buttons->addWidget(DiscountButton, 1, 1);
+        buttons->addWidget(EnterButton, 2, 0, 1, 2);
+        AddFromSpravButton->hide();
+        NewProductButton->hide();
+    } else {
+        buttons->addWidget(CancelCheckButton, 0, 0);
+        buttons->addWidget(DiscountButton, 0, 1);
+        buttons->addWidget(AddFromSpravButton, 1, 0);
+        buttons->addWidget(NewProductButton, 1, 1);
+        buttons->addWidget(QuantityButton, 0, 2);
+        buttons->addWidget(ChangeRowButton, 0, 3);
+        buttons->addWidget(EnterButton, 1, 2, 1, 2);
+    }
+    main->addLayout(buttons);
+
+    auto clickKey = [this](QPushButton *b, int key, QChar ch = QChar()) {
+        connect(b, &QPushButton::clicked, this, [this, key, ch] { Click(key, ch); });
+    };
+    clickKey(CancelCheckButton, vk::F1 + 2);
+    clickKey(EnterButton, vk::Return);
+    clickKey(QuantityButton, vk::F1 + 6);
+    clickKey(ChangeRowButton, vk::F1 + 9);
+    clickKey(DiscountButton, vk::F1 + 7);
+    clickKey(NewProductButton, vk::F1);
+    clickKey(AddFromSpravButton, 0, QLatin1Char('+'));
+}
+
+QString TKassaFormFaceFrame::InputText() const
+{
+    return InputEdit->text();
+}
+
+void TKassaFormFaceFrame::setInput(const QString &text)
+{
+    InputEdit->setText(text);
+}
+
+void TKassaFormFaceFrame::ShowInformMessage(const QString &Text)
+{
+    MessageLabel->setText(QString(Text).remove(QLatin1Char('&')));
+}
+
+void TKassaFormFaceFrame::Show()
+{
+    DiscountRectangle->hide();
+    setInput(QString());
+    MessageLabel->clear();
+    NewProductButton->setVisible(!m_vertical && Options->CanAddNewProduct());
+    AddFromSpravButton->setVisible(!m_vertical && Options->CanAddFromSprav());
+    if (Options->CrashMode()) {
+        CrashModeLabel->setText(QStringLiteral("АВАРИЙНЫЙ РЕЖИМ РАБОТЫ"));
+        CrashModeLabel->show();
+    } else if (!Options->UseFR()) {
+        CrashModeLabel->setText(QStringLiteral("РЕЖИМ РАБОТЫ БЕЗ ФИСКАЛЬНОГО РЕГИСТРАТОРА"));
+        CrashModeLabel->show();
+    } else {
+        CrashModeLabel->hide();
+    }
+}
+
+void TKassaFormFaceFrame::SetButtons()
+{
+    QuantityLabel->hide();
+    EnterButton->setText(QStringLiteral("ВВОД"));
+    CancelCheckButton->setEnabled(false);
+    ChangeRowButton->setEnabled(false);
+    TSaleController &sale = KassaForm.Sale();
+    if (sale.FRList) {
+        const TFRList &list = *sale.FRList;
+        const bool open = !list.Closed;
+        CancelCheckButton->setEnabled((open || m_vertical)
+                                      && (list.RowsCount() > 0 || (list.CheckType() != ctSale && list.CheckType() != ctBuy)
+                                          || list.isReadOnly()));
+        if (list.RowsCount() > 0 && (open || m_vertical)) {
+            ChangeRowButton->setEnabled(true);
+            if (InputText().isEmpty())
+                EnterButton->setText(QStringLiteral("Закрыть чек"));
+        }
+    }
+    if (sale.Row && sale.Row->Quantity() != 1 && sale.Row->Quantity() != 0) {
+        QuantityLabel->setText(CheckViewText::Quantity(sale.Row->Quantity()) + QStringLiteral(" * "));
+        QuantityLabel->show();
+    }
+    if (!InputText().isEmpty()) {
+        ChangeRowButton->setText(m_vertical ? QStringLiteral("КОД (F10)") : QStringLiteral("КОД (F10)\r\nЦЕНА (F11)"));
+        ChangeRowButton->setEnabled(true);
+    } else {
+        ChangeRowButton->setText(QStringLiteral("Изменить (F10)"));
+    }
+}
+
+void TKassaFormFaceFrame::ShowCheckInfo()
+{
+    TSaleController &sale = KassaForm.Sale();
+    if (!sale.FRList)
+        return;
+    const TFRList &list = *sale.FRList;
+    QString color = QStringLiteral("#008000");
+    QString type = CheckTypeDisplayName(list.CheckType());
+    if (list.CheckType() == ctReturn) {
+        type = QStringLiteral("ВОЗВРАТ");
+        color = QStringLiteral("#ff0000");
+    } else if (list.CheckType() == ctOpenBottle) {
+        type = QStringLiteral("ВСКРЫТИЕ");
+        color = QStringLiteral("#800080");
+    }
+    if (list.CheckType() == ctOpenBottle) {
+        CheckSummaLabel->clear();
+        CheckSummaKopLabel->clear();
+    } else {
+        QString roubles, kopecks;
+        CheckViewText::SplitSumma(list.Summa(), roubles, kopecks);
+        CheckSummaLabel->setText(roubles);
+        CheckSummaKopLabel->setText(kopecks);
+    }
+    if (!list.ClientContact().isEmpty())
+        type += QStringLiteral(": ") + list.ClientContact();
+    const Currency discount = list.DiscountSumma();
+    const double proc = list.DiscountProc();
+    if (discount.isZero() && proc == 0 && list.CardNumber().isEmpty()) {
+        DiscountRectangle->hide();
+    } else {
+        DiscountRectangle->show();
+        DiscountProcLabel->setVisible(proc != 0);
+        DiscountProcLabel->setText(CheckViewText::Percent(std::abs(proc)) + QStringLiteral(" %"));
+        const bool isDiscount = discount >= Currency() && proc >= 0;
+        DiscountSummaNameLabel->setText(isDiscount ? QStringLiteral("Сумма скидки") : QStringLiteral("Сумма наценки"));
+        DiscountRectangle->setStyleSheet(
+            QStringLiteral("QFrame#DiscountRectangle { background: %1; } QLabel { color: white; }")
+                .arg(isDiscount ? QStringLiteral("#228b22") : QStringLiteral("#ff7f50")));
+        DiscountSummaLabel->setText((discount < Currency() ? -discount : discount).toString(2));
+        CardInfoLabel->setVisible(!list.CardNumber().isEmpty());
+        if (const TCard *card = list.Card(); card && !list.CardNumber().isEmpty())
+            CardInfoLabel->setText(QStringLiteral("Карта: ") + card->Owner + QStringLiteral("/№") + list.CardNumber()
+                                   + QStringLiteral("/")
+                                   + (card->CardType.DiscountType != 0
+                                          ? QStringLiteral("Цена №") + QString::number(card->CardType.PriceNum)
+                                          : CheckViewText::Percent(card->CardType.DiscountProc) + QStringLiteral("%")));
+    }
+    if (list.Closed) {
+        const bool canceled = list.Count() > 0 && list[0]->Check->Status == csCanceled;
+        type = canceled ? QStringLiteral("ЧЕК ОТМЕНЕН") : QStringLiteral("ЧЕК ЗАКРЫТ");
+        ShowInformMessage(canceled ? QStringLiteral("Чек отменен") : QStringLiteral("Чек закрыт"));
+        color = QStringLiteral("#ff0000");
+        RowsListView->setEnabled(false);
+    }
+    CheckTypeLabel->setText(type);
+    CheckTypeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+}
+
+void TKassaFormFaceFrame::FillRowItem(TListViewItem *Item, TCheckRow *Row)
+{
+    Item->SetData(QStringLiteral("row"), QVariant::fromValue(static_cast<void *>(Row)));
+    Item->SetText(Row->Name());
+    Item->SetData(QStringLiteral("NameText"), Row->Name());
+    Item->SetData(QStringLiteral("BarcodeText"),
+                  Row->AM.isEmpty() ? Row->Barcode : Row->Barcode + QStringLiteral(" // ") + Row->AM);
+    Item->SetData(QStringLiteral("NumText"), QString::number(Row->Order));
+    QString department = QStringLiteral(" Отд: ") + QString::number(Row->Product.Department);
+    if (Row->Product.Nalog != 3)
+        department += QStringLiteral(" / ") + Options->GetNalogName(Row->Product.Nalog);
+    Item->SetData(QStringLiteral("DepartmentText"), department);
+    if (KassaForm.Sale().FRList && KassaForm.Sale().FRList->CheckType() == ctOpenBottle) {
+        Item->SetData(QStringLiteral("QuantityText"), QStringLiteral("Количество: ") + CheckViewText::Quantity(Row->Quantity()));
+        Item->SetData(QStringLiteral("SummText"), QString());
+        Item->SetData(QStringLiteral("KopText"), QString());
+        return;
+    }
+    QString roubles, kopecks;
+    CheckViewText::SplitSumma(Row->Summa(), roubles, kopecks);
+    Item->SetData(QStringLiteral("SummText"), roubles);
+    Item->SetData(QStringLiteral("KopText"), kopecks);
+    if (Row->Product.Cod != -2)
+        Item->SetData(QStringLiteral("QuantityText"), CheckViewText::CalcLine(*Row, m_vertical));
+}
+
+void TKassaFormFaceFrame::ReloadCheckRows(TCheckRow *Row)
+{
+    SelectedRowIndex = -1;
+    RowsListView->setEnabled(true);
+    RowsListView->BeginUpdate();
+    RowsListView->Items().Clear();
+    if (TFRList *list = KassaForm.Sale().FRList.get()) {
+        for (const auto &fr : *list)
+            for (const auto &r : fr->Check->Rows) {
+                if (r->Deleted)
+                    continue;
+                TListViewItem *item = RowsListView->Items().Add();
+                item->SetData(QStringLiteral("FRNumber"), fr->FRParams.FRNumber);
+                FillRowItem(item, r.get());
+                if (r.get() == Row)
+                    SelectedRowIndex = RowsListView->Items().Count() - 1;
+            }
+    }
+    RowsListView->EndUpdate();
+    if (SelectedRowIndex >= 0)
+        RowsListView->SetItemIndex(SelectedRowIndex);
+    else if (RowsListView->Items().Count() > 0)
+        RowsListView->ScrollTo(RowsListView->Items().Count() - 1);
+    ShowCheckInfo();
+}
+
+void TKassaFormFaceFrame::ReloadCheckRow(TCheckRow *Row)
+{
+    for (int i = 0; i < RowsListView->Items().Count(); ++i) {
+        TListViewItem *item = RowsListView->Items().Item(i);
+        if (item->Data(QStringLiteral("row")).value<void *>() == Row)
+            FillRowItem(item, Row);
+    }
+    RowsListView->update();
+}
+
+void TKassaFormFaceFrame::AddRow(TCheckRow *Row)
+{
+    RowsListView->SetItemIndex(-1);
+    TListViewItem *found = nullptr;
+    int index = -1;
+    for (int i = 0; i < RowsListView->Items().Count(); ++i)
+        if (RowsListView->Items().Item(i)->Data(QStringLiteral("row")).value<void *>() == Row) {
+            found = RowsListView->Items().Item(i);
+            index = i;
+            break;
+        }
+    if (!found) {
+        found = RowsListView->Items().Add();
+        index = RowsListView->Items().Count() - 1;
+    }
+    FillRowItem(found, Row);
+    RowsListView->ScrollTo(index);
+    if (Options->SelectNewCheckRow())
+        RowsListView->SetItemIndex(index);
+    SelectedRowIndex = RowsListView->ItemIndex();
+    RowsListView->update();
+}
+
+void TKassaFormFaceFrame::QuantityButtonClick()
+{
+    double quantity = 0;
+    if (!TryStrToFloatAnySep(InputText(), quantity))
+        quantity = 0;
+    TCheckRow *row = nullptr;
+    TSaleController &sale = KassaForm.Sale();
+    if (sale.FRList && !sale.FRList->Closed && RowsListView->Selected())
+        row = static_cast<TCheckRow *>(RowsListView->Selected()->Data(QStringLiteral("row")).value<void *>());
+    setInput(QString());
+    sale.SetQuantity(row, quantity);
+}
+
+void TKassaFormFaceFrame::ChangeRowButtonClick()
+{
+    TSaleController &sale = KassaForm.Sale();
+    const QString input = InputText();
+    setInput(QString());
+    if (!input.isEmpty()) {
+        sale.ProcessInputData(input, true, true, false, false);
+        return;
+    }
+    if (!sale.FRList || sale.FRList->Closed || sale.FRList->RowsCount() == 0)
+        return;
+    if (RowsListView->ItemIndex() < 0)
+        RowsListView->SetItemIndex(RowsListView->Items().Count() - 1);
+    // Editing a stored row goes through its own copy in the editor.
+    TCheckRow *row = static_cast<TCheckRow *>(RowsListView->Selected()->Data(QStringLiteral("row")).value<void *>());
+    if (!row)
+        return;
+    auto copy = std::make_unique<TCheckRow>();
+    copy->Assign(*row);
+    sale.Row = std::move(copy);
+    KassaForm.ShowRowInfo(false);
+}
+
+void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)
+{
+    TSaleController &sale = KassaForm.Sale();
+    const QString input = InputText();
+    Currency amount;
+    if (Key == vk::Insert && Shift == Qt::ShiftModifier) {
+        const QString text = GetClipboardText();
+        if (!text.trimmed().isEmpty() || m_vertical)
+            sale.ProcessInputData(text, true, true, false, false);
+    } else if (Key == vk::Return) {
+        if (!input.isEmpty()) {
+            setInput(QString());
+            sale.ProcessInputData(input, true, !Options->CanAddSumma(), false, false);
+        } else if (sale.FRList && sale.FRList->Closed) {
+            sale.NewCheck(false, 0);
+        } else {
+            sale.CloseCheck();
+            sale.NewCheck(false, 0);
+        }
+    } else if (Key == vk::Escape || Key == vk::HardwareBack) {
+        if (!input.isEmpty())
+            setInput(QString());
+        else if (RowsListView->ItemIndex() >= 0)
+            RowsListView->SetItemIndex(-1);
+        else
+            KassaForm.CloseScreen();
+    } else if (Key == vk::F1 + 2) {
+        if (sale.FRList && sale.FRList->Closed)
+            sale.NewCheck(false, 0);
+        else if (AskCancel())
+            sale.CancelCheck();
+    } else if (Key == vk::F1 + 6
+               || (KeyChar == QLatin1Char('*') && (m_vertical || (input.size() < 10 && TryStrToCurrAnySep(input, amount))))) {
+        QuantityButtonClick();
+    } else if (Key == vk::F1 + 9) {
+        ChangeRowButtonClick();
+    } else if (Key == vk::F1 + 10) {
+        if (!input.isEmpty()) {
+            if (!m_vertical)
+                setInput(QString());
+            sale.ProcessInputData(input, true, false, true, false);
+        }
+    } else if (Key == vk::Up || Key == vk::Down || Key == vk::Home || Key == vk::End) {
+        const int count = RowsListView->Items().Count();
+        const int at = RowsListView->ItemIndex();
+        if (count > 0 && sale.FRList && !sale.FRList->Closed) {
+            int to = at;
+            if (Key == vk::Up)
+                to = at <= 0 ? (count >= 2 ? count - 1 : at) : at - 1;
+            else if (Key == vk::Down)
+                to = at < 0 ? count - 1 : std::min(at + 1, count - 1);
+            else
+                to = Key == vk::Home ? 0 : count - 1;
+            RowsListView->SetItemIndex(to);
+            SelectedRowIndex = to;
+        }
+    } else if (KeyChar == QLatin1Char('+') && input.isEmpty() && Options->CanAddFromSprav()) {
+        sale.AddFromProduct();
+    } else if (Key == vk::Insert && Options->CanAddFromSprav()) {
+        sale.AddFromHot();
+    } else if (Key == vk::Back) {
+        QString t = input;
+        t.chop(1);
+        setInput(t);
+    } else if (Key == 0 && !KeyChar.isNull()) {
+        setInput(input + KeyChar);
+    } else {
+        return;
+    }
+    SetButtons();
+}
+
+bool TKassaFormFaceFrame::AskCancel()
+{
+    return KassaForm.AskYesNo(QStringLiteral("Отменить чек?"));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "sale/ui/kassaformbaseframe.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class TListView;
+class TListViewItem;
+
+// The landscape check view: the receipt's rows, totals and discount bar,
+// the information and input lines and the operation buttons.
+class TKassaFormFaceFrame : public TKassaFormFaceBaseFrame {
+    Q_OBJECT
+public:
+    TKassaFormFaceFrame(TKassaForm &form, QWidget *parent);
+
+    void FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
+    void ShowInformMessage(const QString &Text) override;
+    void Show() override;
+    void SetButtons() override;
+    void ShowCheckInfo() override;
+    void ReloadCheckRows(TCheckRow *Row) override;
+    void ReloadCheckRow(TCheckRow *Row) override;
+    void AddRow(TCheckRow *Row) override;
+
+    QString InputText() const;
+    int SelectedRowIndex = -1;
+
+    QLabel *MessageLabel = nullptr;
+    QLabel *InputEdit = nullptr;
+    QLabel *QuantityLabel = nullptr;
+    TListView *RowsListView = nullptr;
+    QLabel *CheckTypeLabel = nullptr;
+    QLabel *CheckSummaLabel = nullptr;
+    QLabel *CheckSummaKopLabel = nullptr;
+    QFrame *DiscountRectangle = nullptr;
+    QLabel *DiscountSummaNameLabel = nullptr;
+    QLabel *DiscountSummaLabel = nullptr;
+    QLabel *DiscountProcLabel = nullptr;
+    QLabel *CardInfoLabel = nullptr;
+    QLabel *CrashModeLabel = nullptr;
+    QPushButton *CancelCheckButton = nullptr;
+    QPushButton *DiscountButton = nullptr;
+    QPushButton *AddFromSpravButton = nullptr;
+    QPushButton *NewProductButton = nullptr;
+    QPushButton *EnterButton = nullptr;
+    QPushButton *QuantityButton = nullptr;
+    QPushButton *ChangeRowButton = nullptr;
+
+protected:
+    TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool vertical);
+    void FillRowItem(TListViewItem *Item, TCheckRow *Row);
+    void QuantityButtonClick();
+    void ChangeRowButtonClick();
+    void setInput(const QString &text);
+    bool AskCancel();
+
+    const bool m_vertical;
+};
+
+// The portrait check view: the same behaviour, laid out for a tall window.
+class TKassaFormFaceVertFrame : public TKassaFormFaceFrame {
+    Q_OBJECT
+public:
+    TKassaFormFaceVertFrame(TKassaForm &form, QWidget *parent) : TKassaFormFaceFrame(form, parent, true) {}
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "catalog/checkrow.h"
+#include "sale/ui/kassaformbaseframe.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The row editor: price, quantity, name and kind of the row in preparation,
+// edited on a copy of its own and taken back only when they are valid.
+class TKassaFormProductFrame : public TKassaFormBaseFrame {
+    Q_OBJECT
+public:
+    TKassaFormProductFrame(TKassaForm &form, QWidget *parent);
+
+    void FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
+    void ShowInformMessage(const QString &Text) override;
+    void Show() override;
+    bool ApplyRowEditor();
+    void FillRowEditor();
+
+    TCheckRow fRow;
+    bool valueFirstEdit = true;
+
+    QLabel *ProductInfoLabel = nullptr;
+    QLabel *PriceHeaderLabel = nullptr;
+    QLabel *PriceEnterLabel = nullptr;
+    QLineEdit *QuantityEdit = nullptr;
+    QLineEdit *ProductNameMemo = nullptr;
+    QLineEdit *BarcodeEdit = nullptr;
+    QLineEdit *AMEdit = nullptr;
+    QPushButton *AlcButton = nullptr;
+    QPushButton *NoAMButton = nullptr;
+    QPushButton *NotAlcButton = nullptr;
+    QCheckBox *FreePriceSwitch = nullptr;
+    QLabel *MessageLabel = nullptr;
+
+private:
+    void setType(TProductTypes type);
+    bool priceEditable() const;
+};

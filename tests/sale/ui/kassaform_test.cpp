@@ -1,0 +1,378 @@
+#include "catalog/catalogtestsupport.h"
+#include "catalog/checkrow.h"
+#include "core/barcodeutils.h"
+#include "kit/freeport.h"
+#include "kit/scriptedinteraction.h"
+#include "sale/checkviewtext.h"
+#include "fiscal/kassacheckstore.h"
+#include "sale/salecontroller.h"
+#include "sale/ui/kassaform.h"
+#include "sale/ui/kassaformalcomarkframe.h"
+#include "sale/ui/kassaformfaceframe.h"
+#include "sale/ui/kassaformmarkframe.h"
+#include "sale/ui/kassaformproductframe.h"
+#include "fiscal/nonfr.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
+
+using catalogtest::money;
+using kit::ScriptedInteraction;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+TEST(CheckViewTextTest, SumsAndCalculationLines)
+{
+    kit::SettingsScope settings;
+    QString r, k;
+    CheckViewText::SplitSumma(money("1234567.80"), r, k);
+    EXPECT_EQ(r + "|" + k, "1 234 567|.80");
+    CheckViewText::SplitSumma(money("5"), r, k);
+    EXPECT_EQ(r + "|" + k, "5|.00");
+
+    TCheckRow row;
+    row.SetPrice(money("10.00"));
+    row.SetQuantity(2);
+    EXPECT_EQ(CheckViewText::CalcLine(row, false), "2 * 10.00 =");
+    row.SetDiscountProc(5);
+    row.SetDiscountSumma(money("1.00"));
+    EXPECT_EQ(CheckViewText::CalcLine(row, false), "2 * 10.00 - 1.00(5%) =");
+    row.SetDiscountProc(-5);
+    row.SetDiscountSumma(money("-1.00"));
+    EXPECT_EQ(CheckViewText::CalcLine(row, false), "2 * 10.00 + 1.00(5%) =");
+    EXPECT_EQ(CheckViewText::CalcLine(row, true), "2 * 10.00 + 1.00 =");
+}
+
+// The sale screen over a real register database, started on device-less
+// registers and driven by keys and scans.
+class KassaFormTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        catalogtest::KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        catalogtest::createEgaisTables(kassa->KassaDatabase);
+        DBKassaDataModule = kassa.get();
+        store = std::make_unique<TInstalledKassaCheckStore>(kassa.get());
+        Options->SetUseUsers(false);
+        Options->SetUseEGAIS(false);
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        settle();
+        store.reset();
+        DBKassaDataModule = nullptr;
+        catalogtest::KassaDBTest::TearDown();
+    }
+    void open(QSize size = QSize(1024, 768))
+    {
+        form = new TKassaForm(*kassa);
+        form->KassaThread->TickMs = 10;
+        form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+        form->resize(size);
+        form->show();
+        settle();
+        ASSERT_TRUE(form->Sale().FRList);
+        ASSERT_TRUE(face());
+    }
+    TKassaFormFaceFrame *face() const { return qobject_cast<TKassaFormFaceFrame *>(form->KassaFormFaceFrame); }
+    void typeText(const QString &text)
+    {
+        // Key events as a keyboard-mode scanner sends them, any layout.
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(form, &press);
+        }
+    }
+    int goods(const QString &name, const QString &barcode, const char *price)
+    {
+        TProduct p;
+        p.ShortName = p.FullName = name;
+        p.Price = money(price);
+        p.SetProductType(ptNotAlcohol);
+        if (!barcode.isEmpty())
+            p.AddBarcode(barcode);
+        return kassa->SaveProduct(p, false);
+    }
+
+    std::unique_ptr<TInstalledKassaCheckStore> store;
+    QPointer<TKassaForm> form;
+};
+
+TEST_P(KassaFormTest, ScannedRowShowsInTheCheckView)
+{
+    ScriptedInteraction script;
+    goods("Сервиз", "4600000000011", "1234567.80");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    ASSERT_EQ(face()->RowsListView->Items().Count(), 1);
+    TListViewItem *item = face()->RowsListView->Items().Item(0);
+    EXPECT_EQ(item->Data("NameText").toString(), "Сервиз");
+    EXPECT_EQ(item->Data("SummText").toString(), "1 234 567");
+    EXPECT_EQ(item->Data("KopText").toString(), ".80");
+    EXPECT_EQ(item->Data("QuantityText").toString(), "1 * 1234567.80 =");
+    EXPECT_EQ(face()->CheckSummaLabel->text(), "1 234 567");
+    EXPECT_EQ(face()->CheckSummaKopLabel->text(), ".80");
+    EXPECT_EQ(face()->EnterButton->text(), "Закрыть чек");
+}
+
+TEST_P(KassaFormTest, TypedAmountAndEnterMakeAFreeSumRow)
+{
+    ScriptedInteraction script;
+    Options->SetSummaTowarName("Товар на сумму");
+    open();
+    typeText("150,5");
+    EXPECT_EQ(face()->InputEdit->text(), "150,5");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(face()->RowsListView->Items().Count(), 1);
+    EXPECT_EQ(face()->RowsListView->Items().Item(0)->Data("NameText").toString(), "Товар на сумму");
+    EXPECT_EQ(face()->CheckSummaLabel->text() + face()->CheckSummaKopLabel->text(), "150.50");
+    EXPECT_TRUE(face()->InputEdit->text().isEmpty());
+}
+
+TEST_P(KassaFormTest, PortraitWindowGetsTheVerticalViewAndTurningSwapsItOnce)
+{
+    ScriptedInteraction script;
+    open(QSize(768, 1024));
+    EXPECT_TRUE(qobject_cast<TKassaFormFaceVertFrame *>(form->KassaFormFaceFrame));
+    form->resize(1024, 768);
+    settle();
+    TKassaFormFaceBaseFrame *landscape = form->KassaFormFaceFrame;
+    EXPECT_FALSE(qobject_cast<TKassaFormFaceVertFrame *>(landscape));
+    form->resize(1100, 800);
+    settle();
+    EXPECT_EQ(form->KassaFormFaceFrame, landscape);   // same orientation: reused
+}
+
+TEST_P(KassaFormTest, RowEditorPriceTypingAndScannedBarcodeAsPrice)
+{
+    ScriptedInteraction script({ScriptedInteraction::message("Вы считали штрихкод товара! Введите цену!")});
+    goods("Конфеты", "4600000000011", "0");
+    open();
+    form->onReceiveData("4600000000011");   // no price: the row editor opens
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(form->FramesTabShown());
+    editor->PriceEnterLabel->setText("99.00");
+    editor->valueFirstEdit = true;
+    typeText("12,5");
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "12.5");
+    typeText(".");
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "12.5");   // a second point is refused
+
+    editor->PriceEnterLabel->setText(MakeEAN13(460, 77));
+    ASSERT_TRUE(IsValidEAN(editor->PriceEnterLabel->text()));
+    QTest::keyClick(form, Qt::Key_Return);
+    EXPECT_TRUE(editor->PriceEnterLabel->text().isEmpty());
+    EXPECT_TRUE(form->FramesTabShown());
+
+    typeText("25");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(face()->RowsListView->Items().Count(), 1);
+    EXPECT_EQ(face()->RowsListView->Items().Item(0)->Data("SummText").toString(), "25");
+}
+
+TEST_P(KassaFormTest, MarkPromptsCheckTheFormOfTheCode)
+{
+    ScriptedInteraction script;
+    Options->SetUseEGAIS(true);
+    Options->SetCheckAlcoMRC(false);
+    open();
+    TProduct p;
+    p.ShortName = "Вино";
+    p.Price = money("500.00");
+    p.SetProductType(ptAlcohol);
+    p.AddBarcode("4600000000011");
+    kassa->SaveProduct(p, false);
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *alco = qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(alco);
+    EXPECT_EQ(alco->MarkProductNameLabel->text(), "Вино");
+    // Typed in the Russian layout: converted before it is processed.
+    const QString latin = "22N" + QString(20, '0') + "1123" + "0123456789" + QString(31, 'B');
+    QApplication::clipboard()->setText(RussianLayoutToLatin(latin) == latin ? latin.toLower() : latin);
+    QString russian;
+    const QString from = "QWERTYUIOPASDFGHJKLZXCVBNM", to = "ЙЦУКЕНГШЩЗФЫВАПРОЛДЯЧСМИТЬ";
+    for (QChar c : latin)
+        russian += from.contains(c) ? to[from.indexOf(c)] : c;
+    ASSERT_EQ(RussianLayoutToLatin(russian).toUpper(), latin);
+    typeText(russian);
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    EXPECT_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->AM, latin);
+
+    // The marking code prompt refuses an EAN.
+    TProduct shoes;
+    shoes.ShortName = "Кеды";
+    shoes.Price = money("2000.00");
+    shoes.SetProductType(ptNotAlcohol);
+    shoes.SetMarkedType(mtFootWear);
+    shoes.AddBarcode("4600000000028");
+    kassa->SaveProduct(shoes, false);
+    form->onReceiveData("4600000000028");
+    settle();
+    auto *mark = qobject_cast<TKassaFormMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->NotMarkedButton->isVisible());
+    const QString ean = MakeEAN13(460, 35);
+    typeText(ean);
+    QTest::keyClick(form, Qt::Key_Return);
+    EXPECT_EQ(mark->AMMessageLabel->text(), "Считан некорректный код: " + ean);
+    EXPECT_TRUE(form->FramesTabShown());
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_FALSE(form->FramesTabShown());
+}
+
+TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
+{
+    ScriptedInteraction script;
+    Options->SetUseEGAIS(true);
+    Options->SetUtmHost("127.0.0.1");
+    Options->SetUtmPort(QString::number(kit::freePort()));
+    open();
+    QTRY_VERIFY_WITH_TIMEOUT(form->RestartUTMButton->isVisible(), 10000);
+    EXPECT_TRUE(form->UTMLayout->isVisible());
+    EXPECT_TRUE(form->UTMCircle->styleSheet().contains("#ff0000"));
+    EXPECT_TRUE(form->InternetCircle->styleSheet().contains("#ff0000"));
+    EXPECT_NE(form->TimerLabel->text(), "---");
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
+
+} // namespace
+
+namespace {
+
+class KassaFormKeysTest : public KassaFormTest {};
+
+TEST_P(KassaFormKeysTest, CheckViewKeys)
+{
+    ScriptedInteraction script;
+    goods("Чай", "4600000000011", "10.00");
+    goods("Сахар", MakeEAN13(460, 2), "60.00");
+    goods("Соль", MakeEAN13(460, 3), "20.00");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    // Up with one item and nothing selected does nothing.
+    QTest::keyClick(form, Qt::Key_Up);
+    EXPECT_EQ(face()->RowsListView->ItemIndex(), -1);
+    // "*" after a short number sets the quantity of the selected row.
+    QTest::keyClick(form, Qt::Key_Down);
+    typeText("3*");
+    settle();
+    EXPECT_DOUBLE_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->Quantity(), 3.0);
+    // After an 11-digit number "*" is typed like any character.
+    typeText("12345678901*");
+    EXPECT_EQ(face()->InputEdit->text(), "12345678901*");
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_TRUE(face()->InputEdit->text().isEmpty());
+    QTest::keyClick(form, Qt::Key_Backspace);
+    form->onReceiveData(MakeEAN13(460, 2));
+    form->onReceiveData(MakeEAN13(460, 3));
+    settle();
+    face()->RowsListView->SetItemIndex(-1);
+    QTest::keyClick(form, Qt::Key_Up);
+    EXPECT_EQ(face()->RowsListView->ItemIndex(), 2);   // three items: the last
+    QTest::keyClick(form, Qt::Key_Home);
+    EXPECT_EQ(face()->RowsListView->ItemIndex(), 0);
+}
+
+TEST_P(KassaFormKeysTest, RowEditorRefusals)
+{
+    ScriptedInteraction script({ScriptedInteraction::message("Цена товара превышает максимальную сумму по чеку")});
+    goods("Весовые конфеты", "4600000000011", "0");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    struct Case {
+        const char *price;
+        bool taken;
+    };
+    // 0 without a zero price: cleared, no message; above the maximum: refused.
+    for (const Case &c : {Case{"0", false}, Case{"100000.01", false}}) {
+        SCOPED_TRACE(c.price);
+        editor->PriceEnterLabel->setText(c.price);
+        QTest::keyClick(form, Qt::Key_Return);
+        EXPECT_TRUE(editor->PriceEnterLabel->text().isEmpty());
+        EXPECT_TRUE(form->FramesTabShown());
+    }
+    // Quantity: Down on 1 stays 1, Up adds one.
+    QTest::keyClick(form, Qt::Key_Down);
+    EXPECT_EQ(editor->QuantityEdit->text(), "1");
+    QTest::keyClick(form, Qt::Key_Up);
+    EXPECT_EQ(editor->QuantityEdit->text(), "2");
+    editor->PriceEnterLabel->setText("100000.00");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    EXPECT_DOUBLE_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->Quantity(), 2.0);
+}
+
+TEST_P(KassaFormKeysTest, MarkingCodeWithGroupSeparatorsAndSaleWithoutCode)
+{
+    ScriptedInteraction script;
+    Options->SetCanSkipMarkOnSale(true);
+    TProduct shoes;
+    shoes.ShortName = "Кеды";
+    shoes.Price = money("2000.00");
+    shoes.SetProductType(ptNotAlcohol);
+    shoes.SetMarkedType(mtFootWear);
+    shoes.AddBarcode("4601234567893");
+    kassa->SaveProduct(shoes, false);
+    open();
+    form->onReceiveData("4601234567893");
+    settle();
+    auto *mark = qobject_cast<TKassaFormMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->NotMarkedButton->isVisible());
+    // Pasted with the separators a scanner sends: accepted without them.
+    QApplication::clipboard()->setText("0104601234567893" "21ABCDEFGHIJKLM" + QString(QChar(29)) + "91EE11");
+    QTest::keyClick(form, Qt::Key_Insert, Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    EXPECT_FALSE((*form->Sale().FRList)[0]->Check->GetRow(0)->AM.contains(QChar(29)));
+
+    // F3 sells the next pair without a code.
+    form->onReceiveData("4601234567893");
+    settle();
+    mark = qobject_cast<TKassaFormMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(mark);
+    QTest::keyClick(form, Qt::Key_F3);
+    settle();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 2);
+    EXPECT_TRUE((*form->Sale().FRList)[0]->Check->GetRow(1)->WithoutAM);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormKeysTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
+
+} // namespace
