@@ -5,7 +5,7 @@
 #include "egais/egais.h"
 #include "egais/egaisproduct.h"
 #include "fiscal/nonfr.h"
-#include "sale/dbkassacheckstore.h"
+#include "fiscal/kassacheckstore.h"
 #include "sale/salecontroller.h"
 #include "sale/saleports.h"
 #include "sale/saleui.h"
@@ -160,7 +160,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         catalogtest::createEgaisTables(kassa->KassaDatabase);
-        store = std::make_unique<TDBKassaCheckStore>(*kassa);
+        store = std::make_unique<TInstalledKassaCheckStore>(kassa.get());
         Options->SetUseUsers(false);
         sale = std::make_unique<TSaleController>(ui, *kassa);
         sale->SetEGAIS(&egais);
@@ -209,7 +209,7 @@ protected:
     FakeEGAIS fake;
     TEGAIS egais;
     TDBBackDataModule back;
-    std::unique_ptr<TDBKassaCheckStore> store;
+    std::unique_ptr<TInstalledKassaCheckStore> store;
     std::unique_ptr<TSaleController> sale;
 };
 

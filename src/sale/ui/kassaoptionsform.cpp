@@ -34,6 +34,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QScrollArea>
+#include <QScroller>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -653,8 +655,18 @@ void TKassaOptionsForm::OptionsTabControlChange()
         PayOptionsFrame = place(new TPayOptionsFrame(page));
     else if (caption == QStringLiteral("Оборудование") && !HardwareOptionsFrame)
         HardwareOptionsFrame = place(new THardwareOptionsFrame(page));
-    else if (caption == QStringLiteral("Интерфейс") && !InterfaceOptionsFrame)
-        InterfaceOptionsFrame = place(new TInterfaceOptionsFrame(page));
+    else if (caption == QStringLiteral("Интерфейс") && !InterfaceOptionsFrame) {
+        // The interface page is not built of scrolled rows: scroll it here, so it
+        // fits the small screens.
+        auto *scroll = new QScrollArea(page);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
+        page->layout()->addWidget(scroll);
+        InterfaceOptionsFrame = new TInterfaceOptionsFrame;
+        scroll->setWidget(InterfaceOptionsFrame);
+        InterfaceOptionsFrame->LoadOptions();
+    }
     else if (caption == QStringLiteral("Алкоголь") && !AlcoOptionsFrame)
         AlcoOptionsFrame = place(new TAlcoOptionsFrame(page));
     else if (caption == QStringLiteral("Обмен")) {

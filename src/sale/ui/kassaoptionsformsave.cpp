@@ -15,6 +15,7 @@
 #include "sale/ui/exchangeoptionsframe.h"
 #include "sale/ui/payoptionsframe.h"
 
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -239,6 +240,12 @@ void TKassaOptionsForm::savePages()
 
 void TKassaOptionsForm::freePages()
 {
+    // The interface page sits in a scroll area of its own: free that with it.
+    if (InterfaceOptionsFrame && InterfaceOptionsFrame->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(InterfaceOptionsFrame->parentWidget()->parentWidget())) {
+            delete scroll;
+            InterfaceOptionsFrame = nullptr;
+        }
     for (QWidget **page : {reinterpret_cast<QWidget **>(&ExchangeOptionsFrame1),
                            reinterpret_cast<QWidget **>(&ExchangeOptionsFrame2),
                            reinterpret_cast<QWidget **>(&AlcoOptionsFrame),
