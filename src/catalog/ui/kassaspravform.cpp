@@ -244,6 +244,7 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     OnRestsButton->setVisible(Options->RestsControlType() > 0 && UserHasRight(&TUser::ShowRests));
     GroupFilterNameLabel->hide();
     GroupUpButton->hide();
+    BuildServicePage();
     MainTabControl->setCurrentWidget(ListTabItem);
     MainTabControlChange();
 }
@@ -830,9 +831,14 @@ void TKassaSpravForm::MainTabControlChange()
     GroupedButton->setVisible(list);
     ColumnsButton->setVisible(list);
     OnRestsButton->setVisible(list && (InChoise ? Options->UseRests() : true) && ShowRestsAllowed());
-    HeaderLabel->setText(list ? (InChoise && !m_caption.isEmpty() ? m_caption : QStringLiteral("Товары на кассе"))
-                              : QStringLiteral("Информация о товаре"));
-    SaveButton->setVisible(!list && (UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct)));
+    const bool card = MainTabControl->currentWidget() == InfoTabItem;
+    HeaderLabel->setText(list   ? (InChoise && !m_caption.isEmpty() ? m_caption : QStringLiteral("Товары на кассе"))
+                         : card ? QStringLiteral("Информация о товаре")
+                                : QStringLiteral("Обслуживание справочника"));
+    const bool canSave = card && (UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct));
+    SaveButton->setVisible(canSave);
+    if (DeleteButton)
+        DeleteButton->setVisible(canSave && !inEditProduct);
 }
 
 void TKassaSpravForm::BackButtonClick()
