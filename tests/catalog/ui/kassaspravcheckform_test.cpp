@@ -153,6 +153,7 @@ protected:
 
 TEST_P(KassaSpravCheckTest, ListsGoodsWithoutMarkWithTheirLinkedProducts)
 {
+    Options->SetKassaClassicStyle(true);   // the light style's colours
     open();
     EXPECT_EQ(form->HeaderLabel->text(), "Проверка товаров кассы");
     ASSERT_EQ(names(), (QStringList{"Пиво Бочковое", "Пиво Жигули", "     Пиво Разливное / Пивзавод",
