@@ -473,6 +473,8 @@ void TKassaSpravCheckForm::SaveButtonClick()
 {
     if (!ProductEditFrame || !(UserHasRight(&TUser::addProduct) && Options->CanAddNewProduct()))
         return;
+    // Read before the save: a stored card is no longer new.
+    const bool wasNew = ProductEditFrame->itsNew || ProductEditFrame->Product().Cod <= 0;
     try {
         if (!ProductEditFrame->SaveProduct())
             return;
@@ -487,7 +489,7 @@ void TKassaSpravCheckForm::SaveButtonClick()
             if (ProductsListView->Items().Item(i)->Tag == ProductEditFrame->Product().Cod)
                 selected = ProductsListView->Items().Item(i);
     }
-    if (ProductEditFrame->itsNew || !selected)
+    if (wasNew || !selected)
         FillList(-1, SearchEdit->text());
     else
         SetGoodsRow(selected, ProductEditFrame->Product());

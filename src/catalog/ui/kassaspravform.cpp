@@ -391,10 +391,19 @@ void TKassaSpravForm::FillList(int GroupCod, const QString &SearchText, Currency
         m_onRow = m_query->next();
         m_lastWidth = width();
 
+        // Back at the same place after a reload of the first fetched rows.
+        ProductsListView->SetScrollViewPos(0);
         if (oldIndex > 0 && GroupCod <= 0 && oldIndex < FetchRows) {
-            ProductsListView->viewport()->update();
-        } else {
-            ProductsListView->SetScrollViewPos(0);
+            ProductsListView->BeginUpdate();
+            while (!QueryEof() && ProductsListView->ItemCount() <= oldIndex) {
+                if (tiles)
+                    AddNextProductWithColumns();
+                else
+                    AddNextProduct();
+            }
+            ProductsListView->EndUpdate();
+            if (oldIndex < ProductsListView->ItemCount())
+                ProductsListView->ScrollTo(oldIndex);
         }
         ProductsListView->viewport()->update();
         if (OnListPage() && isVisible())
@@ -691,14 +700,65 @@ void TKassaSpravForm::SaveButtonClick()
     // The button's visibility is not the check: keys reach here too.
     if (!ProductEditFrame || !(UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct)))
         return;
+    // Read before the save: a stored card is no longer new.
+    const bool wasNew = ProductEditFrame->itsNew || ProductEditFrame->Product().Cod <= 0;
     if (!ProductEditFrame->SaveProduct())
         return;
     if (inEditProduct) {
         EndChoice();
         return;
     }
+    const int index = ProductsListView->ItemIndex();
+    if (wasNew || index < 0 || index >= ProductsListView->ItemCount()) {
+        FillList(fGroupCod, SearchEdit->text(), PriceFilter);
+    } else {
+        UpdateListItem(ProductsListView->Items().Item(index), ProductEditFrame->Product());
+    }
     MainTabControl->setCurrentWidget(ListTabItem);
-    FillList(fGroupCod, SearchEdit->text(), PriceFilter);
+}
+
+void TKassaSpravForm::UpdateListItem(TListViewItem *item, const TProduct &p)
+{
+    if (!item)
+        return;
+    if (InColumns()) {
+        // The tile of that code, rebuilt as a new tile would be: the row is read again.
+        for (int i = 1; i <= item->Tag; ++i)
+            if (item->Data(QStringLiteral("ProductCod") + QString::number(i)).toInt() == p.Cod) {
+                FillList(fGroupCod, SearchEdit->text(), PriceFilter);
+                return;
+            }
+        return;
+    }
+    const TCatalogColours &c = Colours();
+    item->Tag = p.Cod;
+    item->SetData(QStringLiteral("NameText"), p.ShortName.isEmpty() ? p.FullName : p.ShortName);
+    item->SetData(QStringLiteral("itsGroup"), p.itsGroup);
+    if (p.itsGroup) {
+        item->SetData(QStringLiteral("CodText"), QStringLiteral("Группа товаров"));
+        item->SetData(QStringLiteral("AlcImage"), 6);
+        if (auto *name = item->Find<TListItemText>(QStringLiteral("NameText")))
+            name->TextColor = c.group;
+    } else {
+        item->SetData(QStringLiteral("PriceText"), p.Price.toString(2));
+        item->SetData(QStringLiteral("CodText"), p.ExtCod + QStringLiteral(" / ") + p.ExchangeCod +
+                                                     QStringLiteral(" / ") + p.AlcCodes.join(QStringLiteral(", ")));
+        const QString vat = p.Nalog >= 0 && p.Nalog < int(Options->NDSList.size()) ? Options->NDSList[size_t(p.Nalog)].fName
+                                                                                  : QString();
+        item->SetData(QStringLiteral("DopDataText"), vat + QStringLiteral(" / Отдел: ") + QString::number(p.Department));
+        item->SetData(QStringLiteral("FavoriteImage"), p.Hot ? 4 : -1);
+        item->SetData(QStringLiteral("WeightImage"), p.Weight ? 10 : -1);
+        if (p.itsAlc())
+            item->SetData(QStringLiteral("AlcImage"), p.fNoAM ? 1 : 0);
+        else
+            item->SetData(QStringLiteral("AlcImage"), -1);
+        item->SetData(QStringLiteral("AkcizText"), !p.itsAlc() && p.ItemType() == 2 ? QStringLiteral("A") : QString());
+        item->SetData(QStringLiteral("BarcodeText"), p.Barcodes.join(QStringLiteral(", ")));
+        // A redrawn row shows no rest until the next reload.
+        if (auto *rests = item->Find<TListItemText>(QStringLiteral("RestsText")))
+            rests->Visible = false;
+    }
+    item->Invalidate();
 }
 
 bool TKassaSpravForm::EditProduct(TProduct &aProduct)

@@ -139,6 +139,8 @@ public:
     QPushButton *ClearSpravListBoxItem = nullptr;
     // The card page with the stored card of the code.
     void OpenCard(int cod);
+    // Redraws one row (or the tile of the code) from a saved card.
+    void UpdateListItem(TListViewItem *item, const TProduct &p);
 
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;

@@ -9,9 +9,13 @@
 #include "core/ui/waitframe.h"
 #include "egais/egaisproduct.h"
 #include "fiscal/scales.h"
+#include "kit/scriptedinteraction.h"
+#include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QPointer>
 #include <QPushButton>
@@ -384,6 +388,50 @@ TEST_P(KassaSpravServiceTest, LabelScalesUploadGivesNewWeightCodesInListOrder)
     untilMessages(4);
     EXPECT_TRUE(messages.last().startsWith("Ошибка выгрузки справочника в весы: "));
     EXPECT_EQ(created, 3);
+}
+
+TEST_P(KassaSpravServiceTest, SavingACardRedrawsItsRowAndANewCardReloads)
+{
+    for (const char *name : {"Вода", "Квас", "Хлеб", "Чай"})
+        add(QString::fromUtf8(name));
+    open();
+    form->ProductsListView->viewport()->repaint();
+    settle();
+    ASSERT_EQ(form->ProductsListView->ItemCount(), 4);
+    form->ProductsListView->SetItemIndex(2);
+    form->ProductsListViewItemClickEx(2, form->ProductsListView->Items().Item(2), QString());
+    ASSERT_FALSE(form->OnListPage());
+    form->ProductEditFrame->ShortNameEdit->setText("Хлеб ржаной");
+    form->ProductEditFrame->PriceEdit->setText("45.50");
+    form->SaveButton->click();
+    settle();
+    ASSERT_TRUE(form->OnListPage());
+    // The row shows the saved card in place; the list was not read again.
+    ASSERT_EQ(form->ProductsListView->ItemCount(), 4);
+    TListViewItem *row = form->ProductsListView->Items().Item(2);
+    EXPECT_EQ(row->Data("NameText").toString(), "Хлеб ржаной");
+    EXPECT_EQ(row->Data("PriceText").toString(), "45.50");
+    EXPECT_EQ(stored(), (QStringList{"Вода", "Квас", "Хлеб ржаной", "Чай"}));
+
+    // A new card: the list is read again and stays where it was.
+    form->AddProductButtonClick();
+    form->ProductEditFrame->ShortNameEdit->setText("Булка");
+    form->ProductEditFrame->PriceEdit->setText("30");
+    {
+        kit::ScriptedInteraction script({kit::ScriptedInteraction::answer("Для товара не указан ШТРИХКОД", "OK")});
+        form->SaveButton->click();
+    }
+    settle();
+    form->ProductsListView->viewport()->repaint();
+    settle();
+    ASSERT_TRUE(form->OnListPage());
+    EXPECT_EQ(stored().size(), 5);
+    ASSERT_GE(form->ProductsListView->ItemCount(), 5);
+    QStringList shown;
+    for (int i = 0; i < form->ProductsListView->ItemCount(); ++i)
+        shown << form->ProductsListView->Items().Item(i)->Data("NameText").toString();
+    // Read again, not drawn over the selected row.
+    EXPECT_EQ(shown, (QStringList{"Булка", "Вода", "Квас", "Хлеб ржаной", "Чай"}));
 }
 
 MIRVALT_DB_TEST_SUITE(KassaSpravServiceTest);
