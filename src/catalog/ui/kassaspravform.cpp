@@ -15,6 +15,8 @@
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"
+#include "egais/egaisproduct.h"
+#include "egais/egaisservice.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemimage.h"
@@ -1076,6 +1078,11 @@ void TKassaSpravForm::onReceiveData(const QString &aData)
                 p.fItemType = 2;
             } else if (type == btMark && p.MarkedType() == mtNotMarked) {
                 p.SetMarkedType(Options->DefaultMarkedType());
+            } else if (type == btAM) {
+                // A mark of a product the EGAIS reference knows fills the card from it.
+                TEGAISProduct egais;
+                if (CatalogEGAISReference().LoadProduct(code, egais))
+                    FillProductFromEGAIS(p, egais, false, true);
             }
             ProductEditFrame->UpdateProductInfo();
         }

@@ -7,6 +7,7 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"
 #include "core/ui/waitframe.h"
+#include "egais/egais.h"
 #include "egais/egaisproduct.h"
 #include "fiscal/scales.h"
 #include "kit/scriptedinteraction.h"
@@ -432,6 +433,26 @@ TEST_P(KassaSpravServiceTest, SavingACardRedrawsItsRowAndANewCardReloads)
         shown << form->ProductsListView->Items().Item(i)->Data("NameText").toString();
     // Read again, not drawn over the selected row.
     EXPECT_EQ(shown, (QStringList{"Булка", "Вода", "Квас", "Хлеб ржаной", "Чай"}));
+}
+
+TEST_P(KassaSpravServiceTest, AMarkScannedOnTheCardFillsItFromEGAIS)
+{
+    const QString mark = QStringLiteral("22N00001") + QStringLiteral("0A1B2C3D4E5") + QString(49, QChar('1'));
+    const QString alcCode = TEGAIS().GetAPCodFromAM(mark);
+    egais.items = {{5, alcCode, "Водка Пшеничная", false}};
+    const int cod = add("водка");
+    open();
+    form->OpenCard(cod);
+    form->ProductEditFrame->PriceEdit->setText("399.00");   // the operator's edit stays
+    form->onReceiveData(mark + "\r\n");
+    EXPECT_EQ(form->ProductEditFrame->ShortNameEdit->text(), "Водка Пшеничная 0.5");
+    EXPECT_EQ(form->ProductEditFrame->PriceEdit->text(), "399.00");
+    EXPECT_TRUE(form->ProductEditFrame->Product().AlcCodes.contains(alcCode));
+    // A mark the reference does not know changes nothing.
+    egais.items.clear();
+    form->ProductEditFrame->ShortNameEdit->setText("водка");
+    form->onReceiveData(mark);
+    EXPECT_EQ(form->ProductEditFrame->ShortNameEdit->text(), "водка");
 }
 
 MIRVALT_DB_TEST_SUITE(KassaSpravServiceTest);
