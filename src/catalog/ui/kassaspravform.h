@@ -117,6 +117,10 @@ public:
     void LoadFromEGAISListBoxItemClick();
     void UpdateFromEGAISListBoxItemClick();
     void LoadScalesButtonClick();
+    // Fetches the exchange files from FTP; with data there the register menu
+    // starts the goods download (onStartSpravDownload).
+    void ExchangeListBoxItemClick();
+    std::function<void()> onStartSpravDownload;
     // Uploads one PLU list to the label scales of the index; false on error.
     bool UploadToLabelScales(int ScalesIndex, int PluListCod);
     // The label scales of an index (CreateLabelScales unless a test sets it).
@@ -127,6 +131,7 @@ public:
     QPushButton *DeleteButton = nullptr;
     QPushButton *ServiceButton = nullptr;
     QPushButton *CheckAlcListBoxItem = nullptr;
+    QPushButton *ExchangeListBoxItem = nullptr;
     QPushButton *ProductListsButton = nullptr;
     QPushButton *LoadScalesButton = nullptr;
     QWidget *ServiceTabItem = nullptr;

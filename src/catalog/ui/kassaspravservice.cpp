@@ -18,6 +18,7 @@
 #include "egais/egaisproduct.h"
 #include "egais/egaisservice.h"
 #include "fiscal/scales.h"
+#include "program/maindatamodule.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,7 @@ void TKassaSpravForm::BuildServicePage()
     ProductListsButton = button(QStringLiteral("Списки товаров"), QStringLiteral("ProductListsButton"));
     LoadScalesButton = button(QStringLiteral("Выгрузить в весы"), QStringLiteral("LoadScalesButton"));
     CheckAlcListBoxItem = button(QStringLiteral("Проверка ПИВА"), QStringLiteral("CheckAlcListBoxItem"));
+    ExchangeListBoxItem = button(QStringLiteral("Обмен с учетной системой"), QStringLiteral("ExchangeListBoxItem"));
     ServiceButton = button(QStringLiteral("Обслуживание"), QStringLiteral("ServiceButton"));
     bar->addStretch(1);
     const bool canAdd = CanEditCatalogue();
@@ -126,6 +128,7 @@ void TKassaSpravForm::BuildServicePage()
     AddGroupButton->setVisible(canAdd);
     LoadScalesButton->setVisible(Options->UseLabelScales());
     CheckAlcListBoxItem->setVisible(Options->UseEGAIS());
+    ExchangeListBoxItem->setVisible(Options->UseExchange());
     ProductsListToolBar->show();
 
     DeleteButton = new QPushButton(QStringLiteral("Удалить"), this);
@@ -175,6 +178,7 @@ void TKassaSpravForm::BuildServicePage()
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
     connect(ServiceButton, &QPushButton::clicked, this, [this] { ServiceListBoxItemClick(); });
     connect(LoadScalesButton, &QPushButton::clicked, this, [this] { LoadScalesButtonClick(); });
+    connect(ExchangeListBoxItem, &QPushButton::clicked, this, [this] { ExchangeListBoxItemClick(); });
     connect(CheckAlcListBoxItem, &QPushButton::clicked, this, [this] { RunModal(new TKassaSpravCheckForm(this)); });
     connect(ProductListsButton, &QPushButton::clicked, this, [this] {
         auto *lists = new TProductListsForm(this);
@@ -486,4 +490,27 @@ bool TKassaSpravForm::UploadToLabelScales(int ScalesIndex, int PluListCod)
     }
     ShowMessageDialog(result, this);
     return ok;
+}
+
+void TKassaSpravForm::ExchangeListBoxItemClick()
+{
+    bool fetched = false;
+    {
+        TWaitScope wait(QStringLiteral("Получаем данные с сервера обмена"), this);
+        try {
+            fetched = TMainDataModule::LoadExchangeFilesFromFTP();
+        } catch (const std::exception &e) {
+            Log().Error(QString::fromUtf8(e.what()), QStringLiteral("ExchangeListBoxItemClick"));
+        }
+    }
+    if (TMainDataModule::HaveExchangeData()) {
+        if (onStartSpravDownload)
+            onStartSpravDownload();
+        ShowMessageDialog(QStringLiteral("Загрузка справочника началась"), this);
+    } else if (!fetched) {
+        // A failed transfer is not "nothing to load".
+        ShowMessageDialog(QStringLiteral("Не удалось получить данные с сервера обмена"), this);
+    } else {
+        ShowMessageDialog(QStringLiteral("Нет данных для загрузки"), this);
+    }
 }

@@ -10,6 +10,9 @@
 #include "egais/egais.h"
 #include "egais/egaisproduct.h"
 #include "fiscal/scales.h"
+#include "core/settings/deviceparams.h"
+#include "kit/files.h"
+#include "kit/ftpserver.h"
 #include "kit/scriptedinteraction.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
@@ -453,6 +456,55 @@ TEST_P(KassaSpravServiceTest, AMarkScannedOnTheCardFillsItFromEGAIS)
     form->ProductEditFrame->ShortNameEdit->setText("водка");
     form->onReceiveData(mark);
     EXPECT_EQ(form->ProductEditFrame->ShortNameEdit->text(), "водка");
+}
+
+TEST_P(KassaSpravServiceTest, ExchangeFetchesFromFtpAndStartsTheDownload)
+{
+    kit::FtpServer server;
+    KIT_REQUIRE_FTP(server);
+    const QString remoteFolder = server.makeTestFolder();
+    const QString local = folder() + "/Exchange1";
+    auto channel = [&](const QString &password) {
+        TExchangeParams p;
+        Options->LoadExchangeParams(1, p);
+        p.SendFTP = true;
+        p.FTPHost = server.host();
+        p.FTPPort = server.port();
+        p.FTPPath = remoteFolder;
+        p.FTPUser = server.user();
+        p.FTPPass = password;
+        p.SpravFile = local + "/sprav*.txt";
+        p.FlagFile = local + "/flag.txt";
+        Options->SaveExchangeParams(1, p);
+    };
+    Options->SetUseExchange(true);
+    int started = 0;
+    open();
+    EXPECT_TRUE(form->ExchangeListBoxItem->isVisible());
+    form->onStartSpravDownload = [&] { ++started; };
+    const struct {
+        const char *password;   // null: the server's
+        bool files;
+        const char *message;
+    } cases[] = {
+        {nullptr, false, "Нет данных для загрузки"},
+        {"не тот пароль", true, "Не удалось получить данные с сервера обмена"},   // the files stay on the server
+        {nullptr, false, "Загрузка справочника началась"},
+    };
+    for (const auto &c : cases) {
+        channel(c.password ? QString::fromUtf8(c.password) : server.password());
+        if (c.files) {
+            kit::writeFile(server.localPath(remoteFolder + "/sprav1.txt"), "товары");
+            kit::writeFile(server.localPath(remoteFolder + "/flag.txt"), "");
+        }
+        answerMessage();
+        form->ExchangeListBoxItemClick();
+        untilMessages(int(&c - cases) + 1);
+        EXPECT_EQ(messages.last(), c.message);
+        EXPECT_EQ(WaitDialog(), nullptr);
+    }
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(kit::readFile(local + "/sprav1.txt"), "товары");
 }
 
 MIRVALT_DB_TEST_SUITE(KassaSpravServiceTest);
