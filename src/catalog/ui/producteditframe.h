@@ -41,6 +41,12 @@ public:
     // The handlers of the buttons, as a tap runs them.
     void CreateBarcodeButtonClick();
     void AddBarcodeButtonClick();
+    // The EGAIS codes of the card: picked from the EGAIS reference, edited, removed.
+    void AddAlcCodeButtonClick();
+    void DeleteAlcCodesButtonClick();
+    void EditAlcCodeButtonClick();
+    void ChoiseEGAISButtonClick();
+    void ShowEGAISProductName(const QString &alcCode);
     void DeleteBarcodesButtonClick();
     void KindButtonClick(TProductTypes kind);
     void UpdateFromCloudButtonClick();
@@ -105,6 +111,12 @@ public:
     QPushButton *CreateBarcodeButton = nullptr;
     // EGAIS
     TListView *AlcCodesListView = nullptr;
+    QPushButton *AddAlcCodeButton = nullptr;
+    QPushButton *DeleteAlcCodesButton = nullptr;
+    QPushButton *EditAlcCodeButton = nullptr;
+    QPushButton *ChoiseEGAISButton = nullptr;
+    QPushButton *MarkedTypeButton = nullptr;
+    QLabel *EGAISProductNameLabel = nullptr;
     QLineEdit *ProductVCodeEdit = nullptr;
     QLineEdit *CapacityEdit = nullptr;
     QLineEdit *AlcVolumeEdit = nullptr;
