@@ -9,6 +9,8 @@
 #include "core/datetimeutils.h"
 #include "core/settings/options.h"
 #include "core/ui/flowlayout.h"
+#include "core/ui/modalloop.h"
+#include "core/ui/printlabelsform.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
@@ -376,6 +378,8 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         tools->addWidget(AddBarcodeButton);
         tools->addWidget(DeleteBarcodesButton);
         tools->addWidget(CreateBarcodeButton);
+        PrintLabelsButton = button(QStringLiteral("Печать этикеток и ценников"), "PrintLabelsButton");
+        tools->addWidget(PrintLabelsButton);
         v->addLayout(tools);
         BarcodesListView = codeList("BarcodesListView");
         v->addWidget(BarcodesListView, 1);
@@ -466,6 +470,7 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     });
     connect(AddBarcodeButton, &QPushButton::clicked, this, [this] { AddBarcodeButtonClick(); });
     connect(AddAlcCodeButton, &QPushButton::clicked, this, [this] { AddAlcCodeButtonClick(); });
+    connect(PrintLabelsButton, &QPushButton::clicked, this, [this] { PrintLabelsButtonClick(); });
     connect(DeleteAlcCodesButton, &QPushButton::clicked, this, [this] { DeleteAlcCodesButtonClick(); });
     connect(EditAlcCodeButton, &QPushButton::clicked, this, [this] { EditAlcCodeButtonClick(); });
     connect(ChoiseEGAISButton, &QPushButton::clicked, this, [this] { ChoiseEGAISButtonClick(); });
@@ -1027,4 +1032,14 @@ void TProductEditFrame::ChoiseEGAISButtonClick()
     SetProductData();
     FillProductFromEGAIS(*fProduct, egais, false, true);
     UpdateProductInfo();
+}
+
+void TProductEditFrame::PrintLabelsButtonClick()
+{
+    // The labels show the stored card.
+    if (!SaveProduct() || fProduct->Cod <= 0)
+        return;
+    auto *labels = new TPrintLabelsForm(*DBKassaDataModule, window());
+    labels->PrintProduct(fProduct->Cod, 1);
+    RunModal(labels);
 }

@@ -47,6 +47,8 @@ public:
     void EditAlcCodeButtonClick();
     void ChoiseEGAISButtonClick();
     void ShowEGAISProductName(const QString &alcCode);
+    // Saves the card, then its shelf label (one copy) in the label printing screen.
+    void PrintLabelsButtonClick();
     void DeleteBarcodesButtonClick();
     void KindButtonClick(TProductTypes kind);
     void UpdateFromCloudButtonClick();
@@ -112,6 +114,7 @@ public:
     // EGAIS
     TListView *AlcCodesListView = nullptr;
     QPushButton *AddAlcCodeButton = nullptr;
+    QPushButton *PrintLabelsButton = nullptr;
     QPushButton *DeleteAlcCodesButton = nullptr;
     QPushButton *EditAlcCodeButton = nullptr;
     QPushButton *ChoiseEGAISButton = nullptr;

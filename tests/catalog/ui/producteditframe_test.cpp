@@ -2,6 +2,8 @@
 #include "catalog/ui/producteditframe.h"
 #include "catalog/ui/catalogegaisreference.h"
 #include "core/barcodeutils.h"
+#include "core/ui/printlabelsform.h"
+#include "backoffice/restdoc.h"
 #include "egais/egaisproduct.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 
 namespace {
@@ -279,6 +282,30 @@ TEST_P(ProductEditFrameTest, EgaisCodesArePickedEditedAndRemoved)
     frame->DeleteAlcCodesButtonClick();
     EXPECT_EQ(frame->Product().AlcCodes, QStringList{"0000000000000000011"});
     SetCatalogEGAISReference(nullptr);
+}
+
+TEST_P(ProductEditFrameTest, PrintingLabelsStoresTheCardFirst)
+{
+    frame->NewProduct(0);
+    frame->ShortNameEdit->setText("Яблоки");
+    frame->PriceEdit->setText("89.90");
+    QPointer<TPrintLabelsForm> shown;
+    int rows = -1;
+    QTimer::singleShot(50, qApp, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TPrintLabelsForm *>(w); f && f->isVisible()) {
+                shown = f;
+                rows = int(f->Labels.RestDoc.Rows.size());
+                f->close();
+            }
+    });
+    {
+        ScriptedInteraction script({ScriptedInteraction::answer("Для товара не указан ШТРИХКОД", "OK")});
+        frame->PrintLabelsButton->click();
+    }
+    EXPECT_EQ(rows, 1);
+    EXPECT_GT(frame->Product().Cod, 0);
+    EXPECT_EQ(stored(frame->Product().Cod).ShortName, "Яблоки");
 }
 
 MIRVALT_DB_TEST_SUITE(ProductEditFrameTest);
