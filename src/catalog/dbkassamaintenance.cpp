@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 
+#include <QDateTime>
 #include <stdexcept>
 
 namespace {
@@ -115,8 +116,11 @@ void TDBKassaDataModule::SetProductData(TProductDataColumn aColumn, const db::Va
         column = "Nalog";
         break;
     }
-    db::Query q(KassaDatabase, QStringLiteral("update Products set %1 = :Value").arg(QLatin1String(column)));
+    // The edit date moves too, so the next sync carries the change.
+    db::Query q(KassaDatabase, QStringLiteral("update Products set %1 = :Value, LastEditDate = :UpdateDate")
+                                   .arg(QLatin1String(column)));
     q.bind("Value", aValue);
+    q.bind("UpdateDate", QDateTime::currentDateTime());
     q.exec();
 }
 

@@ -34,7 +34,7 @@ inline void createEgaisTables(db::Connection &kassa)
     const QString key = kassa.isPostgres() ? QStringLiteral("Cod SERIAL primary key") : QStringLiteral("Cod integer primary key");
     kassa.execScript(QStringLiteral("create table if not exists %1EGAISProducts(%2, AlcCod text, FullName text, "
                                     "ShortName text, ProducerCod integer, Capacity text, AlcVolume text, "
-                                    "ProductVCode text);"
+                                    "ProductVCode text, UnitType text);"
                                     "create table if not exists %1EGAISContragents(%2, ShortName text, FullName text, "
                                     "ClientRegId text);"
                                     "create table if not exists %1Rests(%2, ProductCod integer, FSRARID text, "

@@ -106,8 +106,13 @@ TEST_P(ReferenceTest, ClearingTheGoodsList)
     kassa->ClearDeletedProductList();
     EXPECT_EQ(count("select count(*) from Products"), 2);
 
+    kassa->KassaDatabase.exec("update Products set LastEditDate = :D", {{"D", QDateTime(QDate(2020, 1, 1), QTime(0, 0))}});
     kassa->SetProductData(TDBKassaDataModule::TProductDataColumn::Nalog, 4);
     EXPECT_EQ(count("select count(*) from Products where Nalog = 4"), 2);
+    // The change reaches the next sync.
+    db::Query edited(kassa->KassaDatabase, "select count(*) from Products where LastEditDate > :D");
+    edited.bind("D", QDateTime(QDate(2021, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(edited.scalar().toInt(), 2);
     kassa->KassaDatabase.exec("update Products set ExchangeCod = 'E1' where Cod = :C", {{"C", used}});
     kassa->SetImportedFlag();
     EXPECT_EQ(count("select count(*) from Products where Imported = CAST(1 as BOOL)"), 1);

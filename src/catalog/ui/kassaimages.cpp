@@ -67,6 +67,28 @@ QList<QIcon> build(bool light)
         p.drawRect(QRectF(29, 18, 6, 32));
         p.drawEllipse(QRectF(12, 6, 40, 16));
     });
+    // Remove a link: a cross in a circle.
+    images[2] = draw([](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xC6, 0x28, 0x28));
+        p.drawEllipse(QRectF(8, 8, 48, 48));
+        QPen pen(QColor(0xFF, 0xFF, 0xFF), 6);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(22, 22), QPointF(42, 42));
+        p.drawLine(QPointF(42, 22), QPointF(22, 42));
+    });
+    // Link a product: a plus in a circle.
+    images[11] = draw([](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2E, 0x7D, 0x32));
+        p.drawEllipse(QRectF(8, 8, 48, 48));
+        QPen pen(QColor(0xFF, 0xFF, 0xFF), 6);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(32, 20), QPointF(32, 44));
+        p.drawLine(QPointF(20, 32), QPointF(44, 32));
+    });
     images[12] = draw([ink](QPainter &p) {
         QPen pen(ink, 5);
         pen.setCapStyle(Qt::RoundCap);

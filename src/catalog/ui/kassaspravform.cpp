@@ -15,6 +15,8 @@
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"
+#include "egais/egaisproduct.h"
+#include "egais/egaisservice.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemimage.h"
@@ -244,6 +246,7 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     OnRestsButton->setVisible(Options->RestsControlType() > 0 && UserHasRight(&TUser::ShowRests));
     GroupFilterNameLabel->hide();
     GroupUpButton->hide();
+    BuildServicePage();
     MainTabControl->setCurrentWidget(ListTabItem);
     MainTabControlChange();
 }
@@ -390,10 +393,19 @@ void TKassaSpravForm::FillList(int GroupCod, const QString &SearchText, Currency
         m_onRow = m_query->next();
         m_lastWidth = width();
 
+        // Back at the same place after a reload of the first fetched rows.
+        ProductsListView->SetScrollViewPos(0);
         if (oldIndex > 0 && GroupCod <= 0 && oldIndex < FetchRows) {
-            ProductsListView->viewport()->update();
-        } else {
-            ProductsListView->SetScrollViewPos(0);
+            ProductsListView->BeginUpdate();
+            while (!QueryEof() && ProductsListView->ItemCount() <= oldIndex) {
+                if (tiles)
+                    AddNextProductWithColumns();
+                else
+                    AddNextProduct();
+            }
+            ProductsListView->EndUpdate();
+            if (oldIndex < ProductsListView->ItemCount())
+                ProductsListView->ScrollTo(oldIndex);
         }
         ProductsListView->viewport()->update();
         if (OnListPage() && isVisible())
@@ -690,14 +702,65 @@ void TKassaSpravForm::SaveButtonClick()
     // The button's visibility is not the check: keys reach here too.
     if (!ProductEditFrame || !(UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct)))
         return;
+    // Read before the save: a stored card is no longer new.
+    const bool wasNew = ProductEditFrame->itsNew || ProductEditFrame->Product().Cod <= 0;
     if (!ProductEditFrame->SaveProduct())
         return;
     if (inEditProduct) {
         EndChoice();
         return;
     }
+    const int index = ProductsListView->ItemIndex();
+    if (wasNew || index < 0 || index >= ProductsListView->ItemCount()) {
+        FillList(fGroupCod, SearchEdit->text(), PriceFilter);
+    } else {
+        UpdateListItem(ProductsListView->Items().Item(index), ProductEditFrame->Product());
+    }
     MainTabControl->setCurrentWidget(ListTabItem);
-    FillList(fGroupCod, SearchEdit->text(), PriceFilter);
+}
+
+void TKassaSpravForm::UpdateListItem(TListViewItem *item, const TProduct &p)
+{
+    if (!item)
+        return;
+    if (InColumns()) {
+        // The tile of that code, rebuilt as a new tile would be: the row is read again.
+        for (int i = 1; i <= item->Tag; ++i)
+            if (item->Data(QStringLiteral("ProductCod") + QString::number(i)).toInt() == p.Cod) {
+                FillList(fGroupCod, SearchEdit->text(), PriceFilter);
+                return;
+            }
+        return;
+    }
+    const TCatalogColours &c = Colours();
+    item->Tag = p.Cod;
+    item->SetData(QStringLiteral("NameText"), p.ShortName.isEmpty() ? p.FullName : p.ShortName);
+    item->SetData(QStringLiteral("itsGroup"), p.itsGroup);
+    if (p.itsGroup) {
+        item->SetData(QStringLiteral("CodText"), QStringLiteral("Группа товаров"));
+        item->SetData(QStringLiteral("AlcImage"), 6);
+        if (auto *name = item->Find<TListItemText>(QStringLiteral("NameText")))
+            name->TextColor = c.group;
+    } else {
+        item->SetData(QStringLiteral("PriceText"), p.Price.toString(2));
+        item->SetData(QStringLiteral("CodText"), p.ExtCod + QStringLiteral(" / ") + p.ExchangeCod +
+                                                     QStringLiteral(" / ") + p.AlcCodes.join(QStringLiteral(", ")));
+        const QString vat = p.Nalog >= 0 && p.Nalog < int(Options->NDSList.size()) ? Options->NDSList[size_t(p.Nalog)].fName
+                                                                                  : QString();
+        item->SetData(QStringLiteral("DopDataText"), vat + QStringLiteral(" / Отдел: ") + QString::number(p.Department));
+        item->SetData(QStringLiteral("FavoriteImage"), p.Hot ? 4 : -1);
+        item->SetData(QStringLiteral("WeightImage"), p.Weight ? 10 : -1);
+        if (p.itsAlc())
+            item->SetData(QStringLiteral("AlcImage"), p.fNoAM ? 1 : 0);
+        else
+            item->SetData(QStringLiteral("AlcImage"), -1);
+        item->SetData(QStringLiteral("AkcizText"), !p.itsAlc() && p.ItemType() == 2 ? QStringLiteral("A") : QString());
+        item->SetData(QStringLiteral("BarcodeText"), p.Barcodes.join(QStringLiteral(", ")));
+        // A redrawn row shows no rest until the next reload.
+        if (auto *rests = item->Find<TListItemText>(QStringLiteral("RestsText")))
+            rests->Visible = false;
+    }
+    item->Invalidate();
 }
 
 bool TKassaSpravForm::EditProduct(TProduct &aProduct)
@@ -830,9 +893,14 @@ void TKassaSpravForm::MainTabControlChange()
     GroupedButton->setVisible(list);
     ColumnsButton->setVisible(list);
     OnRestsButton->setVisible(list && (InChoise ? Options->UseRests() : true) && ShowRestsAllowed());
-    HeaderLabel->setText(list ? (InChoise && !m_caption.isEmpty() ? m_caption : QStringLiteral("Товары на кассе"))
-                              : QStringLiteral("Информация о товаре"));
-    SaveButton->setVisible(!list && (UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct)));
+    const bool card = MainTabControl->currentWidget() == InfoTabItem;
+    HeaderLabel->setText(list   ? (InChoise && !m_caption.isEmpty() ? m_caption : QStringLiteral("Товары на кассе"))
+                         : card ? QStringLiteral("Информация о товаре")
+                                : QStringLiteral("Обслуживание справочника"));
+    const bool canSave = card && (UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct));
+    SaveButton->setVisible(canSave);
+    if (DeleteButton)
+        DeleteButton->setVisible(canSave && !inEditProduct);
 }
 
 void TKassaSpravForm::BackButtonClick()
@@ -1010,6 +1078,11 @@ void TKassaSpravForm::onReceiveData(const QString &aData)
                 p.fItemType = 2;
             } else if (type == btMark && p.MarkedType() == mtNotMarked) {
                 p.SetMarkedType(Options->DefaultMarkedType());
+            } else if (type == btAM) {
+                // A mark of a product the EGAIS reference knows fills the card from it.
+                TEGAISProduct egais;
+                if (CatalogEGAISReference().LoadProduct(code, egais))
+                    FillProductFromEGAIS(p, egais, false, true);
             }
             ProductEditFrame->UpdateProductInfo();
         }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "catalog/product.h"
+#include "catalog/ui/catalogegaisreference.h"
 #include "core/currency.h"
 #include "core/db/query.h"
 #include "core/db/sqlcondition.h"
 #include "core/ui/baseform.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -17,6 +21,8 @@ class QTimer;
 class TListView;
 class TListViewItem;
 class TProductEditFrame;
+class TScales;
+
 
 // The register's goods catalogue: goods and groups in rows or tiles, read
 // lazily from the goods query while the list paints, with the groups drawer,
@@ -99,8 +105,47 @@ public:
     void OnColumnClick(TListViewItem *item, int Column);
     void Timer1Timer();
     bool OnListPage() const;
+    bool OnServicePage() const;
+
+    // Editing and upkeep of the catalogue (kassaspravservice.cpp).
+    void AddProductButtonClick();
+    void AddGroupButtonClick();
+    void DeleteButtonClick();
+    void ServiceListBoxItemClick();
+    void ClearSpravListBoxItemClick();
+    void SetNDSListBoxItemClick();
+    void LoadFromEGAISListBoxItemClick();
+    void UpdateFromEGAISListBoxItemClick();
+    void LoadScalesButtonClick();
+    // Fetches the exchange files from FTP; with data there the register menu
+    // starts the goods download (onStartSpravDownload).
+    void ExchangeListBoxItemClick();
+    std::function<void()> onStartSpravDownload;
+    // Uploads one PLU list to the label scales of the index; false on error.
+    bool UploadToLabelScales(int ScalesIndex, int PluListCod);
+    // The label scales of an index (CreateLabelScales unless a test sets it).
+    std::function<std::unique_ptr<TScales>(int)> onCreateLabelScales;
+
+    QPushButton *AddProductButton = nullptr;
+    QPushButton *AddGroupButton = nullptr;
+    QPushButton *DeleteButton = nullptr;
+    QPushButton *ServiceButton = nullptr;
+    QPushButton *CheckAlcListBoxItem = nullptr;
+    QPushButton *ExchangeListBoxItem = nullptr;
+    QPushButton *ProductListsButton = nullptr;
+    QPushButton *LoadScalesButton = nullptr;
+    QWidget *ServiceTabItem = nullptr;
+    QLabel *LastExchangeDateListBoxItem = nullptr;
+    QLabel *LastSyncDateListBoxItem = nullptr;
+    QPushButton *LoadEmptyNamesListBoxItem = nullptr;
+    QPushButton *LoadFromEGAISListBoxItem = nullptr;
+    QPushButton *UpdateFromEGAISListBoxItem = nullptr;
+    QPushButton *SetNDSListBoxItem = nullptr;
+    QPushButton *ClearSpravListBoxItem = nullptr;
     // The card page with the stored card of the code.
     void OpenCard(int cod);
+    // Redraws one row (or the tile of the code) from a saved card.
+    void UpdateListItem(TListViewItem *item, const TProduct &p);
 
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
@@ -119,6 +164,8 @@ private:
     void QueryNext();
     void CloseQuery();
     void EnsureEditFrame();
+    void BuildServicePage();
+    bool CanEditCatalogue() const;
     void SaveButtonClick();
     void EndChoice();
     void setSelection(int index);

@@ -13,6 +13,8 @@
 #include "core/utils.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
+#include "egais/egaisproduct.h"
+#include "egais/egaisservice.h"
 #include "services/getproductinfothread.h"
 
 #include <QCheckBox>
@@ -112,16 +114,19 @@ TProductCreateMasterForm::TProductCreateMasterForm(QWidget *parent) : TBaseForm(
     HotSwitch = toggle("HotSwitch");
     add(QStringLiteral("Избранный товар (F1)"), HotSwitch);
     ExtCodEdit = edit("ExtCodEdit");
-    add(QStringLiteral("Код товара (F2)"), ExtCodEdit);
+    EnterExtCodeButton = button(QStringLiteral("ВК"), "EnterExtCodeButton");
+    add(QStringLiteral("Код товара (F2)"), ExtCodEdit, EnterExtCodeButton);
     WeightSwitch = toggle("WeightSwitch");
     add(QStringLiteral("Весовой / Разливной (F3)"), WeightSwitch);
     GroupNameLabel = new QLabel;
     GroupNameLabel->setObjectName(QStringLiteral("GroupNameLabel"));
     QPushButton *groupPick = button(QStringLiteral("Выбрать"), "GroupChoiseButton");
+    GroupChoiseButton = groupPick;
     QPushButton *groupClear = button(QStringLiteral("Очистить"), "ClearGroupButton");
     add(QStringLiteral("Группа номенклатуры (F4)"), GroupNameLabel, groupPick, groupClear);
     PriceEdit = edit("PriceEdit");
-    add(QStringLiteral("Цена товара (F9)"), PriceEdit);
+    PriceButton = button(QStringLiteral("ВК"), "PriceButton");
+    add(QStringLiteral("Цена товара (F9)"), PriceEdit, PriceButton);
     FreePriceSwitch = toggle("FreePriceSwitch");
     add(QStringLiteral("Свободная цена (F7)"), FreePriceSwitch);
     BarcodesLabel = new QLabel;
@@ -134,14 +139,16 @@ TProductCreateMasterForm::TProductCreateMasterForm(QWidget *parent) : TBaseForm(
     QStringList nds;
     Options->FillNDSList(nds);
     NalogComboBox->addItems(nds);
-    add(QStringLiteral("Ставка НДС"), NalogComboBox);
+    ChoiseNDSButton = button(QStringLiteral("Выбрать ставку (F6)"), "ChoiseNDSButton");
+    add(QStringLiteral("Ставка НДС"), NalogComboBox, ChoiseNDSButton);
     MarkedTypeComboBox = new QComboBox;
     MarkedTypeComboBox->setObjectName(QStringLiteral("MarkedTypeComboBox"));
     MarkedTypeComboBox->setMinimumHeight(TouchButtonHeight);
     QStringList marked;
     FillMarkedTypeList(marked);
     MarkedTypeComboBox->addItems(marked);
-    MarkListBoxItem = add(QStringLiteral("Тип маркировки"), MarkedTypeComboBox);
+    MarkedTypeButton = button(QStringLiteral("Выбрать маркировку (F8)"), "MarkedTypeButton");
+    MarkListBoxItem = add(QStringLiteral("Тип маркировки"), MarkedTypeComboBox, MarkedTypeButton);
     auto *kinds = new QHBoxLayout;
     NoAMButton = button(QStringLiteral("Нет марки (пиво)"), "NoAMButton");
     NotAlcButton = button(QStringLiteral("Не алкоголь"), "NotAlcButton");
@@ -155,6 +162,8 @@ TProductCreateMasterForm::TProductCreateMasterForm(QWidget *parent) : TBaseForm(
         });
         kinds->addWidget(b);
     }
+    ChoiseEGAISButton = button(QStringLiteral("Из справочника ЕГАИС (F12)"), "ChoiseEGAISButton");
+    kinds->insertWidget(2, ChoiseEGAISButton);
     g->addLayout(kinds, row++, 0, 1, 4);
     g->setRowStretch(row, 1);
     g->setColumnStretch(1, 1);
@@ -171,6 +180,11 @@ TProductCreateMasterForm::TProductCreateMasterForm(QWidget *parent) : TBaseForm(
         fProduct->GroupCod = 0;
         GroupNameLabel->clear();
     });
+    connect(EnterExtCodeButton, &QPushButton::clicked, this, [this] { EnterExtCodeButtonClick(); });
+    connect(PriceButton, &QPushButton::clicked, this, [this] { PriceButtonClick(); });
+    connect(ChoiseNDSButton, &QPushButton::clicked, this, [this] { ChoiseNDSButtonClick(); });
+    connect(MarkedTypeButton, &QPushButton::clicked, this, [this] { MarkedTypeButtonClick(); });
+    connect(ChoiseEGAISButton, &QPushButton::clicked, this, [this] { ChoiseEGAISButtonClick(); });
     connect(groupPick, &QPushButton::clicked, this, [this] {
         TProduct group;
         auto *picker = new TKassaSpravForm(this);
@@ -245,6 +259,7 @@ void TProductCreateMasterForm::ShowProduct()
     AlcButton->setChecked(kind == ptAlcohol);
     MarkListBoxItem->setVisible(kind == ptNotAlcohol);
     MarkedTypeComboBox->setVisible(kind == ptNotAlcohol);
+    MarkedTypeButton->setVisible(kind == ptNotAlcohol);
     WeightSwitch->setChecked(p.Weight);
     ExtCodEdit->setText(p.ExtCod);
     HotSwitch->setChecked(p.Hot);
@@ -281,6 +296,7 @@ void TProductCreateMasterForm::KindButtonClick(TProductTypes kind)
     AlcButton->setChecked(kind == ptAlcohol);
     MarkListBoxItem->setVisible(kind == ptNotAlcohol);
     MarkedTypeComboBox->setVisible(kind == ptNotAlcohol);
+    MarkedTypeButton->setVisible(kind == ptNotAlcohol);
 }
 
 void TProductCreateMasterForm::SaveButtonClick()
@@ -397,6 +413,18 @@ void TProductCreateMasterForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::Keyboar
         FreePriceSwitch->toggle();
     } else if (step2 && key == vk::F1 + 4) {
         CreateBarcodeButtonClick();
+    } else if (step2 && key == vk::F1 + 1) {
+        EnterExtCodeButtonClick();
+    } else if (step2 && key == vk::F1 + 3) {
+        GroupChoiseButton->click();
+    } else if (step2 && key == vk::F1 + 5) {
+        ChoiseNDSButtonClick();
+    } else if (step2 && key == vk::F1 + 7) {
+        MarkedTypeButtonClick();
+    } else if (step2 && key == vk::F1 + 8) {
+        PriceButtonClick();
+    } else if (step2 && key == vk::F1 + 11) {
+        ChoiseEGAISButtonClick();
     } else if (step2 && (key == vk::Left || key == vk::Right)) {
         // Left: alcohol -> not alcohol -> beer -> alcohol; Right the other way.
         const TProductTypes order[] = {ptAlcohol, ptNotAlcohol, ptBeer};
@@ -409,4 +437,48 @@ void TProductCreateMasterForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::Keyboar
     } else if (!keyChar.isNull() && key == 0) {
         edit->setText(edit->text() + keyChar);
     }
+}
+
+void TProductCreateMasterForm::EnterExtCodeButtonClick()
+{
+    if (const auto text = UserInteraction().InputText(QStringLiteral("Введите код товара:"), ExtCodEdit->text()))
+        ExtCodEdit->setText(*text);
+}
+
+void TProductCreateMasterForm::PriceButtonClick()
+{
+    if (const auto text = UserInteraction().InputText(QStringLiteral("Введите цену товара:"), PriceEdit->text()))
+        PriceEdit->setText(*text);
+}
+
+void TProductCreateMasterForm::ChoiseNDSButtonClick()
+{
+    QStringList items;
+    for (int i = 0; i < NalogComboBox->count(); ++i)
+        items << NalogComboBox->itemText(i);
+    const int index = UserInteraction().Choice(QStringLiteral("Выберите ставку налога"), items);
+    if (index >= 0 && index < NalogComboBox->count())
+        NalogComboBox->setCurrentIndex(index);
+}
+
+void TProductCreateMasterForm::MarkedTypeButtonClick()
+{
+    if (!MarkedTypeButton->isVisible())
+        return;   // alcohol has no marking type
+    QStringList items;
+    for (int i = 0; i < MarkedTypeComboBox->count(); ++i)
+        items << MarkedTypeComboBox->itemText(i);
+    const int index = UserInteraction().Choice(QStringLiteral("Выберите тип маркировки"), items);
+    if (index >= 0 && index < MarkedTypeComboBox->count())
+        MarkedTypeComboBox->setCurrentIndex(index);
+}
+
+void TProductCreateMasterForm::ChoiseEGAISButtonClick()
+{
+    TEGAISProduct egais;
+    if (!CatalogEGAISReference().PickProduct(this, egais, true))
+        return;
+    ReadControls();
+    FillProductFromEGAIS(*fProduct, egais, true, true);
+    ShowProduct();
 }

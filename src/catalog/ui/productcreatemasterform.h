@@ -48,10 +48,21 @@ public:
     QPushButton *NoAMButton = nullptr;
     QPushButton *NotAlcButton = nullptr;
     QPushButton *AlcButton = nullptr;
+    QPushButton *EnterExtCodeButton = nullptr;
+    QPushButton *PriceButton = nullptr;
+    QPushButton *ChoiseNDSButton = nullptr;
+    QPushButton *MarkedTypeButton = nullptr;
+    QPushButton *ChoiseEGAISButton = nullptr;
+    QPushButton *GroupChoiseButton = nullptr;
 
     void SaveButtonClick();
     void CreateBarcodeButtonClick();
     void KindButtonClick(TProductTypes kind);
+    void EnterExtCodeButtonClick();
+    void PriceButtonClick();
+    void ChoiseNDSButtonClick();
+    void MarkedTypeButtonClick();
+    void ChoiseEGAISButtonClick();
     bool OnStep2() const;
 
 protected:

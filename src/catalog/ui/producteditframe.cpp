@@ -9,10 +9,14 @@
 #include "core/datetimeutils.h"
 #include "core/settings/options.h"
 #include "core/ui/flowlayout.h"
+#include "core/ui/modalloop.h"
+#include "core/ui/printlabelsform.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
+#include "egais/egaisproduct.h"
+#include "egais/egaisservice.h"
 #include "services/getproductinfothread.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
@@ -204,6 +208,10 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     FillMarkedTypeList(markedTypes);
     MarkedTypeComboBox->addItems(markedTypes);
     marked->addWidget(MarkedTypeComboBox, 1);
+    ChoiseEGAISButton = button(QStringLiteral("Из справочника ЕГАИС"), "ChoiseEGAISButton");
+    kinds->addWidget(ChoiseEGAISButton);
+    MarkedTypeButton = button(QStringLiteral("..."), "ChoiseMakedTypeButton");
+    marked->addWidget(MarkedTypeButton);
     kinds->addWidget(MarkedLayout, 1);
     layout->addWidget(KindButtons);
 
@@ -230,6 +238,32 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         g->addWidget(row, g->rowCount(), 0);
         return row;
     };
+    // "ВК": an input dialog for the edit beside it; "...": a choice over the
+    // combo box's items. A control that cannot be edited takes nothing.
+    auto vk = [this](QLineEdit *edit, const char *name, const QString &prompt) {
+        QPushButton *b = button(QStringLiteral("ВК"), name);
+        connect(b, &QPushButton::clicked, this, [edit, prompt] {
+            if (!edit->isEnabled() || edit->isReadOnly())
+                return;
+            if (auto v = UserInteraction().InputText(prompt, edit->text()))
+                edit->setText(*v);
+        });
+        return b;
+    };
+    auto choice = [this](QComboBox *combo, const char *name, const QString &prompt) {
+        QPushButton *b = button(QStringLiteral("..."), name);
+        connect(b, &QPushButton::clicked, this, [combo, prompt] {
+            if (!combo->isEnabled())
+                return;
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            const int index = UserInteraction().Choice(prompt, items);
+            if (index >= 0 && index < combo->count())
+                combo->setCurrentIndex(index);
+        });
+        return b;
+    };
     auto headerRow = [](QGridLayout *g, const QString &caption) {
         auto *label = new QLabel(caption);
         SetTextRole(label, TTextRole::Title, true);
@@ -242,11 +276,12 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     DontUseScaleSwitch = toggle("DontUseScaleSwitch");
     m_dontUseScaleRow = rowOf(g, QStringLiteral("    Не получать вес с подключаемых весов"), DontUseScaleSwitch);
     WeightCodEdit = lineEdit("WeightCodEdit");
-    m_weightCodRow = rowOf(g, QStringLiteral("    Код товара на весах"), WeightCodEdit);
+    m_weightCodRow = rowOf(g, QStringLiteral("    Код товара на весах"), WeightCodEdit,
+                           vk(WeightCodEdit, "WeightCodButton", QStringLiteral("Введите код товара на весах:")));
     HotSwitch = toggle("HotSwitch");
     rowOf(g, QStringLiteral("Избранный товар"), HotSwitch);
     ExtCodEdit = lineEdit("ExtCodEdit");
-    rowOf(g, QStringLiteral("Код товара"), ExtCodEdit);
+    rowOf(g, QStringLiteral("Код товара"), ExtCodEdit, vk(ExtCodEdit, "EnterExtCodeButton", QStringLiteral("Введите код товара:")));
     auto *groupBox = new QWidget;
     auto *gb = new QHBoxLayout(groupBox);
     gb->setContentsMargins(0, 0, 0, 0);
@@ -261,14 +296,16 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     ItemTypeComboBox = combo("ItemTypeComboBox");
     for (const char *t : ItemTypes)
         ItemTypeComboBox->addItem(QString::fromUtf8(t));
-    m_itemTypeRow = rowOf(g, QStringLiteral("Предмет расчета"), ItemTypeComboBox);
+    m_itemTypeRow = rowOf(g, QStringLiteral("Предмет расчета"), ItemTypeComboBox,
+                          choice(ItemTypeComboBox, "ChoiceItemTypeButton", QStringLiteral("Выберите тип предмета расчета")));
     headerRow(g, QStringLiteral("Дополнительные"));
     FullNameEdit = lineEdit("FullNameEdit");
     rowOf(g, QStringLiteral("Наименование для чека"), FullNameEdit);
     ArticleEdit = lineEdit("ArticleEdit");
     rowOf(g, QStringLiteral("Артикул"), ArticleEdit);
     ExchangeCodEdit = lineEdit("ExchangeCodEdit");
-    rowOf(g, QStringLiteral("Код товара в учетной системе"), ExchangeCodEdit);
+    rowOf(g, QStringLiteral("Код товара в учетной системе"), ExchangeCodEdit,
+          vk(ExchangeCodEdit, "EnterExchangeCodButton", QStringLiteral("Введите код товара в УС:")));
     DontCheckRestsSwitch = toggle("DontCheckRestsSwitch");
     rowOf(g, QStringLiteral("Не контролировать остаток"), DontCheckRestsSwitch);
     TaraEdit = combo("TaraEdit", true);
@@ -286,11 +323,13 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     ZeroPriceSwitch = toggle("ZeroPriceSwitch");
     rowOf(g, QStringLiteral("Разрешить продажу по 0 цене"), ZeroPriceSwitch);
     MinPriceEdit = lineEdit("MinPriceEdit");
-    rowOf(g, QStringLiteral("Минимальная цена"), MinPriceEdit);
+    rowOf(g, QStringLiteral("Минимальная цена"), MinPriceEdit,
+          vk(MinPriceEdit, "MinPriceEditButton", QStringLiteral("Введите минимальную цену:")));
     MaxDiscountProcEdit = lineEdit("MaxDiscountProcEdit");
-    rowOf(g, QStringLiteral("Максимальный % скидки"), MaxDiscountProcEdit);
+    rowOf(g, QStringLiteral("Максимальный % скидки"), MaxDiscountProcEdit,
+          vk(MaxDiscountProcEdit, "MaxDiscountProcButton", QStringLiteral("Введите максимальный % скидки:")));
     MarginEdit = lineEdit("MarginEdit");
-    rowOf(g, QStringLiteral("% наценки на товар"), MarginEdit);
+    rowOf(g, QStringLiteral("% наценки на товар"), MarginEdit, vk(MarginEdit, "MarginButton", QStringLiteral("Введите % наценки:")));
 
     g = rows(addTab(DopPricesTabItem, "DopPricesTabItem", QStringLiteral("Реквизиты и цены")));
     auto *shipperBox = new QWidget;
@@ -311,17 +350,22 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     AgentComboBox = combo("AgentComboBox");
     for (const char *a : AgentTypes)
         AgentComboBox->addItem(QString::fromUtf8(a));
-    m_agentRow = rowOf(g, QStringLiteral("Признак агента предмета расчета"), AgentComboBox);
+    m_agentRow = rowOf(g, QStringLiteral("Признак агента предмета расчета"), AgentComboBox,
+                       choice(AgentComboBox, "AgentTypeChoiseButton", QStringLiteral("Выберите признак агента предмета рассчетов")));
     SNOComboBox = combo("SNOComboBox");
     QStringList sno;
     FillSNOList(sno);
     SNOComboBox->addItems(sno);
-    rowOf(g, QStringLiteral("СНО товара"), SNOComboBox);
+    rowOf(g, QStringLiteral("СНО товара"), SNOComboBox,
+          choice(SNOComboBox, "SNOChoiseButton", QStringLiteral("Выберите систему налогооблажения товара")));
     headerRow(g, QStringLiteral("Дополнительные цены товара"));
     for (int i = 0; i < 5; ++i) {
         PriceEdits[i] = lineEdit(i == 0 ? "Price0Edit" : "PriceNEdit");
         PriceEdits[i]->setObjectName(QStringLiteral("Price%1Edit").arg(i));
-        m_priceRows[i] = rowOf(g, i == 0 ? QStringLiteral("Закупочная") : QStringLiteral("Цена %1").arg(i), PriceEdits[i]);
+        QPushButton *b = vk(PriceEdits[i], "Price0Button",
+                            i == 0 ? QStringLiteral("Введите закупочную цену:") : QStringLiteral("Введите цену %1:").arg(i));
+        b->setObjectName(QStringLiteral("Price%1Button").arg(i));
+        m_priceRows[i] = rowOf(g, i == 0 ? QStringLiteral("Закупочная") : QStringLiteral("Цена %1").arg(i), PriceEdits[i], b);
     }
 
     {
@@ -334,6 +378,8 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         tools->addWidget(AddBarcodeButton);
         tools->addWidget(DeleteBarcodesButton);
         tools->addWidget(CreateBarcodeButton);
+        PrintLabelsButton = button(QStringLiteral("Печать этикеток и ценников"), "PrintLabelsButton");
+        tools->addWidget(PrintLabelsButton);
         v->addLayout(tools);
         BarcodesListView = codeList("BarcodesListView");
         v->addWidget(BarcodesListView, 1);
@@ -343,7 +389,19 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         auto *v = new QVBoxLayout(page);
         AlcCodesListView = codeList("AlcCodesListView");
         v->addWidget(new QLabel(QStringLiteral("Коды ЕГАИС")));
+        auto *alcTools = new QHBoxLayout;
+        AddAlcCodeButton = button(QStringLiteral("Добавить"), "AddAlcCodeButton");
+        DeleteAlcCodesButton = button(QStringLiteral("Удалить выбранные"), "DeleteAlcCodesButton");
+        EditAlcCodeButton = button(QStringLiteral("Изменить"), "EditAlcCodeButton");
+        alcTools->addWidget(AddAlcCodeButton);
+        alcTools->addWidget(DeleteAlcCodesButton);
+        alcTools->addWidget(EditAlcCodeButton);
+        v->addLayout(alcTools);
         v->addWidget(AlcCodesListView, 1);
+        EGAISProductNameLabel = new QLabel;
+        EGAISProductNameLabel->setObjectName(QStringLiteral("EGAISProductNameLabel"));
+        EGAISProductNameLabel->setWordWrap(true);
+        v->addWidget(EGAISProductNameLabel);
         auto *gridHolder = new QWidget;
         auto *gg = new QGridLayout(gridHolder);
         gg->setContentsMargins(0, 0, 0, 0);
@@ -354,7 +412,8 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         AlcVolumeEdit = lineEdit("AlcVolumeEdit");
         rowOf(gg, QStringLiteral("Крепость АП"), AlcVolumeEdit);
         OpenBottleQuantityEdit = lineEdit("OpenBottleQuantityEdit");
-        rowOf(gg, QStringLiteral("Объем тары для фиксации вскрытия"), OpenBottleQuantityEdit);
+        rowOf(gg, QStringLiteral("Объем тары для фиксации вскрытия"), OpenBottleQuantityEdit,
+              vk(OpenBottleQuantityEdit, "OpenBottleQuantityButton", QStringLiteral("Введите объем тары для вскрытия:")));
         v->addWidget(gridHolder);
     }
 
@@ -362,12 +421,15 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     GroupRestrictDiscountSwitch = toggle("GroupRestrictDiscountSwitch");
     rowOf(g, QStringLiteral("Запрет скидок"), GroupRestrictDiscountSwitch);
     GroupMaxDiscountProcEdit = lineEdit("GroupMaxDiscountProcEdit");
-    rowOf(g, QStringLiteral("Максимальный % скидки на товары группы"), GroupMaxDiscountProcEdit);
+    rowOf(g, QStringLiteral("Максимальный % скидки на товары группы"), GroupMaxDiscountProcEdit,
+          vk(GroupMaxDiscountProcEdit, "Button2", QStringLiteral("Введите максимальный % скидки:")));
     GroupMarginEdit = lineEdit("GroupMarginEdit");
-    rowOf(g, QStringLiteral("% наценки на товары группы"), GroupMarginEdit);
+    rowOf(g, QStringLiteral("% наценки на товары группы"), GroupMarginEdit,
+          vk(GroupMarginEdit, "Button3", QStringLiteral("Введите % наценки:")));
     GroupSNOComboBox = combo("GroupSNOComboBox");
     GroupSNOComboBox->addItems(sno);
-    rowOf(g, QStringLiteral("СНО товара в группе"), GroupSNOComboBox);
+    rowOf(g, QStringLiteral("СНО товара в группе"), GroupSNOComboBox,
+          choice(GroupSNOComboBox, "GroupSNOChoiceButton", QStringLiteral("Выберите систему налогооблажения группы")));
     auto *parentBox = new QWidget;
     auto *pb = new QHBoxLayout(parentBox);
     pb->setContentsMargins(0, 0, 0, 0);
@@ -407,6 +469,23 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
             PriceEdit->setText(*v);
     });
     connect(AddBarcodeButton, &QPushButton::clicked, this, [this] { AddBarcodeButtonClick(); });
+    connect(AddAlcCodeButton, &QPushButton::clicked, this, [this] { AddAlcCodeButtonClick(); });
+    connect(PrintLabelsButton, &QPushButton::clicked, this, [this] { PrintLabelsButtonClick(); });
+    connect(DeleteAlcCodesButton, &QPushButton::clicked, this, [this] { DeleteAlcCodesButtonClick(); });
+    connect(EditAlcCodeButton, &QPushButton::clicked, this, [this] { EditAlcCodeButtonClick(); });
+    connect(ChoiseEGAISButton, &QPushButton::clicked, this, [this] { ChoiseEGAISButtonClick(); });
+    connect(MarkedTypeButton, &QPushButton::clicked, this, [this] {
+        QStringList items;
+        for (int i = 0; i < MarkedTypeComboBox->count(); ++i)
+            items << MarkedTypeComboBox->itemText(i);
+        const int index = UserInteraction().Choice(QStringLiteral("Выберите тип маркировки товара"), items);
+        if (index >= 0 && index < MarkedTypeComboBox->count())
+            MarkedTypeComboBox->setCurrentIndex(index);
+    });
+    AlcCodesListView->OnItemClick = [this](QObject *, TListViewItem *item) {
+        if (item)
+            ShowEGAISProductName(item->Text());
+    };
     connect(DeleteBarcodesButton, &QPushButton::clicked, this, [this] { DeleteBarcodesButtonClick(); });
     connect(CreateBarcodeButton, &QPushButton::clicked, this, [this] { CreateBarcodeButtonClick(); });
     connect(UpdateFromCloudButton, &QPushButton::clicked, this, [this] { UpdateFromCloudButtonClick(); });
@@ -528,6 +607,7 @@ void TProductEditFrame::applyKind()
     m_taraRow->setVisible(kind != ptAlcohol);
     m_itemTypeRow->setVisible(!egais);
     MarkedLayout->setVisible(Options->UseMarkir() && !egais);
+    ChoiseEGAISButton->setVisible(egais && !fProduct->itsGroup);
     for (QPushButton *b : m_tabButtons)
         if (b->property("tabPage").value<QObject *>() == EGAISTabItem)
             b->setVisible(egais && !fProduct->itsGroup);
@@ -636,6 +716,9 @@ void TProductEditFrame::UpdateProductInfo()
     AddBarcodeButton->setEnabled(edit);
     DeleteBarcodesButton->setEnabled(edit);
     CreateBarcodeButton->setEnabled(edit);
+    for (QPushButton *b : {AddAlcCodeButton, DeleteAlcCodesButton, EditAlcCodeButton, ChoiseEGAISButton})
+        b->setEnabled(edit);
+    EGAISProductNameLabel->clear();
     ShowTab(ParamsTabItem);
     ShortNameEdit->setFocus();
 }
@@ -886,4 +969,77 @@ void TProductEditFrame::pickGroup(bool parent)
     fProduct->GroupCod = group.Cod;
     fProduct->GroupName = group.ShortName;
     (parent ? GroupGroupNameLabel : GroupNameLabel)->setText(group.ShortName);
+}
+
+void TProductEditFrame::ShowEGAISProductName(const QString &alcCode)
+{
+    EGAISProductNameLabel->clear();
+    TEGAISProduct egais;
+    if (CatalogEGAISReference().LoadProduct(alcCode, egais))
+        EGAISProductNameLabel->setText(QStringList{egais.FullName, egais.Capacity, egais.AlcVolume, egais.Producer.ShortName}
+                                           .join(u' ')
+                                           .trimmed());
+}
+
+void TProductEditFrame::AddAlcCodeButtonClick()
+{
+    if (!canEditBarcodes())
+        return;
+    TEGAISProduct egais;
+    if (!CatalogEGAISReference().PickProduct(window(), egais, true) || egais.AlcCod.isEmpty())
+        return;
+    fProduct->AddAlcCode(egais.AlcCod);
+    refillAlcCodes();
+}
+
+void TProductEditFrame::DeleteAlcCodesButtonClick()
+{
+    if (!canEditBarcodes())
+        return;
+    QStringList checked;
+    for (int i = 0; i < AlcCodesListView->ItemCount(); ++i)
+        if (AlcCodesListView->Items().Item(i)->Checked())
+            checked << AlcCodesListView->Items().Item(i)->Text();
+    for (const QString &c : checked)
+        fProduct->AlcCodes.removeAll(c);
+    refillAlcCodes();
+}
+
+void TProductEditFrame::EditAlcCodeButtonClick()
+{
+    if (!canEditBarcodes())
+        return;
+    const int index = AlcCodesListView->ItemIndex();
+    if (index < 0 || index >= AlcCodesListView->ItemCount())
+        return;
+    const QString old = AlcCodesListView->Items().Item(index)->Text();
+    const auto text = UserInteraction().InputText(QStringLiteral("Изменить алкокод:"), old);
+    if (!text || text->trimmed().isEmpty())
+        return;
+    const qsizetype at = fProduct->AlcCodes.indexOf(old);
+    if (at >= 0)
+        fProduct->AlcCodes[at] = text->trimmed();
+    refillAlcCodes();
+}
+
+void TProductEditFrame::ChoiseEGAISButtonClick()
+{
+    if (!canEditBarcodes())
+        return;
+    TEGAISProduct egais;
+    if (!CatalogEGAISReference().PickProduct(window(), egais, true))
+        return;
+    SetProductData();
+    FillProductFromEGAIS(*fProduct, egais, false, true);
+    UpdateProductInfo();
+}
+
+void TProductEditFrame::PrintLabelsButtonClick()
+{
+    // The labels show the stored card.
+    if (!SaveProduct() || fProduct->Cod <= 0)
+        return;
+    auto *labels = new TPrintLabelsForm(*DBKassaDataModule, window());
+    labels->PrintProduct(fProduct->Cod, 1);
+    RunModal(labels);
 }

@@ -41,6 +41,14 @@ public:
     // The handlers of the buttons, as a tap runs them.
     void CreateBarcodeButtonClick();
     void AddBarcodeButtonClick();
+    // The EGAIS codes of the card: picked from the EGAIS reference, edited, removed.
+    void AddAlcCodeButtonClick();
+    void DeleteAlcCodesButtonClick();
+    void EditAlcCodeButtonClick();
+    void ChoiseEGAISButtonClick();
+    void ShowEGAISProductName(const QString &alcCode);
+    // Saves the card, then its shelf label (one copy) in the label printing screen.
+    void PrintLabelsButtonClick();
     void DeleteBarcodesButtonClick();
     void KindButtonClick(TProductTypes kind);
     void UpdateFromCloudButtonClick();
@@ -105,6 +113,13 @@ public:
     QPushButton *CreateBarcodeButton = nullptr;
     // EGAIS
     TListView *AlcCodesListView = nullptr;
+    QPushButton *AddAlcCodeButton = nullptr;
+    QPushButton *PrintLabelsButton = nullptr;
+    QPushButton *DeleteAlcCodesButton = nullptr;
+    QPushButton *EditAlcCodeButton = nullptr;
+    QPushButton *ChoiseEGAISButton = nullptr;
+    QPushButton *MarkedTypeButton = nullptr;
+    QLabel *EGAISProductNameLabel = nullptr;
     QLineEdit *ProductVCodeEdit = nullptr;
     QLineEdit *CapacityEdit = nullptr;
     QLineEdit *AlcVolumeEdit = nullptr;

@@ -3,6 +3,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "core/log.h"
+#include "core/report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"
@@ -320,8 +321,18 @@ void TProductListsForm::ClearButtonClick()
 
 void TProductListsForm::PrintButtonClick()
 {
-    if (onPreviewReport)
+    if (onPreviewReport) {
         onPreviewReport(QString::fromLatin1(ReportTemplate), {{QStringLiteral("DocNumber"), ProductList.Cod}});
+        return;
+    }
+    // The register database's preview of the shipped template.
+    TReportDataModule report;
+    if (!report.LoadReport(QString::fromLatin1(ReportTemplate))) {
+        ShowMessageDialog(QStringLiteral("Не найден шаблон отчета ") + QString::fromLatin1(ReportTemplate), this);
+        return;
+    }
+    report.AddVariable(QStringLiteral("DocNumber"), QString::number(ProductList.Cod), QStringLiteral("PLU"));
+    report.PrintLoadedReport(true, this);
 }
 
 void TProductListsForm::redrawEntries()

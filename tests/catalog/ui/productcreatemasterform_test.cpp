@@ -1,11 +1,15 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/ui/productcreatemasterform.h"
+#include "catalog/ui/catalogegaisreference.h"
 #include "core/barcodeutils.h"
+#include "egais/egaisproduct.h"
+#include "kit/scriptedinteraction.h"
 #include "egais/egais.h"
 #include "services/getproductinfothread.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -134,6 +138,54 @@ TEST_P(ProductCreateMasterTest, CreatedBarcodeStoresTheCardAndSkipsTakenCodes)
     form->CreateBarcodeButtonClick();
     const QString first = MakeEAN13(Options->ProductBarcodePrefix(), count("select max(Cod) from Products"));
     EXPECT_TRUE(form->BarcodesLabel->text().contains(first)) << form->BarcodesLabel->text().toStdString();
+}
+
+// The EGAIS picker of the test: one product of the reference tables.
+struct PickingReference : TCatalogEGAISReference {
+    QString pick;
+    bool PickProduct(QWidget *, TEGAISProduct &p, bool) override { return !pick.isEmpty() && LoadProduct(pick, p); }
+};
+
+TEST_P(ProductCreateMasterTest, FunctionKeysOpenTheirDialogs)
+{
+    using kit::ScriptedInteraction;
+    form->onReceiveData(QString());
+    ASSERT_TRUE(form->OnStep2());
+    form->KindButtonClick(ptNotAlcohol);   // only goods other than alcohol have a marking type
+    const QString marked = form->MarkedTypeComboBox->itemText(3);
+    QStringList vat;
+    Options->FillNDSList(vat);
+    ASSERT_GE(vat.size(), 3);
+    {
+        ScriptedInteraction script({ScriptedInteraction::type("Введите код товара:", "К-17"),
+                                    ScriptedInteraction::type("Введите цену товара:", "77.50"),
+                                    ScriptedInteraction::choose("Выберите ставку налога", vat[2]),
+                                    ScriptedInteraction::choose("Выберите тип маркировки", marked)});
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_F9, Qt::Key_F6, Qt::Key_F8}) {
+            QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(form->FullNameEdit, &e);
+        }
+    }
+    EXPECT_EQ(form->ExtCodEdit->text(), "К-17");
+    EXPECT_EQ(form->PriceEdit->text(), "77.50");
+    EXPECT_EQ(form->NalogComboBox->currentIndex(), 2);
+    EXPECT_EQ(form->MarkedTypeComboBox->currentIndex(), 3);
+
+    // F12: the card from the chosen EGAIS product, the operator's price kept.
+    const QString table = isPostgres() ? "EGAISProducts" : "EGAIS.EGAISProducts";
+    kassa->KassaDatabase.exec("insert into " + table + " (AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                              "values ('0000000000000000077', 'Водка «Озерная»', 'Водка Озерная', '0.5000', '40.000', '200')");
+    PickingReference reference;
+    SetCatalogEGAISReference(&reference);
+    QKeyEvent none(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(form->FullNameEdit, &none);   // nothing chosen: nothing changes
+    EXPECT_EQ(form->FullNameEdit->text(), "");
+    reference.pick = "0000000000000000077";
+    form->ChoiseEGAISButton->click();
+    SetCatalogEGAISReference(nullptr);
+    EXPECT_EQ(form->FullNameEdit->text(), "Водка Озерная 0.5000");
+    EXPECT_EQ(form->PriceEdit->text(), "77.50");
+    EXPECT_TRUE(form->AlcButton->isChecked());
 }
 
 MIRVALT_DB_TEST_SUITE(ProductCreateMasterTest);

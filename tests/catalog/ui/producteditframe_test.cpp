@@ -1,6 +1,13 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/ui/producteditframe.h"
+#include "catalog/ui/catalogegaisreference.h"
 #include "core/barcodeutils.h"
+#include "core/ui/printlabelsform.h"
+#include "backoffice/restdoc.h"
+#include "egais/egaisproduct.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 #include "kit/scriptedinteraction.h"
 #include "services/getproductinfothread.h"
 
@@ -13,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 
 namespace {
@@ -198,6 +206,106 @@ TEST_P(ProductEditFrameTest, BeerAndAlcoholAreNeverMarked)
     EXPECT_TRUE(frame->SaveProduct());
     EXPECT_EQ(stored(cod).MarkedType(), mtNotMarked);
     EXPECT_EQ(stored(cod).ProductType(), ptBeer);
+}
+
+TEST_P(ProductEditFrameTest, DialogButtonsFillTheirFields)
+{
+    frame->NewProduct(0);
+    struct Case {
+        const char *button, *prompt, *typed;
+        QLineEdit *edit;
+    };
+    const Case cases[] = {
+        {"EnterExtCodeButton", "Введите код товара:", "К-5", frame->ExtCodEdit},
+        {"EnterExchangeCodButton", "Введите код товара в УС:", "УС-9", frame->ExchangeCodEdit},
+        {"WeightCodButton", "Введите код товара на весах:", "77", frame->WeightCodEdit},
+        {"MinPriceEditButton", "Введите минимальную цену:", "12.50", frame->MinPriceEdit},
+        {"MaxDiscountProcButton", "Введите максимальный % скидки:", "15", frame->MaxDiscountProcEdit},
+        {"MarginButton", "Введите % наценки:", "30", frame->MarginEdit},
+        {"Price3Button", "Введите цену 3:", "99", frame->PriceEdits[3]},
+        {"OpenBottleQuantityButton", "Введите объем тары для вскрытия:", "0.7", frame->OpenBottleQuantityEdit},
+    };
+    for (const Case &c : cases) {
+        auto *b = frame->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(b, nullptr) << c.button;
+        EXPECT_EQ(b->text(), "ВК");
+        ScriptedInteraction script({ScriptedInteraction::type(QString::fromUtf8(c.prompt), QString::fromUtf8(c.typed))});
+        b->click();
+        EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.typed)) << c.button;
+    }
+    QStringList sno;
+    for (int i = 0; i < frame->SNOComboBox->count(); ++i)
+        sno << frame->SNOComboBox->itemText(i);
+    ScriptedInteraction script({ScriptedInteraction::choose("Выберите систему налогооблажения товара", sno.last())});
+    frame->findChild<QPushButton *>("SNOChoiseButton")->click();
+    EXPECT_EQ(frame->SNOComboBox->currentIndex(), sno.size() - 1);
+}
+
+// The EGAIS picker of the test: a product of the reference tables.
+struct PickingReference : TCatalogEGAISReference {
+    QString pick;
+    bool PickProduct(QWidget *, TEGAISProduct &p, bool) override { return !pick.isEmpty() && LoadProduct(pick, p); }
+};
+
+TEST_P(ProductEditFrameTest, EgaisCodesArePickedEditedAndRemoved)
+{
+    catalogtest::createEgaisTables(kassa->KassaDatabase);
+    const QString table = isPostgres() ? "EGAISProducts" : "EGAIS.EGAISProducts";
+    kassa->KassaDatabase.exec("insert into " + table + " (AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                              "values ('0000000000000000011', 'Пиво Светлое', 'Пиво', '0.5', '4.5', '261')");
+    TProduct p;
+    p.ShortName = "пиво";
+    p.SetProductType(ptBeer);
+    const int cod = kassa->SaveProduct(p, false);
+    frame->FillProductInfo(cod);
+    ASSERT_TRUE(frame->ChoiseEGAISButton->isVisible());
+    PickingReference reference;
+    SetCatalogEGAISReference(&reference);
+    frame->AddAlcCodeButtonClick();   // nothing chosen: nothing added
+    EXPECT_TRUE(frame->Product().AlcCodes.isEmpty());
+    reference.pick = "0000000000000000011";
+    frame->AddAlcCodeButtonClick();
+    ASSERT_EQ(frame->AlcCodesListView->ItemCount(), 1);
+    frame->AlcCodesListView->OnItemClick(frame->AlcCodesListView, frame->AlcCodesListView->Items().Item(0));
+    EXPECT_EQ(frame->EGAISProductNameLabel->text(), "Пиво Светлое 0.5 4.5");
+
+    frame->AlcCodesListView->SetItemIndex(0);
+    {
+        ScriptedInteraction script({ScriptedInteraction::type("Изменить алкокод:", "0000000000000000012")});
+        frame->EditAlcCodeButtonClick();
+    }
+    EXPECT_EQ(frame->Product().AlcCodes, QStringList{"0000000000000000012"});
+    frame->ChoiseEGAISButtonClick();   // names from EGAIS, codes kept and the chosen one added
+    EXPECT_EQ(frame->ShortNameEdit->text(), "Пиво 0.5");
+    EXPECT_EQ(frame->Product().AlcCodes, (QStringList{"0000000000000000012", "0000000000000000011"}));
+    frame->AlcCodesListView->Items().Item(0)->SetChecked(true);
+    frame->DeleteAlcCodesButtonClick();
+    EXPECT_EQ(frame->Product().AlcCodes, QStringList{"0000000000000000011"});
+    SetCatalogEGAISReference(nullptr);
+}
+
+TEST_P(ProductEditFrameTest, PrintingLabelsStoresTheCardFirst)
+{
+    frame->NewProduct(0);
+    frame->ShortNameEdit->setText("Яблоки");
+    frame->PriceEdit->setText("89.90");
+    QPointer<TPrintLabelsForm> shown;
+    int rows = -1;
+    QTimer::singleShot(50, qApp, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TPrintLabelsForm *>(w); f && f->isVisible()) {
+                shown = f;
+                rows = int(f->Labels.RestDoc.Rows.size());
+                f->close();
+            }
+    });
+    {
+        ScriptedInteraction script({ScriptedInteraction::answer("Для товара не указан ШТРИХКОД", "OK")});
+        frame->PrintLabelsButton->click();
+    }
+    EXPECT_EQ(rows, 1);
+    EXPECT_GT(frame->Product().Cod, 0);
+    EXPECT_EQ(stored(frame->Product().Cod).ShortName, "Яблоки");
 }
 
 MIRVALT_DB_TEST_SUITE(ProductEditFrameTest);

@@ -2,6 +2,7 @@
 #include "catalog/product.h"
 #include "catalog/ui/productlistsform.h"
 #include "catalogui.h"
+#include "core/report/reportdatamodule.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 
 using namespace catalogui;
@@ -267,6 +269,61 @@ TEST_P(ProductListsTest, DeletingAsksFirst)
         EXPECT_EQ(count("select count(*) from ProductPLULists"), ok ? 0 : 1);
         EXPECT_EQ(form->OnListTab(), ok);
     }
+}
+
+// The screens of the report engine, exporting what would be previewed.
+struct PdfScreens : IReportScreens {
+    QString file;
+    int shown = 0;
+    void ShowPreview(TReportDataModule &module, QObject *, const TReport *) override
+    {
+        ++shown;
+        EXPECT_TRUE(module.Export(TReportExport::PDF, file, false));
+    }
+    void ShowDesigner(TReportDataModule &, QObject *) override {}
+};
+
+TEST_P(ProductListsTest, PrintShowsEachEntryOfTheStoredList)
+{
+    TProductPLUList list;
+    list.Name = "Весы 1";
+    list.Add()->PLU = 2;
+    list.PLUList[0]->Product.Cod = apples;
+    list.Add()->PLU = 1;
+    list.PLUList[1]->Product.Cod = cheese;
+    kassa->SaveProductPLUList(list);
+    TProductPLUList other;   // another list's entry is not printed
+    other.Name = "Весы 2";
+    other.Add()->PLU = 3;
+    other.PLUList[0]->Product.Cod = bread;
+    kassa->SaveProductPLUList(other);
+
+    Options->SetRealPath(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/"));
+    PdfScreens screens;
+    screens.file = folder() + "/plu.pdf";
+    SetReportScreens(&screens);
+    form->onPreviewReport = nullptr;
+    form->ProductList.Cod = list.Cod;
+    form->PrintButton->click();
+    SetReportScreens(nullptr);
+    ASSERT_EQ(screens.shown, 1);
+
+    QProcess p;
+    p.start("pdftotext", {"-layout", screens.file, "-"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Весы 1")) << text.toStdString();
+    const QStringList lines = text.split('\n');
+    auto row = [&](const QString &name) {
+        for (const QString &l : lines)
+            if (l.contains(name))
+                return l.simplified();
+        return QString();
+    };
+    EXPECT_EQ(row("Сыр"), "1 Сыр 7 10.00");
+    EXPECT_EQ(row("Яблоки"), "2 Яблоки 5 89.90");
+    EXPECT_LT(text.indexOf("Сыр"), text.indexOf("Яблоки"));   // in PLU order
+    EXPECT_FALSE(text.contains("Хлеб"));
 }
 
 MIRVALT_DB_TEST_SUITE(ProductListsTest);

@@ -1,0 +1,256 @@
+#include "catalog/catalogtestsupport.h"
+#include "catalog/ui/catalogegaisreference.h"
+#include "catalog/ui/kassaspravcheckform.h"
+#include "catalog/userrights.h"
+#include "core/ui/basedialogform.h"
+#include "core/ui/messagedialogform.h"
+#include "egais/egaisproduct.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemimage.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+// The organisation, its rests date and the EGAIS picker of the test.
+struct TestReference : TCatalogEGAISReference {
+    QString FSRARID() override { return QStringLiteral("030000000001"); }
+    QDateTime RestsDate() override { return QDateTime(QDate(2026, 3, 1), QTime(9, 0)); }
+    bool PickProduct(QWidget *, TEGAISProduct &p, bool onlyWithRests) override
+    {
+        pickedWithRests = onlyWithRests;
+        if (pick.isEmpty())
+            return false;
+        return LoadProduct(pick, p);
+    }
+    QString pick;
+    bool pickedWithRests = false;
+};
+
+class KassaSpravCheckTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Options->SetUseUsers(false);
+        DBKassaDataModule = kassa.get();
+        SetCatalogEGAISReference(&reference);
+        catalogtest::createEgaisTables(kassa->KassaDatabase);
+        prefix = isPostgres() ? "" : "EGAIS.";
+        exec("insert into " + prefix + "EGAISContragents (Cod, ShortName) values (1, 'Пивзавод')");
+        egaisProduct(1, "0300000000000000001", "Пиво Светлое", "Packed");
+        egaisProduct(2, "0300000000000000002", "Пиво Разливное", "Unpacked");
+        egaisProduct(3, "0300000000000000003", "Пиво Темное", "Packed");
+        // Rests of the organisation on its last date; another date and another organisation do not count.
+        rest(1, "030000000001", reference.RestsDate(), 12.5);
+        rest(1, "030000000001", reference.RestsDate().addDays(-1), 100);
+        rest(2, "030000000009", reference.RestsDate(), 7);
+        rest(3, "030000000001", reference.RestsDate(), 4);
+
+        beer = goods("Пиво Жигули", true, {"4600000000035"});
+        link(beer, "0300000000000000001");
+        link(beer, "0300000000000000002");
+        kvass = goods("Пиво Бочковое", true, {});
+        goods("Водка Тест", false, {"4600000000042"});   // sold with a mark: never listed
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->close();
+        settle();
+        SetCatalogEGAISReference(nullptr);
+        DBKassaDataModule = nullptr;
+        KassaDBTest::TearDown();
+    }
+    void exec(const QString &sql, const std::vector<std::pair<QString, db::Value>> &binds = {})
+    {
+        db::Query q(kassa->KassaDatabase, sql);
+        for (const auto &[n, v] : binds)
+            q.bind(n, v);
+        q.exec();
+    }
+    void egaisProduct(int cod, const QString &alc, const QString &name, const QString &unit)
+    {
+        exec("insert into " + prefix +
+                 "EGAISProducts (Cod, AlcCod, FullName, ShortName, ProducerCod, Capacity, AlcVolume, ProductVCode, UnitType) "
+                 "values (:C, :A, :N, :N, 1, '0.5', '4.5', '261', :U)",
+             {{"C", cod}, {"A", alc}, {"N", name}, {"U", unit}});
+    }
+    void rest(int productCod, const QString &fsrarid, const QDateTime &date, double quantity)
+    {
+        exec("insert into " + prefix + "Rests (ProductCod, FSRARID, RestsDate, Quantity) values (:P, :F, :D, :Q)",
+             {{"P", productCod}, {"F", fsrarid}, {"D", date}, {"Q", quantity}});
+    }
+    int goods(const QString &name, bool withoutMark, const QStringList &barcodes)
+    {
+        TProduct p;
+        p.ShortName = name;
+        p.FullName = name;
+        p.SetProductType(withoutMark ? ptBeer : ptAlcohol);
+        p.Price = catalogtest::money("120");
+        for (const QString &b : barcodes)
+            p.AddBarcode(b);
+        return kassa->SaveProduct(p, false);
+    }
+    void link(int cod, const QString &alc) { kassa->AddProductAlcCode(cod, alc); }
+    void open()
+    {
+        form = new TKassaSpravCheckForm;
+        form->resize(1024, 768);
+        form->show();
+        settle();
+        paint();
+    }
+    void paint()
+    {
+        form->ProductsListView->viewport()->repaint();
+        settle();
+    }
+    QString text(int row, const char *name)
+    {
+        auto *t = form->ProductsListView->Items().Item(row)->Find<TListItemText>(QString::fromLatin1(name));
+        return t && t->Visible ? t->Text : QStringLiteral("<hidden>");
+    }
+    QStringList names()
+    {
+        paint();
+        QStringList r;
+        for (int i = 0; i < form->ProductsListView->ItemCount(); ++i)
+            r << text(i, "NameText");
+        return r;
+    }
+    void tapImage(int row)
+    {
+        form->ProductsListViewItemClickEx(row, form->ProductsListView->Items().Item(row), "DeleteImage");
+    }
+
+    TestReference reference;
+    QString prefix;
+    int beer = 0, kvass = 0;
+    QPointer<TKassaSpravCheckForm> form;
+};
+
+TEST_P(KassaSpravCheckTest, ListsGoodsWithoutMarkWithTheirLinkedProducts)
+{
+    Options->SetKassaClassicStyle(true);   // the light style's colours
+    open();
+    EXPECT_EQ(form->HeaderLabel->text(), "Проверка товаров кассы");
+    ASSERT_EQ(names(), (QStringList{"Пиво Бочковое", "Пиво Жигули", "     Пиво Разливное / Пивзавод",
+                                    "     Пиво Светлое / Пивзавод"}));
+    EXPECT_EQ(text(1, "PriceText"), "120.00 р.");
+    EXPECT_EQ(text(1, "BarcodeText"), "4600000000035");
+    EXPECT_EQ(form->ProductsListView->Items().Item(1)->Tag, beer);
+    TListViewItem *draught = form->ProductsListView->Items().Item(2);
+    EXPECT_EQ(draught->Tag, -1);
+    EXPECT_EQ(draught->Height(), 80);
+    EXPECT_EQ(text(2, "CodText"), "    0300000000000000002 / 0.5 / 4.5%");
+    // No rest of this organisation on its date: 0 in red; draught in decalitres.
+    EXPECT_EQ(text(2, "RestsText"), "0 дал");
+    EXPECT_EQ(draught->Find<TListItemText>("RestsText")->TextColor, QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(text(3, "RestsText"), "12.5 шт");
+    EXPECT_EQ(form->ProductsListView->Items().Item(3)->Find<TListItemText>("RestsText")->TextColor,
+              QColor(0x00, 0x00, 0xFF));
+    EXPECT_EQ(draught->Find<TListItemText>("NameText")->TextColor, QColor(0x00, 0x80, 0x00));
+
+    // Goods sold with a mark are not found by search either.
+    form->SearchEdit->setText("Водка");
+    EXPECT_EQ(names(), QStringList{});
+    form->SearchEdit->setText("Жигули");
+    EXPECT_EQ(names().size(), 3);
+}
+
+TEST_P(KassaSpravCheckTest, FiltersDropTheSearchText)
+{
+    goods("Пиво Без Всего", true, {});
+    open();
+    form->SearchEdit->setText("Жигули");
+    ASSERT_EQ(names().size(), 3);
+    form->NotLinkedRadioButton->setChecked(true);
+    // Reloaded without the search text, which the field still shows.
+    EXPECT_EQ(form->SearchEdit->text(), "Жигули");
+    EXPECT_EQ(names(), (QStringList{"Пиво Без Всего", "Пиво Бочковое"}));
+    kassa->KassaDatabase.exec("insert into Barcodes (ProductCod, Cod) values (:P, '4600000000059')", {{"P", kvass}});
+    form->NoBarcodeCheckBox->setChecked(true);
+    EXPECT_EQ(names(), QStringList{"Пиво Без Всего"});
+    form->AllRadioButton->setChecked(true);
+    EXPECT_EQ(names(), QStringList{"Пиво Без Всего"});
+}
+
+TEST_P(KassaSpravCheckTest, RemovingALinkRemovesOnlyThatCodeRow)
+{
+    open();
+    ASSERT_EQ(names().size(), 4);
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(50, qApp, [this, ok] {
+            const QList<TBaseDialogForm *> dialogs = TBaseDialogForm::DialogsOver(form);
+            ASSERT_FALSE(dialogs.isEmpty());
+            auto *d = qobject_cast<TMessageDialogForm *>(dialogs.last());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->Title->text(), "Удалить код алкогольной продукции у товара?");
+            (ok ? d->bOk : d->bCancel)->click();
+        });
+        tapImage(2);
+        QTest::qWait(150);
+        settle();
+    }
+    EXPECT_EQ(names(), (QStringList{"Пиво Бочковое", "Пиво Жигули", "     Пиво Светлое / Пивзавод"}));
+    EXPECT_EQ(kassa->GetAlcCodeCount("0300000000000000002"), 0);
+    EXPECT_EQ(kassa->GetAlcCodeCount("0300000000000000001"), 1);
+}
+
+TEST_P(KassaSpravCheckTest, LinkingPutsTheProductBelowItsGoods)
+{
+    open();
+    ASSERT_EQ(names().size(), 4);
+    tapImage(0);   // nothing chosen: nothing added
+    EXPECT_TRUE(reference.pickedWithRests);
+    EXPECT_EQ(names().size(), 4);
+    reference.pick = "0300000000000000003";
+    tapImage(0);
+    ASSERT_EQ(names().size(), 5);
+    EXPECT_EQ(text(1, "NameText"), "     Пиво Темное / ");
+    EXPECT_EQ(text(1, "RestsText"), "4 шт");
+    EXPECT_EQ(form->ProductsListView->Items().Item(1)->Data("ProductCode").toInt(), kvass);
+    EXPECT_EQ(kassa->GetAlcCodeCount("0300000000000000003"), 1);
+}
+
+TEST_P(KassaSpravCheckTest, NobodyLoggedInMayNotEditLinks)
+{
+    Options->SetUseUsers(true);
+    open();
+    ASSERT_EQ(names().size(), 4);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_FALSE(form->ProductsListView->Items().Item(row)->Data("DeleteImage").isValid()) << row;
+    reference.pick = "0300000000000000003";
+    tapImage(0);
+    tapImage(2);
+    settle();
+    EXPECT_TRUE(TBaseDialogForm::DialogsOver(form).isEmpty());
+    EXPECT_EQ(names().size(), 4);
+    EXPECT_EQ(kassa->GetAlcCodeCount("0300000000000000003"), 0);
+}
+
+MIRVALT_DB_TEST_SUITE(KassaSpravCheckTest);
+
+} // namespace
