@@ -9,6 +9,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/flowlayout.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
@@ -167,7 +168,7 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     list->addWidget(ProductsListView, 1);
     ProductsListToolBar = new QWidget(ListTabItem);
     ProductsListToolBar->setObjectName(QStringLiteral("ProductsListToolBar"));
-    new QHBoxLayout(ProductsListToolBar);
+    new TFlowLayout(ProductsListToolBar, 6);   // the buttons wrap on a narrow screen
     // Its buttons come with the editing of the catalogue.
     ProductsListToolBar->hide();
     list->addWidget(ProductsListToolBar);

@@ -104,7 +104,7 @@ bool TKassaSpravForm::OnServicePage() const
 
 void TKassaSpravForm::BuildServicePage()
 {
-    auto *bar = static_cast<QHBoxLayout *>(ProductsListToolBar->layout());
+    QLayout *bar = ProductsListToolBar->layout();
     bar->setContentsMargins(6, 6, 6, 6);
     auto button = [&](const QString &text, const QString &name) {
         auto *b = new QPushButton(text, ProductsListToolBar);
@@ -122,7 +122,6 @@ void TKassaSpravForm::BuildServicePage()
     CheckAlcListBoxItem = button(QStringLiteral("Проверка ПИВА"), QStringLiteral("CheckAlcListBoxItem"));
     ExchangeListBoxItem = button(QStringLiteral("Обмен с учетной системой"), QStringLiteral("ExchangeListBoxItem"));
     ServiceButton = button(QStringLiteral("Обслуживание"), QStringLiteral("ServiceButton"));
-    bar->addStretch(1);
     const bool canAdd = CanEditCatalogue();
     AddProductButton->setVisible(canAdd);
     AddGroupButton->setVisible(canAdd);

@@ -98,6 +98,9 @@ QComboBox *combo(const char *name, bool editable = false)
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(editable);
     c->setMinimumHeight(TouchHeight);
+    // Long item texts (tax rates, marking kinds) must not widen the card past a 1024 px screen.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
     SetTextRole(c, TTextRole::Body);
     return c;
 }
