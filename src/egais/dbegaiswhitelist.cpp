@@ -148,7 +148,7 @@ void TDBEGAISDataModule::MarkEGAISDocsAsUnsended(const QString &aFSRARID, const 
 void TDBEGAISDataModule::LoadMarksFromCSV(const QString &aFileName)
 {
     QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Не удалось открыть файл %1: %2").arg(aFileName, file.errorString()).toStdString());
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     QSet<QString> known;
