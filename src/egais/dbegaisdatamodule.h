@@ -188,6 +188,11 @@ public:
 private:
     bool saveTTNRow(int TTNCod, TEGAISRow &aRow, int rowNum, bool UpdateAllData, bool saveProduct, int storedCod);
     void appendRestsRow(const db::Query &q, TEGAISRests &aDoc);
+
+    // While a reply is stored: the organisations written so far, so that the
+    // producer of 5,000 positions is written once, not 5,000 times the same.
+    bool m_contragentCacheOn = false;
+    std::vector<TEGAISContragent> m_contragentCache;
     void loadProductRests(const QString &FSRARID, const QString &productCondition, const db::Value &product,
                           TEGAISRests &EGAISRests, int aRegistr, const QString &aFormB);
 };

@@ -137,12 +137,27 @@ bool TDBEGAISDataModule::LoadProductByFormB(const QString &aForm2RegId, TEGAISPr
     return false;
 }
 
+namespace {
+bool sameData(const TEGAISContragent &a, const TEGAISContragent &b)
+{
+    return a.ContragentType == b.ContragentType && a.ClientRegId == b.ClientRegId && a.FullName == b.FullName &&
+           a.ShortName == b.ShortName && a.INN == b.INN && a.KPP == b.KPP && a.State == b.State && a.VersionWB == b.VersionWB &&
+           a.AdresCountry == b.AdresCountry && a.AdresRegionCode == b.AdresRegionCode && a.AdresDescription == b.AdresDescription;
+}
+} // namespace
+
 int TDBEGAISDataModule::SaveContragent(TEGAISContragent &Contragent, bool UpdateIfExist)
 {
     if (Contragent.ClientRegId.isEmpty()) {
         Contragent.Cod = 0;
         return 0;
     }
+    if (m_contragentCacheOn)
+        for (const TEGAISContragent &c : m_contragentCache)
+            if (sameData(c, Contragent)) {
+                Contragent.Cod = c.Cod;
+                return c.Cod;
+            }
     int key = 0;
     {
         db::Query q(Database, QStringLiteral("select Cod from EGAISContragents where ClientRegId = :ClientRegId order by Cod"));
@@ -180,6 +195,8 @@ int TDBEGAISDataModule::SaveContragent(TEGAISContragent &Contragent, bool Update
     if (key == 0)
         key = GetLastRowID();
     Contragent.Cod = key;
+    if (m_contragentCacheOn)
+        m_contragentCache.push_back(Contragent);
     return key;
 }
 

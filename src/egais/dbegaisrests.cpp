@@ -41,6 +41,15 @@ QString text(const db::Query &q, const char *column)
 
 bool TDBEGAISDataModule::SaveRests(const QString &FSRARID, TEGAISRests &Rests, int SetRegistr)
 {
+    struct CacheScope {
+        TDBEGAISDataModule &m;
+        explicit CacheScope(TDBEGAISDataModule &module) : m(module) { m.m_contragentCacheOn = true; }
+        ~CacheScope()
+        {
+            m.m_contragentCacheOn = false;
+            m.m_contragentCache.clear();
+        }
+    } cache(*this);
     try {
         Rests.Parse();
         if (isZero(Rests.DocDate))

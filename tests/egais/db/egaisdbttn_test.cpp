@@ -230,4 +230,15 @@ TEST_P(EgaisTTNTest, AWaybillFindsItsStoredFormBNoticeOnlyWhenEverythingMatches)
     }
 }
 
+
+
+TEST_P(EgaisTTNTest, AnIncomingWaybillMakesItsPartiesAndActiveMarks)
+{
+    auto ttn = makeTTN("REG-1", "T1", date, {{"M1", "M2"}, {}});
+    egais->SaveDoc("F1", *ttn, false);
+    EXPECT_EQ(count("select count(*) from Party"), 2);
+    EXPECT_FALSE(egais->isFormBMarked(ttn->Rows[1]->BRegID, true));
+    EXPECT_TRUE(egais->isFormBMarked(ttn->Rows[0]->BRegID, false));
+    EXPECT_EQ(count("select count(*) from Marks where Status = 0"), 2);
+}
 MIRVALT_DB_TEST_SUITE(EgaisTTNTest);
