@@ -1,22 +1,77 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
-class IAlcCodeByMark;
+#include <functional>
+#include <memory>
 
-// The EGAIS facade over one UTM; the exchange itself comes with the EGAIS subsystem.
+class IAlcCodeByMark;
+class IEGAISFeedback;
+class TDBEGAISDataModule;
+class TEGAISDOC;
+class TEGAISDOCList;
+class TEGAISRests;
+class TEGAISXMLDataModule;
+class TUTM;
+
+// The one door to EGAIS: one UTM, one EGAIS database connection (opened on
+// first use, so a facade made only for mark look-ups costs nothing) and one
+// XML module. Used by one thread at a time.
 class TEGAIS : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    using Clock = std::function<QDateTime()>;
+
+    explicit TEGAIS(QObject *parent = nullptr);
+    ~TEGAIS() override;
 
     // Alcohol code of an excise mark (decoded, or from the stored marks).
     QString GetAPCodFromAM(const QString &AM);
     // The stored-marks look-up; not owned.
     void SetAlcCodeLookup(IAlcCodeByMark *Lookup) { m_alcCodeLookup = Lookup; }
 
+    TUTM &UTM() { return *fUTM; }
+    QString FSRARID() const;
+    QString DocListXML() const { return fDocListXML; }
+    int NotConfirmedTTNCount() const { return fNotConfirmedTTNCount; }
+    void SetNotConfirmedTTNCount(int v) { fNotConfirmedTTNCount = v; }
+    TDBEGAISDataModule &DBDataModule();
+    TEGAISXMLDataModule &XMLDataModule() { return *m_xml; }
+
+    // "Now" of the facade's stamps and documents (tests set it).
+    void SetClock(Clock clock);
+    QDateTime Now() const;
+
+    void SaveUTM();
+    // True for an HTTP status under 300; LastErrorMessage is the reply's error
+    // text, else the whole reply. A transport failure raises.
+    bool SendXMLData(const QString &aLink, const QString &aXML, QString &aResultStr, IEGAISFeedback *aOwner = nullptr);
+    // Fills the list with what waits on the UTM; a list the UTM would not give
+    // raises. A document that does not come or does not read is logged and left out.
+    bool RequestDocs(TEGAISDOCList &aDocList);
+    // Stores each document; one that fails is logged and taken out of the
+    // list, so that only stored documents are deleted from the UTM.
+    void SaveDocs(TEGAISDOCList &aDocList, bool UpdateAllData);
+    // True when the document was new.
+    bool SaveDoc(TEGAISDOC &aDoc, bool UpdateAllData);
+    void DeleteDoc(TEGAISDOC &aDoc);
+    void DeleteDocsFromUTM(const TEGAISDOCList &aDocList);
+    bool LoadDocs(TEGAISDOCList &aDocList, int DocTypeCod, int StatusCod);
+    void LoadProductRests(int aProductCod, TEGAISRests &EGAISRests);
+    void UpdateTTNStatus();
+    void UpdateTTNid();
+
+    QString LastErrorMessage;
+
 private:
+    std::unique_ptr<TUTM> fUTM;
+    QString fDocListXML;
+    int fNotConfirmedTTNCount = 0;
+    std::unique_ptr<TDBEGAISDataModule> m_db;
+    std::unique_ptr<TEGAISXMLDataModule> m_xml;
+    Clock m_clock;
     IAlcCodeByMark *m_alcCodeLookup = nullptr;
 };
 

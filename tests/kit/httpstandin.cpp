@@ -6,6 +6,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -150,6 +151,12 @@ void HttpStandIn::on(const QByteArray &method, const QByteArray &path, Handler h
     m_script.append({method.toUpper() + ' ' + path, std::move(handler)});
 }
 
+void HttpStandIn::onPrefix(const QByteArray &method, const QByteArray &prefix, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_prefixScript.append({method.toUpper() + ' ' + prefix, std::move(handler)});
+}
+
 QList<HttpRecord> HttpStandIn::requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -202,6 +209,10 @@ void HttpStandIn::handle(const void *request, void *response)
                 break;
             }
         }
+        for (qsizetype i = m_prefixScript.size() - 1; !handler && i >= 0; --i) {
+            if (key.startsWith(m_prefixScript[i].first))
+                handler = m_prefixScript[i].second;
+        }
     }
     HttpReply reply;
     if (handler) {
@@ -215,6 +226,19 @@ void HttpStandIn::handle(const void *request, void *response)
     res.status = reply.status;
     for (const auto &h : reply.headers)
         res.set_header(h.first.toStdString(), h.second.toStdString());
+    if (reply.cutAfterBytes >= 0) {
+        // Announce the whole length, send part of it, then fail the provider:
+        // the server closes the connection mid-answer.
+        const std::string body = reply.body.toStdString();
+        const size_t cut = std::min(size_t(reply.cutAfterBytes), body.size());
+        res.set_content_provider(body.size(), reply.contentType.toStdString(),
+                                 [body, cut](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset < cut)
+                                         sink.write(body.data() + offset, cut - offset);
+                                     return false;
+                                 });
+        return;
+    }
     res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
 }
 

@@ -49,6 +49,7 @@ struct HttpReply {
     QByteArray contentType;
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;   // wait before answering
+    int cutAfterBytes = -1;   // >= 0: send that much of the body, then drop the connection
 };
 
 // An HTTP (or HTTPS with a self-signed certificate made at start) server on
@@ -74,6 +75,8 @@ public:
 
     void on(const QByteArray &method, const QByteArray &path, const HttpReply &reply);
     void on(const QByteArray &method, const QByteArray &path, Handler handler);
+    // Every path that starts with the prefix, unless an exact route matches.
+    void onPrefix(const QByteArray &method, const QByteArray &prefix, Handler handler);
 
     QList<HttpRecord> requests() const;
     int requestCount() const;
@@ -93,6 +96,7 @@ private:
 
     mutable std::mutex m_mutex;
     QList<QPair<QByteArray, Handler>> m_script;   // "METHOD path" -> handler
+    QList<QPair<QByteArray, Handler>> m_prefixScript;   // "METHOD prefix" -> handler
     QList<HttpRecord> m_records;
 };
 

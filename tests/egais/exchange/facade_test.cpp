@@ -1,0 +1,162 @@
+#include "core/net/neterror.h"
+#include "core/xml/xmlerror.h"
+#include "egais/db/egaisdbtestkit.h"
+#include "egais/egais.h"
+#include "egais/egaisdocs.h"
+#include "egais/utm.h"
+#include "exchangetestkit.h"
+#include "kit/freeport.h"
+
+using kit::UTMStandIn;
+using namespace egaisdbtest;
+
+namespace {
+
+class FacadeTest : public EgaisDBTest {
+protected:
+    void SetUp() override
+    {
+        EgaisDBTest::SetUp();
+        facade.UTM().host = stand.host();
+        facade.UTM().port = stand.port();
+        facade.UTM().fFSRARID = "030000123456";
+    }
+    int docs() { return count("select count(*) from Docs"); }
+    QByteArray ticket(const QString &regId) { return ticketXML(regId, "WAYBILL", true).toUtf8(); }
+
+    UTMStandIn stand;
+    TEGAIS facade;
+    exchangetest::ScriptedFeedback feedback;
+};
+
+TEST_P(FacadeTest, SendShowsTheOverlayAndKeepsTheReplysError)
+{
+    struct Case {
+        UTMStandIn::Fault fault;
+        bool ok;
+        const char *error;   // nullptr: the whole reply
+    } cases[] = {
+        {UTMStandIn::Fault::None, true, nullptr},
+        {UTMStandIn::Fault::Refuse200, true, "Документ отклонён УТМ"},
+        {UTMStandIn::Fault::Refuse500, false, "Документ отклонён УТМ"},
+        {UTMStandIn::Fault::Http500, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        feedback.events.clear();
+        stand.failNext("POST", c.fault);
+        QString reply;
+        EXPECT_EQ(facade.SendXMLData("/opt/in/QueryRests_v2", "<a/>", reply, &feedback), c.ok);
+        EXPECT_EQ(facade.LastErrorMessage, c.error ? QString::fromUtf8(c.error) : reply);
+        EXPECT_EQ(feedback.events, QStringList({"show:Отправка данных в ЕГАИС", "close"}));
+    }
+    feedback.events.clear();
+    stand.failNext("POST", UTMStandIn::Fault::CutOff);
+    QString reply;
+    EXPECT_THROW(facade.SendXMLData("/opt/in/QueryRests_v2", "<a/>", reply, &feedback), TNetError);
+    EXPECT_EQ(feedback.events, QStringList({"show:Отправка данных в ЕГАИС", "close"}));
+    // No owner, no overlay; a 2xx reply that is no XML raises.
+    stand.failNext("POST", UTMStandIn::Fault::Malformed);
+    EXPECT_THROW(facade.SendXMLData("/opt/in/QueryRests_v2", "<a/>", reply), EXMLParseError);
+}
+
+TEST_P(FacadeTest, FetchKeepsWhatCameWholeAndStoresAndDeletesIt)
+{
+    const QString good = stand.addDocument("Ticket", "?<?xml version = '1.0' encoding = 'UTF-8'?>" + ticket("R1") + "\r\n", "rep-1");
+    const QString missing = stand.addDocument("Ticket", ticket("R2"));
+    const QString broken = stand.addDocument("Ticket", "<ns:Documents xmlns:ns=\"x\"><ns:Owner>");
+    const QString cut = stand.addDocument("Ticket", ticket("R4"));
+    const QString other = stand.addDocument("ReplyNoAnswerTTN", "<A/>");
+    stand.listTwice(good);
+    stand.failNext("GET", UTMStandIn::Fault::None);        // first listed: good
+    stand.failNext("GET", UTMStandIn::Fault::None);        // listed again
+    stand.failNext("GET", UTMStandIn::Fault::Http500);     // missing
+    stand.failNext("GET", UTMStandIn::Fault::None);        // broken
+    stand.failNext("GET", UTMStandIn::Fault::CutOff);      // cut
+
+    TEGAISDOCList list;
+    EXPECT_TRUE(facade.RequestDocs(list));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->Adres, "opt/out/Ticket/" + good);
+    EXPECT_EQ(list[0]->replyId, QString("rep-1"));
+    EXPECT_TRUE(list[0]->XML.startsWith("<?xml version=\"1.0\""));
+    EXPECT_TRUE(list[0]->XML.endsWith("</ns:Documents>"));
+    EXPECT_EQ(dynamic_cast<TEGAISTicket &>(*list[0]).TicketResult, true);
+    EXPECT_EQ(list[2]->Adres, "opt/out/ReplyNoAnswerTTN/" + other);
+    EXPECT_TRUE(logged("RequestDocs", "Не получен XML документа ЕГАИС:opt/out/Ticket/" + missing));
+    EXPECT_TRUE(logged("RequestDocs", "Ошибка разбора XML:"));
+    EXPECT_TRUE(facade.DocListXML().contains("http://localhost:8080/opt/out/Ticket/" + cut));
+
+    facade.SaveDocs(list, false);
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(docs(), 2);   // the entry listed twice is one row
+    facade.DeleteDocsFromUTM(list);
+    EXPECT_TRUE(stand.deleted(good));
+    EXPECT_TRUE(stand.deleted(other));
+    EXPECT_FALSE(stand.deleted(missing));
+    EXPECT_FALSE(stand.deleted(cut));
+
+    // Fetched again: the stored ones are gone from the UTM, the two that did
+    // not come whole come now, the broken one is left out again.
+    EXPECT_TRUE(facade.RequestDocs(list));
+    EXPECT_EQ(list.size(), 2u);
+    facade.SaveDocs(list, false);
+    EXPECT_EQ(docs(), 4);
+}
+
+TEST_P(FacadeTest, AListTheUTMWouldNotGiveIsAnError)
+{
+    TEGAISDOCList list;
+    stand.failNext("LIST", UTMStandIn::Fault::Http500);
+    EXPECT_THROW(facade.RequestDocs(list), TNetError);
+    stand.failNext("LIST", UTMStandIn::Fault::Malformed);
+    EXPECT_THROW(facade.RequestDocs(list), EXMLParseError);
+    stand.failNext("LIST", UTMStandIn::Fault::CutOff);
+    EXPECT_THROW(facade.RequestDocs(list), TNetError);
+    // Demo: no request at all.
+    const int before = stand.http().requestCount();
+    facade.UTM().Demo = true;
+    EXPECT_TRUE(facade.RequestDocs(list));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(stand.http().requestCount(), before);
+}
+
+TEST_P(FacadeTest, ADocumentThatFailsToStoreStaysOnTheUTMAndBlocksNoOther)
+{
+    edb().execScript("create trigger refuse_doc before insert on Docs when new.replyId = 'bad' "
+                     "begin select raise(abort, 'Документ отклонён'); end;");
+    const QString first = stand.addDocument("Ticket", ticket("R1"), "bad");
+    const QString second = stand.addDocument("Ticket", ticket("R2"), "good");
+    TEGAISDOCList list;
+    facade.RequestDocs(list);
+    ASSERT_EQ(list.size(), 2u);
+    facade.SaveDocs(list, false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->replyId, QString("good"));
+    EXPECT_TRUE(logged("SaveDocs", "opt/out/Ticket/" + first));
+    facade.DeleteDocsFromUTM(list);
+    EXPECT_FALSE(stand.deleted(first));
+    EXPECT_TRUE(stand.deleted(second));
+    EXPECT_EQ(docs(), 1);
+}
+
+TEST_P(FacadeTest, DeleteDocGoesFromTheStoreThenTheUTMWhoseErrorsItSwallows)
+{
+    const QString id = stand.addDocument("Ticket", ticket("R1"));
+    TEGAISDOCList list;
+    facade.RequestDocs(list);
+    facade.SaveDocs(list, false);
+    ASSERT_EQ(docs(), 1);
+    facade.DeleteDoc(*list[0]);
+    EXPECT_EQ(docs(), 0);
+    EXPECT_TRUE(stand.deleted(id));
+
+    facade.SaveDoc(*list[0], false);
+    facade.UTM().port = kit::freePort();
+    facade.DeleteDoc(*list[0]);
+    EXPECT_EQ(docs(), 0);
+    EXPECT_THROW(facade.DeleteDocsFromUTM(list), TNetError);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, FacadeTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
+
+} // namespace
