@@ -98,7 +98,7 @@ QByteArray HttpRecord::queryValue(const QByteArray &name) const
     return QByteArray();
 }
 
-HttpStandIn::HttpStandIn(Tls tls) : m_tls(tls == Tls::SelfSigned)
+HttpStandIn::HttpStandIn(Tls tls, int port) : m_tls(tls == Tls::SelfSigned)
 {
     if (m_tls) {
         m_certificate = std::make_unique<Certificate>();
@@ -118,7 +118,7 @@ HttpStandIn::HttpStandIn(Tls tls) : m_tls(tls == Tls::SelfSigned)
     m_server->Delete(".*", handler);
     m_server->Options(".*", handler);
 
-    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_port = port > 0 ? (m_server->bind_to_port("127.0.0.1", port) ? port : -1) : m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("stand-in: cannot bind 127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });

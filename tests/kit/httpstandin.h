@@ -61,7 +61,8 @@ public:
     enum class Tls { None, SelfSigned };
     using Handler = std::function<HttpReply(const HttpRecord &)>;
 
-    explicit HttpStandIn(Tls tls = Tls::None);
+    // port 0: one the OS picks.
+    explicit HttpStandIn(Tls tls = Tls::None, int port = 0);
     ~HttpStandIn();
     HttpStandIn(const HttpStandIn &) = delete;
     HttpStandIn &operator=(const HttpStandIn &) = delete;

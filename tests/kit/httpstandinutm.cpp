@@ -25,7 +25,7 @@ const QByteArray Xml = "application/xml; charset=utf-8";
 
 } // namespace
 
-UTMStandIn::UTMStandIn(const QString &fsrarId) : m_fsrarId(fsrarId)
+UTMStandIn::UTMStandIn(const QString &fsrarId, int port) : m_http(HttpStandIn::Tls::None, port), m_fsrarId(fsrarId)
 {
     m_diagnosis = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><UTM><CN>" + fsrarId.toUtf8() + "</CN><OWNER_ID>" +
                   fsrarId.toUtf8() + "</OWNER_ID></UTM>";

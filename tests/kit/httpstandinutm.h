@@ -17,7 +17,7 @@ class UTMStandIn {
 public:
     enum class Fault { None, Late, Http500, Malformed, CutOff, Refuse500, Refuse200 };
 
-    explicit UTMStandIn(const QString &fsrarId = QStringLiteral("030000123456"));
+    explicit UTMStandIn(const QString &fsrarId = QStringLiteral("030000123456"), int port = 0);
 
     HttpStandIn &http() { return m_http; }
     QString host() const { return m_http.host(); }
