@@ -188,6 +188,8 @@ public:
 private:
     bool saveTTNRow(int TTNCod, TEGAISRow &aRow, int rowNum, bool UpdateAllData, bool saveProduct, int storedCod);
     void appendRestsRow(const db::Query &q, TEGAISRests &aDoc);
+    // SaveProduct(update on) of every row's product in a few round trips (PostgreSQL).
+    void saveRowProductsBatched(TEGAISRowList &rows);
 
     // While a reply is stored: the organisations written so far, so that the
     // producer of 5,000 positions is written once, not 5,000 times the same.
