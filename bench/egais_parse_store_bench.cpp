@@ -5,6 +5,12 @@
 // same texts into plain rows, in the same run.
 //
 //   build/bench/egais_parse_store_bench --benchmark_repetitions=5
+//
+// Then SaveDoc of both documents, parse included, into a fresh EgaisDB.db
+// against the bare parse plus prepared sqlite3 inserts of the same rows in one
+// transaction; with MIRVALT_TEST_PG set, the same into a fresh PostgreSQL
+// database against the bare parse plus inserts in libpq's pipeline mode:
+//   . tools/test-servers.sh && start_test_servers && build/bench/egais_parse_store_bench; stop_test_servers
 
 #include "benchratio.h"
 #include "core/currency.h"
@@ -417,15 +423,18 @@ size_t restsBareStore(const QString &file)
     sqlite3_stmt *rest = b.prepare("insert into Rests(FSRARID, ProductCod, Registr, RestsDate, FormARegID, FormBRegID, Quantity) "
                                    "values(?1, ?2, '1', '2024-03-05 00:00:00', ?3, ?4, ?5)");
     sqlite3_stmt *doc = b.prepare("insert into Docs(FSRARID, DocDate, DocType, Adres, Parsed) values(?1, ?2, '5', ?3, '1')");
+    sqlite3_stmt *party = b.prepare("insert into Party(ProductCod, FormARegID, FormBRegID, BottlingDate) values(?1, ?2, ?3, NULL)");
     BareSqlite::run(org, {u8(rows[0].producer), u8(rows[0].producerName), u8(rows[0].producerShort), u8(rows[0].inn),
                           u8(rows[0].kpp), u8(rows[0].country), u8(rows[0].region), u8(rows[0].address)});
     const QByteArray producer = b.lastId();
     for (const BareRow &r : rows) {
         BareSqlite::run(prod, {u8(r.unit), u8(r.alc), u8(r.full), u8(r.shortName), u8(r.capacity), u8(r.volume), u8(r.kind), producer});
-        BareSqlite::run(rest, {"030000000001", b.lastId(), u8(r.a), u8(r.b), QByteArray::number(r.quantity)});
+        const QByteArray product = b.lastId();
+        BareSqlite::run(rest, {"030000000001", product, u8(r.a), u8(r.b), QByteArray::number(r.quantity)});
+        BareSqlite::run(party, {product, u8(r.a), u8(r.b)});
     }
     BareSqlite::run(doc, {"030000000001", "2024-03-05 10:11:12", "opt/out/ReplyRests_v2/1"});
-    for (sqlite3_stmt *st : {org, prod, rest, doc})
+    for (sqlite3_stmt *st : {org, prod, rest, doc, party})
         sqlite3_finalize(st);
     sqlite3_exec(b.db, "COMMIT", nullptr, nullptr, nullptr);
     return rows.size();
@@ -496,6 +505,155 @@ BENCHMARK(BM_SaveDocRests_5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaybillBareStore_10000Marks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDocWaybill_10000Marks)->Unit(benchmark::kMillisecond);
 
+// --- PostgreSQL: the same stores against the bare parse plus prepared inserts in libpq's pipeline mode ---
+
+struct BarePg {
+    PGconn *conn;
+    explicit BarePg(const db::ConnectionDef &def)
+    {
+        QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(def.host, def.port, def.database, def.user);
+        if (!def.password.isEmpty())
+            info += QStringLiteral(" password=") + def.password;
+        conn = PQconnectdb(info.toUtf8().constData());
+    }
+    ~BarePg() { PQfinish(conn); }
+    void exec(const char *sql) { PQclear(PQexec(conn, sql)); }
+    void prepare(const char *name, const char *sql) { PQclear(PQprepare(conn, name, sql, 0, nullptr)); }
+    // Every row sent before the answers are read, two windows under way at most; the first column of each
+    // answer into keys when asked.
+    void pipeline(const char *name, const std::vector<std::vector<QByteArray>> &rows, std::vector<QByteArray> *keys = nullptr)
+    {
+        constexpr int Window = 256;
+        const int total = int(rows.size());
+        PQenterPipelineMode(conn);
+        int sent = 0, received = 0;
+        std::vector<const char *> values;
+        while (received < total) {
+            while (sent < total && sent - received < 2 * Window) {
+                values.clear();
+                for (const QByteArray &v : rows[size_t(sent)])
+                    values.push_back(v.constData());
+                PQsendQueryPrepared(conn, name, int(values.size()), values.data(), nullptr, nullptr, 0);
+                ++sent;
+            }
+            const bool last = sent == total;
+            last ? PQpipelineSync(conn) : PQsendFlushRequest(conn);
+            PQflush(conn);
+            const int until = last ? sent : received + Window;
+            for (; received < until; ++received) {
+                PGresult *r = PQgetResult(conn);
+                if (keys && PQntuples(r) > 0)
+                    keys->push_back(QByteArray(PQgetvalue(r, 0, 0)));
+                PQclear(r);
+                PQclear(PQgetResult(conn));
+            }
+        }
+        PQclear(PQgetResult(conn));   // the sync
+        PQexitPipelineMode(conn);
+    }
+};
+
+size_t restsBarePg(const db::ConnectionDef &def)
+{
+    std::vector<BareRow> rows;
+    restsBare(rests(), &rows);
+    BarePg b(def);
+    b.prepare("org", "insert into EGAISContragents(ClientRegId, FullName, ShortName, INN, KPP, AdresCountry, AdresRegionCode, "
+                     "AdresDescription) values($1, $2, $3, $4, $5, $6, $7, $8) returning Cod");
+    b.prepare("prod", "insert into EGAISProducts(UnitType, AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode, "
+                      "ProducerCod) values($1, $2, $3, $4, $5, $6, $7, $8) returning Cod");
+    b.prepare("rest", "insert into Rests(FSRARID, ProductCod, Registr, RestsDate, FormARegID, FormBRegID, Quantity) "
+                      "values($1, $2, 1, '2024-03-05', $3, $4, $5)");
+    b.prepare("doc", "insert into Docs(FSRARID, DocDate, DocType, Adres, Parsed) values($1, $2, 5, $3, true)");
+    b.prepare("party", "insert into Party(ProductCod, FormARegID, FormBRegID) values($1, $2, $3)");
+    b.exec("begin");
+    std::vector<QByteArray> producer, products;
+    const BareRow &f = rows[0];
+    b.pipeline("org", {{u8(f.producer), u8(f.producerName), u8(f.producerShort), u8(f.inn), u8(f.kpp), u8(f.country), u8(f.region),
+                        u8(f.address)}},
+               &producer);
+    std::vector<std::vector<QByteArray>> batch;
+    batch.reserve(rows.size());
+    for (const BareRow &r : rows)
+        batch.push_back({u8(r.unit), u8(r.alc), u8(r.full), u8(r.shortName), u8(r.capacity), u8(r.volume), u8(r.kind), producer[0]});
+    b.pipeline("prod", batch, &products);
+    batch.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        batch.push_back({"030000000001", products[i], u8(rows[i].a), u8(rows[i].b), QByteArray::number(rows[i].quantity)});
+    b.pipeline("rest", batch);
+    batch.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        batch.push_back({products[i], u8(rows[i].a), u8(rows[i].b)});
+    b.pipeline("party", batch);
+    b.pipeline("doc", {{"030000000001", "2024-03-05 10:11:12", "opt/out/ReplyRests_v2/1"}});
+    b.exec("commit");
+    return rows.size();
+}
+
+size_t waybillBarePg(const db::ConnectionDef &def)
+{
+    std::vector<BareRow> rows;
+    const size_t marks = waybillBare(waybill(), &rows);
+    BarePg b(def);
+    b.prepare("org", "insert into EGAISContragents(ClientRegId) values($1) returning Cod");
+    b.prepare("prod", "insert into EGAISProducts(UnitType, AlcCod, FullName) values($1, $2, $3) returning Cod");
+    b.prepare("ttn", "insert into TTN(FSRARID, TTNNum, TTNDate, RegID, ShipperCod, RowCount, StatusCod, EGAISStatusCod, Accepted) "
+                     "values('030000000002', 'ТН-0042', '2024-02-29', 'TTN-0042', $1, 10, 0, 0, false) returning Cod");
+    b.prepare("row", "insert into TTNRows(TTNCod, RowNum, Identity, FormARegID, FormBRegID, Price, Quantity, RealCount, Checked, "
+                     "ProductCod) values($1, $2, $3, $4, $5, $6, $7, -1, false, $8) returning Cod");
+    b.prepare("mark", "insert into TTNMarks(RowCod, Mark, FormARegID, FormBRegID, Checked) values($1, $2, $3, $4, false)");
+    b.prepare("party", "insert into Party(ProductCod, FormARegID, FormBRegID, NotMarked, UpdateDate) values($1, $2, $3, false, "
+                       "'2024-02-29')");
+    b.prepare("stock", "insert into Marks(Status, FormBRegID, Mark, BoxID) values(0, $1, $2, $3)");
+    b.prepare("doc", "insert into Docs(FSRARID, DocDate, DocType, Adres, RegID, TTNCod, Parsed, XML) values('030000000002', "
+                     "'2024-02-29', 0, 'opt/out/WayBill_v4/1', 'TTN-0042', $1, true, $2)");
+    b.exec("begin");
+    std::vector<QByteArray> orgs, products, ttn, rowKeys;
+    b.pipeline("org", {{"010000000001"}, {"030000000002"}}, &orgs);
+    std::vector<std::vector<QByteArray>> batch;
+    for (const BareRow &r : rows)
+        batch.push_back({u8(r.unit), u8(r.alc), u8(r.full)});
+    b.pipeline("prod", batch, &products);
+    b.pipeline("ttn", {{orgs[0]}}, &ttn);
+    batch.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        batch.push_back({ttn[0], QByteArray::number(qulonglong(i)), u8(rows[i].shortName), u8(rows[i].a), u8(rows[i].b),
+                         u8(rows[i].price.toString()), QByteArray::number(rows[i].quantity), products[i]});
+    b.pipeline("row", batch, &rowKeys);
+    batch.clear();
+    std::vector<std::vector<QByteArray>> parties, stock;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QByteArray a = u8(rows[i].a), fb = u8(rows[i].b);
+        for (const auto &[code, box] : rows[i].marks) {
+            batch.push_back({rowKeys[i], u8(code), a, fb});
+            stock.push_back({fb, u8(code), u8(box)});
+        }
+        parties.push_back({products[i], a, fb});
+    }
+    b.pipeline("mark", batch);
+    b.pipeline("party", parties);
+    b.pipeline("stock", stock);
+    b.pipeline("doc", {{ttn[0], u8(waybill())}});
+    b.exec("commit");
+    return marks;
+}
+
+template <size_t (*Bare)(const db::ConnectionDef &)>
+void BM_BareStorePg(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        store().fresh(true);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Bare(store().pgDef));
+    }
+}
+
+void BM_SaveDocRestsPg_5000(benchmark::State &state) { BM_SaveDoc<saveRestsDoc>(state, true); }
+void BM_SaveDocWaybillPg_10000Marks(benchmark::State &state) { BM_SaveDoc<saveWaybillDoc>(state, true); }
+void BM_RestsBarePg_5000(benchmark::State &state) { BM_BareStorePg<restsBarePg>(state); }
+void BM_WaybillBarePg_10000Marks(benchmark::State &state) { BM_BareStorePg<waybillBarePg>(state); }
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -529,6 +687,14 @@ int main(int argc, char **argv)
         }
     }
     benchmark::Initialize(&argc, argv);
+    if (StoreFixture::pg()) {
+        benchmark::RegisterBenchmark("BM_RestsBarePg_5000", BM_RestsBarePg_5000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SaveDocRestsPg_5000", BM_SaveDocRestsPg_5000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_WaybillBarePg_10000Marks", BM_WaybillBarePg_10000Marks)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SaveDocWaybillPg_10000Marks", BM_SaveDocWaybillPg_10000Marks)->Unit(benchmark::kMillisecond);
+    } else {
+        std::printf("MIRVALT_TEST_PG is not set: the PostgreSQL store figures are skipped\n");
+    }
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("ParseRests 5,000 positions / bare libxml2 (limit 2x):", "BM_ParseRests_5000", "BM_RestsBare_5000");
@@ -536,6 +702,9 @@ int main(int argc, char **argv)
     reporter.PrintRatio("SaveDoc rests 5,000 / bare parse+sqlite3 (limit 2x):", "BM_SaveDocRests_5000", "BM_RestsBareStore_5000");
     reporter.PrintRatio("SaveDoc waybill 10,000 marks / bare (limit 2x):", "BM_SaveDocWaybill_10000Marks",
                         "BM_WaybillBareStore_10000Marks");
+    reporter.PrintRatio("PostgreSQL SaveDoc rests 5,000 / bare pipeline (limit 2x):", "BM_SaveDocRestsPg_5000", "BM_RestsBarePg_5000");
+    reporter.PrintRatio("PostgreSQL SaveDoc waybill / bare pipeline (limit 2x):", "BM_SaveDocWaybillPg_10000Marks",
+                        "BM_WaybillBarePg_10000Marks");
     benchmark::Shutdown();
     return 0;
 }

@@ -167,6 +167,25 @@ public:
     void MarkEGAISDocsAsUnsended(const QString &aFSRARID, const QDateTime &aFrom, const QDateTime &aTo, const QDateTime &DateFrom);
     bool LoadMarksByBox(const QString &aBoxId, std::vector<TEGAISMark> &aMarksList);
 
+    // ---- inventories
+    void LoadInvent(int aCod, TEGAISInvent &Invent, bool LoadMarks);
+    void LoadInventMovements(int aInventCod, TEGAISInvent &Invent);
+    void LoadInventMarks(int aInventCod, TEGAISInvent &Invent);
+    void LoadInventRowMarks(int aRowCod, TEGAISRow &aRow);
+    bool InventCheckMark(int InventCod, const QString &aMark);
+    // One transaction; a failure is logged ("SaveInvent") and raised as
+    // "Ошибка сохранения документа в БД: " + the cause, nothing stored.
+    void SaveInvent(const QString &FSRARID, TEGAISInvent &Invent, bool SaveRows);
+    void InventSaveRow(int InventCod, TEGAISRow &aRow);
+    void InventAddMark(int InventCod, int RowCod, const QString &aMark, const QDateTime &BotlingDate);
+    void SaveInventMovements(TEGAISInvent &Invent);
+    void InventDeleteRow(const TEGAISRow &aRow, bool DeleteMarks);
+    void InventDeleteMark(int InventCod, const QString &Mark);
+    void InventDeleteMovementRow(const TEGAISInventMovementRow &aRow);
+    void InventDeleteMovements(const TEGAISInvent &Invent);
+    void InventDelete(int aCod);
+    db::Query GetInventsQuery(const QString &FSRARID);
+
     // ---- mark statuses, clearing, repairs
     // Failures: "Ошибка сохранения статуса марки в БД: " + the cause ("SetMarkStatus").
     void SetMarkStatus(const QString &aMark, TMarkStatus aMarkStatus);
@@ -188,6 +207,8 @@ public:
 private:
     bool saveTTNRow(int TTNCod, TEGAISRow &aRow, int rowNum, bool UpdateAllData, bool saveProduct, int storedCod);
     void appendRestsRow(const db::Query &q, TEGAISRests &aDoc);
+    // SaveProduct(update on) of every row's product in a few round trips (PostgreSQL).
+    void saveRowProductsBatched(TEGAISRowList &rows);
 
     // While a reply is stored: the organisations written so far, so that the
     // producer of 5,000 positions is written once, not 5,000 times the same.

@@ -6,6 +6,9 @@
 #include "core/settings/options.h"
 #include "egais/dbegaissupport.h"
 
+#include <QHash>
+#include <algorithm>
+
 using namespace egaisdb;
 
 namespace {
@@ -62,13 +65,17 @@ bool TDBEGAISDataModule::SaveRests(const QString &FSRARID, TEGAISRests &Rests, i
         db::Batch rows{QStringLiteral("ProductCod"), QStringLiteral("FormARegID"), QStringLiteral("FormBRegID"),
                        QStringLiteral("Quantity")};
         rows.reserve(int(Rests.Rows.size()));
+        // On PostgreSQL each statement is a round trip: the products go out batched.
+        const bool batched = !mini && Database.isPostgres();
+        if (batched)
+            saveRowProductsBatched(Rests.Rows);
         for (auto &row : Rests.Rows) {
             if (mini) {
                 if (!LoadProduct(row->Product.AlcCod, row->Product)) {
                     row->Product.FullName = QStringLiteral("Новый товар. Ждет обновления справочника ЕГАИС");
                     SaveProduct(row->Product, true);
                 }
-            } else {
+            } else if (!batched) {
                 SaveProduct(row->Product, true);
             }
             rows.add({row->Product.Cod, row->ARegID, row->BRegID, row->Quantity});
@@ -85,6 +92,86 @@ bool TDBEGAISDataModule::SaveRests(const QString &FSRARID, TEGAISRests &Rests, i
         return true;
     } catch (const std::exception &e) {
         fail(e, QStringLiteral("SaveRests"), RestsPrefix);
+    }
+}
+
+void TDBEGAISDataModule::saveRowProductsBatched(TEGAISRowList &rows)
+{
+    try {
+        QHash<QString, int> known;
+        {
+            db::Query q(Database, QStringLiteral("select Cod, AlcCod from EGAISProducts order by Cod"));
+            while (q.next())
+                known.insert(q[1].toString(), q[0].toInt());   // later rows never replace the first
+        }
+        std::vector<TEGAISProduct *> fresh;
+        std::vector<TEGAISProduct *> updates;
+        QHash<QString, size_t> freshIndex;
+        for (auto &row : rows) {
+            TEGAISProduct &p = row->Product;
+            if (p.AlcCod.isEmpty())
+                continue;
+            SaveContragent(p.Producer, true);
+            if (const auto it = known.constFind(p.AlcCod); it != known.constEnd()) {
+                p.Cod = *it;
+                updates.push_back(&p);
+            } else if (freshIndex.contains(p.AlcCod)) {
+                updates.push_back(&p);   // a code twice in one reply: the later data win, as one by one
+            } else {
+                freshIndex.insert(p.AlcCod, fresh.size());
+                fresh.push_back(&p);
+            }
+        }
+        const QStringList columns{QStringLiteral("Cod"), QStringLiteral("UnitType"), QStringLiteral("AlcCod"),
+                                  QStringLiteral("FullName"), QStringLiteral("ShortName"), QStringLiteral("Capacity"),
+                                  QStringLiteral("AlcVolume"), QStringLiteral("ProductVCode"), QStringLiteral("ProducerCod"),
+                                  QStringLiteral("Price"), QStringLiteral("PriceZak")};
+        auto values = [](const TEGAISProduct &p) {
+            // A zero price never erases a stored one.
+            return std::vector<db::Value>{p.Cod, p.UnitType, p.AlcCod, p.FullName, p.ShortName, p.Capacity, p.AlcVolume,
+                                          p.ProductVCode, p.Producer.Cod,
+                                          p.Price > Currency() ? db::Value(p.Price.toDouble()) : db::Value(),
+                                          p.PriceZak > Currency() ? db::Value(p.PriceZak.toDouble()) : db::Value()};
+        };
+        if (!fresh.empty()) {
+            std::vector<int> keys;
+            db::Query q(Database, QStringLiteral("select nextval(pg_get_serial_sequence('egaisproducts', 'cod')) "
+                                                 "from generate_series(1, :N)"));
+            q.bind("N", int(fresh.size()));
+            while (q.next())
+                keys.push_back(q[0].toInt());
+            std::sort(keys.begin(), keys.end());
+            if (keys.size() != fresh.size())
+                throw db::Error(QStringLiteral("Не удалось получить ключи товаров ЕГАИС"));
+            db::Batch batch(columns);
+            batch.reserve(int(fresh.size()));
+            for (size_t i = 0; i < fresh.size(); ++i) {
+                fresh[i]->Cod = keys[i];
+                batch.add(values(*fresh[i]));
+            }
+            db::Query insert(Database, QStringLiteral("insert into EGAISProducts(Cod, UnitType, AlcCod, FullName, ShortName, Capacity, "
+                                                      "AlcVolume, ProductVCode, ProducerCod, Price, PriceZak) values(:Cod, :UnitType, "
+                                                      ":AlcCod, :FullName, :ShortName, :Capacity, :AlcVolume, :ProductVCode, "
+                                                      ":ProducerCod, :Price, :PriceZak)"));
+            insert.executeBatch(batch);
+        }
+        if (!updates.empty()) {
+            db::Batch batch(columns);
+            batch.reserve(int(updates.size()));
+            for (TEGAISProduct *p : updates) {
+                if (p->Cod == 0 || !known.contains(p->AlcCod))
+                    p->Cod = fresh[freshIndex.value(p->AlcCod)]->Cod;
+                batch.add(values(*p));
+            }
+            db::Query update(Database, QStringLiteral("update EGAISProducts set UnitType = :UnitType, AlcCod = :AlcCod, "
+                                                      "FullName = :FullName, ShortName = :ShortName, Capacity = :Capacity, "
+                                                      "AlcVolume = :AlcVolume, ProductVCode = :ProductVCode, ProducerCod = :ProducerCod, "
+                                                      "Price = coalesce(:Price, Price), PriceZak = coalesce(:PriceZak, PriceZak) "
+                                                      "where Cod = :Cod"));
+            update.executeBatch(batch);
+        }
+    } catch (const std::exception &e) {
+        fail(e, QStringLiteral("SaveProduct"), RefPrefix);
     }
 }
 
@@ -306,55 +393,77 @@ void TDBEGAISDataModule::SaveParty(TEGAISRests &aDoc, bool itsRefresh)
     }
     static const QDateTime waybillLimit(QDate(2020, 11, 1), QTime(0, 0));
     static const QDateTime bottlingLimit(QDate(2018, 7, 1), QTime(0, 0));
+    struct Party {
+        bool stored = false;   // a row in the table before this document
+        int productCod = 0;
+        QString formA;
+        db::Value notMarked, bottling, updateDate;
+    };
+    // The parties this document wrote, written out together at the end (on
+    // PostgreSQL each statement is a round trip); later rows see them here.
+    QHash<QString, Party> written;
+    QStringList order;
+    // A long document reads the whole table once instead of once per row.
+    QHash<QString, Party> table;
+    const bool bulk = aDoc.Rows.size() > 50;
+    auto readParty = [&](const db::Query &q) {
+        Party p;
+        p.stored = true;
+        p.productCod = q["ProductCod"].toInt();
+        p.formA = q["FormARegID"].toString();
+        p.notMarked = q["NotMarked"].value();
+        p.bottling = q["BottlingDate"].value();
+        p.updateDate = q["UpdateDate"].value();
+        return p;
+    };
+    if (bulk) {
+        db::Query q(Database, QStringLiteral("select ProductCod, FormARegID, FormBRegID, NotMarked, BottlingDate, UpdateDate from Party"));
+        while (q.next()) {
+            const QString formB = q["FormBRegID"].toString();
+            if (!table.contains(formB))
+                table.insert(formB, readParty(q));
+        }
+    }
     for (auto &rowPtr : aDoc.Rows) {
         TEGAISRow &row = *rowPtr;
         if (row.BRegID.isEmpty())
             continue;
-        bool exists = false;
-        int productCod = 0;
-        QString formA;
-        bool notMarked = false;
-        db::Value notMarkedValue, updateDate, bottling;
-        {
+        Party party;
+        if (const auto it = written.constFind(row.BRegID); it != written.constEnd()) {
+            party = *it;
+        } else if (bulk) {
+            party = table.value(row.BRegID);
+        } else {
             db::Query q(Database, QStringLiteral("select ProductCod, FormARegID, NotMarked, BottlingDate, UpdateDate from Party "
                                                  "where FormBRegID = :FormB"));
             q.bind("FormB", row.BRegID);
-            if (q.next()) {
-                exists = true;
-                productCod = q["ProductCod"].toInt();
-                formA = q["FormARegID"].toString();
-                notMarkedValue = q["NotMarked"].value();
-                notMarked = notMarkedValue.toBool();
-                bottling = q["BottlingDate"].value();
-                updateDate = q["UpdateDate"].value();
-            }
+            if (q.next())
+                party = readParty(q);
         }
-        if (exists && !itsRefresh && !updateDate.isNull() && updateDate.toDateTime() > aDoc.DocDate)
+        const bool exists = party.stored || written.contains(row.BRegID);
+        if (exists && !itsRefresh && !party.updateDate.isNull() && party.updateDate.toDateTime() > aDoc.DocDate)
             continue;
-        bool notMarkedSet = !notMarkedValue.isNull();
         if (row.Product.Cod > 0) {
-            productCod = row.Product.Cod;
-            if (!row.Product.isMarked()) {
-                notMarked = true;
-                notMarkedSet = true;
-            }
+            party.productCod = row.Product.Cod;
+            if (!row.Product.isMarked())
+                party.notMarked = true;
         }
         if (!row.ARegID.isEmpty())
-            formA = row.ARegID;
+            party.formA = row.ARegID;
         if (!isZero(row.BottlingDate))
-            bottling = row.BottlingDate;
+            party.bottling = row.BottlingDate;
         const int type = aDoc.DocType;
         const bool withMarks = row.WithMarks || !row.Marks().empty();
         if (type == 0 || type == 33) {
-            notMarked = !withMarks;
-            notMarkedSet = true;
-            updateDate = dateValue(aDoc.DocDate);
+            party.notMarked = !withMarks;
+            party.updateDate = dateValue(aDoc.DocDate);
         } else if (type == 29) {
+            bool notMarked;
             if (withMarks) {
                 notMarked = false;
             } else {
                 TEGAISTTN ttn;
-                TEGAISProduct product = TEGAISProduct();
+                TEGAISProduct product;
                 product.Assign(row.Product);
                 FindRestsInfo(aDoc.FSRARID, row.BRegID, product, ttn);
                 if (ttn.Rows.empty())
@@ -364,26 +473,34 @@ void TDBEGAISDataModule::SaveParty(TEGAISRests &aDoc, bool itsRefresh)
                 else
                     notMarked = !(!isZero(row.BottlingDate) && row.BottlingDate > bottlingLimit);
             }
-            notMarkedSet = true;
-            updateDate = dateValue(aDoc.DocDate);
+            party.notMarked = notMarked;
+            party.updateDate = dateValue(aDoc.DocDate);
         }
-        db::Query w(Database, exists ? QStringLiteral("update Party set ProductCod = :ProductCod, FormARegID = :FormARegID, "
-                                                      "NotMarked = :NotMarked, BottlingDate = :BottlingDate, "
-                                                      "UpdateDate = :UpdateDate where FormBRegID = :FormBRegID")
-                                     : QStringLiteral("insert into Party(ProductCod, FormARegID, FormBRegID, NotMarked, BottlingDate, "
-                                                      "UpdateDate) values(:ProductCod, :FormARegID, :FormBRegID, :NotMarked, "
-                                                      ":BottlingDate, :UpdateDate)"));
-        w.bind("ProductCod", productCod)
-            .bind("FormARegID", formA)
-            .bind("FormBRegID", row.BRegID)
-            .bind("NotMarked", notMarkedSet ? db::Value(notMarked) : db::Value())
-            .bind("BottlingDate", bottling)
-            .bind("UpdateDate", updateDate);
-        w.exec();
+        if (!written.contains(row.BRegID))
+            order << row.BRegID;
+        written.insert(row.BRegID, party);
         if (type == 0 || type == 29 || type == 33) {
             const bool onlyChecked = type == 0 && row.ConfirmedQuantity() == double(row.CheckedMarks());
             SaveMarks(row, onlyChecked, true);
         }
+    }
+    const QStringList columns{QStringLiteral("ProductCod"), QStringLiteral("FormARegID"), QStringLiteral("FormBRegID"),
+                              QStringLiteral("NotMarked"), QStringLiteral("BottlingDate"), QStringLiteral("UpdateDate")};
+    db::Batch inserts(columns), updates(columns);
+    for (const QString &formB : order) {
+        const Party &p = written[formB];
+        (p.stored ? updates : inserts).add({p.productCod, p.formA, formB, p.notMarked.isNull() ? db::Value() : db::Value(p.notMarked.toBool()),
+                                            p.bottling, p.updateDate});
+    }
+    if (!inserts.isEmpty()) {
+        db::Query q(Database, QStringLiteral("insert into Party(ProductCod, FormARegID, FormBRegID, NotMarked, BottlingDate, UpdateDate) "
+                                             "values(:ProductCod, :FormARegID, :FormBRegID, :NotMarked, :BottlingDate, :UpdateDate)"));
+        q.executeBatch(inserts);
+    }
+    if (!updates.isEmpty()) {
+        db::Query q(Database, QStringLiteral("update Party set ProductCod = :ProductCod, FormARegID = :FormARegID, NotMarked = :NotMarked, "
+                                             "BottlingDate = :BottlingDate, UpdateDate = :UpdateDate where FormBRegID = :FormBRegID"));
+        q.executeBatch(updates);
     }
 }
 

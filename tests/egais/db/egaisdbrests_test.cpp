@@ -139,6 +139,32 @@ TEST_P(EgaisRestsTest, AnOlderDocumentLeavesADecidedPartyUnlessRefreshed)
     EXPECT_EQ(edb().query("select FormARegID from Party").scalar().toString(), "FA-9");
 }
 
+TEST_P(EgaisRestsTest, ALongDocumentWritesItsPartiesAsOneByOne)
+{
+    egais->SavePartyStatus("FB-1", true);   // decided after the document
+    edb().exec("insert into Party(FormBRegID, FormARegID) values('FB-2', 'OLD')");
+    for (int rows : {3, 60}) {
+        TEGAISRests reply;
+        reply.DocType = 5;
+        reply.DocDate = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        for (int i = 0; i < rows; ++i) {
+            auto row = std::make_unique<TEGAISRow>();
+            row->BRegID = QStringLiteral("FB-%1").arg(i % (rows - 1));   // the first Form B twice
+            row->ARegID = QStringLiteral("FA-%1-%2").arg(rows).arg(i);
+            reply.Rows.push_back(std::move(row));
+        }
+        egais->SaveParty(reply, false);
+        EXPECT_EQ(count("select count(*) from Party"), std::max(rows - 1, 3)) << rows;
+        db::Query q(edb(), "select FormBRegID, FormARegID from Party where FormBRegID in ('FB-0', 'FB-1', 'FB-2') order by FormBRegID");
+        QStringList got;
+        while (q.next())
+            got << q[0].toString() + "=" + q[1].toString();
+        EXPECT_EQ(got, QStringList({QStringLiteral("FB-0=FA-%1-%2").arg(rows).arg(rows - 1), "FB-1=",
+                                    rows == 3 ? QStringLiteral("FB-2=OLD") : QStringLiteral("FB-2=FA-60-2")}))
+            << rows;
+    }
+}
+
 TEST_P(EgaisRestsTest, FormBMarkedFromPartyOrWaybillMarks)
 {
     const QString mark150 = QStringLiteral("100200" "00000001" "05" "24" "001") + QString(129, u'Z');
