@@ -170,7 +170,16 @@ void TEGAIS::SaveDocs(TEGAISDOCList &aDocList, bool UpdateAllData)
 bool TEGAIS::SaveDoc(TEGAISDOC &aDoc, bool UpdateAllData)
 {
     const QString owner = aDoc.FSRARID.isEmpty() ? FSRARID() : aDoc.FSRARID;
-    return DBDataModule().SaveDoc(owner, aDoc, UpdateAllData);
+    if (!DBDataModule().SaveDoc(owner, aDoc, UpdateAllData))
+        return false;
+    if (aDoc.DocType == 37 || aDoc.DocType == 38) {
+        if (auto *rests = dynamic_cast<TEGAISRests *>(&aDoc)) {
+            if (!rests->fParsed)
+                rests->Parse();
+            CheckAndRequestProductsInDoc(*rests);
+        }
+    }
+    return true;
 }
 
 void TEGAIS::DeleteDoc(TEGAISDOC &aDoc)

@@ -62,10 +62,19 @@ public:
     void LoadProductRests(int aProductCod, TEGAISRests &EGAISRests);
     void UpdateTTNStatus();
     void UpdateTTNid();
+    // Removes from a refused stock document what its tickets name (in memory only).
+    void CheckAndRepairDoc(TEGAISRests &aDoc);
+    // Asks EGAIS for each product of the document known without its kind code.
+    void CheckAndRequestProductsInDoc(TEGAISRests &aRests);
+    // Product card query by producer INN or alcohol code; nothing stored.
+    bool queryProduct(bool isINN, const QString &INN, IEGAISFeedback *aOwner = nullptr);
 
     QString LastErrorMessage;
 
 private:
+    // A query counts as sent only when the UTM gave a reply id and no error.
+    bool SendQuery(const QString &aLink, const QString &aXML, IEGAISFeedback *aOwner);
+
     std::unique_ptr<TUTM> fUTM;
     QString fDocListXML;
     int fNotConfirmedTTNCount = 0;

@@ -157,6 +157,79 @@ TEST_P(FacadeTest, DeleteDocGoesFromTheStoreThenTheUTMWhoseErrorsItSwallows)
     EXPECT_THROW(facade.DeleteDocsFromUTM(list), TNetError);
 }
 
-INSTANTIATE_TEST_SUITE_P(SQLite, FacadeTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
+
 
 } // namespace
+
+namespace {
+
+const QString Mark68 = "12" + QString(21, 'A') + "1123" + "0123456789" + QString(31, 'B');
+
+QString refusedTicket(const QString &comment)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ns:Documents xmlns:ns=\"%1\" xmlns:tc=\"%2\" Version=\"1.0\">"
+                          "<ns:Owner><ns:FSRAR_ID>030000123456</ns:FSRAR_ID></ns:Owner><ns:Document><ns:Ticket>"
+                          "<tc:TicketDate>2026-03-05T10:11:12</tc:TicketDate><tc:DocId>D1</tc:DocId>"
+                          "<tc:DocType>ActWriteOff_v3</tc:DocType><tc:OperationResult><tc:OperationName>Confirm</tc:OperationName>"
+                          "<tc:OperationResult>Rejected</tc:OperationResult><tc:OperationComment>%3</tc:OperationComment>"
+                          "</tc:OperationResult></ns:Ticket></ns:Document></ns:Documents>\n")
+        .arg(ns("WB_DOC_SINGLE_01"), ns("Ticket"), comment);
+}
+
+} // namespace
+
+TEST_P(FacadeTest, ARefusedWriteOffLosesTheFormBAndTheMarkItsTicketsName)
+{
+    int n = 0;
+    for (const QString &comment : {QString("Не найдена продукция на складе по форме 2 FB-000123 у организации"),
+                                   QString("Найден повтор марки: ") + Mark68 + " в документе"}) {
+        TEGAISTicket t;
+        t.DocType = 6;
+        t.Adres = "opt/out/Ticket/" + QString::number(++n);
+        t.replyId = "rep-7";
+        t.XML = refusedTicket(comment);
+        ASSERT_TRUE(facade.SaveDoc(t, false));
+    }
+    TEGAISRests doc;
+    doc.Cod = 999;
+    doc.replyId = "rep-7";
+    for (const char *formB : {"FB-000123", "FB-000200", "FB-000300"}) {
+        auto row = std::make_unique<TEGAISRow>();
+        row->BRegID = formB;
+        doc.Rows.push_back(std::move(row));
+    }
+    doc.Rows[1]->AddMark(Mark68, false, QDateTime(), QString());
+    doc.Rows[1]->AddMark("12" + QString(21, 'A') + "1123" + "0123456789" + QString(31, 'C'), false, QDateTime(), QString());
+    doc.Rows[1]->Quantity = 2;
+    doc.Rows[2]->Quantity = 5;
+    facade.CheckAndRepairDoc(doc);
+    ASSERT_EQ(doc.Rows.size(), 2u);
+    EXPECT_EQ(doc.Rows[0]->BRegID, QString("FB-000200"));
+    EXPECT_EQ(doc.Rows[0]->Marks().size(), 1u);
+    EXPECT_EQ(doc.Rows[0]->Quantity, 1);
+    EXPECT_EQ(doc.Rows[1]->Quantity, 5);
+}
+
+TEST_P(FacadeTest, AProductQueryCountsOnlyWithAReplyIdAndNoError)
+{
+    TEGAISRests rests;
+    for (const char *vcode : {"", "200", ""}) {
+        auto row = std::make_unique<TEGAISRow>();
+        row->Product.AlcCod = "0000000000000012345";
+        row->Product.ProductVCode = vcode;
+        rests.Rows.push_back(std::move(row));
+    }
+    facade.CheckAndRequestProductsInDoc(rests);
+    ASSERT_EQ(stand.issued().size(), 2);
+    EXPECT_EQ(stand.issued()[0].path, QByteArray("/opt/in/QueryAP_v2"));
+    EXPECT_TRUE(stand.issued()[0].xml.contains("0000000000000012345"));
+
+    EXPECT_TRUE(facade.queryProduct(true, "7700000001"));
+    stand.failNext("POST", UTMStandIn::Fault::Refuse200);
+    EXPECT_FALSE(facade.queryProduct(true, "7700000001"));
+    EXPECT_EQ(facade.LastErrorMessage, QString("Документ отклонён УТМ"));
+    stand.http().on("POST", "/opt/in/QueryAP_v2", kit::HttpReply(200, "<A><ver>2</ver></A>"));
+    EXPECT_FALSE(facade.queryProduct(true, "7700000001"));
+    EXPECT_TRUE(facade.LastErrorMessage.startsWith("УТМ не вернул идентификатор документа: "));
+}
+INSTANTIATE_TEST_SUITE_P(SQLite, FacadeTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
