@@ -101,6 +101,14 @@ void UTMStandIn::listTwice(const QString &id)
             e.listed = 2;
 }
 
+void UTMStandIn::relistAfterDelete(const QString &id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Entry &e : m_outbox)
+        if (e.id == id)
+            e.relist = true;
+}
+
 int UTMStandIn::outboxCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -227,7 +235,10 @@ HttpReply UTMStandIn::document(const HttpRecord &r)
         if (del) {
             if (f != Fault::None)
                 return faulty(f, HttpReply(200, QByteArray(), Xml));
-            e.deleted = true;
+            if (e.relist)
+                e.relist = false;
+            else
+                e.deleted = true;
             return HttpReply(200, QByteArray(), Xml);
         }
         return faulty(f, HttpReply(200, e.xml, Xml));

@@ -27,6 +27,8 @@ public:
     QString addDocument(const QString &name, const QByteArray &xml, const QString &replyId = QString());
     // The same entry listed once more (a UTM that repeats itself).
     void listTwice(const QString &id);
+    // After its DELETE the entry is listed and served once more.
+    void relistAfterDelete(const QString &id);
     int outboxCount() const;
     bool deleted(const QString &id) const;
 
@@ -57,6 +59,7 @@ private:
         QByteArray xml;
         bool deleted = false;
         int listed = 1;
+        bool relist = false;
     };
     Fault takeFault(const QByteArray &kind);
     HttpReply faulty(Fault f, HttpReply good);

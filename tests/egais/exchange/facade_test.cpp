@@ -7,6 +7,8 @@
 #include "exchangetestkit.h"
 #include "kit/freeport.h"
 
+#include <iostream>
+
 using kit::UTMStandIn;
 using namespace egaisdbtest;
 
@@ -67,6 +69,7 @@ TEST_P(FacadeTest, FetchKeepsWhatCameWholeAndStoresAndDeletesIt)
     const QString cut = stand.addDocument("Ticket", ticket("R4"));
     const QString other = stand.addDocument("ReplyNoAnswerTTN", "<A/>");
     stand.listTwice(good);
+    stand.relistAfterDelete(other);
     stand.failNext("GET", UTMStandIn::Fault::None);        // first listed: good
     stand.failNext("GET", UTMStandIn::Fault::None);        // listed again
     stand.failNext("GET", UTMStandIn::Fault::Http500);     // missing
@@ -91,16 +94,19 @@ TEST_P(FacadeTest, FetchKeepsWhatCameWholeAndStoresAndDeletesIt)
     EXPECT_EQ(docs(), 2);   // the entry listed twice is one row
     facade.DeleteDocsFromUTM(list);
     EXPECT_TRUE(stand.deleted(good));
-    EXPECT_TRUE(stand.deleted(other));
+    EXPECT_FALSE(stand.deleted(other));   // the UTM lists it once more
     EXPECT_FALSE(stand.deleted(missing));
     EXPECT_FALSE(stand.deleted(cut));
 
-    // Fetched again: the stored ones are gone from the UTM, the two that did
-    // not come whole come now, the broken one is left out again.
+    // Fetched again: the stored ones are gone from the UTM but one it lists
+    // again after its DELETE, the two that did not come whole come now, the
+    // broken one is left out again.
     EXPECT_TRUE(facade.RequestDocs(list));
-    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.size(), 3u);
     facade.SaveDocs(list, false);
     EXPECT_EQ(docs(), 4);
+    facade.DeleteDocsFromUTM(list);
+    EXPECT_EQ(stand.outboxCount(), 1);
 }
 
 TEST_P(FacadeTest, AListTheUTMWouldNotGiveIsAnError)
@@ -232,4 +238,58 @@ TEST_P(FacadeTest, AProductQueryCountsOnlyWithAReplyIdAndNoError)
     EXPECT_FALSE(facade.queryProduct(true, "7700000001"));
     EXPECT_TRUE(facade.LastErrorMessage.startsWith("УТМ не вернул идентификатор документа: "));
 }
+
+// Fetch, store and delete against a UTM that fails at random: nothing is
+// deleted before it is stored, nothing is stored twice, and a last clean run
+// takes everything. MIRVALT_UTM_SEED repeats a run.
+TEST_P(FacadeTest, TheFetchRoadHoldsAgainstAFaultyUTM)
+{
+    const QByteArray fixed = qgetenv("MIRVALT_UTM_SEED");
+    const unsigned seed = fixed.isEmpty() ? unsigned(QDateTime::currentMSecsSinceEpoch()) : fixed.toUInt();
+    std::cout << "UTM fault seed: " << seed << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    stand.setRandomFaults(0.3, seed);
+    stand.setLateMs(400);
+    facade.UTM().SetRequestTimeoutMs(200);
+
+    int added = 0;
+    QStringList ids;
+    auto check = [&] {
+        for (const QString &id : ids) {
+            if (stand.deleted(id)) {
+                ASSERT_EQ(count("select count(*) from Docs where Adres = 'opt/out/Ticket/" + id + "'"), 1) << id.toStdString();
+            }
+        }
+        ASSERT_EQ(count("select count(*) from (select Adres from Docs group by Adres having count(*) > 1) d"), 0);
+    };
+    for (int run = 0; run < 40; ++run) {
+        for (int i = 0; i < 2; ++i) {
+            ids << stand.addDocument("Ticket", ticket(QString("R%1").arg(++added)));
+            if (run % 7 == 0)
+                stand.listTwice(ids.last());
+        }
+        try {
+            TEGAISDOCList list;
+            facade.RequestDocs(list);
+            facade.SaveDocs(list, false);
+            facade.DeleteDocsFromUTM(list);
+        } catch (const std::exception &) {
+            // the cycle ends; what was stored stays, what was not is fetched next time
+        }
+        check();
+        if (HasFatalFailure())
+            return;
+    }
+    stand.setRandomFaults(0, seed);
+    for (int clean = 0; clean < 2; ++clean) {
+        TEGAISDOCList list;
+        facade.RequestDocs(list);
+        facade.SaveDocs(list, false);
+        facade.DeleteDocsFromUTM(list);
+    }
+    check();
+    EXPECT_EQ(stand.outboxCount(), 0);
+    EXPECT_EQ(docs(), added);
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLite, FacadeTest, testing::Values(db::Dialect::SQLite), kit::dialectName);

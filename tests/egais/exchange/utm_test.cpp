@@ -215,6 +215,16 @@ TEST_F(UTMTest, ReadsTheOutboxAsRealUTMsListIt)
     EXPECT_EQ(xml.ParseFSRARID("<UTM/>"), QString());
 }
 
+TEST_F(UTMTest, ReachableOnlyWhenListeningAndNotMarkedOffline)
+{
+    EXPECT_TRUE(utm.isUTMConnected());
+    utm.Ofline = true;
+    EXPECT_FALSE(utm.isUTMConnected());
+    utm.Ofline = false;
+    utm.port = kit::freePort();
+    EXPECT_FALSE(utm.isUTMConnected());
+}
+
 TEST(UTMListTest, DeleteFreesInRangeOnly)
 {
     TUTMList list;
