@@ -69,11 +69,28 @@ public:
     // Product card query by producer INN or alcohol code; nothing stored.
     bool queryProduct(bool isINN, const QString &INN, IEGAISFeedback *aOwner = nullptr);
 
+    // Senders and queries. A send counts only when the UTM gave a reply id
+    // and no error; else LastErrorMessage says why.
+    bool queryContragent(bool isINN, const QString &INN, IEGAISFeedback *aOwner = nullptr);
+    // Warehouse, then shop (only when the first went); both: "LastRestRequest".
+    bool QueryRests(IEGAISFeedback *aOwner = nullptr);
+    bool QueryRestsMini(IEGAISFeedback *aOwner = nullptr);
+    bool QueryNATTN(IEGAISFeedback *aOwner = nullptr);
+    bool SendFormBHistoryQuery(const QString &Inform2RegId, IEGAISFeedback *aOwner = nullptr);
+    bool SendTTNConfirmTicket(bool Accept, const QString &TTNRegId, IEGAISFeedback *aOwner = nullptr);
+    bool SendTTNActRepealRequest(const QString &TTNNumber, IEGAISFeedback *aOwner = nullptr);
+    bool SendTTNConfirmRepealWB(bool Accept, const QString &TTNRegId, IEGAISFeedback *aOwner = nullptr);
+
     QString LastErrorMessage;
 
 private:
     // A query counts as sent only when the UTM gave a reply id and no error.
-    bool SendQuery(const QString &aLink, const QString &aXML, IEGAISFeedback *aOwner);
+    bool SendQuery(const QString &aLink, const QString &aXML, IEGAISFeedback *aOwner, QString *aReplyId = nullptr);
+    // SendQuery, then a new document of the type with the sent XML stored.
+    bool SendAndStore(const QString &aLink, const QString &aXML, int aDocType, const QString &aRegID,
+                      IEGAISFeedback *aOwner);
+    bool QueryBothRegisters(const char *aWarehouse, const char *aShop, bool aMini, IEGAISFeedback *aOwner);
+    void Stamp(const QString &aKey);
 
     std::unique_ptr<TUTM> fUTM;
     QString fDocListXML;

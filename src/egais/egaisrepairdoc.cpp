@@ -80,16 +80,19 @@ bool TEGAIS::queryProduct(bool isINN, const QString &INN, IEGAISFeedback *aOwner
                      aOwner);
 }
 
-bool TEGAIS::SendQuery(const QString &aLink, const QString &aXML, IEGAISFeedback *aOwner)
+bool TEGAIS::SendQuery(const QString &aLink, const QString &aXML, IEGAISFeedback *aOwner, QString *aReplyId)
 {
     QString reply;
     if (!SendXMLData(aLink, aXML, reply, aOwner))
         return false;
     QString error;
     const bool refused = XMLDataModule().ParseResporseError(reply, error);
-    if (refused || XMLDataModule().GetResultUrl(reply).isEmpty()) {
+    const QString replyId = refused ? QString() : XMLDataModule().GetResultUrl(reply);
+    if (replyId.isEmpty()) {
         LastErrorMessage = refused ? error : QStringLiteral("УТМ не вернул идентификатор документа: ") + reply;
         return false;
     }
+    if (aReplyId)
+        *aReplyId = replyId;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "exchangetestkit.h"
 #include "kit/freeport.h"
 
+#include <functional>
 #include <iostream>
 
 using kit::UTMStandIn;
@@ -290,6 +291,73 @@ TEST_P(FacadeTest, TheFetchRoadHoldsAgainstAFaultyUTM)
     check();
     EXPECT_EQ(stand.outboxCount(), 0);
     EXPECT_EQ(docs(), added);
+}
+
+TEST_P(FacadeTest, SendersPostTheirDocumentAndStoreOnlyWhatTheUTMTook)
+{
+    using Send = std::function<bool()>;
+    struct Case {
+        const char *path;
+        Send send;
+        int storedType;   // -1: nothing stored
+        const char *regId;
+    } cases[] = {
+        {"/opt/in/QueryClients_v2", [&] { return facade.queryContragent(true, "7700000001"); }, -1, ""},
+        {"/opt/in/QueryNATTN", [&] { return facade.QueryNATTN(); }, -1, ""},
+        {"/opt/in/QueryForm2History", [&] { return facade.SendFormBHistoryQuery("FB-1"); }, 31, "FB-1"},
+        {"/opt/in/WayBillTicket", [&] { return facade.SendTTNConfirmTicket(true, "TTN-1"); }, 22, "TTN-1"},
+        {"/opt/in/RequestRepealWB", [&] { return facade.SendTTNActRepealRequest("TTN-2"); }, 22, "TTN-2"},
+        {"/opt/in/ConfirmRepealWB", [&] { return facade.SendTTNConfirmRepealWB(false, "TTN-3"); }, 27, "TTN-3"},
+    };
+    const QDateTime now(QDate(2026, 12, 20), QTime(10, 0));
+    facade.SetClock([now] { return now; });
+    for (const Case &c : cases) {
+        // A refusal answered 200 is no send.
+        stand.failNext("POST", UTMStandIn::Fault::Refuse200);
+        EXPECT_FALSE(c.send()) << c.path;
+        EXPECT_EQ(facade.LastErrorMessage, QString("Документ отклонён УТМ"));
+        EXPECT_EQ(docs(), 0);
+        const int before = stand.issued().size();
+        EXPECT_TRUE(c.send()) << c.path;
+        ASSERT_EQ(stand.issued().size(), before + 1);
+        const auto issued = stand.issued().last();
+        EXPECT_EQ(issued.path, QByteArray(c.path));
+        EXPECT_TRUE(issued.xml.contains("030000123456"));
+        if (c.storedType < 0) {
+            EXPECT_EQ(docs(), 0) << c.path;
+            continue;
+        }
+        EXPECT_EQ(count(QString("select count(*) from Docs where DocType = %1 and RegID = '%2' and replyId = '%3' "
+                                "and Adres = '%4'")
+                            .arg(c.storedType)
+                            .arg(c.regId, issued.url, c.path)),
+                  1)
+            << c.path;
+        edb().exec("delete from Docs");
+    }
+    EXPECT_EQ(Options->ReadDateTime("030000123456", "LastNATTNRequest", QDateTime()), now);
+}
+
+TEST_P(FacadeTest, RestsQueriesAskTheShopOnlyAfterTheWarehouseAndStampBoth)
+{
+    const QDateTime now(QDate(2026, 12, 20), QTime(11, 0));
+    facade.SetClock([now] { return now; });
+    stand.failNext("POST", UTMStandIn::Fault::Refuse500);
+    EXPECT_FALSE(facade.QueryRests());
+    EXPECT_EQ(stand.http().requestCount(), 1);
+    EXPECT_FALSE(Options->ReadDateTime("030000123456", "LastRestRequest", QDateTime()).isValid());
+
+    EXPECT_TRUE(facade.QueryRests());
+    ASSERT_EQ(stand.issued().size(), 2);
+    EXPECT_EQ(stand.issued()[0].path, QByteArray("/opt/in/QueryRests_v2"));
+    EXPECT_EQ(stand.issued()[1].path, QByteArray("/opt/in/QueryRestsShop_v2"));
+    EXPECT_EQ(Options->ReadDateTime("030000123456", "LastRestRequest", QDateTime()), now);
+
+    stand.failNext("POST", UTMStandIn::Fault::None);
+    stand.failNext("POST", UTMStandIn::Fault::Refuse200);
+    EXPECT_FALSE(facade.QueryRestsMini());
+    EXPECT_TRUE(facade.QueryRestsMini());
+    EXPECT_EQ(stand.issued().last().path, QByteArray("/opt/in/QueryRestsShop_Mini"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, FacadeTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
