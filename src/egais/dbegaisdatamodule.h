@@ -213,6 +213,16 @@ private:
     // While a reply is stored: the organisations written so far, so that the
     // producer of 5,000 positions is written once, not 5,000 times the same.
     bool m_contragentCacheOn = false;
+    // Rests dates of replies stored inside SaveDoc's transaction: moved only
+    // once it commits, so a rolled-back reply leaves readers on the old day.
+    struct PendingRestsDate {
+        QString FSRARID;
+        int Registr;
+        QDateTime Date;
+    };
+    std::vector<PendingRestsDate> m_pendingRestsDates;
+    int m_saveDocDepth = 0;
+    void applyRestsDates();
     std::vector<TEGAISContragent> m_contragentCache;
     void loadProductRests(const QString &FSRARID, const QString &productCondition, const db::Value &product,
                           TEGAISRests &EGAISRests, int aRegistr, const QString &aFormB);

@@ -87,8 +87,9 @@ bool TDBEGAISDataModule::SaveRests(const QString &FSRARID, TEGAISRests &Rests, i
             insert.bind("FSRARID", FSRARID).bind("Registr", Rests.Registr).bind("RestsDate", day);
             insert.executeBatch(rows);
         }
-        if (Rests.DocDate > Options->GetRestsDate(FSRARID, Rests.Registr))
-            Options->SetRestsDate(FSRARID, Rests.Registr, Rests.DocDate);
+        m_pendingRestsDates.push_back({FSRARID, Rests.Registr, Rests.DocDate});
+        if (m_saveDocDepth == 0)
+            applyRestsDates();
         return true;
     } catch (const std::exception &e) {
         fail(e, QStringLiteral("SaveRests"), RestsPrefix);
@@ -173,6 +174,14 @@ void TDBEGAISDataModule::saveRowProductsBatched(TEGAISRowList &rows)
     } catch (const std::exception &e) {
         fail(e, QStringLiteral("SaveProduct"), RefPrefix);
     }
+}
+
+void TDBEGAISDataModule::applyRestsDates()
+{
+    for (const PendingRestsDate &p : m_pendingRestsDates)
+        if (p.Date > Options->GetRestsDate(p.FSRARID, p.Registr))
+            Options->SetRestsDate(p.FSRARID, p.Registr, p.Date);
+    m_pendingRestsDates.clear();
 }
 
 void TDBEGAISDataModule::ClearRests(const QString &FSRARID, const QDateTime &RestsDate, int Registr)
