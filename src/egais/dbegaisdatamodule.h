@@ -140,6 +140,8 @@ public:
     int GetMarksCount(const QString &aFormBRegId, bool aAllMarks);
     bool isMarkInNewTTN(const QString &FSRARID, const QString &aMark);
     void LoadProductTTNRows(const QString &FSRARID, int aProductCod, int aContragentCod, TEGAISRests &aDoc);
+    void RefreshTTNPartyList(const QString &FSRARID);
+    void RefreshReplyBCodePartyList(const QString &FSRARID);
 
     // ---- barcode queries, look-ups, unsent documents
     void SaveQueryBarcodeResult(const QString &FSRARID, const QString &aReplyId, const QString &aResult);
@@ -148,6 +150,18 @@ public:
     void LoadQueryBarcode(TEGAISQueryBarcode &QueryBarcode, const QString &aReplyId);
     QString GetNewMarkOnNumber(const QString &aNumber);
     void UpdateRegId(const QString &aReplyId, const QString &aRegId);
+    db::Query GetQueryBarcodesQuery(const QString &FSRARID);
+    bool FillRowByMark(const QString &aMark, TEGAISRow &aRow);
+    bool FillRowByFormB(const QString &aFormB, TEGAISRow &aRow);
+    bool isMarkChecked(const QString &aMark);
+    bool LoadRestsOnDate(const QString &FSRARID, const QDateTime &aDate);
+    bool GetUnsendedRests(const QString &FSRARID, int DocType, TEGAISDOCPtr &Doc);
+    db::Query GetUnsendedDocQuery(const QString &FSRARID, const std::vector<int> &DocTypes, int Limit, const QDateTime &FromDate,
+                                  const QDateTime &ToDate);
+    bool GetUnsendedDoc(const QString &FSRARID, const std::vector<int> &DocTypes, TEGAISDOCPtr &Doc, const QDateTime &FromDate,
+                        const QDateTime &ToDate);
+    bool GetUnsendedTTN(const QString &FSRARID, TEGAISDOCPtr &aDoc);
+    int GetNotConfirmedTTNDays(const QString &FSRARID);
 
     // ---- white list, task ids, CSV marks
     void SaveWhiteFSRARIDList(const std::vector<TCloudWhiteFSRARIDEntry> &aCloudWhiteFSRARIDList);
@@ -160,6 +174,7 @@ public:
     bool isShipperInWhiteList(const QString &aFSRARID, const QString &aINN, int &AutoAcceptDays);
     QString GetTaskID(const QString &aReplyID, const QString &aRegID);
     QString GetDocReplyIDByTaskID(const QString &aTaskID);
+    void FixTaskID();
     void LoadMarksFromCSV(const QString &aFileName);
     double GetRestsQuantity(const QString &FSRARID, const QDateTime &RestsDate, int Registr, bool Negatives);
     int GetMarksByBoxCount(const QString &aBoxId);

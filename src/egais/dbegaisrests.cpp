@@ -707,3 +707,42 @@ void TDBEGAISDataModule::LoadProductTTNRows(const QString &FSRARID, int aProduct
         aDoc.Rows.push_back(std::move(row));
     }
 }
+
+namespace {
+
+void refreshParties(TDBEGAISDataModule &m, const QString &FSRARID, int type, bool itsRefresh)
+{
+    const QDateTime now = DateTimeUtils::Now();
+    std::vector<int> cods;
+    {
+        db::Query q = m.GetDocsQuery(FSRARID, type, -1, {}, false, now.addMonths(-6), now);
+        while (q.next())
+            cods.push_back(q["Cod"].toInt());
+    }
+    for (int cod : cods) {
+        TEGAISDOCPtr doc;
+        m.LoadDoc(cod, doc);
+        auto *rests = dynamic_cast<TEGAISRests *>(doc.get());
+        if (!rests)
+            continue;
+        if (auto *ttn = dynamic_cast<TEGAISTTN *>(rests)) {
+            if (ttn->Rows.empty())
+                ttn->ReParse();
+        } else {
+            rests->Parse();
+        }
+        m.SaveParty(*rests, itsRefresh);
+    }
+}
+
+} // namespace
+
+void TDBEGAISDataModule::RefreshTTNPartyList(const QString &FSRARID)
+{
+    refreshParties(*this, FSRARID, 0, true);
+}
+
+void TDBEGAISDataModule::RefreshReplyBCodePartyList(const QString &FSRARID)
+{
+    refreshParties(*this, FSRARID, 29, false);
+}
