@@ -94,6 +94,8 @@ public:
     void UpdateTTNid(const QString &FSRARID);
     void FillTTNRegID(TEGAISTTN &aTTN);
     void CheckDoc(TEGAISDOC &Doc);
+    // The waybill's rows (their marks stay); nothing for a key of 0 or less.
+    void DeleteTTNRows(int TTNCod);
 
     // ---- products, organisations, marks
     int SaveProduct(TEGAISProduct &Product, bool UpdateIfExist);
