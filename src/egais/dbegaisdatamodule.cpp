@@ -8,6 +8,8 @@
 #include "egais/dbegaissupport.h"
 #include "egais/dbegaistables.h"
 
+#include <optional>
+
 using namespace egaisdb;
 
 namespace {
@@ -98,6 +100,12 @@ bool TDBEGAISDataModule::SaveDoc(const QString &FSRARID, TEGAISDOC &aDoc, bool U
     static const std::initializer_list<int> registeredTypes{0, 8, 14, 36, 37, 39};
     static const std::initializer_list<int> noXMLTypes{3, 4, 5, 17, 29, 32, 37, 38, 40, 41};
     bool isNew = true;
+    struct Depth {
+        int &d;
+        explicit Depth(int &depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    };
+    std::optional<Depth> depth(std::in_place, m_saveDocDepth);
     db::Transaction tx(Database);
     try {
         if (aDoc.DocType == 10)
@@ -244,8 +252,13 @@ bool TDBEGAISDataModule::SaveDoc(const QString &FSRARID, TEGAISDOC &aDoc, bool U
         tx.commit();
     } catch (const std::exception &e) {
         tx.rollback();
+        if (m_saveDocDepth == 1)
+            m_pendingRestsDates.clear();
         fail(e, QStringLiteral("SaveDoc"), DocPrefix);
     }
+    depth.reset();
+    if (m_saveDocDepth == 0)
+        applyRestsDates();
     // Written after the commit: a rolled-back store leaves no file, and a
     // full disk does not lose the stored document.
     if (isNew) {

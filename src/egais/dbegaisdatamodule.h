@@ -94,6 +94,8 @@ public:
     void UpdateTTNid(const QString &FSRARID);
     void FillTTNRegID(TEGAISTTN &aTTN);
     void CheckDoc(TEGAISDOC &Doc);
+    // The waybill's rows (their marks stay); nothing for a key of 0 or less.
+    void DeleteTTNRows(int TTNCod);
 
     // ---- products, organisations, marks
     int SaveProduct(TEGAISProduct &Product, bool UpdateIfExist);
@@ -140,6 +142,8 @@ public:
     int GetMarksCount(const QString &aFormBRegId, bool aAllMarks);
     bool isMarkInNewTTN(const QString &FSRARID, const QString &aMark);
     void LoadProductTTNRows(const QString &FSRARID, int aProductCod, int aContragentCod, TEGAISRests &aDoc);
+    void RefreshTTNPartyList(const QString &FSRARID);
+    void RefreshReplyBCodePartyList(const QString &FSRARID);
 
     // ---- barcode queries, look-ups, unsent documents
     void SaveQueryBarcodeResult(const QString &FSRARID, const QString &aReplyId, const QString &aResult);
@@ -148,6 +152,18 @@ public:
     void LoadQueryBarcode(TEGAISQueryBarcode &QueryBarcode, const QString &aReplyId);
     QString GetNewMarkOnNumber(const QString &aNumber);
     void UpdateRegId(const QString &aReplyId, const QString &aRegId);
+    db::Query GetQueryBarcodesQuery(const QString &FSRARID);
+    bool FillRowByMark(const QString &aMark, TEGAISRow &aRow);
+    bool FillRowByFormB(const QString &aFormB, TEGAISRow &aRow);
+    bool isMarkChecked(const QString &aMark);
+    bool LoadRestsOnDate(const QString &FSRARID, const QDateTime &aDate);
+    bool GetUnsendedRests(const QString &FSRARID, int DocType, TEGAISDOCPtr &Doc);
+    db::Query GetUnsendedDocQuery(const QString &FSRARID, const std::vector<int> &DocTypes, int Limit, const QDateTime &FromDate,
+                                  const QDateTime &ToDate);
+    bool GetUnsendedDoc(const QString &FSRARID, const std::vector<int> &DocTypes, TEGAISDOCPtr &Doc, const QDateTime &FromDate,
+                        const QDateTime &ToDate);
+    bool GetUnsendedTTN(const QString &FSRARID, TEGAISDOCPtr &aDoc);
+    int GetNotConfirmedTTNDays(const QString &FSRARID);
 
     // ---- white list, task ids, CSV marks
     void SaveWhiteFSRARIDList(const std::vector<TCloudWhiteFSRARIDEntry> &aCloudWhiteFSRARIDList);
@@ -160,6 +176,7 @@ public:
     bool isShipperInWhiteList(const QString &aFSRARID, const QString &aINN, int &AutoAcceptDays);
     QString GetTaskID(const QString &aReplyID, const QString &aRegID);
     QString GetDocReplyIDByTaskID(const QString &aTaskID);
+    void FixTaskID();
     void LoadMarksFromCSV(const QString &aFileName);
     double GetRestsQuantity(const QString &FSRARID, const QDateTime &RestsDate, int Registr, bool Negatives);
     int GetMarksByBoxCount(const QString &aBoxId);
@@ -213,6 +230,16 @@ private:
     // While a reply is stored: the organisations written so far, so that the
     // producer of 5,000 positions is written once, not 5,000 times the same.
     bool m_contragentCacheOn = false;
+    // Rests dates of replies stored inside SaveDoc's transaction: moved only
+    // once it commits, so a rolled-back reply leaves readers on the old day.
+    struct PendingRestsDate {
+        QString FSRARID;
+        int Registr;
+        QDateTime Date;
+    };
+    std::vector<PendingRestsDate> m_pendingRestsDates;
+    int m_saveDocDepth = 0;
+    void applyRestsDates();
     std::vector<TEGAISContragent> m_contragentCache;
     void loadProductRests(const QString &FSRARID, const QString &productCondition, const db::Value &product,
                           TEGAISRests &EGAISRests, int aRegistr, const QString &aFormB);

@@ -87,8 +87,9 @@ bool TDBEGAISDataModule::SaveRests(const QString &FSRARID, TEGAISRests &Rests, i
             insert.bind("FSRARID", FSRARID).bind("Registr", Rests.Registr).bind("RestsDate", day);
             insert.executeBatch(rows);
         }
-        if (Rests.DocDate > Options->GetRestsDate(FSRARID, Rests.Registr))
-            Options->SetRestsDate(FSRARID, Rests.Registr, Rests.DocDate);
+        m_pendingRestsDates.push_back({FSRARID, Rests.Registr, Rests.DocDate});
+        if (m_saveDocDepth == 0)
+            applyRestsDates();
         return true;
     } catch (const std::exception &e) {
         fail(e, QStringLiteral("SaveRests"), RestsPrefix);
@@ -173,6 +174,14 @@ void TDBEGAISDataModule::saveRowProductsBatched(TEGAISRowList &rows)
     } catch (const std::exception &e) {
         fail(e, QStringLiteral("SaveProduct"), RefPrefix);
     }
+}
+
+void TDBEGAISDataModule::applyRestsDates()
+{
+    for (const PendingRestsDate &p : m_pendingRestsDates)
+        if (p.Date > Options->GetRestsDate(p.FSRARID, p.Registr))
+            Options->SetRestsDate(p.FSRARID, p.Registr, p.Date);
+    m_pendingRestsDates.clear();
 }
 
 void TDBEGAISDataModule::ClearRests(const QString &FSRARID, const QDateTime &RestsDate, int Registr)
@@ -697,4 +706,43 @@ void TDBEGAISDataModule::LoadProductTTNRows(const QString &FSRARID, int aProduct
         row->BRegID = q["FormBRegID"].toString();
         aDoc.Rows.push_back(std::move(row));
     }
+}
+
+namespace {
+
+void refreshParties(TDBEGAISDataModule &m, const QString &FSRARID, int type, bool itsRefresh)
+{
+    const QDateTime now = DateTimeUtils::Now();
+    std::vector<int> cods;
+    {
+        db::Query q = m.GetDocsQuery(FSRARID, type, -1, {}, false, now.addMonths(-6), now);
+        while (q.next())
+            cods.push_back(q["Cod"].toInt());
+    }
+    for (int cod : cods) {
+        TEGAISDOCPtr doc;
+        m.LoadDoc(cod, doc);
+        auto *rests = dynamic_cast<TEGAISRests *>(doc.get());
+        if (!rests)
+            continue;
+        if (auto *ttn = dynamic_cast<TEGAISTTN *>(rests)) {
+            if (ttn->Rows.empty())
+                ttn->ReParse();
+        } else {
+            rests->Parse();
+        }
+        m.SaveParty(*rests, itsRefresh);
+    }
+}
+
+} // namespace
+
+void TDBEGAISDataModule::RefreshTTNPartyList(const QString &FSRARID)
+{
+    refreshParties(*this, FSRARID, 0, true);
+}
+
+void TDBEGAISDataModule::RefreshReplyBCodePartyList(const QString &FSRARID)
+{
+    refreshParties(*this, FSRARID, 29, false);
 }

@@ -535,3 +535,9 @@ void TDBEGAISDataModule::CheckDoc(TEGAISDOC &Doc)
         SaveDoc(Doc.FSRARID, Doc, false);
     }
 }
+
+void TDBEGAISDataModule::DeleteTTNRows(int TTNCod)
+{
+    if (TTNCod > 0)
+        Database.exec(QStringLiteral("delete from TTNRows where TTNCod = :TTNCod"), {{QStringLiteral("TTNCod"), TTNCod}});
+}

@@ -205,3 +205,20 @@ bool TDBEGAISDataModule::LoadMarksByBox(const QString &aBoxId, std::vector<TEGAI
     }
     return !aMarksList.empty();
 }
+
+void TDBEGAISDataModule::FixTaskID()
+{
+    std::vector<std::tuple<int, QString, QString>> docs;
+    {
+        db::Query q(Database, QStringLiteral("select Cod, replyId, RegID from Docs where (DocType = 8 or DocType = 15) and "
+                                             "(replyId <> '' or RegID <> '') order by Cod"));
+        while (q.next())
+            docs.emplace_back(q[0].toInt(), q[1].toString(), q[2].toString());
+    }
+    for (const auto &[cod, replyId, regId] : docs) {
+        const QString task = GetTaskID(replyId, regId);
+        if (!task.isEmpty())
+            Database.exec(QStringLiteral("update Docs set TaskID = :TaskID where Cod = :Cod"),
+                          {{QStringLiteral("TaskID"), task}, {QStringLiteral("Cod"), cod}});
+    }
+}

@@ -110,6 +110,43 @@ TEST_P(EgaisDocStoreTest, AFailingPartyUndoesTheWholeDocument)
     EXPECT_FALSE(edb().inTransaction());
 }
 
+TEST_P(EgaisDocStoreTest, AFailedRestsReplyLeavesTheReadersOnTheirDay)
+{
+    TEGAISRests first;
+    first.DocType = 5;
+    first.Adres = "opt/out/ReplyRests_v2/1";
+    first.XML = restsXML("2024-03-05T10:11:12", {{"A1", 3}});
+    egais->SaveDoc("F1", first, false);
+    failPartyInserts();
+    TEGAISRests second;
+    second.DocType = 5;
+    second.Adres = "opt/out/ReplyRests_v2/2";
+    second.XML = restsXML("2024-03-06T10:11:12", {{"A2", 4}, {"A3", 5}});   // a new party: refused
+    EXPECT_THROW(egais->SaveDoc("F1", second, false), std::runtime_error);
+    EXPECT_EQ(Options->GetRestsDate("F1", 1).date(), QDate(2024, 3, 5));
+    TEGAISRests current;
+    egais->LoadRests("F1", 1, false, current);
+    EXPECT_EQ(current.Rows.size(), 1u);
+}
+
+TEST_P(EgaisDocStoreTest, StockDocumentRowsAreReplacedWithTheirMarks)
+{
+    TEGAISRests act;
+    act.DocType = 11;
+    act.Adres = "opt/in/ActWriteOff_v3";
+    auto row = std::make_unique<TEGAISRow>();
+    row->Product.AlcCod = "A1";
+    egais->SaveProduct(row->Product, false);
+    row->Quantity = 2;
+    row->AddMark("M1", false, DateTimeUtils::zeroDateTime(), QString());
+    row->AddMark("M2", false, DateTimeUtils::zeroDateTime(), QString());
+    act.Rows.push_back(std::move(row));
+    egais->SaveDoc("F1", act, false);
+    egais->SaveDoc("F1", act, false);
+    EXPECT_EQ(count("select count(*) from EGAISDocRows"), 1);
+    EXPECT_EQ(count("select count(*) from EGAISDocMarks"), 2);   // none left of the replaced row
+}
+
 TEST_P(EgaisDocStoreTest, InsideAnOpenTransactionTheStoreIsASavepoint)
 {
     edb().exec("insert into UTM(Name) values('before')");

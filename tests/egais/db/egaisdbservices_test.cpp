@@ -165,6 +165,69 @@ TEST_P(EgaisServicesTest, BarcodeQueriesShareARowAndTheTicketStoresTheAnswer)
     EXPECT_EQ(egais->GetNewMarkOnNumber("_Z9"), "");
 }
 
+TEST_P(EgaisServicesTest, RowsFilledByMarkAndByFormB)
+{
+    auto waybill = makeTTN("REG-W", "T1", QDateTime(QDate(2024, 1, 1), QTime(0, 0)), {{"W1"}});
+    waybill->Rows[0]->Price = Currency::fromString("77");
+    egais->SaveDoc("F1", *waybill, false);
+    edb().exec("update Party set BottlingDate = :B", {{"B", QDate(2023, 5, 5)}});
+    edb().exec("insert into Party(ProductCod, FormARegID, FormBRegID) values(:P, 'FA-OFF', 'FB-OFF')", {{"P", waybill->Rows[0]->Product.Cod}});
+    edb().exec("insert into Marks(Mark, FormBRegID, Status) values('W1', 'FB-OFF', 1)");
+    TEGAISRow byMark;
+    EXPECT_TRUE(egais->FillRowByMark("W1", byMark));   // the active one of the two parties
+    EXPECT_EQ(byMark.BRegID, waybill->Rows[0]->BRegID);
+    TEGAISRow unknown;
+    EXPECT_FALSE(egais->FillRowByMark("NONE", unknown));
+    TEGAISRow byFormB;
+    byFormB.Price = Currency::fromString("5");
+    EXPECT_TRUE(egais->FillRowByFormB(waybill->Rows[0]->BRegID, byFormB));
+    EXPECT_EQ(byFormB.Price, Currency::fromString("5"));   // a set price stays
+    EXPECT_EQ(byFormB.TTNNumber, "T1");
+    EXPECT_EQ(byFormB.BottlingDate.date(), QDate(2023, 5, 5));
+    EXPECT_EQ(byFormB.Product.AlcCod, "ALC1");
+    TEGAISRow party;
+    EXPECT_TRUE(egais->FillRowByFormB("FB-OFF", party));
+    EXPECT_EQ(party.ARegID, "FA-OFF");
+    EXPECT_TRUE(party.TTNNumber.isEmpty());
+}
+
+TEST_P(EgaisServicesTest, UnsentDocumentsAndTheOldestUnansweredWaybill)
+{
+    const QDateTime now(QDate(2024, 6, 10), QTime(12, 0));
+    DateTimeUtils::SetTestNow(now);
+    int n = 0;
+    for (const QDateTime &when : {now.addDays(-1).addSecs(-3600), now.addDays(-1).addSecs(-7200), now.addDays(-1).addSecs(-60),
+                                  now.addDays(-2), now}) {
+        TEGAISDOC reply;
+        reply.DocType = 12;
+        reply.Adres = QStringLiteral("opt/out/R/%1").arg(++n);
+        reply.DocDate = when;
+        egais->SaveDoc("F1", reply, false);
+    }
+    TEGAISDOCPtr doc;
+    EXPECT_TRUE(egais->GetUnsendedRests("F1", 12, doc));
+    EXPECT_EQ(doc->Adres, "opt/out/R/3");   // the newest of yesterday
+    EXPECT_EQ(count("select count(*) from Docs where SendedOffice = CAST(1 as BOOL)"), 2);
+    egais->SetDocSendedOffice(doc->Cod);
+    EXPECT_TRUE(egais->GetUnsendedRests("F1", 12, doc));
+    EXPECT_EQ(doc->Adres, "opt/out/R/4");
+    egais->SetDocSendedOffice(doc->Cod);
+    EXPECT_FALSE(egais->GetUnsendedRests("F1", 12, doc));   // today's never
+
+    EXPECT_EQ(egais->GetNotConfirmedTTNDays("F1"), 0);
+    auto waybill = makeTTN("REG-W", "T1", now.addDays(-5));
+    egais->SaveDoc("F1", *waybill, false);
+    EXPECT_EQ(egais->GetNotConfirmedTTNDays("F1"), 5);
+    TEGAISDOCPtr unsent;
+    EXPECT_TRUE(egais->GetUnsendedDoc("F1", {0}, unsent, now.addDays(-30), now));
+    EXPECT_EQ(unsent->DocType, 0);
+    EXPECT_FALSE(egais->GetUnsendedTTN("F1", unsent));   // not done yet
+    edb().exec("update TTN set EGAISStatusCod = 2");
+    edb().exec("update Docs set DocDate = :D where DocType = 0", {{"D", now.addDays(-5)}});
+    EXPECT_TRUE(egais->GetUnsendedTTN("F1", unsent));
+    DateTimeUtils::SetTestNow(QDateTime());
+}
+
 TEST_P(EgaisServicesTest, SoldMarksArchive)
 {
     TMarkArhivDataModule arhiv;
