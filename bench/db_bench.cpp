@@ -9,6 +9,7 @@
 #include "core/db/batch.h"
 #include "core/db/connection.h"
 #include "core/db/query.h"
+#include "core/db/transaction.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -213,6 +214,24 @@ void BatchThroughLayerPg(benchmark::State &state)
     }
 }
 
+// The same rows one statement at a time: one round trip each.
+void PerRowThroughLayerPg(benchmark::State &state)
+{
+    PgFixture &f = pgFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.conn->execScript("truncate mv_bench_rows");
+        state.ResumeTiming();
+        db::Transaction tx(*f.conn);
+        db::Query q(*f.conn, "insert into mv_bench_rows(Name, Price, Quantity) values(:Name, :Price, :Quantity)");
+        for (const SourceRow &r : sourceRows()) {
+            q.bind("Name", r.name).bind("Price", r.price).bind("Quantity", r.quantity);
+            q.exec();
+        }
+        tx.commit();
+    }
+}
+
 void BatchBarePgPipeline(benchmark::State &state)
 {
     PgFixture &f = pgFixture();
@@ -303,6 +322,7 @@ int main(int argc, char **argv)
         pgFixture();
         benchmark::RegisterBenchmark("BatchThroughLayerPg", BatchThroughLayerPg)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BatchBarePgPipeline", BatchBarePgPipeline)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("PerRowThroughLayerPg", PerRowThroughLayerPg)->Unit(benchmark::kMillisecond);
     } else {
         std::printf("MIRVALT_TEST_PG is not set: the PostgreSQL batch figures are skipped\n");
     }
@@ -311,6 +331,10 @@ int main(int argc, char **argv)
     printRatio(reporter, "batch of 10000 rows, layer / bare sqlite3:", "BatchThroughLayer", "BatchBareSqlite", 1.5);
     printRatio(reporter, "batch of 10000 rows on PostgreSQL, layer / bare libpq pipeline:", "BatchThroughLayerPg",
                "BatchBarePgPipeline", 1.5);
+    const auto perRow = reporter.times.find("PerRowThroughLayerPg"), bare = reporter.times.find("BatchBarePgPipeline");
+    if (perRow != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
+        std::printf("%-40s %.2fx the bare pipeline (for comparison)\n", "10000 rows one statement each on PostgreSQL:",
+                    perRow->second / bare->second);
     benchmark::Shutdown();
     return 0;
 }

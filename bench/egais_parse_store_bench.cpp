@@ -5,16 +5,33 @@
 // same texts into plain rows, in the same run.
 //
 //   build/bench/egais_parse_store_bench --benchmark_repetitions=5
+//
+// Then SaveDoc of both documents, parse included, into a fresh EgaisDB.db
+// against the bare parse plus prepared sqlite3 inserts of the same rows in one
+// transaction; with MIRVALT_TEST_PG set, the same into a fresh PostgreSQL
+// database against the bare parse plus inserts in libpq's pipeline mode:
+//   . tools/test-servers.sh && start_test_servers && build/bench/egais_parse_store_bench; stop_test_servers
 
 #include "benchratio.h"
 #include "core/currency.h"
 #include "core/xml/xmlsafeparser.h"
 #include "egais/bindings/egaisnamespace.h"
+#include "core/db/connectiondefs.h"
+#include "core/settings/encryptedfile.h"
+#include "core/settings/options.h"
+#include "egais/dbegaisdatamodule.h"
+#include "egais/dbegaistables.h"
 #include "egais/egaisdocs.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <libxml/tree.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -141,7 +158,7 @@ struct Uris {
                 wb = ns("TTNSingle_v4").toStdString(), ce = ns("CommonV3").toStdString();
 };
 
-size_t restsBare(const QString &textIn)
+size_t restsBare(const QString &textIn, std::vector<BareRow> *out = nullptr)
 {
     static const Uris u;
     const QByteArray data = textIn.toUtf8();
@@ -178,10 +195,13 @@ size_t restsBare(const QString &textIn)
         rows.push_back(std::move(r));
     }
     xmlFreeDoc(doc);
-    return rows.size() + size_t(date.size());
+    const size_t n = rows.size() + size_t(date.size());
+    if (out)
+        *out = std::move(rows);
+    return n;
 }
 
-size_t waybillBare(const QString &textIn)
+size_t waybillBare(const QString &textIn, std::vector<BareRow> *out = nullptr)
 {
     static const Uris u;
     const QByteArray data = textIn.toUtf8();
@@ -209,10 +229,14 @@ size_t waybillBare(const QString &textIn)
                 if (is(m, "amc", ce) && m->children)
                     r.marks.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(m->children->content)), number);
         }
+        r.b = text(child(p, "InformF2", wb), "F2RegId", ce);
+        r.shortName = text(p, "Identity", wb);
         marks += r.marks.size();
         rows.push_back(std::move(r));
     }
     xmlFreeDoc(doc);
+    if (out)
+        *out = std::move(rows);
     return marks;
 }
 
@@ -260,6 +284,376 @@ BENCHMARK(BM_ParseRests_5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaybillBare_10000Marks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTTN4_10000Marks)->Unit(benchmark::kMillisecond);
 
+// --- the store: SaveDoc of both documents, parse included, into a fresh EgaisDB.db (and a fresh PostgreSQL
+// database), beside the bare parse plus bare prepared inserts of the same rows in one transaction ---
+
+struct StoreFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TOptions> options;
+    QString file;
+    db::ConnectionDef pgServer, pgDef;
+    QString pgName = QStringLiteral("mvbench_egais_%1").arg(QCoreApplication::applicationPid());
+
+    StoreFixture()
+    {
+        options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"), EncryptedFile::keyFromText("bench key of the EGAIS store"));
+        Options = options.get();
+        file = dir.filePath("EgaisDB.db");
+        if (pg()) {
+            pgServer = db::ConnectionDef::postgresFromConnInfo(qEnvironmentVariable("MIRVALT_TEST_PG"));
+            db::Connection c(pgServer);
+            c.execScript("create database " + pgName + " template template0 encoding 'UTF8'");
+            pgDef = pgServer.withDatabase(pgName);
+        }
+    }
+    ~StoreFixture()
+    {
+        if (pg()) {
+            db::Connection c(pgServer);
+            c.execScript("drop database if exists " + pgName + " with (force)");
+        }
+    }
+    static bool pg() { return qEnvironmentVariableIsSet("MIRVALT_TEST_PG"); }
+    // A fresh database of the schema the program makes, as the named definition.
+    void fresh(bool postgres)
+    {
+        QDir(dir.filePath("XML")).removeRecursively();
+        db::ConnectionDefs::instance().clear();
+        if (postgres) {
+            db::Connection c(pgDef);
+            c.execScript("drop schema public cascade; create schema public;");
+            CreateEGAISTables(c);
+            db::ConnectionDefs::instance().add("MIRVALT-EGAIS", pgDef);
+        } else {
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QFile::remove(file + QLatin1String(suffix));
+            db::Connection c(db::ConnectionDef::sqlite(file));
+            CreateEGAISTables(c);
+            db::ConnectionDefs::instance().add("MIRVALT-EGAIS", db::ConnectionDef::sqlite(file));
+        }
+        Options->SetRestsDate("030000000001", 1, QDateTime());
+    }
+};
+
+StoreFixture &store()
+{
+    static StoreFixture f;
+    return f;
+}
+
+int saveRestsDoc(TDBEGAISDataModule &m)
+{
+    TEGAISRests doc;
+    doc.DocType = 5;
+    doc.Adres = "opt/out/ReplyRests_v2/1";
+    doc.XML = rests();
+    m.SaveDoc("030000000001", doc, false);
+    return int(doc.Rows.size());
+}
+
+int saveWaybillDoc(TDBEGAISDataModule &m)
+{
+    TEGAISTTN ttn;
+    ttn.DocType = 0;
+    ttn.Adres = "opt/out/WayBill_v4/1";
+    ttn.XML = waybill();
+    ttn.Parse();
+    // As from its Form B notice (FillTTNRegID): the waybill's id and each row's Form B.
+    ttn.RegID = "TTN-0042";
+    for (auto &row : ttn.Rows)
+        row->BRegID = QStringLiteral("FB-") + row->Identity;
+    m.SaveDoc("030000000002", ttn, false);
+    return ttn.MarksCount();
+}
+
+template <int (*Save)(TDBEGAISDataModule &)>
+void BM_SaveDoc(benchmark::State &state, bool postgres)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        store().fresh(postgres);
+        TDBEGAISDataModule m;
+        m.ConnectDB(false);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Save(m));
+    }
+}
+
+// One prepared statement per table; values as text, keys read back.
+struct BareSqlite {
+    sqlite3 *db = nullptr;
+    explicit BareSqlite(const QString &file)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    ~BareSqlite() { sqlite3_close_v2(db); }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        return st;
+    }
+    static void run(sqlite3_stmt *st, std::initializer_list<QByteArray> values)
+    {
+        int i = 0;
+        for (const QByteArray &v : values)
+            sqlite3_bind_text(st, ++i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    QByteArray lastId() const { return QByteArray::number(sqlite3_last_insert_rowid(db)); }
+};
+
+QByteArray u8(const QString &s)
+{
+    return s.toUtf8();
+}
+
+size_t restsBareStore(const QString &file)
+{
+    std::vector<BareRow> rows;
+    restsBare(rests(), &rows);
+    BareSqlite b(file);
+    sqlite3_exec(b.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt *org = b.prepare("insert into EGAISContragents(ClientRegId, FullName, ShortName, INN, KPP, AdresCountry, "
+                                  "AdresRegionCode, AdresDescription) values(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    sqlite3_stmt *prod = b.prepare("insert into EGAISProducts(UnitType, AlcCod, FullName, ShortName, Capacity, AlcVolume, "
+                                   "ProductVCode, ProducerCod) values(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    sqlite3_stmt *rest = b.prepare("insert into Rests(FSRARID, ProductCod, Registr, RestsDate, FormARegID, FormBRegID, Quantity) "
+                                   "values(?1, ?2, '1', '2024-03-05 00:00:00', ?3, ?4, ?5)");
+    sqlite3_stmt *doc = b.prepare("insert into Docs(FSRARID, DocDate, DocType, Adres, Parsed) values(?1, ?2, '5', ?3, '1')");
+    sqlite3_stmt *party = b.prepare("insert into Party(ProductCod, FormARegID, FormBRegID, BottlingDate) values(?1, ?2, ?3, NULL)");
+    BareSqlite::run(org, {u8(rows[0].producer), u8(rows[0].producerName), u8(rows[0].producerShort), u8(rows[0].inn),
+                          u8(rows[0].kpp), u8(rows[0].country), u8(rows[0].region), u8(rows[0].address)});
+    const QByteArray producer = b.lastId();
+    for (const BareRow &r : rows) {
+        BareSqlite::run(prod, {u8(r.unit), u8(r.alc), u8(r.full), u8(r.shortName), u8(r.capacity), u8(r.volume), u8(r.kind), producer});
+        const QByteArray product = b.lastId();
+        BareSqlite::run(rest, {"030000000001", product, u8(r.a), u8(r.b), QByteArray::number(r.quantity)});
+        BareSqlite::run(party, {product, u8(r.a), u8(r.b)});
+    }
+    BareSqlite::run(doc, {"030000000001", "2024-03-05 10:11:12", "opt/out/ReplyRests_v2/1"});
+    for (sqlite3_stmt *st : {org, prod, rest, doc, party})
+        sqlite3_finalize(st);
+    sqlite3_exec(b.db, "COMMIT", nullptr, nullptr, nullptr);
+    return rows.size();
+}
+
+size_t waybillBareStore(const QString &file)
+{
+    std::vector<BareRow> rows;
+    const size_t marks = waybillBare(waybill(), &rows);
+    BareSqlite b(file);
+    sqlite3_exec(b.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt *org = b.prepare("insert into EGAISContragents(ClientRegId) values(?1)");
+    sqlite3_stmt *prod = b.prepare("insert into EGAISProducts(UnitType, AlcCod, FullName) values(?1, ?2, ?3)");
+    sqlite3_stmt *ttn = b.prepare("insert into TTN(FSRARID, TTNNum, TTNDate, RegID, ShipperCod, RowCount, StatusCod, "
+                                  "EGAISStatusCod, Accepted) values('030000000002', 'ТН-0042', '2024-02-29 00:00:00', "
+                                  "'TTN-0042', ?1, '10', '0', '0', '0')");
+    sqlite3_stmt *row = b.prepare("insert into TTNRows(TTNCod, RowNum, Identity, FormARegID, FormBRegID, Price, Quantity, "
+                                  "RealCount, Checked, ProductCod) values(?1, ?2, ?3, ?4, ?5, ?6, ?7, '-1', '0', ?8)");
+    sqlite3_stmt *mark = b.prepare("insert into TTNMarks(RowCod, Mark, FormARegID, FormBRegID, Checked) values(?1, ?2, ?3, ?4, '0')");
+    sqlite3_stmt *party = b.prepare("insert into Party(ProductCod, FormARegID, FormBRegID, NotMarked, UpdateDate) "
+                                    "values(?1, ?2, ?3, '0', '2024-02-29 00:00:00')");
+    sqlite3_stmt *stock = b.prepare("insert into Marks(Status, FormBRegID, Mark, BoxID) values('0', ?1, ?2, ?3)");
+    sqlite3_stmt *doc = b.prepare("insert into Docs(FSRARID, DocDate, DocType, Adres, RegID, TTNCod, Parsed, XML) "
+                                  "values('030000000002', '2024-02-29 00:00:00', '0', 'opt/out/WayBill_v4/1', 'TTN-0042', ?1, '1', ?2)");
+    BareSqlite::run(org, {"010000000001"});
+    const QByteArray shipper = b.lastId();
+    BareSqlite::run(org, {"030000000002"});
+    BareSqlite::run(ttn, {shipper});
+    const QByteArray ttnCod = b.lastId();
+    int n = 0;
+    for (const BareRow &r : rows) {
+        BareSqlite::run(prod, {u8(r.unit), u8(r.alc), u8(r.full)});
+        const QByteArray product = b.lastId();
+        BareSqlite::run(row, {ttnCod, QByteArray::number(n++), u8(r.shortName), u8(r.a), u8(r.b), u8(r.price.toString()),
+                              QByteArray::number(r.quantity), product});
+        const QByteArray rowCod = b.lastId(), a = u8(r.a), fb = u8(r.b);
+        for (const auto &[code, box] : r.marks)
+            BareSqlite::run(mark, {rowCod, u8(code), a, fb});
+        BareSqlite::run(party, {product, a, fb});
+        for (const auto &[code, box] : r.marks)
+            BareSqlite::run(stock, {fb, u8(code), u8(box)});
+    }
+    BareSqlite::run(doc, {ttnCod, u8(waybill())});
+    for (sqlite3_stmt *st : {org, prod, ttn, row, mark, party, stock, doc})
+        sqlite3_finalize(st);
+    sqlite3_exec(b.db, "COMMIT", nullptr, nullptr, nullptr);
+    return marks;
+}
+
+template <size_t (*Bare)(const QString &)>
+void BM_BareStore(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        store().fresh(false);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Bare(store().file));
+    }
+}
+
+void BM_SaveDocRests_5000(benchmark::State &state) { BM_SaveDoc<saveRestsDoc>(state, false); }
+void BM_SaveDocWaybill_10000Marks(benchmark::State &state) { BM_SaveDoc<saveWaybillDoc>(state, false); }
+void BM_RestsBareStore_5000(benchmark::State &state) { BM_BareStore<restsBareStore>(state); }
+void BM_WaybillBareStore_10000Marks(benchmark::State &state) { BM_BareStore<waybillBareStore>(state); }
+
+BENCHMARK(BM_RestsBareStore_5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocRests_5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaybillBareStore_10000Marks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocWaybill_10000Marks)->Unit(benchmark::kMillisecond);
+
+// --- PostgreSQL: the same stores against the bare parse plus prepared inserts in libpq's pipeline mode ---
+
+struct BarePg {
+    PGconn *conn;
+    explicit BarePg(const db::ConnectionDef &def)
+    {
+        QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(def.host, def.port, def.database, def.user);
+        if (!def.password.isEmpty())
+            info += QStringLiteral(" password=") + def.password;
+        conn = PQconnectdb(info.toUtf8().constData());
+    }
+    ~BarePg() { PQfinish(conn); }
+    void exec(const char *sql) { PQclear(PQexec(conn, sql)); }
+    void prepare(const char *name, const char *sql) { PQclear(PQprepare(conn, name, sql, 0, nullptr)); }
+    // Every row sent before the answers are read, two windows under way at most; the first column of each
+    // answer into keys when asked.
+    void pipeline(const char *name, const std::vector<std::vector<QByteArray>> &rows, std::vector<QByteArray> *keys = nullptr)
+    {
+        constexpr int Window = 256;
+        const int total = int(rows.size());
+        PQenterPipelineMode(conn);
+        int sent = 0, received = 0;
+        std::vector<const char *> values;
+        while (received < total) {
+            while (sent < total && sent - received < 2 * Window) {
+                values.clear();
+                for (const QByteArray &v : rows[size_t(sent)])
+                    values.push_back(v.constData());
+                PQsendQueryPrepared(conn, name, int(values.size()), values.data(), nullptr, nullptr, 0);
+                ++sent;
+            }
+            const bool last = sent == total;
+            last ? PQpipelineSync(conn) : PQsendFlushRequest(conn);
+            PQflush(conn);
+            const int until = last ? sent : received + Window;
+            for (; received < until; ++received) {
+                PGresult *r = PQgetResult(conn);
+                if (keys && PQntuples(r) > 0)
+                    keys->push_back(QByteArray(PQgetvalue(r, 0, 0)));
+                PQclear(r);
+                PQclear(PQgetResult(conn));
+            }
+        }
+        PQclear(PQgetResult(conn));   // the sync
+        PQexitPipelineMode(conn);
+    }
+};
+
+size_t restsBarePg(const db::ConnectionDef &def)
+{
+    std::vector<BareRow> rows;
+    restsBare(rests(), &rows);
+    BarePg b(def);
+    b.prepare("org", "insert into EGAISContragents(ClientRegId, FullName, ShortName, INN, KPP, AdresCountry, AdresRegionCode, "
+                     "AdresDescription) values($1, $2, $3, $4, $5, $6, $7, $8) returning Cod");
+    b.prepare("prod", "insert into EGAISProducts(UnitType, AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode, "
+                      "ProducerCod) values($1, $2, $3, $4, $5, $6, $7, $8) returning Cod");
+    b.prepare("rest", "insert into Rests(FSRARID, ProductCod, Registr, RestsDate, FormARegID, FormBRegID, Quantity) "
+                      "values($1, $2, 1, '2024-03-05', $3, $4, $5)");
+    b.prepare("doc", "insert into Docs(FSRARID, DocDate, DocType, Adres, Parsed) values($1, $2, 5, $3, true)");
+    b.prepare("party", "insert into Party(ProductCod, FormARegID, FormBRegID) values($1, $2, $3)");
+    b.exec("begin");
+    std::vector<QByteArray> producer, products;
+    const BareRow &f = rows[0];
+    b.pipeline("org", {{u8(f.producer), u8(f.producerName), u8(f.producerShort), u8(f.inn), u8(f.kpp), u8(f.country), u8(f.region),
+                        u8(f.address)}},
+               &producer);
+    std::vector<std::vector<QByteArray>> batch;
+    batch.reserve(rows.size());
+    for (const BareRow &r : rows)
+        batch.push_back({u8(r.unit), u8(r.alc), u8(r.full), u8(r.shortName), u8(r.capacity), u8(r.volume), u8(r.kind), producer[0]});
+    b.pipeline("prod", batch, &products);
+    batch.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        batch.push_back({"030000000001", products[i], u8(rows[i].a), u8(rows[i].b), QByteArray::number(rows[i].quantity)});
+    b.pipeline("rest", batch);
+    batch.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        batch.push_back({products[i], u8(rows[i].a), u8(rows[i].b)});
+    b.pipeline("party", batch);
+    b.pipeline("doc", {{"030000000001", "2024-03-05 10:11:12", "opt/out/ReplyRests_v2/1"}});
+    b.exec("commit");
+    return rows.size();
+}
+
+size_t waybillBarePg(const db::ConnectionDef &def)
+{
+    std::vector<BareRow> rows;
+    const size_t marks = waybillBare(waybill(), &rows);
+    BarePg b(def);
+    b.prepare("org", "insert into EGAISContragents(ClientRegId) values($1) returning Cod");
+    b.prepare("prod", "insert into EGAISProducts(UnitType, AlcCod, FullName) values($1, $2, $3) returning Cod");
+    b.prepare("ttn", "insert into TTN(FSRARID, TTNNum, TTNDate, RegID, ShipperCod, RowCount, StatusCod, EGAISStatusCod, Accepted) "
+                     "values('030000000002', 'ТН-0042', '2024-02-29', 'TTN-0042', $1, 10, 0, 0, false) returning Cod");
+    b.prepare("row", "insert into TTNRows(TTNCod, RowNum, Identity, FormARegID, FormBRegID, Price, Quantity, RealCount, Checked, "
+                     "ProductCod) values($1, $2, $3, $4, $5, $6, $7, -1, false, $8) returning Cod");
+    b.prepare("mark", "insert into TTNMarks(RowCod, Mark, FormARegID, FormBRegID, Checked) values($1, $2, $3, $4, false)");
+    b.prepare("party", "insert into Party(ProductCod, FormARegID, FormBRegID, NotMarked, UpdateDate) values($1, $2, $3, false, "
+                       "'2024-02-29')");
+    b.prepare("stock", "insert into Marks(Status, FormBRegID, Mark, BoxID) values(0, $1, $2, $3)");
+    b.prepare("doc", "insert into Docs(FSRARID, DocDate, DocType, Adres, RegID, TTNCod, Parsed, XML) values('030000000002', "
+                     "'2024-02-29', 0, 'opt/out/WayBill_v4/1', 'TTN-0042', $1, true, $2)");
+    b.exec("begin");
+    std::vector<QByteArray> orgs, products, ttn, rowKeys;
+    b.pipeline("org", {{"010000000001"}, {"030000000002"}}, &orgs);
+    std::vector<std::vector<QByteArray>> batch;
+    for (const BareRow &r : rows)
+        batch.push_back({u8(r.unit), u8(r.alc), u8(r.full)});
+    b.pipeline("prod", batch, &products);
+    b.pipeline("ttn", {{orgs[0]}}, &ttn);
+    batch.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        batch.push_back({ttn[0], QByteArray::number(qulonglong(i)), u8(rows[i].shortName), u8(rows[i].a), u8(rows[i].b),
+                         u8(rows[i].price.toString()), QByteArray::number(rows[i].quantity), products[i]});
+    b.pipeline("row", batch, &rowKeys);
+    batch.clear();
+    std::vector<std::vector<QByteArray>> parties, stock;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QByteArray a = u8(rows[i].a), fb = u8(rows[i].b);
+        for (const auto &[code, box] : rows[i].marks) {
+            batch.push_back({rowKeys[i], u8(code), a, fb});
+            stock.push_back({fb, u8(code), u8(box)});
+        }
+        parties.push_back({products[i], a, fb});
+    }
+    b.pipeline("mark", batch);
+    b.pipeline("party", parties);
+    b.pipeline("stock", stock);
+    b.pipeline("doc", {{ttn[0], u8(waybill())}});
+    b.exec("commit");
+    return marks;
+}
+
+template <size_t (*Bare)(const db::ConnectionDef &)>
+void BM_BareStorePg(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        store().fresh(true);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Bare(store().pgDef));
+    }
+}
+
+void BM_SaveDocRestsPg_5000(benchmark::State &state) { BM_SaveDoc<saveRestsDoc>(state, true); }
+void BM_SaveDocWaybillPg_10000Marks(benchmark::State &state) { BM_SaveDoc<saveWaybillDoc>(state, true); }
+void BM_RestsBarePg_5000(benchmark::State &state) { BM_BareStorePg<restsBarePg>(state); }
+void BM_WaybillBarePg_10000Marks(benchmark::State &state) { BM_BareStorePg<waybillBarePg>(state); }
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -270,11 +664,47 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the readers disagree\n");
         return 1;
     }
+    // Both stores write the same rows.
+    for (bool bare : {false, true}) {
+        for (int doc = 0; doc < 2; ++doc) {
+            store().fresh(false);
+            if (bare) {
+                doc == 0 ? restsBareStore(store().file) : waybillBareStore(store().file);
+            } else {
+                TDBEGAISDataModule m;
+                m.ConnectDB(false);
+                doc == 0 ? saveRestsDoc(m) : saveWaybillDoc(m);
+            }
+            db::Connection c(QStringLiteral("MIRVALT-EGAIS"));
+            const int want = doc == 0 ? 5000 : 10000;
+            const char *const tables[] = {"Rests", "TTNMarks"};
+            const int got = c.query(QStringLiteral("select count(*) from %1").arg(tables[doc])).scalar().toInt();
+            const int stock = c.query(QStringLiteral("select count(*) from Marks")).scalar().toInt();
+            if (got != want || (doc == 1 && stock != want)) {
+                std::fprintf(stderr, "the stores disagree: %d rows of %d, %d marks (%s)\n", got, want, stock, bare ? "bare" : "SaveDoc");
+                return 1;
+            }
+        }
+    }
     benchmark::Initialize(&argc, argv);
+    if (StoreFixture::pg()) {
+        benchmark::RegisterBenchmark("BM_RestsBarePg_5000", BM_RestsBarePg_5000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SaveDocRestsPg_5000", BM_SaveDocRestsPg_5000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_WaybillBarePg_10000Marks", BM_WaybillBarePg_10000Marks)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SaveDocWaybillPg_10000Marks", BM_SaveDocWaybillPg_10000Marks)->Unit(benchmark::kMillisecond);
+    } else {
+        std::printf("MIRVALT_TEST_PG is not set: the PostgreSQL store figures are skipped\n");
+    }
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("ParseRests 5,000 positions / bare libxml2 (limit 2x):", "BM_ParseRests_5000", "BM_RestsBare_5000");
     reporter.PrintRatio("ParseTTN4 10,000 marks / bare libxml2 (limit 2x):", "BM_ParseTTN4_10000Marks", "BM_WaybillBare_10000Marks");
+    reporter.PrintRatio("SaveDoc rests 5,000 / bare parse+sqlite3 (limit 2x):", "BM_SaveDocRests_5000", "BM_RestsBareStore_5000");
+    reporter.PrintRatio("SaveDoc waybill 10,000 marks / bare (limit 2x):", "BM_SaveDocWaybill_10000Marks",
+                        "BM_WaybillBareStore_10000Marks");
+    reporter.PrintRatio("PostgreSQL SaveDoc rests 5,000 / bare pipeline (limit 2x):", "BM_SaveDocRestsPg_5000", "BM_RestsBarePg_5000");
+    reporter.PrintRatio("PostgreSQL SaveDoc waybill / bare pipeline (limit 2x):", "BM_SaveDocWaybillPg_10000Marks",
+                        "BM_WaybillBarePg_10000Marks");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,11 +1,227 @@
 #include "egais/egais.h"
 
+#include "core/datetimeutils.h"
+#include "core/log.h"
+#include "core/net/internetdatamodule.h"
+#include "core/net/neterror.h"
+#include "egais/dbegaisdatamodule.h"
 #include "egais/egaisalccode.h"
+#include "egais/egaisdocs.h"
+#include "egais/egaisfeedback.h"
+#include "egais/egaisxmldatamodule.h"
+#include "egais/utm.h"
+
+#include <QScopeGuard>
 
 TEGAIS *KASSAEGAIS = nullptr;
 TEGAIS *LocalEGAIS = nullptr;
 
+namespace {
+
+QString ErrorText(const std::exception &e)
+{
+    if (const auto *net = dynamic_cast<const TNetError *>(&e))
+        return net->message();
+    return QString::fromUtf8(e.what());
+}
+
+// Leading and trailing blanks and control characters.
+QString TrimControls(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 0x20)
+        --e;
+    return text.mid(b, e - b);
+}
+
+} // namespace
+
+TEGAIS::TEGAIS(QObject *parent)
+    : QObject(parent), fUTM(std::make_unique<TUTM>()), m_xml(std::make_unique<TEGAISXMLDataModule>())
+{
+}
+
+TEGAIS::~TEGAIS() = default;
+
 QString TEGAIS::GetAPCodFromAM(const QString &AM)
 {
     return AlcCodeFromMark(AM, m_alcCodeLookup);
+}
+
+QString TEGAIS::FSRARID() const
+{
+    return fUTM->fFSRARID;
+}
+
+TDBEGAISDataModule &TEGAIS::DBDataModule()
+{
+    if (!m_db) {
+        auto db = std::make_unique<TDBEGAISDataModule>();
+        db->ConnectDB(false);
+        m_db = std::move(db);
+    }
+    return *m_db;
+}
+
+void TEGAIS::SetClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    if (m_clock)
+        m_xml->SetClock(m_clock);
+    else
+        m_xml->SetClock([] { return DateTimeUtils::Now(); });
+}
+
+QDateTime TEGAIS::Now() const
+{
+    return m_clock ? m_clock() : DateTimeUtils::Now();
+}
+
+void TEGAIS::SaveUTM()
+{
+    TUTMListEntry entry;
+    entry.Name = fUTM->Name;
+    entry.host = fUTM->host;
+    entry.port = fUTM->port;
+    entry.Demo = fUTM->Demo;
+    DBDataModule().SaveUTM(entry);
+}
+
+bool TEGAIS::SendXMLData(const QString &aLink, const QString &aXML, QString &aResultStr, IEGAISFeedback *aOwner)
+{
+    LastErrorMessage.clear();
+    if (aOwner)
+        aOwner->ShowWaitDialog(QStringLiteral("Отправка данных в ЕГАИС"));
+    auto close = qScopeGuard([aOwner] {
+        if (aOwner)
+            aOwner->CloseWaitDialog();
+    });
+    const bool ok = fUTM->SendData(aLink, aXML, aResultStr);
+    if (ok) {
+        m_xml->ParseResporseError(aResultStr, LastErrorMessage);
+    } else {
+        // A refusal page that is no XML (a proxy's, a server error's) is still a refusal.
+        try {
+            m_xml->ParseResporseError(aResultStr, LastErrorMessage);
+        } catch (const std::exception &) {
+            LastErrorMessage = aResultStr;
+        }
+    }
+    return ok;
+}
+
+bool TEGAIS::RequestDocs(TEGAISDOCList &aDocList)
+{
+    TInternetDataModule downloads;
+    downloads.SetTotalTimeoutMs(fUTM->RequestTimeoutMs());
+    aDocList.clear();
+    if (!fUTM->Demo) {
+        fDocListXML = fUTM->Http().Get(fUTM->DocListAdres());
+        // An answer of 300 or more is no list: treating it as empty would hide a broken UTM.
+        if (fUTM->Http().LastStatus() >= 300)
+            throw TNetError(QStringLiteral("Ошибка получения списка документов УТМ: HTTP ") +
+                            QString::number(fUTM->Http().LastStatus()) + QStringLiteral(" ") + fUTM->DocListAdres());
+        if (!fDocListXML.isEmpty())
+            m_xml->ParseDocList(fDocListXML, aDocList);
+    }
+    const QString tag = QStringLiteral("RequestDocs");
+    for (auto it = aDocList.begin(); it != aDocList.end();) {
+        TEGAISDOC &doc = **it;
+        bool keep = true;
+        try {
+            if (doc.XML.isEmpty())
+                doc.XML = TrimControls(downloads.Get(fUTM->Adres() + QLatin1Char('/') + doc.Adres));
+            if (doc.XML.isEmpty()) {
+                Log().Error(QStringLiteral("Не получен XML документа ЕГАИС:") + doc.Adres, tag);
+                keep = false;
+            } else {
+                if (doc.XML.startsWith(QLatin1Char('?')))
+                    doc.XML.remove(0, 1);
+                doc.XML.remove(QStringLiteral("<?xml version = '1.0' encoding = 'UTF-8'?>"));
+                doc.XML.remove(QStringLiteral("<?xml version = '1.0' encoding = 'UTF-8' standalone = 'no'?>"));
+                if (doc.DocType == 0 || doc.DocType == 8 || doc.DocType == 6 || doc.DocType == 15)
+                    doc.Parse();
+            }
+        } catch (const std::exception &e) {
+            Log().Error(QStringLiteral("Ошибка разбора XML:") + ErrorText(e) + QStringLiteral(" / ") + doc.XML, tag);
+            keep = false;
+        }
+        it = keep ? it + 1 : aDocList.erase(it);
+    }
+    return true;
+}
+
+void TEGAIS::SaveDocs(TEGAISDOCList &aDocList, bool UpdateAllData)
+{
+    for (auto it = aDocList.begin(); it != aDocList.end();) {
+        try {
+            SaveDoc(**it, UpdateAllData);
+            ++it;
+        } catch (const std::exception &e) {
+            Log().Error(QStringLiteral("Документ не сохранён: ") + (*it)->Adres + QStringLiteral(" / ") + ErrorText(e),
+                        QStringLiteral("SaveDocs"));
+            it = aDocList.erase(it);
+        }
+    }
+}
+
+bool TEGAIS::SaveDoc(TEGAISDOC &aDoc, bool UpdateAllData)
+{
+    const QString owner = aDoc.FSRARID.isEmpty() ? FSRARID() : aDoc.FSRARID;
+    if (!DBDataModule().SaveDoc(owner, aDoc, UpdateAllData))
+        return false;
+    if (aDoc.DocType == 37 || aDoc.DocType == 38) {
+        if (auto *rests = dynamic_cast<TEGAISRests *>(&aDoc)) {
+            if (!rests->fParsed)
+                rests->Parse();
+            CheckAndRequestProductsInDoc(*rests);
+        }
+    }
+    return true;
+}
+
+void TEGAIS::DeleteDoc(TEGAISDOC &aDoc)
+{
+    DBDataModule().DeleteDoc(aDoc);
+    TInternetDataModule http;
+    http.SetTotalTimeoutMs(fUTM->RequestTimeoutMs());
+    try {
+        http.Delete(fUTM->Adres() + QLatin1Char('/') + aDoc.Adres);
+    } catch (...) {
+    }
+}
+
+void TEGAIS::DeleteDocsFromUTM(const TEGAISDOCList &aDocList)
+{
+    TInternetDataModule http;
+    http.SetTotalTimeoutMs(fUTM->RequestTimeoutMs());
+    for (const auto &doc : aDocList)
+        http.Delete(fUTM->Adres() + QLatin1Char('/') + doc->Adres);
+}
+
+bool TEGAIS::LoadDocs(TEGAISDOCList &aDocList, int DocTypeCod, int StatusCod)
+{
+    try {
+        DBDataModule().LoadDocsList(FSRARID(), aDocList, DocTypeCod, StatusCod);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TEGAIS::LoadProductRests(int aProductCod, TEGAISRests &EGAISRests)
+{
+    DBDataModule().LoadProductRests(FSRARID(), aProductCod, EGAISRests, -1, QString());
+}
+
+void TEGAIS::UpdateTTNStatus()
+{
+    DBDataModule().UpdateTTNStatus(FSRARID());
+}
+
+void TEGAIS::UpdateTTNid()
+{
+    DBDataModule().UpdateTTNid(FSRARID());
 }

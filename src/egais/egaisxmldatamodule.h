@@ -26,6 +26,7 @@ class TXMLProductInfoReply_v2_pref2;
 class TEGAISRests;
 class TEGAISWayBillAct;
 class TXMLProductInfo_v2_pref2;
+class TEGAISDOCList;
 
 // The one place where EGAIS XML is written and read. One instance serves one
 // caller at a time; each operation loads its working document and closes it.
@@ -167,6 +168,13 @@ public:
     static bool TryReadDateTime(const QString &Text, QDateTime &Target);
     static QString DateText(const QDateTime &Value);
     static QString DateTimeText(const QDateTime &Value);
+
+    // ---- UTM replies (a reply that is not well-formed XML raises)
+    QString GetResultUrl(const QString &aXML);
+    bool ParseResporseError(const QString &aXML, QString &MessageText);
+    void ParseDocList(const QString &aXML, TEGAISDOCList &DOCList);
+    QString ParseFSRARID(const QString &XML);
+    QDateTime ParseLastUnsendedChechDate(const QString &aXML);
 
 private:
     QDateTime Now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }

@@ -6,6 +6,7 @@
 #include "core/db/connection.h"
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
+#include "egais/dbegaistables.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "kit/settingsscope.h"
@@ -26,20 +27,13 @@ inline Currency money(const char *text)
 // Fresh settings and locks as the globals Options and Critical for a test.
 using OptionsScope = kit::SettingsScope;
 
-// The EGAIS tables the register database reads, until the EGAIS database
-// creates them itself: attached on SQLite, beside the others on PostgreSQL.
-inline void createEgaisTables(db::Connection &kassa)
+// The EGAIS tables the register database reads, made by the EGAIS
+// database's own creator (attached on SQLite, beside the others on
+// PostgreSQL).
+inline void createEgaisTables(db::Connection &)
 {
-    const QString prefix = kassa.isPostgres() ? QString() : QStringLiteral("EGAIS.");
-    const QString key = kassa.isPostgres() ? QStringLiteral("Cod SERIAL primary key") : QStringLiteral("Cod integer primary key");
-    kassa.execScript(QStringLiteral("create table if not exists %1EGAISProducts(%2, AlcCod text, FullName text, "
-                                    "ShortName text, ProducerCod integer, Capacity text, AlcVolume text, "
-                                    "ProductVCode text, UnitType text);"
-                                    "create table if not exists %1EGAISContragents(%2, ShortName text, FullName text, "
-                                    "ClientRegId text);"
-                                    "create table if not exists %1Rests(%2, ProductCod integer, FSRARID text, "
-                                    "RestsDate TIMESTAMP, Quantity float);")
-                         .arg(prefix, key));
+    db::Connection egais(QStringLiteral("MIRVALT-EGAIS"));
+    CreateEGAISTables(egais);
 }
 
 // A connected register database module on a fresh database of the dialect.

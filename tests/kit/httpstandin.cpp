@@ -99,7 +99,7 @@ QByteArray HttpRecord::queryValue(const QByteArray &name) const
     return QByteArray();
 }
 
-HttpStandIn::HttpStandIn(Tls tls) : m_tls(tls == Tls::SelfSigned)
+HttpStandIn::HttpStandIn(Tls tls, int port) : m_tls(tls == Tls::SelfSigned)
 {
     if (m_tls) {
         m_certificate = std::make_unique<Certificate>();
@@ -119,7 +119,7 @@ HttpStandIn::HttpStandIn(Tls tls) : m_tls(tls == Tls::SelfSigned)
     m_server->Delete(".*", handler);
     m_server->Options(".*", handler);
 
-    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_port = port > 0 ? (m_server->bind_to_port("127.0.0.1", port) ? port : -1) : m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("stand-in: cannot bind 127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
@@ -222,7 +222,7 @@ void HttpStandIn::handle(const void *request, void *response)
                 break;
             }
         }
-        for (qsizetype i = m_prefixScript.size() - 1; i >= 0 && !handler; --i) {
+        for (qsizetype i = m_prefixScript.size() - 1; !handler && i >= 0; --i) {
             if (key.startsWith(m_prefixScript[i].first))
                 handler = m_prefixScript[i].second;
         }
@@ -239,11 +239,18 @@ void HttpStandIn::handle(const void *request, void *response)
     res.status = reply.status;
     for (const auto &h : reply.headers)
         res.set_header(h.first.toStdString(), h.second.toStdString());
-    if (reply.dropConnection) {
-        // A provider that fails at once makes the server close the socket.
-        const size_t length = size_t(std::max<qsizetype>(reply.body.size(), 1));
-        res.set_content_provider(length, reply.contentType.toStdString(),
-                                 [](size_t, size_t, httplib::DataSink &) { return false; });
+    const int cut = reply.dropConnection ? 0 : reply.cutAfterBytes;
+    if (cut >= 0) {
+        // Announce the whole length (at least one byte), send part of it, then
+        // fail the provider: the server closes the connection mid-answer.
+        const std::string body = reply.body.toStdString();
+        const size_t sent = std::min(size_t(cut), body.size());
+        res.set_content_provider(std::max<size_t>(body.size(), 1), reply.contentType.toStdString(),
+                                 [body, sent](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset < sent)
+                                         sink.write(body.data() + offset, sent - offset);
+                                     return false;
+                                 });
         return;
     }
     res.set_content(reply.body.toStdString(), reply.contentType.toStdString());

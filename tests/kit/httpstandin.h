@@ -52,6 +52,7 @@ struct HttpReply {
     // Headers go out, then the connection closes before the body: the
     // client sees a transport failure after the request was taken.
     bool dropConnection = false;
+    int cutAfterBytes = -1;     // >= 0: send that much of the body, then drop the connection
 };
 
 // An HTTP (or HTTPS with a self-signed certificate made at start) server on
@@ -63,7 +64,8 @@ public:
     enum class Tls { None, SelfSigned };
     using Handler = std::function<HttpReply(const HttpRecord &)>;
 
-    explicit HttpStandIn(Tls tls = Tls::None);
+    // port 0: one the OS picks.
+    explicit HttpStandIn(Tls tls = Tls::None, int port = 0);
     ~HttpStandIn();
     HttpStandIn(const HttpStandIn &) = delete;
     HttpStandIn &operator=(const HttpStandIn &) = delete;
@@ -101,7 +103,7 @@ private:
 
     mutable std::mutex m_mutex;
     QList<QPair<QByteArray, Handler>> m_script;   // "METHOD path" -> handler
-    QList<QPair<QByteArray, Handler>> m_prefixScript;
+    QList<QPair<QByteArray, Handler>> m_prefixScript;   // "METHOD prefix" -> handler
     QList<HttpRecord> m_records;
 };
 

@@ -366,7 +366,9 @@ void TProductCreateMasterForm::onReceiveData(const QString &aData)
         if (!alcCode.isEmpty()) {
             if (!DBKassaDataModule->FindByAPCode(alcCode, *fProduct)) {
                 TEGAISProduct egais;
-                if (TDBEGAISDataModule(DBKassaDataModule->KassaDatabase).LoadProduct(alcCode, egais))
+                TDBEGAISDataModule egaisDB;
+                egaisDB.ConnectDB(false);
+                if (egaisDB.LoadProduct(alcCode, egais))
                     FillProductFromEGAIS(*fProduct, egais, true, true);
             }
             Step2();

@@ -46,6 +46,7 @@ void TInternetDataModule::prepare(const QString &address)
     m_curl->reset();
     m_lastStatus = 0;
     m_lastError.clear();
+    m_transportFailed = false;
     CURL *curl = m_curl->get();
     const QByteArray url = address.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -57,6 +58,8 @@ void TInternetDataModule::prepare(const QString &address)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(StallTimeoutSec));
+    if (m_totalTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_totalTimeoutMs));
 }
 
 bool TInternetDataModule::perform(const QString &address, QByteArray &body)
@@ -70,6 +73,7 @@ bool TInternetDataModule::perform(const QString &address, QByteArray &body)
     m_lastStatus = int(status);
     if (code != CURLE_OK) {
         m_lastError = m_curl->errorText(code) + QStringLiteral(": ") + address;
+        m_transportFailed = true;
         return false;
     }
     if (m_lastStatus >= 300)
@@ -110,6 +114,7 @@ bool TInternetDataModule::Post(const QString &address, const QString &xml, QStri
         transported = perform(address, body);
     } catch (const TNetError &e) {
         m_lastError = e.message();
+        m_transportFailed = true;
     }
     // Reset first: the handle must not keep a pointer to the freed form.
     m_curl->reset();

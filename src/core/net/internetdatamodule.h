@@ -34,10 +34,17 @@ public:
 
     bool isConnectedToInternet() const { return false; }
 
+    // A bound on each whole request (0: none, only the stall rule). Users
+    // that must not wait past a limit set it; others keep 0.
+    void SetTotalTimeoutMs(int ms) { m_totalTimeoutMs = ms; }
+
     // Status of the last answer (0 when none came) and the text of the last
     // failure (empty after a success).
     int LastStatus() const { return m_lastStatus; }
     QString LastError() const { return m_lastError; }
+    // The last request ended without a whole answer (no connection, time-out,
+    // a reply cut off).
+    bool LastTransportFailed() const { return m_transportFailed; }
 
     static constexpr int ConnectTimeoutMs = 30000;
     static constexpr int CheckConnectionTimeoutMs = 3000;
@@ -53,4 +60,6 @@ private:
     std::unique_ptr<TCurlHandle> m_curl;
     int m_lastStatus = 0;
     QString m_lastError;
+    int m_totalTimeoutMs = 0;
+    bool m_transportFailed = false;
 };

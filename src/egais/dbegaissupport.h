@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/datetimeutils.h"
+#include "core/db/error.h"
+#include "core/db/value.h"
+#include "core/log.h"
+
+#include <QDateTime>
+#include <QString>
+#include <exception>
+#include <stdexcept>
+#include <initializer_list>
+
+// Helpers shared by the topic files of TDBEGAISDataModule.
+namespace egaisdb {
+
+inline QString errorText(const std::exception &e)
+{
+    if (const auto *dbe = dynamic_cast<const db::Error *>(&e))
+        return dbe->message();
+    return QString::fromUtf8(e.what());
+}
+
+inline const QString DocPrefix = QStringLiteral("Ошибка сохранения документа в БД: ");
+inline const QString RefPrefix = QStringLiteral("Ошибка сохранения справочника в БД: ");
+inline const QString RestsPrefix = QStringLiteral("Ошибка сохранения остатков в БД: ");
+inline const QString MarkPrefix = QStringLiteral("Ошибка сохранения статуса марки в БД: ");
+
+// Logs the failure under the store's tag and raises prefix + cause.
+[[noreturn]] inline void fail(const std::exception &e, const QString &tag, const QString &prefix)
+{
+    const QString cause = errorText(e);
+    Log().Error(cause, tag);
+    throw std::runtime_error((prefix + cause).toStdString());
+}
+
+inline bool isZero(const QDateTime &d)
+{
+    return !d.isValid() || DateTimeUtils::isZero(d);
+}
+
+// A date-time or null when zero.
+inline db::Value dateValue(const QDateTime &d)
+{
+    return isZero(d) ? db::Value() : db::Value(d);
+}
+
+inline QDateTime dayStart(const QDateTime &d)
+{
+    return QDateTime(d.date(), QTime(0, 0));
+}
+
+inline QDateTime dayEnd(const QDateTime &d)
+{
+    return QDateTime(d.date(), QTime(23, 59, 59, 999));
+}
+
+inline QDateTime readDate(const db::Value &v)
+{
+    const QDateTime d = v.toDateTime();
+    return d.isValid() ? d : DateTimeUtils::zeroDateTime();
+}
+
+inline bool in(int v, std::initializer_list<int> set)
+{
+    for (int s : set)
+        if (s == v)
+            return true;
+    return false;
+}
+
+} // namespace egaisdb
