@@ -18,7 +18,9 @@ void TCatalogEGAISReference::ProductsOnRests(std::vector<std::unique_ptr<TEGAISP
 
 bool TCatalogEGAISReference::LoadProduct(const QString &AlcCode, TEGAISProduct &Product)
 {
-    return DBKassaDataModule && TDBEGAISDataModule(DBKassaDataModule->KassaDatabase).LoadProduct(AlcCode, Product);
+    TDBEGAISDataModule egais;
+    egais.ConnectDB(false);
+    return egais.LoadProduct(AlcCode, Product);
 }
 
 QString TCatalogEGAISReference::FSRARID()

@@ -229,7 +229,7 @@ TEST_P(KassaSpravCheckTest, LinkingPutsTheProductBelowItsGoods)
     reference.pick = "0300000000000000003";
     tapImage(0);
     ASSERT_EQ(names().size(), 5);
-    EXPECT_EQ(text(1, "NameText"), "     Пиво Темное / ");
+    EXPECT_EQ(text(1, "NameText"), "     Пиво Темное / Пивзавод");
     EXPECT_EQ(text(1, "RestsText"), "4 шт");
     EXPECT_EQ(form->ProductsListView->Items().Item(1)->Data("ProductCode").toInt(), kvass);
     EXPECT_EQ(kassa->GetAlcCodeCount("0300000000000000003"), 1);
