@@ -4,6 +4,8 @@
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
 #include "core/db/connectiondefs.h"
+#include "egais/dbegaisdatamodule.h"
+#include "egais/markarhivdatamodule.h"
 #include "fiscal/kassacheckstore.h"
 #include "fiscal/ui/systemprinterprovider.h"
 #include "program/maindbdatamodule.h"
@@ -116,6 +118,22 @@ int main(int argc, char *argv[])
         auto *sync = new TSyncDataModule;
         sync->moveToThread(QCoreApplication::instance()->thread());   // freed by the main thread
         SyncDataModule = sync;
+    };
+    // The start thread creates the EGAIS database and the sold-marks archive
+    // (tables and upgrades) on connections of its own; the screens open their own.
+    hooks.ConnectEGAISDatabase = [] {
+        TDBEGAISDataModule egais;
+        egais.ConnectDB(true);
+    };
+    hooks.ClearEGAISArhiv = [](const QDateTime &olderThan) {
+        TDBEGAISDataModule egais;
+        egais.ConnectDB(false);
+        egais.ClearRestsArhiv(olderThan);
+        egais.ClearDocsArhiv(olderThan);
+    };
+    hooks.ConnectMarkArhiv = [] {
+        TMarkArhivDataModule arhiv;
+        arhiv.ConnectDB(true);
     };
     hooks.CreateKassaStartForm = []() -> QWidget * {
         auto *menu = new TKassaStartForm;
