@@ -33,8 +33,19 @@ const db::SqlCondition PayMethodFilter("(CheckData.PayMethod = :PayMethod)");
 const db::SqlCondition NumberFilter("(CheckData.DocNumber = :DocNumber)");
 const db::SqlCondition PayMethodNumberFilter("((CheckData.PayMethod = :PayMethod) and (CheckData.DocNumber = :DocNumber))");
 
-const QColor Red(0xFF, 0x00, 0x00), DarkGrey(0xA9, 0xA9, 0xA9), Green(0x00, 0x80, 0x00), Aqua(0x00, 0xFF, 0xFF),
-    Blue(0x00, 0x00, 0xFF);
+// The status colours, each readable on the list of its style.
+struct TArhivColours {
+    QColor red, grey, green, aqua, blue;
+};
+
+const TArhivColours &Colours()
+{
+    static const TArhivColours light{QColor(0xC0, 0x00, 0x00), QColor(0x5F, 0x5F, 0x5F), QColor(0x00, 0x70, 0x00),
+                                     QColor(0x00, 0x6F, 0x73), QColor(0x00, 0x00, 0xFF)};
+    static const TArhivColours dark{QColor(0xFF, 0x00, 0x00), QColor(0xA9, 0xA9, 0xA9), QColor(0x4C, 0xC0, 0x4C),
+                                    QColor(0x00, 0xFF, 0xFF), QColor(0x7C, 0xA8, 0xFF)};
+    return Options && Options->KassaClassicStyle() ? light : dark;
+}
 
 constexpr int ItemHeight = 80;
 
@@ -75,8 +86,8 @@ TKassaArhivForm::TKassaArhivForm(QWidget *parent) : TBaseForm(parent)
     FRComboBox->setObjectName(QStringLiteral("FRComboBox"));
     FRComboBox->setMinimumSize(320, TouchButtonHeight);
     FRComboBox->setToolTip(QStringLiteral("ФР №"));
-    auto *frLabel = new QLabel(QStringLiteral("ФР №"), this);
-    ToolBarLayout()->addWidget(frLabel);
+    FRLabel = new QLabel(QStringLiteral("ФР №"), this);
+    ToolBarLayout()->addWidget(FRLabel);
     ToolBarLayout()->addWidget(FRComboBox);
 
     MainTabControl = new QStackedWidget(this);
@@ -221,6 +232,7 @@ void TKassaArhivForm::buildDetail()
     RowsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     RowsListView->SetCanSwipeDelete(false);
     RowsListView->ItemAppearance().SetItemHeight(70);
+    RowsListView->ItemAppearance().SetHeaderHeight(48);
     v->addWidget(RowsListView, 1);
     MainTabControl->addWidget(CheckInfoTabItem);
     RowsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
@@ -234,6 +246,8 @@ void TKassaArhivForm::buildDetail()
     PayListView = new TListView(PayInfoTabItem);
     PayListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     PayListView->SetCanSwipeDelete(false);
+    PayListView->ItemAppearance().SetItemHeight(60);
+    PayListView->ItemAppearance().SetHeaderHeight(48);
     SlipMemo = new QPlainTextEdit(PayInfoTabItem);
     SlipMemo->setReadOnly(true);
     SlipMemo->hide();
@@ -268,9 +282,9 @@ void TKassaArhivForm::setRowAppearance()
     text("KassirText", 260, 8, 28, false);
     text("PayTypeText", 200, 280, 28, false);
     text("RRNText", 200, 490, 28, false);
-    text("SummaText", 260, -8, 4, true);
-    text("FRStatusText", 200, -8, 28, true);
-    text("EGAISStatusText", 200, -8, 52, true);
+    text("SummaText", 340, -8, 4, true);
+    text("FRStatusText", 240, -8, 28, true);
+    text("EGAISStatusText", 240, -8, 52, true);
     a.SetItemHeight(ItemHeight);
     a.SetHeaderHeight(48);
 }
@@ -408,16 +422,17 @@ void TKassaArhivForm::AddNextCheck()
             if (auto *t = item->Find<TListItemText>(QString::fromLatin1(name)))
                 t->TextColor = c;
         };
+        const TArhivColours &c = Colours();
         if (type == ctReturn)
-            colour("TypeText", Red);
+            colour("TypeText", c.red);
         else if (type == ctOpenBottle)
-            colour("TypeText", DarkGrey);
+            colour("TypeText", c.grey);
         if (type != ctOpenSession && type != ctCloseSession) {
             item->SetData(QStringLiteral("NumberText"), q["DocNumber"].toString());
             const int status = q["StatusCod"].toInt();
             struct S { const char *text; QColor colour; };
-            static const S statuses[] = {{"Новый", DarkGrey}, {"Отменен", Red}, {"Закрыт", Green},
-                                         {"Отложен", Aqua}, {"", QColor()}, {"Обслуживание", Blue}};
+            const S statuses[] = {{"Новый", c.grey}, {"Отменен", c.red}, {"Закрыт", c.green},
+                                  {"Отложен", c.aqua}, {"", QColor()}, {"Обслуживание", c.blue}};
             if (status >= 0 && status <= 5 && status != 4) {
                 item->SetData(QStringLiteral("StatusText"), QString::fromUtf8(statuses[status].text));
                 colour("StatusText", statuses[status].colour);
@@ -551,6 +566,7 @@ void TKassaArhivForm::MainTabControlChange()
     HeaderLabel->setText(list ? QStringLiteral("Архив операций") : QStringLiteral("Информация о чеке"));
     SmenaLayout->setVisible(list);
     FRComboBox->setVisible(list);
+    FRLabel->setVisible(list);
 }
 
 void TKassaArhivForm::BackButtonClick()

@@ -51,6 +51,7 @@ public:
     QStackedWidget *MainTabControl = nullptr;
     QWidget *ListTabItem = nullptr, *CheckInfoTabItem = nullptr, *PayInfoTabItem = nullptr;
     QComboBox *FRComboBox = nullptr;
+    QLabel *FRLabel = nullptr;
     QWidget *SmenaLayout = nullptr;
     QLineEdit *SmenaEdit = nullptr;
     QPushButton *SmenaPrevButton = nullptr, *SmenaNextButton = nullptr, *FilterButton = nullptr;
