@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/myperiodquery.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
@@ -17,6 +18,7 @@
 #include "ui/listview/listviewitem.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,10 +30,19 @@
 
 namespace {
 
-// Values reach these only as bound parameters.
-const db::SqlCondition PayMethodFilter("(CheckData.PayMethod = :PayMethod)");
-const db::SqlCondition NumberFilter("(CheckData.DocNumber = :DocNumber)");
-const db::SqlCondition PayMethodNumberFilter("((CheckData.PayMethod = :PayMethod) and (CheckData.DocNumber = :DocNumber))");
+// Values reach these only as bound parameters; indexed by the filters in use
+// (1 payment method, 2 receipt number, 4 day).
+const db::SqlCondition Filters[8] = {
+    db::SqlCondition(),
+    "(CheckData.PayMethod = :PayMethod)",
+    "(CheckData.DocNumber = :DocNumber)",
+    "((CheckData.PayMethod = :PayMethod) and (CheckData.DocNumber = :DocNumber))",
+    "((CheckData.DocDate >= :DateFrom) and (CheckData.DocDate <= :DateTo))",
+    "((CheckData.PayMethod = :PayMethod) and (CheckData.DocDate >= :DateFrom) and (CheckData.DocDate <= :DateTo))",
+    "((CheckData.DocNumber = :DocNumber) and (CheckData.DocDate >= :DateFrom) and (CheckData.DocDate <= :DateTo))",
+    "((CheckData.PayMethod = :PayMethod) and (CheckData.DocNumber = :DocNumber) and (CheckData.DocDate >= :DateFrom) "
+    "and (CheckData.DocDate <= :DateTo))",
+};
 
 // The status colours, each readable on the list of its style.
 struct TArhivColours {
@@ -167,6 +178,13 @@ void TKassaArhivForm::buildList()
     FilterEdit->setMinimumHeight(TouchButtonHeight);
     filters->addWidget(new QLabel(QStringLiteral("Чек №:"), CheckFilerPanel));
     filters->addWidget(NumberFilterEdit);
+    DateFilterButton = touchButton(QStringLiteral("Дата (F6)"), CheckFilerPanel, 140);
+    DateFilterEdit = new QDateEdit(CheckFilerPanel);
+    DateFilterEdit->setMinimumHeight(TouchButtonHeight);
+    DateFilterEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateFilterEdit->hide();
+    filters->addWidget(DateFilterButton);
+    filters->addWidget(DateFilterEdit);
     filters->addWidget(StatusFilterLabel);
     filters->addWidget(StatusComboBox);
     filters->addWidget(FilterEdit, 1);
@@ -192,6 +210,11 @@ void TKassaArhivForm::buildList()
     connect(FilterButton, &QPushButton::clicked, this,
             [this] { CheckFilerPanel->setVisible(CheckFilerPanel->isHidden()); });
     connect(NumberFilterEdit, &QLineEdit::textChanged, this, [this] { NumberFilterChange(); });
+    connect(DateFilterButton, &QPushButton::clicked, this, [this] { DateFilterButtonClick(); });
+    connect(DateFilterEdit, &QDateEdit::dateChanged, this, [this](const QDate &date) {
+        if (DateFilterEdit->isVisible() || fDateFilter.isValid())
+            SetDateFilter(date);
+    });
     connect(StatusComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         static const TCheckStatus statuses[] = {csAll, csNew, csCanceled, csDone, csLayOff, csInOrder};
         fCheckStatus = statuses[qBound(0, index, 5)];
@@ -370,6 +393,36 @@ void TKassaArhivForm::NumberFilterChange()
     FillArhiv(fSmenaNumber, fCheckStatus);
 }
 
+void TKassaArhivForm::DateFilterButtonClick()
+{
+    auto *query = new TMyPeriodQuery(QStringLiteral("Введите дату фильтра"), true, QDate::currentDate(),
+                                     QDate::currentDate(), this, TProc());
+    QPointer<TMyPeriodQuery> dialog(query);
+    query->OKProc = [this, dialog] {
+        if (dialog)
+            SetDateFilter(dialog->FromDateEdit->date());
+    };
+    query->ShowMe();
+}
+
+void TKassaArhivForm::SetDateFilter(const QDate &date)
+{
+    fDateFilter = date;
+    DateFilterButton->hide();
+    DateFilterEdit->show();
+    {
+        const QSignalBlocker block(DateFilterEdit);
+        DateFilterEdit->setDate(date);
+    }
+    // A day is looked for in every shift.
+    fSmenaNumber = -1;
+    {
+        const QSignalBlocker block(SmenaEdit);
+        SmenaEdit->clear();
+    }
+    FillArhiv(-1, fCheckStatus);
+}
+
 void TKassaArhivForm::FillArhiv(int Smena, TCheckStatus Status)
 {
     ChecksQuery.reset();
@@ -379,10 +432,8 @@ void TKassaArhivForm::FillArhiv(int Smena, TCheckStatus Status)
     const QString number = NumberFilterEdit->text();
     const bool byNumber = !number.isEmpty();
     const bool byPay = inChoise && fPayMethod >= 0;
-    const db::SqlCondition &filter = byNumber && byPay ? PayMethodNumberFilter
-                                     : byNumber        ? NumberFilter
-                                     : byPay           ? PayMethodFilter
-                                                       : db::SqlCondition();
+    const bool byDate = fDateFilter.isValid();
+    const db::SqlCondition &filter = Filters[(byPay ? 1 : 0) | (byNumber ? 2 : 0) | (byDate ? 4 : 0)];
     try {
         ChecksQuery = std::make_unique<db::Query>(
             DBKassaDataModule->GetCheckListQuery(SelectedFRSerial(), Smena, Status, true, filter));
@@ -390,6 +441,10 @@ void TKassaArhivForm::FillArhiv(int Smena, TCheckStatus Status)
             ChecksQuery->bind("DocNumber", number.toInt());
         if (byPay)
             ChecksQuery->bind("PayMethod", fPayMethod);
+        if (byDate) {
+            ChecksQuery->bind("DateFrom", QDateTime(fDateFilter, QTime(0, 0)));
+            ChecksQuery->bind("DateTo", QDateTime(fDateFilter, QTime(23, 59, 59, 999)));
+        }
         m_queryHasRows = ChecksQuery->next();
     } catch (const std::exception &e) {
         ChecksQuery.reset();
@@ -637,6 +692,7 @@ void TKassaArhivForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
         case 40: selectStep(1); break;
         case 36: if (count >= 2) ArhivListView->SetItemIndex(0); break;
         case 35: if (count >= 2) ArhivListView->SetItemIndex(count - 1); break;
+        case 117: DateFilterButtonClick(); break;
         case 37: if (fSmenaNumber > 0) SetSmenaNumber(fSmenaNumber - 1); break;
         case 39: SetSmenaNumber(fSmenaNumber + 1); break;
         case 8: NumberFilterEdit->setText(NumberFilterEdit->text().chopped(qMin<qsizetype>(1, NumberFilterEdit->text().size()))); break;

@@ -4,6 +4,7 @@
 #include "catalog/frserial.h"
 #include "core/ui/baseform.h"
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -45,6 +47,9 @@ public:
     void AddNextCheck();
     void FillCheckInfo(int Cod);
     void PayListButtonClick();
+    void DateFilterButtonClick();
+    // Lists that day over all shifts.
+    void SetDateFilter(const QDate &date);
     TFRSerial SelectedFRSerial() const;
 
     // Controls, by their names.
@@ -58,6 +63,8 @@ public:
     QWidget *CheckFilerPanel = nullptr;
     QLineEdit *NumberFilterEdit = nullptr, *FilterEdit = nullptr;
     QLabel *StatusFilterLabel = nullptr;
+    QPushButton *DateFilterButton = nullptr;
+    QDateEdit *DateFilterEdit = nullptr;
     QComboBox *StatusComboBox = nullptr;
     TListView *ArhivListView = nullptr;
     QWidget *BottomPanel = nullptr;
@@ -93,6 +100,7 @@ private:
     bool inChoise = false;
     TCheckStatus fCheckStatus = csAll;
     int fPayMethod = -1;
+    QDate fDateFilter;
     int prevSmenaCod = 0;
     std::unique_ptr<db::Query> ChecksQuery;
     bool m_queryHasRows = false;

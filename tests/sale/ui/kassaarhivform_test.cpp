@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -188,6 +190,19 @@ TEST_P(ArhivTest, NumberFilterIsAValueAndCutToItsDigits)
     }
     form->SmenaEdit->setText("abc");
     EXPECT_EQ(form->SmenaEdit->text(), "1");
+}
+
+TEST_P(ArhivTest, DayFilterListsThatDayOverAllShifts)
+{
+    open()->SetSmenaNumber(12);
+    form->SetDateFilter(Day.date().addDays(-1));   // shift 11's day
+    EXPECT_EQ(texts(), QStringList({"Смена: 11", "#8", "#7", "#6", "#5"}));
+    form->NumberFilterEdit->setText("6");
+    EXPECT_EQ(texts(), QStringList({"Смена: 11", "#6"}));
+    form->SetDateFilter(QDate(2020, 1, 1));
+    EXPECT_EQ(texts(), QStringList());
+    EXPECT_FALSE(form->DateFilterEdit->isHidden());
+    EXPECT_TRUE(form->DateFilterButton->isHidden());
 }
 
 TEST_P(ArhivTest, DownStepsOverAShiftHeader)
