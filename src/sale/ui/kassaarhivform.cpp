@@ -17,6 +17,7 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -240,10 +241,27 @@ void TKassaArhivForm::buildDetail()
     SummaLabel = new QLabel(CheckInfoTabItem);
     StatusLabel = new QLabel(CheckInfoTabItem);
     PinPadDataLabel = new QLabel(CheckInfoTabItem);
-    FlagsLabel = new QLabel(CheckInfoTabItem);
     SetTextRole(CheckNumberLabel, TTextRole::Title);
-    for (QLabel *l : {CheckNumberLabel, SummaLabel, StatusLabel, PinPadDataLabel, FlagsLabel})
+    for (QLabel *l : {CheckNumberLabel, SummaLabel, StatusLabel, PinPadDataLabel})
         v->addWidget(l);
+    auto *flags = new QHBoxLayout;
+    auto flag = [&](const char *text) {
+        auto *box = new QCheckBox(QString::fromUtf8(text), CheckInfoTabItem);
+        box->setMinimumHeight(TouchButtonHeight);
+        // Shown, not edited.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        flags->addWidget(box);
+        return box;
+    };
+    QRCheckBox = flag("Напечатан QR-код");
+    SendedCheckBox = flag("Отправлен в ЕГАИС");
+    SendedCRPTCheckBox = flag("Отправлен в ЦРПТ");
+    FRCheckBox = flag("Пробит на ФР");
+    flags->addStretch();
+    v->addLayout(flags);
+    QRCheckBox->setVisible(Options->UseEGAIS());
+    SendedCheckBox->setVisible(Options->UseEGAIS());
     PayListButton = touchButton(QStringLiteral("Оплаты"), CheckInfoTabItem, 160);
     v->addWidget(PayListButton);
     RowMarkEdit = new QLineEdit(CheckInfoTabItem);
@@ -254,8 +272,26 @@ void TKassaArhivForm::buildDetail()
     RowsListView = new TListView(CheckInfoTabItem);
     RowsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     RowsListView->SetCanSwipeDelete(false);
-    RowsListView->ItemAppearance().SetItemHeight(70);
-    RowsListView->ItemAppearance().SetHeaderHeight(48);
+    {
+        TListItemAppearance &a = RowsListView->ItemAppearance();
+        a.Clear();
+        auto text = [&](const char *name, double w, double x, double y, bool trailing) {
+            TListItemText *t = a.AddText(QString::fromLatin1(name));
+            t->Width = w;
+            t->Height = 24;
+            t->PlaceOffset = QPointF(x, y);
+            t->Align = trailing ? TListItemAlign::Trailing : TListItemAlign::Leading;
+            t->Trimming = TTextTrimming::Character;
+        };
+        text("Text2", 40, 8, 6, false);
+        text("NameText", 560, 48, 6, false);
+        text("Text4", 440, 48, 36, false);
+        text("DepartmentText", 260, 500, 36, false);
+        text("Text6", 260, -130, 6, true);
+        text("PriceText", 120, -8, 6, true);
+        a.SetItemHeight(70);
+        a.SetHeaderHeight(48);
+    }
     v->addWidget(RowsListView, 1);
     MainTabControl->addWidget(CheckInfoTabItem);
     RowsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
@@ -571,12 +607,10 @@ void TKassaArhivForm::FillCheckInfo(int Cod)
     const QString kind = aCheck.CheckType == ctReturn ? QStringLiteral("Возврат.  Статус: ")
                                                       : QStringLiteral("Продажа. Статус: ");
     StatusLabel->setText(kind + QString::fromUtf8(statuses[qBound(0, int(aCheck.Status), 5)]));
-    QStringList flags;
-    if (aCheck.SendedEGAIS)
-        flags << QStringLiteral("Отправлен в ЕГАИС");
-    if (aCheck.FRPrinted)
-        flags << QStringLiteral("Пробит на ФР");
-    FlagsLabel->setText(flags.join(QStringLiteral(", ")));
+    QRCheckBox->setChecked(aCheck.QRPrinted);
+    SendedCheckBox->setChecked(aCheck.SendedEGAIS);
+    SendedCRPTCheckBox->setChecked(aCheck.SendedCRPT);
+    FRCheckBox->setChecked(aCheck.FRPrinted);
 
     RowsListView->Items().Clear();
     TListViewItem *header = RowsListView->Items().Add();
@@ -586,14 +620,22 @@ void TKassaArhivForm::FillCheckInfo(int Cod)
         const TCheckRow &row = *aCheck.Rows[i];
         TListViewItem *item = RowsListView->Items().Add();
         item->Tag = int(i);
-        item->SetText(row.Product.ShortName);
+        item->SetData(QStringLiteral("NameText"), row.ProductName.isEmpty() ? row.Product.ShortName : row.ProductName);
+        item->SetData(QStringLiteral("MarkText"), row.AM);
+        item->SetData(QStringLiteral("Text4"), row.AM.isEmpty() ? row.Barcode : row.Barcode + QStringLiteral(" // ") + row.AM);
+        item->SetData(QStringLiteral("Text2"), QString::number(row.Order));
+        item->SetData(QStringLiteral("DepartmentText"), QStringLiteral("Отдел: ") + QString::number(row.Department) +
+                                                            QStringLiteral(" / ") + Options->GetNalogName(row.Nalog));
+        item->SetData(QStringLiteral("PriceText"), row.Summa().toString(2));
         QString detail = QString::number(row.Quantity(), 'g', 12) + QStringLiteral(" * ") + row.Price().toString(2);
         if (row.DiscountSumma() > Currency())
             detail += QStringLiteral(" - ") + row.DiscountSumma().toString(2);
-        detail += QStringLiteral(" = ") + row.Summa().toString(2);
-        item->SetDetail(detail);
-        item->SetData(QStringLiteral("MarkText"), row.AM);
-        item->SetData(QStringLiteral("Deleted"), row.Deleted);
+        item->SetData(QStringLiteral("Text6"), detail + QStringLiteral(" ="));
+        if (row.Deleted) {
+            item->SetData(QStringLiteral("Deleted"), true);
+            if (auto *t = item->Find<TListItemText>(QStringLiteral("NameText")))
+                t->TextColor = Colours().grey;
+        }
     }
     MainTabControl->setCurrentWidget(CheckInfoTabItem);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -70,7 +71,7 @@ public:
     QWidget *BottomPanel = nullptr;
     QPushButton *CancelButton = nullptr, *SelectButton = nullptr, *PayListButton = nullptr;
     QLabel *CheckNumberLabel = nullptr, *SummaLabel = nullptr, *StatusLabel = nullptr, *PinPadDataLabel = nullptr;
-    QLabel *FlagsLabel = nullptr;
+    QCheckBox *QRCheckBox = nullptr, *SendedCheckBox = nullptr, *SendedCRPTCheckBox = nullptr, *FRCheckBox = nullptr;
     TListView *RowsListView = nullptr;
     TListView *PayListView = nullptr;
     QPlainTextEdit *SlipMemo = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/listview/listviewitem.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -229,7 +230,15 @@ TEST_P(ArhivTest, ReceiptDetailsAndPayments)
     EXPECT_EQ(form->CheckNumberLabel->text(), "Смена: 12. Чек: 1 12.03.24 09:01");
     EXPECT_EQ(form->SummaLabel->text(), "Сумма: 150.00 Строк: 1");
     EXPECT_EQ(form->StatusLabel->text(), "Продажа. Статус: Закрыт");
-    EXPECT_EQ(form->RowsListView->Items().Count(), 2);
+    ASSERT_EQ(form->RowsListView->Items().Count(), 2);
+    EXPECT_EQ(form->RowsListView->Items().Item(0)->Text(), "Строки");
+    TListViewItem *row = form->RowsListView->Items().Item(1);
+    EXPECT_EQ(row->Find<TListItemText>("NameText")->Text, "Водка");
+    EXPECT_EQ(row->Find<TListItemText>("Text6")->Text, "1 * 150.00 =");
+    EXPECT_EQ(row->Find<TListItemText>("PriceText")->Text, "150.00");
+    EXPECT_TRUE(form->FRCheckBox->isChecked());
+    EXPECT_FALSE(form->SendedCheckBox->isChecked());
+    EXPECT_FALSE(form->SendedCheckBox->isHidden());   // MAIN/UseEGAIS is on
     form->PayListButtonClick();
     ASSERT_EQ(form->PayListView->Items().Count(), 3);
     EXPECT_EQ(form->PayListView->Items().Item(2)->Detail(), "50.00");
