@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/myinputquery.h"
 #include "core/ui/myperiodquery.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
@@ -153,11 +154,13 @@ void TKassaArhivForm::buildList()
     SmenaEdit->setObjectName(QStringLiteral("SmenaEdit"));
     SmenaEdit->setMinimumSize(100, TouchButtonHeight);
     SmenaNextButton = touchButton(QStringLiteral(">"), SmenaLayout, 64);
+    SmenaVKButton = touchButton(QStringLiteral("Смена (F5)"), SmenaLayout, 140);
     FilterButton = touchButton(QStringLiteral("Фильтр"), SmenaLayout, 120);
     bar->addWidget(smenaLabel);
     bar->addWidget(SmenaPrevButton);
     bar->addWidget(SmenaEdit);
     bar->addWidget(SmenaNextButton);
+    bar->addWidget(SmenaVKButton);
     bar->addStretch();
     bar->addWidget(FilterButton);
     v->addWidget(SmenaLayout);
@@ -208,6 +211,7 @@ void TKassaArhivForm::buildList()
             SetSmenaNumber(fSmenaNumber - 1);
     });
     connect(SmenaNextButton, &QPushButton::clicked, this, [this] { SetSmenaNumber(fSmenaNumber + 1); });
+    connect(SmenaVKButton, &QPushButton::clicked, this, [this] { SmenaVKButtonClick(); });
     connect(FilterButton, &QPushButton::clicked, this,
             [this] { CheckFilerPanel->setVisible(CheckFilerPanel->isHidden()); });
     connect(NumberFilterEdit, &QLineEdit::textChanged, this, [this] { NumberFilterChange(); });
@@ -427,6 +431,19 @@ void TKassaArhivForm::NumberFilterChange()
         return;
     }
     FillArhiv(fSmenaNumber, fCheckStatus);
+}
+
+void TKassaArhivForm::SmenaVKButtonClick()
+{
+    auto *query = new TMyInputQuery({QStringLiteral("Введите номер:")}, {QString()}, this, TProc());
+    QPointer<TMyInputQuery> dialog(query);
+    query->OKProc = [this, dialog] {
+        bool ok = false;
+        const int n = dialog ? dialog->GetValue(0).trimmed().toInt(&ok) : 0;
+        if (ok)
+            SetSmenaNumber(n);
+    };
+    query->ShowDialog(false, true);
 }
 
 void TKassaArhivForm::DateFilterButtonClick()
@@ -735,6 +752,7 @@ void TKassaArhivForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
         case 36: if (count >= 2) ArhivListView->SetItemIndex(0); break;
         case 35: if (count >= 2) ArhivListView->SetItemIndex(count - 1); break;
         case 117: DateFilterButtonClick(); break;
+        case 116: if (SmenaLayout->isVisible()) SmenaVKButtonClick(); break;
         case 37: if (fSmenaNumber > 0) SetSmenaNumber(fSmenaNumber - 1); break;
         case 39: SetSmenaNumber(fSmenaNumber + 1); break;
         case 8: NumberFilterEdit->setText(NumberFilterEdit->text().chopped(qMin<qsizetype>(1, NumberFilterEdit->text().size()))); break;

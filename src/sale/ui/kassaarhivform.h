@@ -49,6 +49,7 @@ public:
     void FillCheckInfo(int Cod);
     void PayListButtonClick();
     void DateFilterButtonClick();
+    void SmenaVKButtonClick();
     // Lists that day over all shifts.
     void SetDateFilter(const QDate &date);
     TFRSerial SelectedFRSerial() const;
@@ -60,7 +61,8 @@ public:
     QLabel *FRLabel = nullptr;
     QWidget *SmenaLayout = nullptr;
     QLineEdit *SmenaEdit = nullptr;
-    QPushButton *SmenaPrevButton = nullptr, *SmenaNextButton = nullptr, *FilterButton = nullptr;
+    QPushButton *SmenaPrevButton = nullptr, *SmenaNextButton = nullptr, *SmenaVKButton = nullptr,
+                *FilterButton = nullptr;
     QWidget *CheckFilerPanel = nullptr;
     QLineEdit *NumberFilterEdit = nullptr, *FilterEdit = nullptr;
     QLabel *StatusFilterLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "catalog/checkrow.h"
 #include "catalog/dbkassadatamodule.h"
 #include "core/settings/options.h"
+#include "core/ui/myinputquery.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "kit/settingsscope.h"
@@ -204,6 +205,23 @@ TEST_P(ArhivTest, DayFilterListsThatDayOverAllShifts)
     EXPECT_EQ(texts(), QStringList());
     EXPECT_FALSE(form->DateFilterEdit->isHidden());
     EXPECT_TRUE(form->DateFilterButton->isHidden());
+}
+
+TEST_P(ArhivTest, ShiftNumberIsAskedWithF5)
+{
+    open()->SetSmenaNumber(12);
+    for (const char *answer : {"abc", "11"}) {
+        QTest::keyClick(form->ArhivListView, Qt::Key_F5);
+        auto dialogs = form->findChildren<TMyInputQuery *>();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_EQ(dialogs[0]->GetPrompt(0), "Введите номер:");
+        dialogs[0]->SetValue(0, answer);
+        dialogs[0]->bOk->click();
+        settle();
+    }
+    EXPECT_EQ(form->SmenaEdit->text(), "11");   // the text that is not a number changed nothing
+    QTest::keyClick(form->ArhivListView, Qt::Key_Left);
+    EXPECT_EQ(form->SmenaEdit->text(), "10");
 }
 
 TEST_P(ArhivTest, DownStepsOverAShiftHeader)
