@@ -4,6 +4,17 @@
 
 #include <mutex>
 
+namespace {
+std::mutex testTrustMutex;
+QByteArray testTrustedPem;
+} // namespace
+
+void TCurlHandle::SetTestTrustedCertificate(const QByteArray &pem)
+{
+    std::lock_guard lock(testTrustMutex);
+    testTrustedPem = pem;
+}
+
 void TCurlHandle::globalInit()
 {
     static std::once_flag once;
@@ -48,6 +59,11 @@ void TCurlHandle::applyDefaults()
     curl_easy_setopt(m_curl, CURLOPT_PROXY, "");
     curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::lock_guard lock(testTrustMutex);
+    if (!testTrustedPem.isEmpty()) {
+        curl_blob blob{testTrustedPem.data(), size_t(testTrustedPem.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(m_curl, CURLOPT_CAINFO_BLOB, &blob);
+    }
 }
 
 void TCurlHandle::freeLists()

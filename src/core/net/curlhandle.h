@@ -33,6 +33,10 @@ public:
 
     static void globalInit();
 
+    // Tests only: trust this PEM certificate instead of the system's
+    // authorities (an empty one gives them back). No setting reaches it.
+    static void SetTestTrustedCertificate(const QByteArray &pem);
+
     // CURLOPT_WRITEFUNCTION that appends to the QByteArray in CURLOPT_WRITEDATA.
     static size_t appendToByteArray(char *data, size_t size, size_t count, void *target);
 

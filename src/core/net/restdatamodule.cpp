@@ -185,6 +185,14 @@ size_t TRestDataModule::onHeader(char *data, size_t size, size_t count, void *se
     return size * count;
 }
 
+namespace {
+int reportProgress(void *handler, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
+{
+    (*static_cast<TRestDataModule::TProgressHandler *>(handler))(qint64(now), qint64(total));
+    return 0;
+}
+} // namespace
+
 void TRestDataModule::perform(const QByteArray &method, const QByteArray &url, const QList<QByteArray> &headers,
                               const std::optional<QByteArray> &body)
 {
@@ -224,6 +232,11 @@ void TRestDataModule::perform(const QByteArray &method, const QByteArray &url, c
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_responseBody);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TRestDataModule::onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    if (m_progress) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &reportProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_progress);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode code = m_curl->perform();
     long status = 0;

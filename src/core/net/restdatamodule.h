@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,10 @@ public:
     void ExecuteHTTP(const QByteArray &method, const QString &url, const QByteArray &body = QByteArray());
     void SetHTTPHeader(const QString &name, const QString &value);
     void ClearHTTPHeaders() { m_httpHeaders.clear(); }
+    // Called on the requesting thread while a response arrives (bytes so
+    // far, the announced total or 0). Stays set until replaced.
+    using TProgressHandler = std::function<void(qint64 received, qint64 total)>;
+    void SetProgressHandler(TProgressHandler handler) { m_progress = std::move(handler); }
 
     // Response.
     int StatusCode() const { return m_status; }
@@ -102,6 +107,8 @@ private:
                  const std::optional<QByteArray> &body);
     void clearResponse();
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
+
+    TProgressHandler m_progress;
 
     std::unique_ptr<TCurlHandle> m_curl;
 

@@ -1,0 +1,137 @@
+// The archive of operations (list, receipt, payments, picker) and the update
+// bar in its states.
+#include "screenregistry.h"
+
+#include "catalog/check.h"
+#include "catalog/checkrow.h"
+#include "catalog/dbkassadatamodule.h"
+#include "core/settings/options.h"
+#include "sale/ui/kassaarhivform.h"
+#include "sale/ui/updatetoolbar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+struct ArhivData {
+    int mixed = 0;
+};
+
+void storeReceipts(ArhivData &data)
+{
+    const QDateTime day(QDate(2024, 3, 12), QTime(9, 0));
+    auto store = [&](int number, TCheckType type, TCheckStatus status, int minutes, bool mixed) {
+        TCheck c;
+        c.Smena = 12;
+        c.DocNumber = number;
+        c.CheckType = type;
+        c.Status = status;
+        c.DocDate = day.addSecs(60 * minutes);
+        c.FRSerialNumber = QStringLiteral("0012345678901234");
+        c.FNSerialNumber = QStringLiteral("9999078900001234");
+        c.Kassir = QStringLiteral("Иванова Мария Петровна");
+        c.FRPrinted = status == csDone;
+        c.SendedEGAIS = number % 2 == 1;
+        if (type != ctOpenSession && type != ctCloseSession) {
+            for (const char *name : {"Водка \"Пшеничная\" 0.5 л", "Хлеб ржаной нарезной"}) {
+                auto *row = new TCheckRow;
+                row->Product.ShortName = QString::fromUtf8(name);
+                row->SetPrice(Currency::fromString(QStringLiteral("349.90")));
+                c.AddRow(row);
+            }
+            c.PayList.AddPay(0, Currency::fromString(QStringLiteral("400")), -1);
+            if (mixed)
+                c.PayList.AddPay(1, Currency::fromString(QStringLiteral("299.80")), -1);
+        }
+        DBKassaDataModule->SaveCheck(c, false);
+        return c.Cod;
+    };
+    store(0, ctOpenSession, csDone, 0, false);
+    data.mixed = store(1, ctSale, csDone, 5, true);
+    store(2, ctReturn, csDone, 9, false);
+    store(3, ctSale, csLayOff, 14, false);
+    store(4, ctSale, csNew, 20, false);
+    store(0, ctCloseSession, csDone, 600, false);
+}
+
+TKassaArhivForm *arhiv(QSize size)
+{
+    auto *form = new TKassaArhivForm;
+    form->resize(size);
+    form->show();
+    for (int i = 0; i < form->FRComboBox->count(); ++i)
+        if (form->FRComboBox->itemText(i).contains(QStringLiteral("0012345678901234")))
+            form->FRComboBox->setCurrentIndex(i);
+    form->SetSmenaNumber(12);
+    settle();
+    return form;
+}
+
+QWidget *updateBar(QSize size, int state)
+{
+    auto *host = new QWidget;
+    host->resize(size);
+    auto *layout = new QVBoxLayout(host);
+    auto *bar = new TUpdateToolBar(host);
+    layout->addWidget(bar);
+    layout->addStretch();
+    bar->show();
+    if (state == 0) {
+        bar->UpdateLabel->setText(QStringLiteral("Доступно обновление программы!"));
+    } else if (state == 1) {
+        bar->UpdateLabel->setText(QStringLiteral("Идет загрузка обновления..."));
+        bar->UpdateButton->hide();
+        bar->UpdateProgressBar->setValue(42);
+        bar->UpdateProgressBar->show();
+    } else {
+        bar->UpdateLabel->setText(QStringLiteral("Ошибка загрузки обновления:404 Not Found"));
+    }
+    host->show();
+    settle();
+    return host;
+}
+
+} // namespace
+
+MIRVALT_SCREENS(arhiv)
+{
+    auto data = std::make_shared<ArhivData>();
+    storeReceipts(*data);
+    add(QStringLiteral("arhiv_list"), [](QSize s) { return arhiv(s); });
+    add(QStringLiteral("arhiv_filter"), [](QSize s) {
+        TKassaArhivForm *form = arhiv(s);
+        form->FilterButton->click();
+        settle();
+        return form;
+    });
+    add(QStringLiteral("arhiv_check"), [data](QSize s) {
+        TKassaArhivForm *form = arhiv(s);
+        form->FillCheckInfo(data->mixed);
+        settle();
+        return form;
+    });
+    add(QStringLiteral("arhiv_pays"), [data](QSize s) {
+        TKassaArhivForm *form = arhiv(s);
+        form->FillCheckInfo(data->mixed);
+        form->PayListButtonClick();
+        settle();
+        return form;
+    });
+    add(QStringLiteral("update_offered"), [](QSize s) { return updateBar(s, 0); });
+    add(QStringLiteral("update_downloading"), [](QSize s) { return updateBar(s, 1); });
+    add(QStringLiteral("update_failed"), [](QSize s) { return updateBar(s, 2); });
+    return data;
+}
