@@ -351,7 +351,9 @@ bool TSaleController::PrintCheck(TFR &FR)
     FlagGuard guard(inCloseCheck);
     TCheck &c = *FR.Check;
     const QString number = QString::number(FR.FRParams.FRNumber);
-    if ((c.RowsCount() == 0 && !FR.FRParams.isVirtual()) || c.Status == csDone || c.Status == csCanceled)
+    // An empty receipt is never registered: the virtual register's own
+    // printouts of an empty part are not part of this road.
+    if (c.RowsCount() == 0 || c.Status == csDone || c.Status == csCanceled)
         return true;
     try {
         if (FR.FRParams.isFiscalPrinter() && !FR.Status.SessionOpened)

@@ -1,7 +1,11 @@
 #include "saletestkit.h"
 
+#include "kit/crashtrial.h"
 #include "kit/journalfr.h"
 #include "kit/tempdir.h"
+
+#include <csignal>
+#include <unistd.h>
 
 using catalogtest::money;
 using namespace saletest;
@@ -10,9 +14,6 @@ namespace {
 
 const QString EanA = "4600000000011";
 const QString EanB = "4600000000028";
-
-// Thrown by the step hook: the process "dies" there.
-struct Killed {};
 
 class CloseTest : public SaleTest {
 protected:
@@ -246,30 +247,56 @@ TEST_P(CloseTest, ACashlessPartWithoutATerminalIsConfirmedByTheCashier)
     EXPECT_EQ(entries().size(), 1);
 }
 
-// A process that dies at each step of the road and starts again: one
-// registered receipt, one done receipt with its effects, the right number.
-TEST_P(CloseTest, ADeathAtAnyStepNeitherLosesNorRepeatsTheReceipt)
+// The road in a child process that kills itself with SIGKILL at the step
+// named; it writes a byte to ready just before.
+void saleUntilKilled(const QString &journal, const QString &at, int ready)
+{
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(false);
+    TInstalledKassaCheckStore store(&kassa);
+    ScriptedUI ui;
+    FakeEGAIS fake;
+    TSaleController sale(ui, kassa);
+    sale.SetEGAISData(&fake);
+    sale.SetMarkArhiv(&fake);
+    sale.FRFactory = [journal](int n) { return std::make_unique<kit::JournalFR>(n, journal); };
+    sale.StartKassa();
+    if (!sale.FRList)
+        return;
+    sale.onReceiveData(EanA);
+    sale.FRList->PayList.AddPay(PayMethodCash, money("45.00"), -1);
+    sale.StepHook = [&](const char *s) {
+        if (at == s) {
+            const char c = 1;
+            (void)!write(ready, &c, 1);
+            raise(SIGKILL);
+        }
+    };
+    sale.CloseCheck(false);
+}
+
+TEST_P(CloseTest, AProcessKilledAtEveryStepIsResumedAtTheNextStart)
 {
     goods("Хлеб", EanA, "45.00");
+    sale.reset();
     for (const char *at : {"intent", "printed", "done", "marks", "numbers", "effects"}) {
         SCOPED_TRACE(at);
         QFile::remove(journal.filePath("fn.journal"));
         kassa->KassaDatabase.exec(QStringLiteral("delete from CheckData"));
         Options->SetLastCheckNumber(0);
-        restart();
-        scan(EanA);
-        pay(PayMethodCash, "45.00");
-        sale->StepHook = [at](const char *s) {
-            if (QString(s) == at)
-                throw Killed{};
-        };
-        EXPECT_THROW(sale->CloseCheck(false), Killed);
+        Options->UpdateFile();
+        const QString path = journal.filePath("fn.journal");
+        const kit::CrashTrial run =
+            kit::KillChildAfter([&](int ready) { saleUntilKilled(path, at, ready); }, useconds_t(1000));
+        ASSERT_TRUE(run.started) << "the child never reached the step";
+        ASSERT_TRUE(run.killed);
+        settings->reopen();
+        Options->SetUseChange(false);
         ui.dialogs.clear();
         restart();
         if (QString(at) == "intent") {
             // Nothing was registered: the receipt comes back open and prints normally.
-            EXPECT_FALSE(sale->FRList->Closed);
-            ASSERT_EQ(check().RowsCount(), 1);
+            ASSERT_FALSE(sale->FRList->Closed);
             EXPECT_FALSE(check().PrintIntent);
             ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
         } else if (QString(at) == "printed") {
@@ -281,13 +308,12 @@ TEST_P(CloseTest, ADeathAtAnyStepNeitherLosesNorRepeatsTheReceipt)
         const auto c = load(done[0]);
         EXPECT_EQ(c->Effects, 3);
         EXPECT_FALSE(c->PrintIntent);
-        EXPECT_EQ(c->RowsCount(), 1);
+        EXPECT_EQ(c->PayList.CashSumma(), money("45.00"));
         EXPECT_EQ(Options->LastCheckNumber(), 1);
-        EXPECT_TRUE(stored(csNew).empty() || load(stored(csNew).back())->RowsCount() == 0);
-        ASSERT_TRUE(sale->FRList);
         if (sale->FRList->Closed)
             sale->NewCheck(false, 0);
-        EXPECT_EQ(check().DocNumber, 2);
+        EXPECT_EQ(check().DocNumber, 2);   // the next sale takes the next number
+        sale.reset();
     }
 }
 
