@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ISaleUI;
 class ISaleEGAISData;
@@ -147,6 +148,9 @@ private:
     bool alcoholRestrictedNow(const TCheck *Check) const;
     bool printOnRegister(TFR &FR, TCheck &Check);
     void finishPrinted(TFR &FR, TCheck &Check);
+    void applySNOForMarked(TFR &FR, TCheck &Check);
+    bool takePart(TFR &FR, TCheck &Check, int k, TCheck &Part, std::vector<TCheckRow *> &Taken);
+    void commitPart(TFR &FR, TCheck &Check, TCheck &Part, const std::vector<TCheckRow *> &Taken);
     void applyEffects(TFR &FR, TCheck &Check);
     bool resolvePrintIntent(TFR &FR, TCheck &Check);
     void resumeClosings();

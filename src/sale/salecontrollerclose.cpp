@@ -11,6 +11,7 @@
 
 #include "catalog/dbkassadatamodule.h"
 #include "core/datetimeutils.h"
+#include "core/db/transaction.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "sale/saleports.h"
@@ -244,6 +245,61 @@ bool TSaleController::printOnRegister(TFR &FR, TCheck &Check)
     return ok;
 }
 
+void TSaleController::applySNOForMarked(TFR &FR, TCheck &Check)
+{
+    if (FR.FRParams.SNOForMarked == -1)
+        return;
+    for (const auto &r : Check.Rows)
+        if (!r->Deleted && r->Product.SNO == -1)
+            r->Product.SNO = r->Product.MarkedType() != mtNotMarked ? FR.FRParams.SNOForMarked : FR.FRParams.SNO;
+}
+
+bool TSaleController::takePart(TFR &FR, TCheck &Check, int k, TCheck &Part, std::vector<TCheckRow *> &Taken)
+{
+    Part.Assign(Check);
+    Part.Cod = 0;
+    SetCheckSNO(Part, int8_t(k));
+    for (const auto &r : Check.Rows) {
+        if (r->Deleted)
+            continue;
+        const int sno = r->Product.SNO;
+        if (sno == k || (k == -1 && (sno == -1 || sno == FR.FRParams.SNO))) {
+            auto copy = std::make_unique<TCheckRow>();
+            copy->Assign(*r);
+            copy->Cod = 0;
+            Part.AddRow(copy.release());
+            Taken.push_back(r.get());
+        }
+    }
+    if (Part.RowsCount() == 0)
+        return false;
+    Part.AssignPayList(Check.PayList);
+    return true;
+}
+
+void TSaleController::commitPart(TFR &FR, TCheck &Check, TCheck &Part, const std::vector<TCheckRow *> &Taken)
+{
+    // The part's own record and the receipt without its rows in one
+    // transaction, so a crash never leaves the rows in both.
+    Check.MinusPay(Part.PayList);
+    for (TCheckRow *r : Taken)
+        Check.DeleteRow(r);
+    Part.Status = csDone;
+    Part.FRPrinted = true;
+    Part.PrintIntent = true;   // until the part's last effect
+    Part.Effects = 0;
+    Check.PrintIntent = false;
+    Check.FRPrinted = false;
+    {
+        db::Transaction tx(m_kassa.KassaDatabase);
+        if (!FR.SaveCheck(false, &Part) || !FR.SaveCheck(false, &Check))
+            raise(QStringLiteral("Чек не сохранён"));
+        tx.commit();
+    }
+    step("done");
+    applyEffects(FR, Part);
+}
+
 bool TSaleController::PrintCheckBySNO(TFR &FR)
 {
     const QString number = QString::number(FR.FRParams.FRNumber);
@@ -252,10 +308,7 @@ bool TSaleController::PrintCheckBySNO(TFR &FR)
     TCheck &c = *FR.Check;
     if (c.SNO != -1)
         return printOnRegister(FR, c);
-    if (FR.FRParams.SNOForMarked != -1)
-        for (const auto &r : c.Rows)
-            if (!r->Deleted && r->Product.SNO == -1)
-                r->Product.SNO = r->Product.MarkedType() != mtNotMarked ? FR.FRParams.SNOForMarked : FR.FRParams.SNO;
+    applySNOForMarked(FR, c);
     bool result = true;
     for (int k = -1; k <= 5 && c.RowsCount() > 0; ++k) {
         if (!FR.isMultiSNOCheck()) {
@@ -268,39 +321,29 @@ bool TSaleController::PrintCheckBySNO(TFR &FR)
         if (k != -1 && k == FR.FRParams.SNO)
             continue;
         TCheck part;
-        part.Assign(c);
-        SetCheckSNO(part, int8_t(k));
         std::vector<TCheckRow *> taken;
-        for (const auto &r : c.Rows) {
-            if (r->Deleted)
-                continue;
-            const int sno = r->Product.SNO;
-            if (sno == k || (k == -1 && (sno == -1 || sno == FR.FRParams.SNO))) {
-                auto copy = std::make_unique<TCheckRow>();
-                copy->Assign(*r);
-                copy->Cod = 0;
-                part.AddRow(copy.release());
-                taken.push_back(r.get());
-            }
-        }
-        if (part.RowsCount() == 0)
+        if (!takePart(FR, c, k, part, taken))
             continue;
-        part.Cod = 0;
-        part.AssignPayList(c.PayList);
         FR.UpdateFRStatus(true);
         part.DocNumber = FR.Status.CheckNumber;
         part.Smena = FR.Status.SessionNumber;
-        result = printOnRegister(FR, part);
-        if (!result)
-            return false;   // the sale stays open with this part's rows and payments
-        // Payments, storage and stock only for a part the register took.
-        c.MinusPay(part.PayList);
-        for (TCheckRow *r : taken)
-            c.DeleteRow(r);
-        finishPrinted(FR, part);
-        c.FRPrinted = false;
+        // The intent rides on the receipt: its rows name the part in flight.
+        c.PrintIntent = true;
+        c.Effects = 0;
+        c.DocNumber = part.DocNumber;
+        c.Smena = part.Smena;
         if (!FR.SaveCheck(false, &c))
-            raise(QStringLiteral("Чек не сохранён"));
+            raise(QStringLiteral("Чек не сохранён перед печатью"));
+        step("intent");
+        result = FR.PrintCheck(part);
+        step("printed");
+        if (!result) {
+            // The sale stays open with this part's rows and payments.
+            c.PrintIntent = false;
+            FR.SaveCheck(true, &c);
+            return false;
+        }
+        commitPart(FR, c, part, taken);
     }
     return result;
 }
@@ -434,6 +477,23 @@ bool TSaleController::resolvePrintIntent(TFR &FR, TCheck &Check)
     const bool registered = FR.Status.FRSerial.FRSerialNumber == Check.FRSerialNumber
                             && FR.Status.SessionNumber == Check.Smena && FR.Status.CheckNumber > Check.DocNumber;
     if (registered) {
+        applySNOForMarked(FR, Check);
+        if (Check.SNO == -1 && FR.isMultiSNOCheck()) {
+            // A tax-system part was registered: the first part of the rows left.
+            for (int k = -1; k <= 5; ++k) {
+                if (k != -1 && k == FR.FRParams.SNO)
+                    continue;
+                TCheck part;
+                std::vector<TCheckRow *> taken;
+                if (!takePart(FR, Check, k, part, taken))
+                    continue;
+                part.DocNumber = Check.DocNumber;
+                part.Smena = Check.Smena;
+                commitPart(FR, Check, part, taken);
+                break;
+            }
+            return false;   // the rest of the receipt stays open
+        }
         Check.FRPrinted = true;
         Log().Info(QStringLiteral("Чек ") + QString::number(Check.DocNumber)
                        + QStringLiteral(" зарегистрирован на ФР до перезапуска"),

@@ -247,9 +247,10 @@ TEST_P(CloseTest, ACashlessPartWithoutATerminalIsConfirmedByTheCashier)
     EXPECT_EQ(entries().size(), 1);
 }
 
-// The road in a child process that kills itself with SIGKILL at the step
-// named; it writes a byte to ready just before.
-void saleUntilKilled(const QString &journal, const QString &at, int ready)
+// The road in a child process that kills itself with SIGKILL at the first
+// pass of the step named; it writes a byte to ready just before. With split
+// the sale holds rows of two tax systems.
+void saleUntilKilled(const QString &journal, const QString &at, bool split, int ready)
 {
     TDBKassaDataModule kassa;
     kassa.ConnectDB(false);
@@ -259,12 +260,18 @@ void saleUntilKilled(const QString &journal, const QString &at, int ready)
     TSaleController sale(ui, kassa);
     sale.SetEGAISData(&fake);
     sale.SetMarkArhiv(&fake);
-    sale.FRFactory = [journal](int n) { return std::make_unique<kit::JournalFR>(n, journal); };
+    sale.FRFactory = [journal](int n) {
+        auto fr = std::make_unique<kit::JournalFR>(n, journal);
+        fr->FRParams.SNO = 0;
+        return fr;
+    };
     sale.StartKassa();
     if (!sale.FRList)
         return;
     sale.onReceiveData(EanA);
-    sale.FRList->PayList.AddPay(PayMethodCash, money("45.00"), -1);
+    if (split)
+        sale.onReceiveData(EanB);
+    sale.FRList->PayList.AddPay(PayMethodCash, sale.FRList->Summa(), -1);
     sale.StepHook = [&](const char *s) {
         if (at == s) {
             const char c = 1;
@@ -275,45 +282,63 @@ void saleUntilKilled(const QString &journal, const QString &at, int ready)
     sale.CloseCheck(false);
 }
 
+// Killed at every step from just before the print to the end of the sale and
+// started again: each receipt registered once, stored done once with its
+// effects, the payments whole, the numbers going on.
 TEST_P(CloseTest, AProcessKilledAtEveryStepIsResumedAtTheNextStart)
 {
-    goods("Хлеб", EanA, "45.00");
+    goods("Хлеб", EanA, "100.00", [](TProduct &p) { p.SNO = 0; });
+    goods("Пиво", EanB, "60.00", [](TProduct &p) { p.SNO = 2; });
+    registerSNO = 0;
     sale.reset();
-    for (const char *at : {"intent", "printed", "done", "marks", "numbers", "effects"}) {
-        SCOPED_TRACE(at);
-        QFile::remove(journal.filePath("fn.journal"));
-        kassa->KassaDatabase.exec(QStringLiteral("delete from CheckData"));
-        Options->SetLastCheckNumber(0);
-        Options->UpdateFile();
-        const QString path = journal.filePath("fn.journal");
-        const kit::CrashTrial run =
-            kit::KillChildAfter([&](int ready) { saleUntilKilled(path, at, ready); }, useconds_t(1000));
-        ASSERT_TRUE(run.started) << "the child never reached the step";
-        ASSERT_TRUE(run.killed);
-        settings->reopen();
-        Options->SetUseChange(false);
-        ui.dialogs.clear();
-        restart();
-        if (QString(at) == "intent") {
-            // Nothing was registered: the receipt comes back open and prints normally.
-            ASSERT_FALSE(sale->FRList->Closed);
-            EXPECT_FALSE(check().PrintIntent);
-            ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
-        } else if (QString(at) == "printed") {
-            EXPECT_TRUE(ui.dialogs.contains("Этот чек уже пробит на ФР.\rЧек пометится как закрытый "));
+    for (const bool split : {false, true}) {
+        for (const char *at : {"intent", "printed", "done", "marks", "numbers", "effects"}) {
+            SCOPED_TRACE(std::string(at) + (split ? " split" : ""));
+            QFile::remove(journal.filePath("fn.journal"));
+            kassa->KassaDatabase.exec(QStringLiteral("delete from CheckData"));
+            Options->SetLastCheckNumber(0);
+            Options->UpdateFile();
+            const QString path = journal.filePath("fn.journal");
+            const kit::CrashTrial run = kit::KillChildAfter(
+                [&](int ready) { saleUntilKilled(path, at, split, ready); }, useconds_t(1000));
+            ASSERT_TRUE(run.started) << "the child never reached the step";
+            ASSERT_TRUE(run.killed);
+            settings->reopen();
+            Options->SetUseChange(false);
+            ui.dialogs.clear();
+            restart();
+            if (QString(at) == "printed" && !split)
+                EXPECT_TRUE(ui.dialogs.contains("Этот чек уже пробит на ФР.\rЧек пометится как закрытый "));
+            if (!sale->FRList->Closed && sale->FRList->RowsCount() > 0) {
+                // Nothing or only a part was registered: the rest closes normally.
+                EXPECT_FALSE(check().PrintIntent);
+                ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
+            }
+            const QStringList expected = split ? QStringList{"JRN-1;1;1;100.00;0", "JRN-1;1;2;60.00;2"}
+                                               : QStringList{"JRN-1;1;1;100.00;0"};
+            EXPECT_EQ(entries(), expected);
+            const auto done = stored(csDone);
+            ASSERT_EQ(done.size(), size_t(expected.size()));
+            Currency cash;
+            int rows = 0;
+            for (int cod : done) {
+                const auto c = load(cod);
+                EXPECT_EQ(c->Effects, 3);
+                EXPECT_FALSE(c->PrintIntent);
+                EXPECT_EQ(c->PayList.CashSumma(), c->Summa());
+                cash += c->PayList.CashSumma();
+                rows += c->RowsCount();
+            }
+            EXPECT_EQ(cash, money(split ? "160.00" : "100.00"));
+            EXPECT_EQ(rows, split ? 2 : 1);
+            for (int cod : stored(csNew))
+                EXPECT_EQ(load(cod)->RowsCount(), 0);
+            EXPECT_EQ(Options->LastCheckNumber(), int(expected.size()));
+            if (sale->FRList->Closed)
+                sale->NewCheck(false, 0);
+            EXPECT_EQ(check().DocNumber, expected.size() + 1);   // the next sale takes the next number
+            sale.reset();
         }
-        EXPECT_EQ(entries(), QStringList{"JRN-1;1;1;45.00;-1"});
-        const auto done = stored(csDone);
-        ASSERT_EQ(done.size(), 1u);
-        const auto c = load(done[0]);
-        EXPECT_EQ(c->Effects, 3);
-        EXPECT_FALSE(c->PrintIntent);
-        EXPECT_EQ(c->PayList.CashSumma(), money("45.00"));
-        EXPECT_EQ(Options->LastCheckNumber(), 1);
-        if (sale->FRList->Closed)
-            sale->NewCheck(false, 0);
-        EXPECT_EQ(check().DocNumber, 2);   // the next sale takes the next number
-        sale.reset();
     }
 }
 
