@@ -24,6 +24,7 @@ public:
 
     int Shift = 1;
     bool Over24 = false;
+    int Drawers = 0;   // cash drawer openings
     // True refuses that receipt (nothing is written).
     std::function<bool(const TCheck &)> Refuse;
 
@@ -67,6 +68,8 @@ public:
         ::close(fd);
         return ok;
     }
+
+    void OpenDrawer() override { ++Drawers; }
 
 private:
     QString m_path;

@@ -247,6 +247,25 @@ TEST_P(CloseTest, ACashlessPartWithoutATerminalIsConfirmedByTheCashier)
     EXPECT_EQ(entries().size(), 1);
 }
 
+TEST_P(CloseTest, TheDrawerOpensOnlyForACashPart)
+{
+    Options->SetUseCashDrawer(true);
+    goods("Хлеб", EanA, "250.00");
+    start();
+    scan(EanA);
+    pay(1, "250.00");
+    pay(PayMethodCash, "0.00");
+    ui.answers << true;   // the cashless payment went through
+    ASSERT_TRUE(sale->CloseCheck(false));
+    EXPECT_EQ(fr().Drawers, 0);
+    ASSERT_TRUE(sale->NewCheck(false, 0));
+    sale->FRList->PayList.ClearPay(true);
+    scan(EanA);
+    pay(PayMethodCash, "250.00");
+    ASSERT_TRUE(sale->CloseCheck(false));
+    EXPECT_EQ(fr().Drawers, 1);
+}
+
 // The road in a child process that kills itself with SIGKILL at the first
 // pass of the step named; it writes a byte to ready just before. With split
 // the sale holds rows of two tax systems.
