@@ -38,6 +38,8 @@ void TCheck::Clear()
     ClientContact.clear();
     QRPrinted = false;
     FRPrinted = false;
+    PrintIntent = false;
+    Effects = 0;
     CheckType = ctSale;
     SNO = -1;
     SetPaymentMode(4);

@@ -96,6 +96,10 @@ public:
     QString ID;
     bool SendedEGAIS = false;
     bool FRPrinted = false;
+    // Committed before the register is asked to register the receipt and
+    // kept until its later effects (Effects, bits of the closing) are done.
+    bool PrintIntent = false;
+    int Effects = 0;
     QString CorrectionText;
     QString RRN;
     QDateTime CorrectionDocDate;

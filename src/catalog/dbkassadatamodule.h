@@ -207,6 +207,9 @@ public:
     db::Query GetCheckQuery(int Cod);
     // The open receipt of this workplace with the highest key.
     bool GetLastNewCheck(TCheck &aCheck);
+    // Keys of this workplace's registered receipts whose later effects of
+    // the closing are not all done (dbkassaresume.cpp).
+    std::vector<int> GetPrintedChecksWithPendingEffects();
     // Each soft-check file of the folder becomes a stored deferred receipt
     // (its goods found or made) and is deleted; a file that does not parse
     // is logged and stays. True when one was imported.

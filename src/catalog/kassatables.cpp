@@ -216,6 +216,8 @@ const db::Table<TCheck> checkDataTable("CheckData", {
     C<TCheck>("TaskID", Text, &TCheck::TaskID).since(25),
     C<TCheck>("KassaNumber", Integer, &TCheck::KassaNumber).since(9),
     C<TCheck>("ID", UpperText, &TCheck::ID).since(21),
+    C<TCheck>("PrintIntent", Bool, &TCheck::PrintIntent).since(27).index("indCheckDataPrintIntent"),
+    C<TCheck>("Effects", Integer, &TCheck::Effects).since(27),
 });
 
 const db::TableDef smenaTable("Smena", {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ISaleUI;
 class ISaleEGAISData;
@@ -108,10 +109,21 @@ public:
     void CheckEditAllowed();
     void ShowOnTablo(const QString &Text);
 
-    // Closing and cancelling come with payment; the least the scanning needs.
-    bool CloseCheck();
-    void CancelCheck();
-    void FillPayList() {}
+    // ---- payment, closing and printing (salecontrollerclose.cpp)
+    // True when the sale was closed or put aside; a nested call returns at once.
+    bool CloseCheck(bool ChoosePayment = false);
+    bool CancelCheck();
+    void FillPayList();
+    bool MakePay(TFR &FR);
+    bool PrintCheck(TFR &FR);
+    // True when the last fiscal receipt printed was registered.
+    bool PrintCheckBySNO(TFR &FR);
+    void OpenCashDrawer(int Position);
+    // Check null: every receipt of the sale.
+    bool ValidateCheckBeforeClose(TCheck *Check, bool Lenient);
+    bool ValidateCheckRows(TCheck &Check, bool Lenient);
+    // Named steps of the closing road, for crash trials; empty in the program.
+    std::function<void(const char *)> StepHook;
 
     std::unique_ptr<TFRList> FRList;
     std::unique_ptr<TCheckRow> Row;
@@ -128,6 +140,22 @@ private:
     void storeNewOrChangedProduct();
     void registerOpenBottle();
     bool storeCheck(TFR &FR);
+    void step(const char *name)
+    {
+        if (StepHook)
+            StepHook(name);
+    }
+    bool alcoholRestrictedNow(const TCheck *Check) const;
+    bool printOnRegister(TFR &FR, TCheck &Check);
+    void finishPrinted(TFR &FR, TCheck &Check);
+    void applySNOForMarked(TFR &FR, TCheck &Check);
+    bool takePart(TFR &FR, TCheck &Check, int k, TCheck &Part, std::vector<TCheckRow *> &Taken);
+    void commitPart(TFR &FR, TCheck &Check, TCheck &Part, const std::vector<TCheckRow *> &Taken);
+    void applyEffects(TFR &FR, TCheck &Check);
+    bool resolvePrintIntent(TFR &FR, TCheck &Check);
+    void resumeClosings();
+    void resumePendingEffects();
+    bool saleDone() const;
     void addFromCatalogue(bool hot, int pluList);
 
     ISaleUI &m_ui;
@@ -139,5 +167,7 @@ private:
     TDBUsersDataModule *m_users = nullptr;
     bool m_holdsCheckLock = false;
     bool m_crashOffered = false;
+    bool inEndCheck = false;
+    bool inCloseCheck = false;
     QSet<QString> m_pendingNames;
 };

@@ -175,6 +175,8 @@ bool TSaleController::NewCheck(bool Full, int TableNumber)
     ShowOnTablo(QStringLiteral("Загрузка кассы. Ждите"));
     if (!m_holdsCheckLock && Critical)
         m_holdsCheckLock = Critical->inCheckCriticalSection.try_lock();
+    if (Full)
+        resumePendingEffects();   // before the registers give out numbers
     m_ui.BeginWait(QStringLiteral("Получение параметров ФР"));
     bool ofd = true;
     bool done = false;
@@ -213,8 +215,11 @@ bool TSaleController::NewCheck(bool Full, int TableNumber)
                 } else if (Full) {
                     try {
                         if (m_kassa.GetLastNewCheck(check)) {
-                            check.Smena = fr.Status.SessionNumber;
-                            check.DocNumber = fr.Status.CheckNumber;
+                            // A receipt sent to the register keeps its numbers until the register's count resolves it.
+                            if (!(check.PrintIntent && resolvePrintIntent(fr, check))) {
+                                check.Smena = fr.Status.SessionNumber;
+                                check.DocNumber = fr.Status.CheckNumber;
+                            }
                             if (check.RowsCount() == 0) {
                                 check.Clear();
                                 check.Rows.clear();
@@ -283,6 +288,8 @@ bool TSaleController::NewCheck(bool Full, int TableNumber)
     FRList->SetCheckType(FRList->CheckType());
     FRList->LoadPayInfoFromCheck();
     ShowOnTablo(QStringLiteral("Касса готова к работе"));
+    if (Full && done)
+        resumeClosings();
     return done;
 }
 
@@ -340,28 +347,6 @@ void TSaleController::FinishCheck()
         Critical->inCheckCriticalSection.unlock();
         m_holdsCheckLock = false;
     }
-}
-
-bool TSaleController::CloseCheck()
-{
-    if (!FRList || FRList->RowsCount() == 0)
-        return false;
-    for (const auto &fr : *FRList) {
-        fr->Check->Status = csDone;
-        fr->Check->DocDate = DateTimeUtils::Now();
-        if (fr->Check->RowsCount() > 0 && !fr->SaveCheck(true))
-            return false;
-    }
-    FinishCheck();
-    return true;
-}
-
-void TSaleController::CancelCheck()
-{
-    if (!FRList)
-        return;
-    FRList->CancelCheck();
-    FinishCheck();
 }
 
 void TSaleController::FormClose()

@@ -70,4 +70,14 @@ public:
     virtual void StartDevices() = 0;
     // The screen closes (queued: never inside a caller's report).
     virtual void CloseScreen() = 0;
+
+    // The payment choice for the sale (Hard: mixed payment, Simple: the
+    // method list of the service panel); the chosen payment closes again.
+    // False when the screen offers none: the rest is then paid in cash.
+    virtual bool ChoicePayTypes(bool Hard, bool Simple)
+    {
+        (void)Hard;
+        (void)Simple;
+        return false;
+    }
 };

@@ -444,8 +444,9 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
         } else if (sale.FRList && sale.FRList->Closed) {
             sale.NewCheck(false, 0);
         } else {
-            sale.CloseCheck();
-            sale.NewCheck(false, 0);
+            // An open sale is never started over: only a closed one makes room.
+            if (sale.CloseCheck(true))
+                sale.NewCheck(false, 0);
         }
     } else if (Key == vk::Escape || Key == vk::HardwareBack) {
         if (!input.isEmpty())

@@ -298,8 +298,14 @@ create table if not exists CheckData(
   DiscountType integer,
   TaskID text,
   KassaNumber integer,
-  ID TEXT
+  ID TEXT,
+  PrintIntent BOOL,
+  Effects integer
 );
+@@ CheckData sqlite upgrade
+alter table CheckData add column PrintIntent BOOL
+@@ CheckData sqlite upgrade
+alter table CheckData add column Effects integer
 @@ CheckData sqlite upgrade
 alter table CheckData add column SendedCRPT BOOL
 @@ CheckData sqlite upgrade
@@ -353,6 +359,7 @@ alter table CheckData add column FNSerialNumber text
 @@ CheckData sqlite upgrade
 alter table CheckData add column FDNumber text
 @@ CheckData sqlite indexes
+create index if not exists indCheckDataPrintIntent on CheckData(PrintIntent);
 create index if not exists indCheckDataSmena on CheckData(Smena);
 create index if not exists indCheckDataDocDate on CheckData(DocDate);
 create index if not exists indCheckDataDocNumber on CheckData(DocNumber);
@@ -964,8 +971,14 @@ create table if not exists CheckData(
   DiscountType integer,
   TaskID text,
   KassaNumber integer,
-  ID TEXT
+  ID TEXT,
+  PrintIntent BOOL,
+  Effects integer
 );
+@@ CheckData postgresql upgrade
+alter table CheckData add column if not exists PrintIntent BOOL
+@@ CheckData postgresql upgrade
+alter table CheckData add column if not exists Effects integer
 @@ CheckData postgresql upgrade
 alter table CheckData add column if not exists SendedCRPT BOOL
 @@ CheckData postgresql upgrade
@@ -1019,6 +1032,7 @@ alter table CheckData add column if not exists FNSerialNumber text
 @@ CheckData postgresql upgrade
 alter table CheckData add column if not exists FDNumber text
 @@ CheckData postgresql indexes
+create index if not exists indCheckDataPrintIntent on CheckData(PrintIntent);
 create index if not exists indCheckDataSmena on CheckData(Smena);
 create index if not exists indCheckDataDocDate on CheckData(DocDate);
 create index if not exists indCheckDataDocNumber on CheckData(DocNumber);

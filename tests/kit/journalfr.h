@@ -1,0 +1,78 @@
+#pragma once
+
+#include "fiscal/nonfr.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+namespace kit {
+
+// A stand-in fiscal storage: a device-less register whose PrintCheck appends
+// "serial;shift;number;sum;sno" to a journal file (fsync before it answers)
+// and whose status counts the receipts of its shift from that file, so a
+// process killed after the print finds the receipt registered. Links mv_fiscal.
+class JournalFR : public TNonFR {
+public:
+    JournalFR(int FRNum, QString journal)
+        : TNonFR(FRNum), m_path(std::move(journal))
+    {
+    }
+
+    int Shift = 1;
+    bool Over24 = false;
+    int Drawers = 0;   // cash drawer openings
+    // True refuses that receipt (nothing is written).
+    std::function<bool(const TCheck &)> Refuse;
+
+    QString Serial() const { return QStringLiteral("JRN-") + QString::number(FRParams.FRNumber); }
+    QStringList Entries() const { return ReadJournal(m_path); }
+    static QStringList ReadJournal(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    void UpdateFRStatus(bool fast) override
+    {
+        TFR::UpdateFRStatus(fast);
+        int count = 0;
+        const QString prefix = Serial() + QLatin1Char(';') + QString::number(Shift) + QLatin1Char(';');
+        for (const QString &line : Entries())
+            if (line.startsWith(prefix))
+                ++count;
+        Status.SessionNumber = Shift;
+        Status.CheckNumber = count + 1;
+        Status.is24hoursOver = Over24;
+        Status.FRSerial.FRSerialNumber = Serial();
+        Status.FRSerial.FNSerialNumber = QStringLiteral("FN-") + QString::number(FRParams.FRNumber);
+    }
+    bool PrintCheck(TCheck &c) override
+    {
+        if (Refuse && Refuse(c))
+            return false;
+        TFR::PrintCheck(c);
+        const QByteArray line = (Serial() + QLatin1Char(';') + QString::number(c.Smena) + QLatin1Char(';')
+                                 + QString::number(c.DocNumber) + QLatin1Char(';') + c.Summa().toString(2)
+                                 + QLatin1Char(';') + QString::number(c.SNO) + QLatin1Char('\n'))
+                                    .toUtf8();
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        if (fd < 0)
+            return false;
+        const bool ok = ::write(fd, line.constData(), size_t(line.size())) == line.size() && ::fsync(fd) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    void OpenDrawer() override { ++Drawers; }
+
+private:
+    QString m_path;
+};
+
+} // namespace kit
