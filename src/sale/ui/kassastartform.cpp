@@ -13,6 +13,7 @@
 #include "core/settings/options.h"
 #include "core/settings/partnerinfo.h"
 #include "core/ui/aboutform.h"
+#include "core/ui/application.h"
 #include "core/ui/backstartform.h"
 #include "core/ui/buttonsmenuframe.h"
 #include "core/ui/headerframe.h"
@@ -612,6 +613,9 @@ void TKassaStartForm::closeEvent(QCloseEvent *event)
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("TKassaStartForm.FormClose"));
     }
+    // A stop signal of the system ends the program without questions.
+    if (auto *app = qobject_cast<TApplication *>(QCoreApplication::instance()); app && app->ClosingAllWindows())
+        fCloseWithoutPrompt = true;
     if (!fCloseWithoutPrompt && !Options->CanClose() && Options->UseUsers() && !UserIsAdmin()) {
         event->ignore();
         UserInteraction().Message(
