@@ -164,6 +164,13 @@ TKassaStartForm::TKassaStartForm(QWidget *parent) : TBaseForm(parent)
     connect(EditUsersButton, &QPushButton::clicked, this, &TKassaStartForm::EditUsersButtonClick);
 
     MenuCloseButton->setVisible(Options->FullScreen());
+    if (Options->StartKassa() && !Options->FullScreen()) {
+        const QString main = QStringLiteral("MAIN");
+        resize(Options->ReadInteger(main, QStringLiteral("MainFormWidth"), width()),
+               Options->ReadInteger(main, QStringLiteral("MainFormHeight"), height()));
+        move(std::max(0, Options->ReadInteger(main, QStringLiteral("MainFormLeft"), x())),
+             std::max(0, Options->ReadInteger(main, QStringLiteral("MainFormTop"), y())));
+    }
     NotConfirmedTTNDays = [this] { return DefaultNotConfirmedTTNDays(); };
     NotSendedChequeDays = [this] { return DefaultNotSendedChequeDays(); };
 }

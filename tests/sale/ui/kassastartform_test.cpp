@@ -330,6 +330,33 @@ TEST_P(KassaStartFormTest, SettingsBehindAStoredEngineerPassword)
     EXPECT_FALSE(lines.join('\n').contains("5551234"));
 }
 
+TEST_P(KassaStartFormTest, ACardLogsInAndTheWindowComesBackWhereItWas)
+{
+    Options->SetUseUsers(true);
+    users->DeleteAllUsers();
+    addUser(QStringLiteral("Админ"), true, QStringLiteral("222"));
+    TUser cashier;
+    cashier.SetAllRights(false);
+    cashier.name = QStringLiteral("Кассир");
+    cashier.CardNumber = QStringLiteral("77001");
+    cashier.SetPassword(QStringLiteral("123"));
+    users->SaveUser(cashier);
+    ScriptedInteraction script;
+    open(QSize(900, 650));
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->UsersTabItem);   // two users with passwords
+    form->MainTabControl->setCurrentWidget(form->StartTabItem);
+    form->onReceiveData(QString("77001\r\n") + QChar(0));
+    EXPECT_EQ(form->UserNameLabel->text(), "Кассир");
+    form->onReceiveData("99999");
+    EXPECT_EQ(form->UserNameLabel->text(), "Кассир");
+    Options->SetCanClose(true);
+    form->close();
+    settle();
+    ASSERT_FALSE(form);
+    form = new TKassaStartForm;
+    EXPECT_EQ(form->size(), QSize(900, 650));
+}
+
 MIRVALT_DB_TEST_SUITE(KassaStartFormTest);
 
 } // namespace
