@@ -137,6 +137,7 @@ int main(int argc, char *argv[])
     };
     hooks.CreateKassaStartForm = []() -> QWidget * {
         auto *menu = new TKassaStartForm;
+        menu->IsMainForm = true;
         menu->show();
         return menu;
     };

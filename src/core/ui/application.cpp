@@ -123,6 +123,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 void TApplication::CloseAllWindows()
 {
+    m_closingAll = true;
     const QWidgetList windows = topLevelWidgets();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         if ((*it)->isVisible())

@@ -21,10 +21,13 @@ public:
 
     // Closes the visible top-level windows, newest first, then ends the event loop.
     void CloseAllWindows();
+    // True from then on: windows close without asking.
+    bool ClosingAllWindows() const { return m_closingAll; }
 
 private:
     void onSignal();
 
     ExceptionHandler m_onException;
     QSocketNotifier *m_signalNotifier = nullptr;
+    bool m_closingAll = false;
 };

@@ -44,7 +44,8 @@ void TMessageFrame::ShowMessageText(const QString &text, bool isError, double pr
 {
     show();
     MessageLabel->setText(text);
-    MessageLabel->setStyleSheet(isError ? QStringLiteral("color: #d01010;") : QStringLiteral("color: #505050;"));
+    // A plain message keeps the style's text colour, readable in both styles.
+    MessageLabel->setStyleSheet(isError ? QStringLiteral("color: #d01010;") : QString());
     UpdateProgressBar->setValue(qRound(progress));
     if (progress != 0)
         UpdateProgressBar->show();

@@ -2,20 +2,104 @@
 
 #include "core/ui/baseform.h"
 
-class QPushButton;
+#include <QPointer>
+#include <functional>
 
-// The register menu in its least form until the register screens come: it
-// marks this version as started and opens the back office.
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class TButtonsMenuFrame;
+class THeaderFrame;
+class TKassaForm;
+class TKassaOptionsForm;
+class TMessageFrame;
+class TReportsFrame;
+class TUpdateToolBar;
+class TUsersFrame;
+
+// The main window of register mode: the organisation, the cashier and the
+// numbered tiles of the user's rights, leading into sale, EGAIS, goods,
+// archive, reports, back office, support and settings. Every action is a key
+// too (digits, Enter, Esc), and every key checks its rights again.
 class TKassaStartForm : public TBaseForm {
     Q_OBJECT
 public:
     explicit TKassaStartForm(QWidget *parent = nullptr);
+    ~TKassaStartForm() override;
 
-    void BackOfficeButtonClick();
+    void SetButtons();
+    void FillReportList();
+    void FillUsersList(bool SelectDefault, bool AdminMode);
+    void onReceiveData(const QString &Data);
+    void TopLayoutResize();
 
-    QPushButton *BackOfficeButton = nullptr;
+    void SalesButtonClick();
+    void SetingsButtonClick();
+    void EGAISButtonClick();
+    void ArhivButtonClick();
+    void KassaSpravButtonClick();
+    void RestsButtonClick();
+    void SupportButtonClick();
+    void ReportsButtonClick() { FillReportList(); }
+    void ChangeUserButtonClick() { FillUsersList(false, false); }
+    void EditUsersButtonClick() { FillUsersList(false, true); }
+    void AboutButtonClick();
+    void ShowWhatsNewMessage();
+
+    // True when closing this window ends the program (the program block
+    // sets it; opened from elsewhere it just closes).
+    bool IsMainForm = false;
+
+    // The EGAIS workplace of the program block; none: the key does nothing.
+    std::function<void(QWidget *owner)> OpenEGAISWorkplace;
+    // The waybill and cheque ages of the sale entry; by default read from the
+    // EGAIS database and the register's UTM (tests may set them).
+    std::function<int()> NotConfirmedTTNDays;
+    std::function<int()> NotSendedChequeDays;
+    // Called with a new sale screen before it is shown.
+    std::function<void(TKassaForm *)> KassaFormCreated;
+
+    static constexpr int TopLayoutNarrow = 600;
+
+    QStackedWidget *MainTabControl = nullptr;
+    QWidget *StartTabItem = nullptr;
+    QWidget *ReportsTabItem = nullptr;
+    QWidget *UsersTabItem = nullptr;
+    QWidget *TopLayout = nullptr;
+    THeaderFrame *HeaderFrame1 = nullptr;
+    QPushButton *SetingsButton = nullptr;
+    QPushButton *AboutButton = nullptr;
+    QPushButton *MenuCloseButton = nullptr;
+    QLabel *FirmLabel = nullptr;
+    QLabel *ServiceLabel = nullptr;
+    TButtonsMenuFrame *ButtonsMenuFrame = nullptr;
+    QWidget *UserLayout = nullptr;
+    QPushButton *ChangeUserButton = nullptr;
+    QPushButton *EditUsersButton = nullptr;
+    QLabel *UserNameLabel = nullptr;
+    QWidget *MessagesLayout = nullptr;
+    TUpdateToolBar *UpdateToolBar = nullptr;
+    TUsersFrame *UsersFrame = nullptr;
+    TReportsFrame *ReportsFrame = nullptr;
+    TMessageFrame *WhatsNewMessage = nullptr;
+    QPointer<TKassaForm> KassaForm;
+    bool fCloseWithoutPrompt = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
+
+private:
+    void CreateButtons();
+    void ShowStartPage();
+    void OpenSettings();
+    bool Allowed(bool allowed);
+    QString SuperPassword() const;
+    int DefaultNotConfirmedTTNDays();
+    int DefaultNotSendedChequeDays();
+    void WireOptionsForm(TKassaOptionsForm *form);
+
+    bool m_shownOnce = false;
 };

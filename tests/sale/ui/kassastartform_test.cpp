@@ -1,0 +1,362 @@
+#include "sale/ui/kassastartform.h"
+
+#include "catalog/catalogtestsupport.h"
+#include "catalog/dbusersdatamodule.h"
+#include "core/datetimeutils.h"
+#include "core/log.h"
+#include "core/settings/deployment.h"
+#include "core/ui/buttonsmenuframe.h"
+#include "core/ui/cornerbutton.h"
+#include "core/ui/messageframe.h"
+#include "egais/db/egaisdbtestkit.h"
+#include "egais/egais.h"
+#include "egais/utm.h"
+#include "fiscal/nonfr.h"
+#include "kit/httpstandin.h"
+#include "kit/scriptedinteraction.h"
+#include "sale/salecontroller.h"
+#include "sale/ui/kassaform.h"
+#include "sale/ui/kassaoptionsform.h"
+#include "sale/ui/updatetoolbar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include "catalog/ui/usersframe.h"
+
+using kit::ScriptedInteraction;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+const QString Denied = QStringLiteral("Недостаточно прав для выполнения операции");
+
+// The register menu over a real register database with its users, the EGAIS
+// database and a UTM stand-in for the register's facade.
+class KassaStartFormTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        catalogtest::KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        catalogtest::createEgaisTables(kassa->KassaDatabase);
+        users = std::make_unique<TDBUsersDataModule>();
+        users->ConnnectDB(true);
+        users->DeleteAllUsers();
+        DBUsersDataModule = users.get();
+        DBKassaDataModule = kassa.get();
+        Options->SetUseUsers(false);
+        Options->SetUseEGAIS(false);
+        Options->SetCheckEGAISTTNStatus(false);
+        Options->SetSendEGAIS(false);
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        settle();
+        KASSAEGAIS = nullptr;
+        facade.reset();
+        DateTimeUtils::SetTestNow(QDateTime());
+        DBKassaDataModule = nullptr;
+        DBUsersDataModule = nullptr;
+        users.reset();
+        catalogtest::KassaDBTest::TearDown();
+    }
+    void open(QSize size = QSize(1024, 768))
+    {
+        form = new TKassaStartForm;
+        form->KassaFormCreated = [this](TKassaForm *f) {
+            ++saleScreens;
+            f->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+            if (onSaleScreen)
+                onSaleScreen(f);
+            QTimer::singleShot(50, f, [f] { f->deleteLater(); });
+        };
+        form->resize(size);
+        form->show();
+        settle();
+    }
+    void key(char c)
+    {
+        form->Click(0, QChar(c));
+        settle();
+    }
+    // The tiles as the user sees them; a disabled one ends with " -".
+    QStringList tiles() const
+    {
+        QStringList out;
+        for (TCornerButton *t : form->ButtonsMenuFrame->Tiles())
+            out << t->Caption() + (t->isEnabled() ? QString() : QStringLiteral(" -"));
+        return out;
+    }
+    void addUser(const QString &name, bool admin, const QString &password = QString())
+    {
+        TUser u;
+        u.SetAllRights(false);
+        u.admin = admin;
+        u.name = name;
+        if (!password.isEmpty())
+            u.SetPassword(password);
+        users->SaveUser(u);
+    }
+    void loginAs(const QString &name)
+    {
+        TUserList list;
+        users->LoadUsersList(list);
+        for (auto &u : list)
+            if (u->name == name)
+                users->SetUser(*u);
+    }
+    // The register's facade on the EGAIS database of the test and a UTM
+    // stand-in whose oldest unsent cheque is that many days old.
+    void egaisWithUnsentDays(int days)
+    {
+        facade = std::make_unique<TEGAIS>();
+        facade->UTM().fFSRARID = QStringLiteral("030000000001");
+        facade->UTM().host = QStringLiteral("127.0.0.1");
+        facade->UTM().port = utm.port();
+        KASSAEGAIS = facade.get();
+        const qint64 ms = days ? DateTimeUtils::Now().addDays(-days).addSecs(-60).toMSecsSinceEpoch() : 0;
+        utm.on("GET", "/xml", kit::HttpReply(200, "<A><timestamp>" + QByteArray::number(ms) + "</timestamp></A>", "text/xml"));
+    }
+    void waybillOfAge(int days)
+    {
+        TDBEGAISDataModule egais;
+        egais.ConnectDB(true);
+        egais.Database.exec("delete from TTN");
+        egais.Database.exec("delete from Docs");
+        if (!days)
+            return;
+        auto ttn = egaisdbtest::makeTTN("REG-1", "T1", DateTimeUtils::Now().addDays(-days));
+        egais.SaveDoc(QStringLiteral("030000000001"), *ttn, false);
+    }
+
+    std::unique_ptr<TDBUsersDataModule> users;
+    std::unique_ptr<TEGAIS> facade;
+    kit::HttpStandIn utm;
+    QPointer<TKassaStartForm> form;
+    int saleScreens = 0;
+    std::function<void(TKassaForm *)> onSaleScreen;
+};
+
+TEST_P(KassaStartFormTest, TilesFollowTheSettingsAndTheUsersRights)
+{
+    Options->SetUseEGAIS(true);
+    Options->SetUseRests(true);
+    {
+        ScriptedInteraction script;
+        open();
+        EXPECT_EQ(tiles(), QStringList({"1. КАССА", "3. Товары", "5. Архив операций", "7. Отчеты", "2. ЕГАИС",
+                                        "6. Остатки и склад", "8. Поддержка и сервис"}));
+        EXPECT_FALSE(form->UserLayout->isVisibleTo(form));
+        EXPECT_TRUE(form->SetingsButton->isVisibleTo(form));
+        delete form.data();
+        settle();
+    }
+    // With users on, the one password-less user (the administrator the users
+    // module keeps) is logged in at once; a cashier's missing rights disable
+    // the tiles and refuse their keys alike.
+    Options->SetUseUsers(true);
+    users->DeleteAllUsers();
+    ScriptedInteraction script({ScriptedInteraction::message(Denied), ScriptedInteraction::message(Denied),
+                                ScriptedInteraction::message(Denied), ScriptedInteraction::message(Denied)});
+    open();
+    EXPECT_EQ(form->UserNameLabel->text(), "Администратор");
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->StartTabItem);
+    EXPECT_TRUE(form->EditUsersButton->isVisibleTo(form));
+    addUser(QStringLiteral("Кассир"), false, QStringLiteral("123"));
+    loginAs(QStringLiteral("Кассир"));
+    form->SetButtons();
+    EXPECT_EQ(form->UserNameLabel->text(), "Кассир");
+    EXPECT_EQ(tiles(), QStringList({"1. КАССА", "3. Товары", "5. Архив операций -", "7. Отчеты -", "6. Остатки и склад -",
+                                    "8. Поддержка и сервис"}));
+    EXPECT_FALSE(form->SetingsButton->isVisibleTo(form));
+    EXPECT_FALSE(form->EditUsersButton->isVisibleTo(form));
+    for (char c : {'2', '5', '6', '7'})
+        key(c);
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->StartTabItem);
+    key('9');   // no settings for a cashier, and no question
+    EXPECT_EQ(form->findChildren<TKassaOptionsForm *>().size(), 0);
+}
+
+TEST_P(KassaStartFormTest, SaleEntryChecksWaybillsAndUnsentCheques)
+{
+    Options->SetUseEGAIS(true);
+    Options->SetCheckEGAISTTNStatus(true);
+    Options->SetRestrictSalesWhenUnconfirmedTTN(true);
+    Options->SetSendEGAIS(true);
+    const QString blocked = QStringLiteral("Внимание! Вход в режим Касса заблокирован администратором!\r\nУ вас есть не "
+                                           "подтвержденные более 7 дн. накладные ЕГАИС.\r\nВойдите в раздел ЕГАИС и "
+                                           "подтвердите накладные.");
+    const QString warned = QStringLiteral("Внимание!\r\nУ вас есть не подтвержденные более 6 дн. накладные ЕГАИС\r\n"
+                                          "Перейдите в раздел ЕГАИС и подтвердите");
+    const QString unsent = QStringLiteral("Внимание!\r\nИмеются чеки не отправленные в ЕГАИС более 2 суток. Проверьте "
+                                          "соединение с интернетом.\r\nНа 4 день продажа алкоголя будет запрещена ЕГАИС");
+    struct Case {
+        int waybillDays, unsentDays;
+        QStringList messages;
+        int saleScreens;
+    } cases[] = {
+        {7, 0, {blocked}, 0},
+        {6, 1, {warned}, 1},
+        {0, 2, {unsent}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.waybillDays);
+        waybillOfAge(c.waybillDays);
+        egaisWithUnsentDays(c.unsentDays);
+        saleScreens = 0;
+        ScriptedInteraction script;
+        for (const QString &m : c.messages)
+            script.Expect(ScriptedInteraction::message(m));
+        int whileOpen = -1;
+        onSaleScreen = [&](TKassaForm *) {
+            // "1" while the sale screen is open does nothing.
+            QTimer::singleShot(10, form, [&] {
+                form->Click(0, QChar('1'));
+                whileOpen = saleScreens;
+            });
+        };
+        open();
+        key('1');
+        QTRY_VERIFY_WITH_TIMEOUT(!form->KassaForm, 5000);
+        EXPECT_EQ(saleScreens, c.saleScreens);
+        if (c.saleScreens)
+            EXPECT_EQ(whileOpen, 1);
+        delete form.data();
+        settle();
+        KASSAEGAIS = nullptr;
+        facade.reset();
+    }
+}
+
+TEST_P(KassaStartFormTest, ClosingNeedsAnAdministratorAndAsksOnce)
+{
+    Options->SetUseUsers(true);
+    Options->SetCanClose(false);
+    addUser(QStringLiteral("Кассир"), false, QStringLiteral("111"));
+    addUser(QStringLiteral("Админ"), true, QStringLiteral("222"));
+    ScriptedInteraction script(
+        {ScriptedInteraction::message("Войдите под пользователем с правами \"Администратор\" для закрытия программы"),
+         ScriptedInteraction::answer("Завершить работу с программой?", "Отмена"),
+         ScriptedInteraction::answer("Завершить работу с программой?", "OK")});
+    open();
+    form->IsMainForm = true;
+    loginAs(QStringLiteral("Кассир"));
+    form->close();
+    settle();
+    ASSERT_TRUE(form);
+    loginAs(QStringLiteral("Админ"));
+    form->close();
+    settle();
+    ASSERT_TRUE(form);
+    form->close();
+    settle();
+    EXPECT_FALSE(form);
+    EXPECT_EQ(script.WaitCalls(), QStringList({"begin: Подождите. Идет завершение работы программы", "end"}));
+}
+
+TEST_P(KassaStartFormTest, ShowingMarksTheVersionAndANarrowBarShowsIcons)
+{
+    ScriptedInteraction script;
+    open(QSize(500, 700));
+    ASSERT_TRUE(form->WhatsNewMessage);
+    EXPECT_TRUE(form->WhatsNewMessage->isVisibleTo(form));
+    EXPECT_EQ(Options->LastVersionCod(), versionDB);
+    EXPECT_EQ(Options->ReadString("OPTIONS", "LastVersion", QString()), QString::fromLatin1(version));
+    EXPECT_FALSE(form->UpdateToolBar->isVisibleTo(form));
+    for (QPushButton *b : {form->AboutButton, form->SetingsButton}) {
+        EXPECT_EQ(b->property("styleLookup").toString(), "infotoolbutton");
+        EXPECT_TRUE(b->text().isEmpty());
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_GE(b->height(), 48);
+    }
+    form->resize(1024, 768);
+    settle();
+    EXPECT_EQ(form->AboutButton->property("styleLookup").toString(), "speedbuttonstyle");
+    EXPECT_EQ(form->AboutButton->text(), "О программе");
+    delete form.data();
+    settle();
+    open();   // the same version again: no change-history panel
+    EXPECT_FALSE(form->WhatsNewMessage);
+}
+
+TEST_P(KassaStartFormTest, SettingsBehindAStoredEngineerPassword)
+{
+    int opened = 0;
+    auto closeOptions = [&] {
+        QTimer::singleShot(50, form, [&] {
+            for (TKassaOptionsForm *o : form->findChildren<TKassaOptionsForm *>()) {
+                ++opened;
+                EXPECT_TRUE(o->LoadEGAISContragent && o->SaveUTM && o->FillUsersList);
+                o->deleteLater();
+            }
+        });
+    };
+    {
+        // The shipped engineer password opens no prompt.
+        ScriptedInteraction script;
+        open();
+        closeOptions();
+        key('9');
+        EXPECT_EQ(opened, 1);
+        delete form.data();
+        settle();
+    }
+    Options->WriteString("PARTNER", "SuperPass", "5551234");
+    ScriptedInteraction script({ScriptedInteraction::type("Введите инженерный пароль:", "555"),
+                                ScriptedInteraction::type("Введите инженерный пароль:", "5551234")});
+    QStringList lines;
+    SetLogObserver([&](TLogType, const QString &message, const QString &) { lines << message; });
+    open();
+    key('9');
+    EXPECT_EQ(opened, 1);
+    closeOptions();
+    key('9');
+    SetLogObserver(nullptr);
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(lines.join('\n').contains("5551234"));
+}
+
+TEST_P(KassaStartFormTest, ACardLogsInAndTheWindowComesBackWhereItWas)
+{
+    Options->SetUseUsers(true);
+    users->DeleteAllUsers();
+    addUser(QStringLiteral("Админ"), true, QStringLiteral("222"));
+    TUser cashier;
+    cashier.SetAllRights(false);
+    cashier.name = QStringLiteral("Кассир");
+    cashier.CardNumber = QStringLiteral("77001");
+    cashier.SetPassword(QStringLiteral("123"));
+    users->SaveUser(cashier);
+    ScriptedInteraction script;
+    open(QSize(900, 650));
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->UsersTabItem);   // two users with passwords
+    form->MainTabControl->setCurrentWidget(form->StartTabItem);
+    form->onReceiveData(QString("77001\r\n") + QChar(0));
+    EXPECT_EQ(form->UserNameLabel->text(), "Кассир");
+    form->onReceiveData("99999");
+    EXPECT_EQ(form->UserNameLabel->text(), "Кассир");
+    Options->SetCanClose(true);
+    form->close();
+    settle();
+    ASSERT_FALSE(form);
+    form = new TKassaStartForm;
+    EXPECT_EQ(form->size(), QSize(900, 650));
+}
+
+MIRVALT_DB_TEST_SUITE(KassaStartFormTest);
+
+} // namespace
