@@ -23,6 +23,7 @@
 #include "core/ui/winstylesdatamodule.h"
 #include "egais/bindings/egaisnamespace.h"
 #include "egais/egais.h"
+#include "sale/ui/kassaform.h"
 #include "sale/ui/kassastartform.h"
 #include "services/syncdatamodule.h"
 
@@ -135,6 +136,7 @@ int main(int argc, char *argv[])
         TMarkArhivDataModule arhiv;
         arhiv.ConnectDB(true);
     };
+    TKassaForm::OpenEGAISDatabases = true;   // each sale screen checks marks against the archive
     hooks.CreateKassaStartForm = []() -> QWidget * {
         auto *menu = new TKassaStartForm;
         menu->IsMainForm = true;

@@ -1,5 +1,7 @@
 #include "sale/ui/kassaform.h"
 
+#include "sale/saleegaisports.h"
+
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "catalog/ui/kassaspravform.h"
@@ -61,6 +63,22 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     Log().Info(QStringLiteral("Вход в кассу"), QStringLiteral("KassaForm"));
     Options->KassaFormShowed = true;
     m_sale = std::make_unique<TSaleController>(*this, kassa);
+    if (OpenEGAISDatabases) {
+        try {
+            m_egaisPorts = std::make_unique<TSaleEGAISPorts>();
+            m_sale->SetEGAISData(m_egaisPorts.get());
+            m_sale->SetMarkArhiv(m_egaisPorts.get());
+        } catch (const std::exception &e) {
+            // Without the archive no excise mark can be checked: refuse marks
+            // rather than sell one twice.
+            Log().Error(QStringLiteral("Ошибка открытия базы данных ЕГАИС: ") + QString::fromUtf8(e.what()),
+                        QStringLiteral("KassaForm"));
+            m_egaisPorts.reset();
+            m_unavailableArhiv = std::make_unique<TUnavailableMarkArhiv>();
+            m_sale->SetEGAISData(nullptr);
+            m_sale->SetMarkArhiv(m_unavailableArhiv.get());
+        }
+    }
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,7 @@ class TDBKassaDataModule;
 class TKassaFormBaseFrame;
 class TKassaFormFaceBaseFrame;
 class TSaleController;
+class TSaleEGAISPorts;
 
 // The sale screen: the check view on the rows tab, one frame at a time on
 // the frames tab, the top bar with the register and status indicators. Its
@@ -26,6 +27,9 @@ public:
     ~TKassaForm() override;
 
     TSaleController &Sale() const { return *m_sale; }
+    // The program opens the EGAIS database and the sold-marks archive for
+    // each sale screen; tests give their fakes to the controller instead.
+    static inline bool OpenEGAISDatabases = false;
     // Feeds a key as if it had been pressed.
     void Click(int Key, QChar KeyChar);
     void DispatchKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift);
@@ -114,6 +118,9 @@ private:
     void setActiveFrame(TKassaFormBaseFrame *frame);
     void connectScanner();
 
+    // Before the controller, so it outlives the controller's pointers to it.
+    std::unique_ptr<TSaleEGAISPorts> m_egaisPorts;
+    std::unique_ptr<class TUnavailableMarkArhiv> m_unavailableArhiv;
     std::unique_ptr<TSaleController> m_sale;
     QVBoxLayout *m_rowsLayout = nullptr;
     QVBoxLayout *m_framesLayout = nullptr;
