@@ -279,6 +279,51 @@ TEST_P(ProductSearchIndexTest, GivesThePlainResults)
     EXPECT_EQ(same("кефир").first.size(), 1);
 }
 
+// The catalogue query over the index lists what it lists without: the same
+// rows, whole, in the same order (equal names by code), groups first where
+// asked.
+TEST_P(ProductSearchIndexTest, CatalogueKeepsThePlainOrder)
+{
+    const int dairy = addGroup("Молочное");
+    addProduct("Молоко топлёное", {"4607000000028"}, dairy);
+    addProduct("Молоко пастеризованное", {"4607000000011", "4607000000035"});
+    addProduct("Молоко пастеризованное");   // an equal name, a later code
+    addProduct("Кефир молочный", {}, dairy);
+    addProduct("Молоко пастеризованное", {"4607000000042"}, dairy);
+    TProduct gone;
+    gone.ShortName = "Молоко старое";
+    gone.Deleted = true;
+    kassa->SaveProduct(gone, false);
+
+    using Rows = std::vector<QStringList>;
+    auto rows = [&](const QString &text, bool onlyGroups, int groupCod) {
+        db::Query q = kassa->GetProductQuery(true, true, false, false, 0, onlyGroups, groupCod, false, text);
+        Rows out;
+        while (q.next())
+            out.push_back({q["Cod"].toString(), q["ShortName"].toString(), q["GroupName"].toString(),
+                           q["BarcodesList"].toString(), q["Quantity"].toString()});
+        return out;
+    };
+    const char *const texts[] = {"мол", "мол п", "молоко паст", "460700", "топлён"};
+    std::vector<Rows> indexed;
+    for (const char *text : texts)
+        for (const auto &[onlyGroups, groupCod] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, dairy}})
+            indexed.push_back(rows(QString::fromUtf8(text), onlyGroups, groupCod));
+    EXPECT_EQ(indexed[0].size(), 6u);   // the group's own name matches too
+    EXPECT_EQ(indexed[1][0][1], "Молочное");   // groups first
+    EXPECT_LT(indexed[6][0][0].toInt(), indexed[6][1][0].toInt());   // "молоко паст": equal names by code
+    EXPECT_EQ(indexed[6][0][3].split(',').size(), 2);   // the codes lists stay whole
+
+    kassa->KassaDatabase.execScript("drop trigger ProductsSearchAI");
+    kassa->ConnectDB(false);   // no index: the plain conditions in name order
+    ASSERT_FALSE(TProductSearch::IndexExists(kassa->KassaDatabase));
+    std::size_t i = 0;
+    for (const char *text : texts)
+        for (const auto &[onlyGroups, groupCod] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, dairy}})
+            EXPECT_EQ(rows(QString::fromUtf8(text), onlyGroups, groupCod), indexed[i++])
+                << text << ' ' << onlyGroups << ' ' << groupCod;
+}
+
 TEST_P(ProductLoadTest, CatalogueQueryOptions)
 {
     const int top = addGroup("Напитки");
