@@ -13,6 +13,10 @@ using namespace KassaSql;
 
 namespace {
 
+// Above this many goods left by the search index the catalogue walks the
+// name index; below it sorting the few is quicker.
+constexpr int ManySearchCandidates = 2000;
+
 // Statement texts built once from the column table.
 QString productsWhere(const char *condition)
 {
@@ -218,9 +222,20 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     if (!ExtFilter.isEmpty())
         where << u'(' + ExtFilter.text() + u')';
     std::optional<TProductSearch> search;
+    bool walkNames = false;
     if (!aFilter.isEmpty()) {
         search.emplace(aFilter, WithBarcodes, KassaDatabase.dialect(), m_searchIndex);
-        where << search->sql();
+        // Many goods left by the index (a short last word: "мол п") mostly
+        // match: walking the name index gives the first rows at once, where
+        // sorting them all would read every one of them first.
+        walkNames = search->usesIndex() && PluListCod <= 0 && !OnlyGroups &&
+                    search->Candidates(KassaDatabase, ManySearchCandidates + 1) > ManySearchCandidates;
+        // First in the walk: most index entries fail it by their code alone,
+        // before their rows are read.
+        if (walkNames)
+            where.prepend(search->sqlTestingEachRow());
+        else
+            where << search->sql();
     }
     if (PriceFilter > Currency())
         where << QStringLiteral("(Products.Price = :PriceFilter)");
@@ -233,7 +248,7 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     // name index in order instead would test every row of the catalogue.
     // On SQLite equal names keep the order of their codes, as the name
     // index gives them, so both ways list the same rows in the same order.
-    const bool indexed = search && search->usesIndex();
+    const bool indexed = search && search->usesIndex() && !walkNames;
     QString byName = indexed ? QStringLiteral("+Products.ShortName") : QStringLiteral("Products.ShortName");
     if (!isPG())
         byName += QStringLiteral(", Products.Cod");

@@ -256,6 +256,12 @@ TEST_P(ProductSearchIndexTest, GivesThePlainResults)
     EXPECT_TRUE(same("мол паст").second);
     EXPECT_FALSE(same("мо па").second);   // words too short for trigrams: a scan
     EXPECT_EQ(same("мол паст").first, (QSet<int>{milk}));
+    TProduct kit;   // words found in the article alone
+    kit.ShortName = "Набор";
+    kit.Article = "Серия мол-паст 12";
+    const int kitCod = kassa->SaveProduct(kit, false);
+    EXPECT_EQ(same("мол-паст 12").first, (QSet<int>{kitCod}));
+    EXPECT_EQ(same("СЕРИЯ мол").first, (QSet<int>{kitCod}));
 
     TProduct p;
     ASSERT_TRUE(kassa->LoadProduct(bread, p));
@@ -294,10 +300,20 @@ TEST_P(ProductSearchIndexTest, CatalogueKeepsThePlainOrder)
     gone.ShortName = "Молоко старое";
     gone.Deleted = true;
     kassa->SaveProduct(gone, false);
+    // Enough goods with "мол" for the walk in name order; equal names, some
+    // deleted, some in the group.
+    kassa->KassaDatabase.execScript(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2500) "
+        "insert into Products(ShortName, FullName, Deleted, GroupCod) select "
+        "'Сыр молочный ' || (i % 40) || case when i % 3 = 0 then ' пакет' else '' end, '', "
+        "case when i % 11 = 0 then 1 else 0 end, case when i % 5 = 0 then %1 else 0 end from n")
+                                        .arg(dairy));
 
     using Rows = std::vector<QStringList>;
     auto rows = [&](const QString &text, bool onlyGroups, int groupCod) {
         db::Query q = kassa->GetProductQuery(true, true, false, false, 0, onlyGroups, groupCod, false, text);
+        if (text == "мол п" && !onlyGroups)   // many goods to the index: walked by name
+            EXPECT_EQ(q.sql().contains("+Products.Cod in"), TProductSearch::IndexExists(kassa->KassaDatabase));
         Rows out;
         while (q.next())
             out.push_back({q["Cod"].toString(), q["ShortName"].toString(), q["GroupName"].toString(),
@@ -309,7 +325,7 @@ TEST_P(ProductSearchIndexTest, CatalogueKeepsThePlainOrder)
     for (const char *text : texts)
         for (const auto &[onlyGroups, groupCod] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, dairy}})
             indexed.push_back(rows(QString::fromUtf8(text), onlyGroups, groupCod));
-    EXPECT_EQ(indexed[0].size(), 6u);   // the group's own name matches too
+    EXPECT_EQ(indexed[0].size(), 6u + 2500 - 227);   // the group's own name matches too; not the deleted
     EXPECT_EQ(indexed[1][0][1], "Молочное");   // groups first
     EXPECT_LT(indexed[6][0][0].toInt(), indexed[6][1][0].toInt());   // "молоко паст": equal names by code
     EXPECT_EQ(indexed[6][0][3].split(',').size(), 2);   // the codes lists stay whole
