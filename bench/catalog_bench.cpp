@@ -82,10 +82,13 @@ struct Fixture {
     }
 };
 
-// One database at a time: the benchmarks run size after size.
+// One database at a time: the benchmarks run size after size. Dropped by
+// main while the application and the connection registry still live.
+std::unique_ptr<Fixture> current;
+
 Fixture &fixture(int goods = sizes[0])
 {
-    static std::unique_ptr<Fixture> f;
+    std::unique_ptr<Fixture> &f = current;
     if (!f || f->gen.goods() != goods) {
         f.reset();
         f = std::make_unique<Fixture>(goods);
@@ -233,6 +236,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     MedianReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
+    current.reset();
     const double find = rep.get("FindByBarcode/repeats:5");
     const double bare = rep.get("FindByBarcodeBareSqlite/repeats:5");
     if (find > 0 && bare > 0)
