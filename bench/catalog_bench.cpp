@@ -1,8 +1,8 @@
-// Goods look-up and search in a register database of 100,000 goods, beside
-// the same statements on bare sqlite3 in the same run:
+// Goods look-up and search in register databases of 100,000 and 300,000
+// goods, beside the same statements on bare sqlite3 in the same run:
 //   build/bench/catalog_bench
 // prints each pair and the ratio (barcode look-up: at most 3x; search as a
-// cashier types: median under 20 ms).
+// cashier types, first 20 rows: median under 20 ms at both sizes).
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/productsearch.h"
@@ -25,9 +25,10 @@
 
 namespace {
 
-const char *const searchTexts[] = {"мол паст", "водка пшен", "сыр твёр", "сок яблоч", "пиво светл", "хлеб ржан"};
-// Texts the index cannot narrow, or only by one word: for the record.
-const char *const shortTexts[] = {"мо", "мол п"};
+// The last ones the trigram index cannot narrow, or only by one word.
+const char *const searchTexts[] = {"мол паст", "водка пшен", "сыр твёр", "сок яблоч", "пиво светл",
+                                   "хлеб ржан", "мо", "мол п", "мол па", "сок я"};
+const int sizes[] = {100000, 300000};
 
 struct Fixture {
     QTemporaryDir dir;
@@ -36,7 +37,7 @@ struct Fixture {
     KassaDBGenerator gen;
     sqlite3 *raw = nullptr;   // a bare handle on the same file
 
-    Fixture()
+    explicit Fixture(int goods) : gen(goods)
     {
         options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"),
                                              EncryptedFile::keyFromText("bench key of the register catalogue"));
@@ -50,7 +51,7 @@ struct Fixture {
             db::Connection c(db::ConnectionDef::sqlite(file));
             gen.generate(c);
         }
-        std::printf("generated %d goods, %d barcodes in %.1f s\n", KassaDBGenerator::Goods, KassaDBGenerator::Barcodes,
+        std::printf("generated %d goods, %d barcodes in %.1f s\n", gen.goods(), gen.barcodeCount(),
                     double(t.elapsed()) / 1000);
         kassa = std::make_unique<TDBKassaDataModule>();
         kassa->ConnectDB(false);
@@ -66,7 +67,13 @@ struct Fixture {
             std::printf("\"%s\": %d goods\n", text, n);
         }
     }
-    ~Fixture() { sqlite3_close_v2(raw); }
+    ~Fixture()
+    {
+        sqlite3_close_v2(raw);
+        kassa.reset();
+        Options = nullptr;
+        db::ConnectionDefs::instance().clear();
+    }
 
     // The register catalogue's search: codes listed, deleted goods left out.
     db::Query query(const QString &text)
@@ -75,10 +82,18 @@ struct Fixture {
     }
 };
 
-Fixture &fixture()
+// One database at a time: the benchmarks run size after size. Dropped by
+// main while the application and the connection registry still live.
+std::unique_ptr<Fixture> current;
+
+Fixture &fixture(int goods = sizes[0])
 {
-    static Fixture f;
-    return f;
+    std::unique_ptr<Fixture> &f = current;
+    if (!f || f->gen.goods() != goods) {
+        f.reset();
+        f = std::make_unique<Fixture>(goods);
+    }
+    return *f;
 }
 
 // Every column of the current row, as a reader of a card would.
@@ -136,21 +151,8 @@ void FindByBarcodeBareSqlite(benchmark::State &state)
 
 void SearchAsTyped(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    const QString text = QString::fromUtf8(searchTexts[state.range(0)]);
-    for (auto _ : state) {
-        db::Query q = f.query(text);
-        for (int i = 0; i < 20 && q.next(); ++i) {
-            TProduct p;
-            f.kassa->LoadQueryProduct(q, p);
-        }
-    }
-}
-
-void SearchShortText(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    const QString text = QString::fromUtf8(shortTexts[state.range(0)]);
+    Fixture &f = fixture(int(state.range(0)));
+    const QString text = QString::fromUtf8(searchTexts[state.range(1)]);
     for (auto _ : state) {
         db::Query q = f.query(text);
         for (int i = 0; i < 20 && q.next(); ++i) {
@@ -162,8 +164,8 @@ void SearchShortText(benchmark::State &state)
 
 void SearchBareSqlite(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    const QString text = QString::fromUtf8(searchTexts[state.range(0)]);
+    Fixture &f = fixture(int(state.range(0)));
+    const QString text = QString::fromUtf8(searchTexts[state.range(1)]);
     // The very statement the catalogue builds, with its parameters.
     const QString sql = f.query(text).sql();
     TProductSearch search(text, true, db::Dialect::SQLite, true);
@@ -195,9 +197,17 @@ void SearchBareSqlite(benchmark::State &state)
 
 BENCHMARK(FindByBarcode)->Repetitions(5);
 BENCHMARK(FindByBarcodeBareSqlite)->Repetitions(5);
-BENCHMARK(SearchAsTyped)->DenseRange(0, int(std::size(searchTexts)) - 1)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(SearchBareSqlite)->DenseRange(0, int(std::size(searchTexts)) - 1)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(SearchShortText)->DenseRange(0, int(std::size(shortTexts)) - 1)->Unit(benchmark::kMillisecond)->Repetitions(3);
+// Size after size, so that each database is built once.
+void registerSearches()
+{
+    for (const int goods : sizes)
+        for (auto *fn : {&SearchAsTyped, &SearchBareSqlite})
+            for (int i = 0; i < int(std::size(searchTexts)); ++i)
+                benchmark::RegisterBenchmark(fn == &SearchAsTyped ? "SearchAsTyped" : "SearchBareSqlite", fn)
+                    ->Args({goods, i})
+                    ->Unit(benchmark::kMillisecond)
+                    ->Repetitions(5);
+}
 
 // Keeps the median of every benchmark's repetitions for the summary.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -222,25 +232,25 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);   // the settings ask for the program's folder
+    registerSearches();
     benchmark::Initialize(&argc, argv);
     MedianReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
+    current.reset();
     const double find = rep.get("FindByBarcode/repeats:5");
     const double bare = rep.get("FindByBarcodeBareSqlite/repeats:5");
     if (find > 0 && bare > 0)
         std::printf("FindByBarcode: %.1f us, bare %.1f us, %.2fx (limit 3x) %s\n", find / 1000, bare / 1000, find / bare,
                     find / bare <= 3 ? "ok" : "OVER");
-    for (int i = 0; i < int(std::size(searchTexts)); ++i) {
-        const std::string arg = "/" + std::to_string(i) + "/repeats:5";
-        const double typed = rep.get("SearchAsTyped" + arg);
-        const double hand = rep.get("SearchBareSqlite" + arg);
-        if (typed > 0)
-            std::printf("search \"%s\": median %.2f ms (limit 20 ms) %s, by hand %.2f ms\n", searchTexts[i], typed,
-                        typed < 20 ? "ok" : "OVER", hand);
-    }
-    for (int i = 0; i < int(std::size(shortTexts)); ++i)
-        std::printf("search \"%s\" (not narrowed by trigrams): median %.2f ms\n", shortTexts[i],
-                    rep.get("SearchShortText/" + std::to_string(i) + "/repeats:3"));
+    for (const int goods : sizes)
+        for (int i = 0; i < int(std::size(searchTexts)); ++i) {
+            const std::string arg = "/" + std::to_string(goods) + "/" + std::to_string(i) + "/repeats:5";
+            const double typed = rep.get("SearchAsTyped" + arg);
+            const double hand = rep.get("SearchBareSqlite" + arg);
+            if (typed > 0)
+                std::printf("%d goods, search \"%s\": median %.2f ms (limit 20 ms) %s, by hand %.2f ms\n", goods,
+                            searchTexts[i], typed, typed < 20 ? "ok" : "OVER", hand);
+        }
     benchmark::Shutdown();
     return 0;
 }

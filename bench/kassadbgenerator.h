@@ -1,10 +1,11 @@
 #pragma once
 
-// A register database on disk for the benchmarks: 100,000 goods in 200
-// one-level groups with Cyrillic names (kind, brand, attribute, size) and
-// 150,000 valid EAN-13 barcodes, the same for every run (fixed seed).
+// A register database on disk for the benchmarks: 100,000 goods (or as many
+// as asked) in 200 one-level groups with Cyrillic names (kind, brand,
+// attribute, size) and one and a half valid EAN-13 barcodes a product, the
+// same for every run (fixed seed).
 //
-//   KassaDBGenerator gen;
+//   KassaDBGenerator gen;            // KassaDBGenerator gen(300000);
 //   gen.generate(connection);        // the schema and the goods
 //   gen.barcodes()                   // every stored barcode
 
@@ -28,6 +29,13 @@ public:
     static constexpr int Barcodes = 150000;
 
     explicit KassaDBGenerator(uint32_t seed = 20240601) : m_rng(seed) {}
+    explicit KassaDBGenerator(int goods, uint32_t seed = 20240601)
+        : m_rng(seed), m_goods(goods), m_barcodeCount(goods / 2 * 3)
+    {
+    }
+
+    int goods() const { return m_goods; }
+    int barcodeCount() const { return m_barcodeCount; }
 
     void generate(db::Connection &c)
     {
@@ -55,10 +63,10 @@ public:
         db::Transaction tx(c);
         // Barcodes first: the search index of a new row then reads them once.
         db::Batch codes{"Cod", "ProductCod"};
-        codes.reserve(Barcodes);
-        m_barcodes.reserve(Barcodes);
-        for (int i = 0; i < Barcodes; ++i) {
-            const int product = Groups + 1 + (i < Goods ? i : int(next() % Goods));
+        codes.reserve(m_barcodeCount);
+        m_barcodes.reserve(m_barcodeCount);
+        for (int i = 0; i < m_barcodeCount; ++i) {
+            const int product = Groups + 1 + (i < m_goods ? i : int(next() % m_goods));
             const QString barcode = MakeEAN13(460, 1000000 + int64_t(i) * 37);
             codes.add({barcode, product});
             m_barcodes.push_back(barcode);
@@ -73,8 +81,8 @@ public:
             .executeBatch(groups);
 
         db::Batch goods{"Cod", "ShortName", "ExtCod", "Price", "GroupCod", "Deleted", "NotAlc", "NoAM"};
-        goods.reserve(Goods);
-        for (int i = 0; i < Goods; ++i) {
+        goods.reserve(m_goods);
+        for (int i = 0; i < m_goods; ++i) {
             // One draw after the other: the same names whatever the compiler.
             const int kind = int(next() % kinds.size());
             const int brand = int(next() % brands.size());
@@ -103,5 +111,7 @@ private:
     uint32_t next() { return m_rng(); }
 
     std::mt19937 m_rng;   // the same numbers on every platform
+    int m_goods = Goods;
+    int m_barcodeCount = Barcodes;
     std::vector<QString> m_barcodes;
 };

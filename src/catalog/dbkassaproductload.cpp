@@ -13,6 +13,10 @@ using namespace KassaSql;
 
 namespace {
 
+// Above this many goods left by the search index the catalogue walks the
+// name index; below it sorting the few is quicker.
+constexpr int ManySearchCandidates = 2000;
+
 // Statement texts built once from the column table.
 QString productsWhere(const char *condition)
 {
@@ -198,11 +202,12 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     sql += WithRests ? QStringLiteral(", ") + rest + QStringLiteral(" as Quantity") : QStringLiteral(", 0.0 as Quantity");
     if (PluListCod > 0)
         sql += QStringLiteral(", ProductPluLists.PLU");
-    sql += QStringLiteral(" from Products left join Products Gruppa on Products.GroupCod = Gruppa.Cod");
+    const QString withGroup = QStringLiteral(" left join Products Gruppa on Products.GroupCod = Gruppa.Cod");
+    QString from = QStringLiteral(" from Products") + withGroup;
     if (PluListCod > 0)
-        sql += QStringLiteral(" inner join ProductPluLists on ProductPluLists.ProductCod = Products.Cod"
-                              " inner join ProductPluListTypes on ProductPluListTypes.Cod = ProductPluLists.ProductPLUListTypeCod"
-                              " and ProductPluListTypes.Cod = :PluListCod");
+        from += QStringLiteral(" inner join ProductPluLists on ProductPluLists.ProductCod = Products.Cod"
+                               " inner join ProductPluListTypes on ProductPluListTypes.Cod = ProductPluLists.ProductPLUListTypeCod"
+                               " and ProductPluListTypes.Cod = :PluListCod");
 
     QStringList where;
     if (onlyFavorites)
@@ -217,28 +222,56 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     if (!ExtFilter.isEmpty())
         where << u'(' + ExtFilter.text() + u')';
     std::optional<TProductSearch> search;
+    bool walkNames = false;
     if (!aFilter.isEmpty()) {
         search.emplace(aFilter, WithBarcodes, KassaDatabase.dialect(), m_searchIndex);
-        where << search->sql();
+        // Many goods left by the index (a short last word: "мол п") mostly
+        // match: walking the name index gives the first rows at once, where
+        // sorting them all would read every one of them first.
+        walkNames = search->usesIndex() && PluListCod <= 0 && !OnlyGroups &&
+                    search->Candidates(KassaDatabase, ManySearchCandidates + 1) > ManySearchCandidates;
+        // First in the walk: most index entries fail it by their code alone,
+        // before their rows are read.
+        if (walkNames)
+            where.prepend(search->sqlTestingEachRow());
+        else
+            where << search->sql();
     }
     if (PriceFilter > Currency())
         where << QStringLiteral("(Products.Price = :PriceFilter)");
     // Only where the catalogue lists the codes, as the screens expect.
     if (WithBarcodes && onlyOnRests)
         where << QStringLiteral("(") + rest + QStringLiteral(" <> 0)");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    const QString whereSql = where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
 
     // With the search index the few rows it leaves are sorted: walking the
     // name index in order instead would test every row of the catalogue.
-    const QString byName = search && search->usesIndex() ? QStringLiteral("+Products.ShortName")
-                                                         : QStringLiteral("Products.ShortName");
+    // On SQLite equal names keep the order of their codes, as the name
+    // index gives them, so both ways list the same rows in the same order.
+    const bool indexed = search && search->usesIndex() && !walkNames;
+    QString byName = indexed ? QStringLiteral("+Products.ShortName") : QStringLiteral("Products.ShortName");
+    if (!isPG())
+        byName += QStringLiteral(", Products.Cod");
+    QString order;
     if (PluListCod > 0)
-        sql += QStringLiteral(" order by ProductPluLists.PLU");
+        order = QStringLiteral(" order by ProductPluLists.PLU");
     else if (OnlyGroups)
-        sql += QStringLiteral(" order by Products.itsGroup desc, GroupName, ") + byName;
+        order = QStringLiteral(" order by Products.itsGroup desc, Gruppa.ShortName, ") + byName;
     else
-        sql += QStringLiteral(" order by ") + byName;
+        order = QStringLiteral(" order by ") + byName;
+
+    if (indexed && PluListCod <= 0) {
+        // Only the codes of the matches are sorted; the whole rows, with
+        // their codes lists and rests, are read as the cursor reaches them,
+        // in the order of the sorted codes (the outer loop, by the cross
+        // join). The limit keeps the sorted codes from being merged into
+        // the outer query.
+        sql += QStringLiteral(" from (select Products.Cod as SearchCod from Products") + withGroup + whereSql + order +
+               QStringLiteral(" limit -1) SearchRows cross join Products on Products.Cod = SearchRows.SearchCod") +
+               withGroup;
+    } else {
+        sql += from + whereSql + order;
+    }
 
     db::Query q(KassaDatabase, sql);
     if (PluListCod > 0)

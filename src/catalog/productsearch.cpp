@@ -181,19 +181,43 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
     }
 
     // Every other branch needs the whole text somewhere in the codes or the
-    // article.
-    if (unicodeLength(text) >= 3)
-        indexed << QStringLiteral("Article : ") + phrase(lowered) << QStringLiteral("Codes : ") + phrase(text);
-    else
+    // article, so each of its words. One phrase over both columns reads the
+    // trigrams' lists once, and a text of words is looked up by its first
+    // long one: the spaces join common trigrams (" па"). The codes keep the
+    // text's own case when lowering changes it.
+    if (unicodeLength(text) < 3) {
         indexable = false;
+    } else if (lowered == text) {
+        QString part = text;
+        for (const QString &w : words)
+            if (unicodeLength(w) >= 3) {
+                part = w;
+                break;
+            }
+        indexed << QStringLiteral("{Article Codes} : ") + phrase(part);
+    } else {
+        indexed << QStringLiteral("Article : ") + phrase(lowered) << QStringLiteral("Codes : ") + phrase(text);
+    }
 
     m_sql = u'(' + branches.join(QStringLiteral(" or ")) + u')';
     if (indexable) {
         m_usesIndex = true;
+        m_nameTerms = indexed.front();
         m_sql = QStringLiteral("Products.Cod in (select rowid from ProductsSearch where ProductsSearch match "
                                ":SearchIndex) and ") + m_sql;
         add(QStringLiteral("SearchIndex"), indexed.join(QStringLiteral(" OR ")));
     }
+}
+
+int TProductSearch::Candidates(db::Connection &connection, int limit) const
+{
+    if (!m_usesIndex)
+        return 0;
+    db::Query q(connection, QStringLiteral("select count(*) from (select rowid from ProductsSearch where "
+                                           "ProductsSearch match :SearchIndex limit :Limit)"));
+    q.bind(QStringLiteral("SearchIndex"), m_nameTerms);
+    q.bind(QStringLiteral("Limit"), limit);
+    return q.scalar().toInt();
 }
 
 void TProductSearch::bind(db::Query &query) const

@@ -17,7 +17,8 @@ class Query;
 // ProductsSearch, kept by triggers on Products, Barcodes and
 // ProductsAlcCodes) first narrows the rows to those that can match, so
 // typing does not scan the whole catalogue. The index only ever admits a
-// superset: the LIKE tests decide.
+// superset: the LIKE tests decide. When it leaves many goods the catalogue
+// walks the name index instead and only tests each row against it.
 class TProductSearch {
 public:
     // Typed text -> one parenthesised condition over Products and its
@@ -25,6 +26,13 @@ public:
     TProductSearch(const QString &text, bool withBarcodes, db::Dialect dialect, bool useIndex);
 
     const QString &sql() const { return m_sql; }
+    // The same condition for a walk of the goods in name order: the index
+    // only tests each row (no rows are looked up from it), so the first rows
+    // come at once when many goods match.
+    QString sqlTestingEachRow() const { return m_usesIndex ? u'+' + m_sql : m_sql; }
+    // How many goods the index finds for the name words alone, counted up
+    // to limit (0 without the index): a quick measure of how many match.
+    int Candidates(db::Connection &connection, int limit) const;
     void bind(db::Query &query) const;
     const std::vector<std::pair<QString, db::Value>> &params() const { return m_params; }
     // The index narrowed the rows (false: a scan, for texts too short).
@@ -41,4 +49,5 @@ private:
     QString m_sql;
     std::vector<std::pair<QString, db::Value>> m_params;
     bool m_usesIndex = false;
+    QString m_nameTerms;   // the index terms of the name words
 };

@@ -256,6 +256,12 @@ TEST_P(ProductSearchIndexTest, GivesThePlainResults)
     EXPECT_TRUE(same("мол паст").second);
     EXPECT_FALSE(same("мо па").second);   // words too short for trigrams: a scan
     EXPECT_EQ(same("мол паст").first, (QSet<int>{milk}));
+    TProduct kit;   // words found in the article alone
+    kit.ShortName = "Набор";
+    kit.Article = "Серия мол-паст 12";
+    const int kitCod = kassa->SaveProduct(kit, false);
+    EXPECT_EQ(same("мол-паст 12").first, (QSet<int>{kitCod}));
+    EXPECT_EQ(same("СЕРИЯ мол").first, (QSet<int>{kitCod}));
 
     TProduct p;
     ASSERT_TRUE(kassa->LoadProduct(bread, p));
@@ -277,6 +283,61 @@ TEST_P(ProductSearchIndexTest, GivesThePlainResults)
     EXPECT_FALSE(TProductSearch::IndexExists(kassa->KassaDatabase));
     kassa->ConnectDB(true);
     EXPECT_EQ(same("кефир").first.size(), 1);
+}
+
+// The catalogue query over the index lists what it lists without: the same
+// rows, whole, in the same order (equal names by code), groups first where
+// asked.
+TEST_P(ProductSearchIndexTest, CatalogueKeepsThePlainOrder)
+{
+    const int dairy = addGroup("Молочное");
+    addProduct("Молоко топлёное", {"4607000000028"}, dairy);
+    addProduct("Молоко пастеризованное", {"4607000000011", "4607000000035"});
+    addProduct("Молоко пастеризованное");   // an equal name, a later code
+    addProduct("Кефир молочный", {}, dairy);
+    addProduct("Молоко пастеризованное", {"4607000000042"}, dairy);
+    TProduct gone;
+    gone.ShortName = "Молоко старое";
+    gone.Deleted = true;
+    kassa->SaveProduct(gone, false);
+    // Enough goods with "мол" for the walk in name order; equal names, some
+    // deleted, some in the group.
+    kassa->KassaDatabase.execScript(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2500) "
+        "insert into Products(ShortName, FullName, Deleted, GroupCod) select "
+        "'Сыр молочный ' || (i % 40) || case when i % 3 = 0 then ' пакет' else '' end, '', "
+        "case when i % 11 = 0 then 1 else 0 end, case when i % 5 = 0 then %1 else 0 end from n")
+                                        .arg(dairy));
+
+    using Rows = std::vector<QStringList>;
+    auto rows = [&](const QString &text, bool onlyGroups, int groupCod) {
+        db::Query q = kassa->GetProductQuery(true, true, false, false, 0, onlyGroups, groupCod, false, text);
+        if (text == "мол п" && !onlyGroups)   // many goods to the index: walked by name
+            EXPECT_EQ(q.sql().contains("+Products.Cod in"), TProductSearch::IndexExists(kassa->KassaDatabase));
+        Rows out;
+        while (q.next())
+            out.push_back({q["Cod"].toString(), q["ShortName"].toString(), q["GroupName"].toString(),
+                           q["BarcodesList"].toString(), q["Quantity"].toString()});
+        return out;
+    };
+    const char *const texts[] = {"мол", "мол п", "молоко паст", "460700", "топлён"};
+    std::vector<Rows> indexed;
+    for (const char *text : texts)
+        for (const auto &[onlyGroups, groupCod] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, dairy}})
+            indexed.push_back(rows(QString::fromUtf8(text), onlyGroups, groupCod));
+    EXPECT_EQ(indexed[0].size(), 6u + 2500 - 227);   // the group's own name matches too; not the deleted
+    EXPECT_EQ(indexed[1][0][1], "Молочное");   // groups first
+    EXPECT_LT(indexed[6][0][0].toInt(), indexed[6][1][0].toInt());   // "молоко паст": equal names by code
+    EXPECT_EQ(indexed[6][0][3].split(',').size(), 2);   // the codes lists stay whole
+
+    kassa->KassaDatabase.execScript("drop trigger ProductsSearchAI");
+    kassa->ConnectDB(false);   // no index: the plain conditions in name order
+    ASSERT_FALSE(TProductSearch::IndexExists(kassa->KassaDatabase));
+    std::size_t i = 0;
+    for (const char *text : texts)
+        for (const auto &[onlyGroups, groupCod] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, dairy}})
+            EXPECT_EQ(rows(QString::fromUtf8(text), onlyGroups, groupCod), indexed[i++])
+                << text << ' ' << onlyGroups << ' ' << groupCod;
 }
 
 TEST_P(ProductLoadTest, CatalogueQueryOptions)
