@@ -12,7 +12,10 @@ class IEGAISFeedback;
 class TDBEGAISDataModule;
 class TEGAISDOC;
 class TEGAISDOCList;
+class TEGAISQueryBarcode;
 class TEGAISRests;
+class TEGAISRow;
+class TEGAISTTN;
 class TEGAISXMLDataModule;
 class TUTM;
 
@@ -81,6 +84,45 @@ public:
     bool SendTTNActRepealRequest(const QString &TTNNumber, IEGAISFeedback *aOwner = nullptr);
     bool SendTTNConfirmRepealWB(bool Accept, const QString &TTNRegId, IEGAISFeedback *aOwner = nullptr);
 
+    // Accept or reject an incoming waybill; the act is numbered by
+    // LastActNumber and stored as type 1.
+    bool SendTTNAct(bool Accept, TEGAISTTN &aTTN, const QString &aComment, IEGAISFeedback *aOwner = nullptr);
+    bool SendTTNAct(bool Accept, const QString &TTNNumber, const QString &aComment, IEGAISFeedback *aOwner = nullptr);
+    // At most once in 10 minutes; sooner it is queued and False.
+    bool ResendTTN(const QString &TTNNumber, IEGAISFeedback *aOwner = nullptr);
+    bool SendTTN(TEGAISTTN &aTTN, IEGAISFeedback *aOwner = nullptr);
+    bool SendActWriteOff(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendActWriteOffShop(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendRequestRepealAWO(const QString &aRegId, IEGAISFeedback *aOwner = nullptr);
+    bool SendActChargeOn(TEGAISRests &aBalance, IEGAISFeedback *aOwner = nullptr);
+    bool SendActChargeOnShop(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendTransferToShop(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendTransferFromShop(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    // The goods of a sent transfer to the shop go back to the warehouse.
+    bool SendTransferBackFromShop(const TEGAISDOC &aDoc, IEGAISFeedback *aOwner = nullptr);
+    bool SendActFixBarCode(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendActUnFixBarCode(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool RequestBalanceTransfer(const QString &RecipientFSRARID, IEGAISFeedback *aOwner = nullptr);
+    bool SendInfoVersionTTN(IEGAISFeedback *aOwner = nullptr);
+    bool queryBarcode(const QString &MarkType, const QString &Rank, const QString &Number,
+                      IEGAISFeedback *aOwner = nullptr);
+    bool QueryFormF1F2(const QString &Form1, IEGAISFeedback *aOwner = nullptr);
+    // Queued, never sent at once; always True.
+    bool SendRestBCodeQuery(const QString &Inform2RegId);
+    bool QueryMarksOnRests();
+    bool QueryTTNOnRests(IEGAISFeedback *aOwner = nullptr);
+    // The reply comes with the post: request and answer are both stored.
+    bool SendQueryFilter(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendAllMarksQueryFilter(IEGAISFeedback *aOwner = nullptr);
+    // Pause between the history queries of QueryTTNOnRests (tests shorten it).
+    void SetQueryPauseMs(int ms) { m_queryPauseMs = ms; }
+
+    // Send queue of this facade's FSRAR id.
+    bool SaveDocToSendQueue(const TEGAISDOC &aDoc);
+    void SendDocsFromQueue();
+    // What must move from the shop to the warehouse before the waybill goes.
+    bool PrepareRestDocForTTN(const TEGAISTTN &aTTN, TEGAISRests &aRestDoc);
+
     QString LastErrorMessage;
 
 private:
@@ -91,6 +133,12 @@ private:
                       IEGAISFeedback *aOwner);
     bool QueryBothRegisters(const char *aWarehouse, const char *aShop, bool aMini, IEGAISFeedback *aOwner);
     void Stamp(const QString &aKey);
+    // A send whose reply id is given to the passed document, which is stored.
+    bool SendGivenDoc(const QString &aLink, const QString &aXML, int aDocType, TEGAISDOC &aDoc, IEGAISFeedback *aOwner);
+    bool MarksComplete(TEGAISRow &aRow);
+    // Whole minutes since the stamp of the type in "DocTypeSendDate".
+    qint64 MinutesSinceTypeSent(int aDocType) const;
+    int m_queryPauseMs = 1000;
 
     std::unique_ptr<TUTM> fUTM;
     QString fDocListXML;
