@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IAlcCodeByMark;
 class IEGAISFeedback;
@@ -117,6 +118,22 @@ public:
     // Pause between the history queries of QueryTTNOnRests (tests shorten it).
     void SetQueryPauseMs(int ms) { m_queryPauseMs = ms; }
 
+    // Follow-ups of newly stored replies.
+    void LoadReplyBarcodes(TEGAISDOC &aDoc);
+    // A reply of waybills not answered: each is asked again, or reset when
+    // stored; the answered waybills in work become final. Always False.
+    bool ResendTTN(TEGAISDOC &aDoc);
+    // The last "WayBillAct" of a Form B history: its waybill asked again when not stored.
+    void ResendTTNFromForm2History(TEGAISDOC &aDoc, IEGAISFeedback *aOwner = nullptr);
+
+    // Automatic stock corrections, in documents of at most 100 rows.
+    bool SendTransferAllToShop(bool TransferAll, IEGAISFeedback *aOwner = nullptr);
+    bool SendActChargeOnShopForNegativeRests(IEGAISFeedback *aOwner = nullptr);
+    bool SendWriteOfShopOldMarks(IEGAISFeedback *aOwner = nullptr);
+    bool SendWriteOffOldMarks(IEGAISFeedback *aOwner = nullptr);
+    // Pause after each full document of a correction (tests shorten it).
+    void SetBatchPauseMs(int ms) { m_batchPauseMs = ms; }
+
     // Send queue of this facade's FSRAR id.
     bool SaveDocToSendQueue(const TEGAISDOC &aDoc);
     void SendDocsFromQueue();
@@ -139,6 +156,13 @@ private:
     // Whole minutes since the stamp of the type in "DocTypeSendDate".
     qint64 MinutesSinceTypeSent(int aDocType) const;
     int m_queryPauseMs = 1000;
+    int m_batchPauseMs = 2000;
+    // One generated correction document: True when the post went (stored only with a reply id).
+    bool SendGenerated(TEGAISRests &aDoc, const QString &aOperationType, const QString &aComment, int aKind,
+                       IEGAISFeedback *aOwner, int &aStored);
+    // Rows in documents of at most 100; aRows are taken over.
+    void SendInBatches(std::vector<std::unique_ptr<TEGAISRow>> &aRows, const QString &aOperationType, const QString &aComment, int aKind,
+                       IEGAISFeedback *aOwner, int &aStored);
 
     std::unique_ptr<TUTM> fUTM;
     QString fDocListXML;
