@@ -134,6 +134,10 @@ public:
     // Pause after each full document of a correction (tests shorten it).
     void SetBatchPauseMs(int ms) { m_batchPauseMs = ms; }
 
+    // Automatic answers to waiting incoming waybills by the white list and
+    // their age; aDays < 0: no acceptance by age for shippers without days.
+    void AcceptOldTTN(int aDays);
+
     // Send queue of this facade's FSRAR id.
     bool SaveDocToSendQueue(const TEGAISDOC &aDoc);
     void SendDocsFromQueue();
