@@ -50,6 +50,20 @@ public:
     db::Query CreateQuery(const QString &sql) { return db::Query(Database, sql); }
     void Repair() {}
 
+    // ---- send queue
+    // Enqueues unless the same document waits already (FSRAR id, RegID, type,
+    // TaskID; a document with neither RegID nor TaskID, a shift act, also by
+    // its XML) or its task was done; always True.
+    bool SaveDocToSendQueue(const TEGAISDOC &aDoc);
+    bool GetNextQueueDoc(const QString &FSRARID, TEGAISDOCPtr &aDoc);
+    // Unopened: every queued row of the FSRAR id, all columns.
+    db::Query GetQueueQuery(const QString &FSRARID);
+    int GetQueueCount(const QString &FSRARID);
+    void ClearQueueDocs(const QString &FSRARID);
+    // True deletes the row; False counts a try, deleting it at the third.
+    void SetQueueDocResult(int aCod, bool aResult);
+    void SetQueueTransferSended(int aCod);
+
     // ---- UTM list
     void UpdateUTMList(TUTMListEntries &aUtmList);
     void SaveUTM(const TUTMListEntry &UTM);

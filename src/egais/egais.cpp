@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/net/internetdatamodule.h"
 #include "core/net/neterror.h"
+#include "core/settings/options.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egaisalccode.h"
 #include "egais/egaisdocs.h"
@@ -178,6 +179,17 @@ bool TEGAIS::SaveDoc(TEGAISDOC &aDoc, bool UpdateAllData)
                 rests->Parse();
             CheckAndRequestProductsInDoc(*rests);
         }
+    }
+    if (aDoc.DocType == 5 || aDoc.DocType == 37) {
+        const QDateTime last = Options->ReadDateTime(FSRARID(), QStringLiteral("LastTransferToShop"), QDateTime());
+        if (Options->AutoTransferToShop() && (!last.isValid() || last.secsTo(Now()) / 3600 >= 3))
+            SendTransferAllToShop(false, nullptr);
+    } else if (aDoc.DocType == 24) {
+        LoadReplyBarcodes(aDoc);
+    } else if (aDoc.DocType == 16) {
+        ResendTTN(aDoc);
+    } else if (aDoc.DocType == 32) {
+        ResendTTNFromForm2History(aDoc, nullptr);
     }
     return true;
 }

@@ -6,13 +6,17 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IAlcCodeByMark;
 class IEGAISFeedback;
 class TDBEGAISDataModule;
 class TEGAISDOC;
 class TEGAISDOCList;
+class TEGAISQueryBarcode;
 class TEGAISRests;
+class TEGAISRow;
+class TEGAISTTN;
 class TEGAISXMLDataModule;
 class TUTM;
 
@@ -81,6 +85,65 @@ public:
     bool SendTTNActRepealRequest(const QString &TTNNumber, IEGAISFeedback *aOwner = nullptr);
     bool SendTTNConfirmRepealWB(bool Accept, const QString &TTNRegId, IEGAISFeedback *aOwner = nullptr);
 
+    // Accept or reject an incoming waybill; the act is numbered by
+    // LastActNumber and stored as type 1.
+    bool SendTTNAct(bool Accept, TEGAISTTN &aTTN, const QString &aComment, IEGAISFeedback *aOwner = nullptr);
+    bool SendTTNAct(bool Accept, const QString &TTNNumber, const QString &aComment, IEGAISFeedback *aOwner = nullptr);
+    // At most once in 10 minutes; sooner it is queued and False.
+    bool ResendTTN(const QString &TTNNumber, IEGAISFeedback *aOwner = nullptr);
+    bool SendTTN(TEGAISTTN &aTTN, IEGAISFeedback *aOwner = nullptr);
+    bool SendActWriteOff(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendActWriteOffShop(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendRequestRepealAWO(const QString &aRegId, IEGAISFeedback *aOwner = nullptr);
+    bool SendActChargeOn(TEGAISRests &aBalance, IEGAISFeedback *aOwner = nullptr);
+    bool SendActChargeOnShop(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendTransferToShop(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendTransferFromShop(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    // The goods of a sent transfer to the shop go back to the warehouse.
+    bool SendTransferBackFromShop(const TEGAISDOC &aDoc, IEGAISFeedback *aOwner = nullptr);
+    bool SendActFixBarCode(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendActUnFixBarCode(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool RequestBalanceTransfer(const QString &RecipientFSRARID, IEGAISFeedback *aOwner = nullptr);
+    bool SendInfoVersionTTN(IEGAISFeedback *aOwner = nullptr);
+    bool queryBarcode(const QString &MarkType, const QString &Rank, const QString &Number,
+                      IEGAISFeedback *aOwner = nullptr);
+    bool QueryFormF1F2(const QString &Form1, IEGAISFeedback *aOwner = nullptr);
+    // Queued, never sent at once; always True.
+    bool SendRestBCodeQuery(const QString &Inform2RegId);
+    bool QueryMarksOnRests();
+    bool QueryTTNOnRests(IEGAISFeedback *aOwner = nullptr);
+    // The reply comes with the post: request and answer are both stored.
+    bool SendQueryFilter(TEGAISRests &aRests, IEGAISFeedback *aOwner = nullptr);
+    bool SendAllMarksQueryFilter(IEGAISFeedback *aOwner = nullptr);
+    // Pause between the history queries of QueryTTNOnRests (tests shorten it).
+    void SetQueryPauseMs(int ms) { m_queryPauseMs = ms; }
+
+    // Follow-ups of newly stored replies.
+    void LoadReplyBarcodes(TEGAISDOC &aDoc);
+    // A reply of waybills not answered: each is asked again, or reset when
+    // stored; the answered waybills in work become final. Always False.
+    bool ResendTTN(TEGAISDOC &aDoc);
+    // The last "WayBillAct" of a Form B history: its waybill asked again when not stored.
+    void ResendTTNFromForm2History(TEGAISDOC &aDoc, IEGAISFeedback *aOwner = nullptr);
+
+    // Automatic stock corrections, in documents of at most 100 rows.
+    bool SendTransferAllToShop(bool TransferAll, IEGAISFeedback *aOwner = nullptr);
+    bool SendActChargeOnShopForNegativeRests(IEGAISFeedback *aOwner = nullptr);
+    bool SendWriteOfShopOldMarks(IEGAISFeedback *aOwner = nullptr);
+    bool SendWriteOffOldMarks(IEGAISFeedback *aOwner = nullptr);
+    // Pause after each full document of a correction (tests shorten it).
+    void SetBatchPauseMs(int ms) { m_batchPauseMs = ms; }
+
+    // Automatic answers to waiting incoming waybills by the white list and
+    // their age; aDays < 0: no acceptance by age for shippers without days.
+    void AcceptOldTTN(int aDays);
+
+    // Send queue of this facade's FSRAR id.
+    bool SaveDocToSendQueue(const TEGAISDOC &aDoc);
+    void SendDocsFromQueue();
+    // What must move from the shop to the warehouse before the waybill goes.
+    bool PrepareRestDocForTTN(const TEGAISTTN &aTTN, TEGAISRests &aRestDoc);
+
     QString LastErrorMessage;
 
 private:
@@ -91,6 +154,19 @@ private:
                       IEGAISFeedback *aOwner);
     bool QueryBothRegisters(const char *aWarehouse, const char *aShop, bool aMini, IEGAISFeedback *aOwner);
     void Stamp(const QString &aKey);
+    // A send whose reply id is given to the passed document, which is stored.
+    bool SendGivenDoc(const QString &aLink, const QString &aXML, int aDocType, TEGAISDOC &aDoc, IEGAISFeedback *aOwner);
+    bool MarksComplete(TEGAISRow &aRow);
+    // Whole minutes since the stamp of the type in "DocTypeSendDate".
+    qint64 MinutesSinceTypeSent(int aDocType) const;
+    int m_queryPauseMs = 1000;
+    int m_batchPauseMs = 2000;
+    // One generated correction document: True when the post went (stored only with a reply id).
+    bool SendGenerated(TEGAISRests &aDoc, const QString &aOperationType, const QString &aComment, int aKind,
+                       IEGAISFeedback *aOwner, int &aStored);
+    // Rows in documents of at most 100; aRows are taken over.
+    void SendInBatches(std::vector<std::unique_ptr<TEGAISRow>> &aRows, const QString &aOperationType, const QString &aComment, int aKind,
+                       IEGAISFeedback *aOwner, int &aStored);
 
     std::unique_ptr<TUTM> fUTM;
     QString fDocListXML;

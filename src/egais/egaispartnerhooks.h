@@ -12,6 +12,8 @@ class IVeskadoDataModule {
 public:
     virtual ~IVeskadoDataModule() = default;
     virtual void CreateTaskPrintOnTTN(TEGAISTTN &aDoc) = 0;
+    // Return cheques against negative shop rests; nothing by default.
+    virtual void SendReturnChecksToNegatives() {}
 };
 
 using TVeskadoDataModuleMaker = std::function<std::unique_ptr<IVeskadoDataModule>()>;
