@@ -12,36 +12,6 @@
 
 using namespace egaisdb;
 
-namespace {
-
-const QString DocsColumns = QStringLiteral(
-    "Docs.Cod, Docs.FSRARID, Docs.DocDate, Docs.DocNumber, Docs.DocType, Docs.Adres, Docs.replyId, Docs.TTNCod, "
-    "Docs.RegID, Docs.Parsed, Docs.SendedOffice, Docs.Comment, Docs.TaskID, Docs.XML");
-// The waybill's columns a type-0 row is completed from.
-const QString TTNColumns = QStringLiteral(
-    "TTN.TTNNum, TTN.TTNDate, TTN.ShipperCod, TTN.Notes, TTN.Summa, TTN.LoadPoint, TTN.UnLoadPoint, TTN.StatusCod, "
-    "TTN.EGAISStatusCod, TTN.Accepted");
-
-QString statusGroupCondition(int group)
-{
-    switch (group) {
-    case 0: return QStringLiteral(" and (TTN.StatusCod = 0 or TTN.StatusCod = 5 or TTN.StatusCod is null)");
-    case 1: return QStringLiteral(" and TTN.StatusCod <> 0 and TTN.StatusCod <> 5 and TTN.EGAISStatusCod <> 2");
-    case 2: return QStringLiteral(" and TTN.EGAISStatusCod = 2");
-    default: return QString();
-    }
-}
-
-QString typeList(const std::vector<int> &types)
-{
-    QStringList out;
-    for (int t : types)
-        out << QString::number(t);   // integers, never text from outside
-    return out.join(QStringLiteral(", "));
-}
-
-} // namespace
-
 void TDBEGAISDataModule::ConnectDB(bool aCreateTables)
 {
     Database.close();

@@ -119,21 +119,8 @@ void TDBEGAISDataModule::UpdateRegId(const QString &aReplyId, const QString &aRe
 }
 
 namespace {
-const QString DocsColumns = QStringLiteral(
-    "Docs.Cod, Docs.FSRARID, Docs.DocDate, Docs.DocNumber, Docs.DocType, Docs.Adres, Docs.replyId, Docs.TTNCod, "
-    "Docs.RegID, Docs.Parsed, Docs.SendedOffice, Docs.Comment, Docs.TaskID, Docs.XML");
-const QString TTNColumns = QStringLiteral(
-    "TTN.TTNNum, TTN.TTNDate, TTN.ShipperCod, TTN.Notes, TTN.Summa, TTN.LoadPoint, TTN.UnLoadPoint, TTN.StatusCod, "
-    "TTN.EGAISStatusCod, TTN.Accepted");
 const QString NotSended = QStringLiteral("(Docs.SendedOffice is null or Docs.SendedOffice = CAST(0 as BOOL))");
 
-QString typeList(const std::vector<int> &types)
-{
-    QStringList out;
-    for (int t : types)
-        out << QString::number(t);   // integers, never text from outside
-    return out.join(QStringLiteral(", "));
-}
 } // namespace
 
 db::Query TDBEGAISDataModule::GetQueryBarcodesQuery(const QString &FSRARID)

@@ -8,15 +8,6 @@
 
 using namespace egaisdb;
 
-namespace {
-const QString DocsColumns = QStringLiteral(
-    "Docs.Cod, Docs.FSRARID, Docs.DocDate, Docs.DocNumber, Docs.DocType, Docs.Adres, Docs.replyId, Docs.TTNCod, "
-    "Docs.RegID, Docs.Parsed, Docs.SendedOffice, Docs.Comment, Docs.TaskID, Docs.XML");
-const QString TTNColumns = QStringLiteral(
-    "TTN.TTNNum, TTN.TTNDate, TTN.ShipperCod, TTN.Notes, TTN.Summa, TTN.LoadPoint, TTN.UnLoadPoint, TTN.StatusCod, "
-    "TTN.EGAISStatusCod, TTN.Accepted");
-} // namespace
-
 void TDBEGAISDataModule::SetMarkStatus(const QString &aMark, TMarkStatus aMarkStatus)
 {
     try {

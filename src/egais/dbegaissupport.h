@@ -10,6 +10,8 @@
 #include <exception>
 #include <stdexcept>
 #include <initializer_list>
+#include <vector>
+#include <QStringList>
 
 // Helpers shared by the topic files of TDBEGAISDataModule.
 namespace egaisdb {
@@ -19,6 +21,35 @@ inline QString errorText(const std::exception &e)
     if (const auto *dbe = dynamic_cast<const db::Error *>(&e))
         return dbe->message();
     return QString::fromUtf8(e.what());
+}
+
+// The document columns every document list reads, and the waybill columns a
+// type-0 row is completed from.
+inline const QString DocsColumns = QStringLiteral(
+    "Docs.Cod, Docs.FSRARID, Docs.DocDate, Docs.DocNumber, Docs.DocType, Docs.Adres, Docs.replyId, Docs.TTNCod, "
+    "Docs.RegID, Docs.Parsed, Docs.SendedOffice, Docs.Comment, Docs.TaskID, Docs.XML");
+inline const QString TTNColumns = QStringLiteral(
+    "TTN.TTNNum, TTN.TTNDate, TTN.ShipperCod, TTN.Notes, TTN.Summa, TTN.LoadPoint, TTN.UnLoadPoint, TTN.StatusCod, "
+    "TTN.EGAISStatusCod, TTN.Accepted");
+
+// A list of document types for an "in (...)" condition: integers only.
+inline QString typeList(const std::vector<int> &types)
+{
+    QStringList out;
+    for (int t : types)
+        out << QString::number(t);
+    return out.join(QStringLiteral(", "));
+}
+
+// The condition of a waybill status group: 0 new, 1 in work, 2 done.
+inline QString statusGroupCondition(int group)
+{
+    switch (group) {
+    case 0: return QStringLiteral(" and (TTN.StatusCod = 0 or TTN.StatusCod = 5 or TTN.StatusCod is null)");
+    case 1: return QStringLiteral(" and TTN.StatusCod <> 0 and TTN.StatusCod <> 5 and TTN.EGAISStatusCod <> 2");
+    case 2: return QStringLiteral(" and TTN.EGAISStatusCod = 2");
+    default: return QString();
+    }
 }
 
 inline const QString DocPrefix = QStringLiteral("Ошибка сохранения документа в БД: ");

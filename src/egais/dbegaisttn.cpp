@@ -11,27 +11,6 @@
 
 using namespace egaisdb;
 
-namespace {
-
-const QString DocsColumns = QStringLiteral(
-    "Docs.Cod, Docs.FSRARID, Docs.DocDate, Docs.DocNumber, Docs.DocType, Docs.Adres, Docs.replyId, Docs.TTNCod, "
-    "Docs.RegID, Docs.Parsed, Docs.SendedOffice, Docs.Comment, Docs.TaskID, Docs.XML");
-const QString TTNColumns = QStringLiteral(
-    "TTN.TTNNum, TTN.TTNDate, TTN.ShipperCod, TTN.Notes, TTN.Summa, TTN.LoadPoint, TTN.UnLoadPoint, TTN.StatusCod, "
-    "TTN.EGAISStatusCod, TTN.Accepted");
-
-QString statusGroupCondition(int group)
-{
-    switch (group) {
-    case 0: return QStringLiteral(" and (TTN.StatusCod = 0 or TTN.StatusCod = 5 or TTN.StatusCod is null)");
-    case 1: return QStringLiteral(" and TTN.StatusCod <> 0 and TTN.StatusCod <> 5 and TTN.EGAISStatusCod <> 2");
-    case 2: return QStringLiteral(" and TTN.EGAISStatusCod = 2");
-    default: return QString();
-    }
-}
-
-} // namespace
-
 int TDBEGAISDataModule::SaveTTN(const QString &FSRARID, int, TEGAISTTN &aDoc, bool UpdateAllData)
 {
     if (aDoc.RegID.isEmpty() || aDoc.DocNum.isEmpty())
