@@ -200,6 +200,26 @@ template <class Position, class Fill> void guardedPosition(Position *position, c
     }
 }
 
+// The header of a waybill of formats 1 to 3: the same elements under each
+// format's own binding types.
+template <class Header>
+void fillWayBillHeader(TEGAISXMLDataModule &module, Header *header, const TEGAISTTN &aTTN, bool withUnitType = false)
+{
+    header->Set_NUMBER(aTTN.DocNum);
+    header->Set_Date(TEGAISXMLDataModule::DateText(aTTN.DocDate));
+    header->Set_ShippingDate(header->Get_Date());
+    header->Set_Type(aTTN.Type_);
+    if constexpr (requires { header->Set_UnitType(aTTN.UnitType); }) {
+        if (withUnitType)   // format 1 only
+            header->Set_UnitType(aTTN.UnitType);
+    }
+    header->Set_Note(aTTN.Notes);
+    module.unParceContragent(aTTN.Shipper, header->Get_Shipper());
+    module.unParceContragent(aTTN.Consignee, header->Get_Consignee());
+    header->Get_Transport()->Set_TRAN_LOADPOINT(aTTN.Shipper.AdresDescription);
+    header->Get_Transport()->Set_TRAN_UNLOADPOINT(aTTN.Consignee.AdresDescription);
+}
+
 } // namespace
 
 QString TEGAISXMLDataModule::CreateTTN(const QString &FSRARID, const TEGAISTTN &aTTN)
@@ -207,16 +227,7 @@ QString TEGAISXMLDataModule::CreateTTN(const QString &FSRARID, const TEGAISTTN &
     TXMLWayBillType_wb *root = BeginBuild(QStringLiteral("CreateTTN"), FSRARID)->Get_Document()->Get_WayBill();
     root->Set_Identity(NewGUID());
     TXMLHeader_wb *header = root->Get_Header();
-    header->Set_NUMBER(aTTN.DocNum);
-    header->Set_Date(DateText(aTTN.DocDate));
-    header->Set_ShippingDate(header->Get_Date());
-    header->Set_Type(aTTN.Type_);
-    header->Set_UnitType(aTTN.UnitType);
-    header->Set_Note(aTTN.Notes);
-    unParceContragent(aTTN.Shipper, header->Get_Shipper());
-    unParceContragent(aTTN.Consignee, header->Get_Consignee());
-    header->Get_Transport()->Set_TRAN_LOADPOINT(aTTN.Shipper.AdresDescription);
-    header->Get_Transport()->Set_TRAN_UNLOADPOINT(aTTN.Consignee.AdresDescription);
+    fillWayBillHeader(*this, header, aTTN, true);
     TXMLContent_wb *content = root->Get_Content();
     for (size_t i = 0; i < aTTN.Rows.size(); ++i) {
         const TEGAISRow &row = *aTTN.Rows[i];
@@ -230,15 +241,7 @@ QString TEGAISXMLDataModule::CreateTTN2(const QString &FSRARID, const TEGAISTTN 
     TXMLWayBillType_v2_wb2 *root = BeginBuild(QStringLiteral("CreateTTN2"), FSRARID)->Get_Document()->Get_WayBill_v2();
     root->Set_Identity(NewGUID());
     TXMLHeader_wb2 *header = root->Get_Header();
-    header->Set_NUMBER(aTTN.DocNum);
-    header->Set_Date(DateText(aTTN.DocDate));
-    header->Set_ShippingDate(header->Get_Date());
-    header->Set_Type(aTTN.Type_);
-    header->Set_Note(aTTN.Notes);
-    unParceContragent(aTTN.Shipper, header->Get_Shipper());
-    unParceContragent(aTTN.Consignee, header->Get_Consignee());
-    header->Get_Transport()->Set_TRAN_LOADPOINT(aTTN.Shipper.AdresDescription);
-    header->Get_Transport()->Set_TRAN_UNLOADPOINT(aTTN.Consignee.AdresDescription);
+    fillWayBillHeader(*this, header, aTTN);
     TXMLContent_wb2 *content = root->Get_Content();
     for (size_t i = 0; i < aTTN.Rows.size(); ++i) {
         const TEGAISRow &row = *aTTN.Rows[i];
@@ -252,15 +255,7 @@ QString TEGAISXMLDataModule::CreateTTN3(const QString &FSRARID, const TEGAISTTN 
     TXMLWayBillType_v3_wb3 *root = BeginBuild(QStringLiteral("CreateTTN3"), FSRARID)->Get_Document()->Get_WayBill_v3();
     root->Set_Identity(NewGUID());
     TXMLHeader_wb3 *header = root->Get_Header();
-    header->Set_NUMBER(aTTN.DocNum);
-    header->Set_Date(DateText(aTTN.DocDate));
-    header->Set_ShippingDate(header->Get_Date());
-    header->Set_Type(aTTN.Type_);
-    header->Set_Note(aTTN.Notes);
-    unParceContragent(aTTN.Shipper, header->Get_Shipper());
-    unParceContragent(aTTN.Consignee, header->Get_Consignee());
-    header->Get_Transport()->Set_TRAN_LOADPOINT(aTTN.Shipper.AdresDescription);
-    header->Get_Transport()->Set_TRAN_UNLOADPOINT(aTTN.Consignee.AdresDescription);
+    fillWayBillHeader(*this, header, aTTN);
     TXMLContent_wb3 *content = root->Get_Content();
     for (size_t i = 0; i < aTTN.Rows.size(); ++i) {
         const TEGAISRow &row = *aTTN.Rows[i];
