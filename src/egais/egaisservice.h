@@ -15,3 +15,17 @@ class QDateTime;
 // request, reply, link and signature in it. True when there is nothing to send
 // or both link and signature came; never raises (errors are logged).
 bool SendCheckToEGAIS(TEGAIS &aEGAIS, TCheck &aCheck, bool UnSend, const QDateTime &aDate);
+
+struct TFRSerial;
+class QString;
+
+// Which of a shift's write-off acts to make: all, the warehouse act (marked
+// rows), the shop act, or the beer act through the second UTM.
+enum TSendBeerInEGAISType { sbeAll = 0, sbeRegister1 = 1, sbeRegister2 = 2, sbeUTM2 = 3 };
+
+// Writes off in EGAIS what one shift of one register sold outside the
+// cheques: beer, draught goods and opened bottles. Review opens each act in
+// the stock-document editor; a file name saves the acts' XML there instead.
+// False with the reason in KASSAEGAIS's LastErrorMessage.
+bool SendSmenaToEGAIS(TSendBeerInEGAISType Kind, const TFRSerial &Serial, int Smena, bool Review,
+                      const QString &FileName);
