@@ -1,0 +1,85 @@
+// The sale screen's service drawer and the pickers the service operations use.
+#include "sale/ui/kassaform.h"
+
+#include "catalog/check.h"
+#include "catalog/ui/contragentslistform.h"
+#include "core/datetimeutils.h"
+#include "core/settings/options.h"
+#include "core/userinteraction.h"
+#include "sale/salecontroller.h"
+#include "sale/ui/kassaarhivform.h"
+#include "sale/ui/kassaserviceframe.h"
+
+void TKassaForm::placeServiceMenu()
+{
+    if (!ServiceMultiView)
+        return;
+    int w = Options->KassaButtonsPanelWidth();
+    if (w <= 0)
+        w = std::clamp(width() / 2, 440, 760);
+    w = std::min(w, width());
+    ServiceMultiView->setGeometry(width() - w, 0, w, height());
+}
+
+void TKassaForm::ShowServiceMenu(int Page)
+{
+    if (!ServiceMultiView) {
+        ServiceMultiView = new TKassaServiceFrame(Sale(), this);
+        ServiceMultiView->onClose = [this] { HideServiceMenu(); };
+    }
+    ServiceMultiView->Init();
+    ServiceMultiView->ShowPage(Page);
+    placeServiceMenu();
+    ServiceMultiView->show();
+    ServiceMultiView->raise();
+}
+
+void TKassaForm::HideServiceMenu()
+{
+    if (ServiceMultiView)
+        ServiceMultiView->hide();
+}
+
+bool TKassaForm::ServiceMenuShown() const
+{
+    return ServiceMultiView && ServiceMultiView->isVisible();
+}
+
+void TKassaForm::ServiceButtonClick()
+{
+    Sale().LastActivity = DateTimeUtils::Now();
+    if (ServiceMenuShown())
+        HideServiceMenu();
+    else
+        ShowServiceMenu(TKassaServiceFrame::ServicePage);
+}
+
+void TKassaForm::ShowCheckParams()
+{
+    Sale().LastActivity = DateTimeUtils::Now();
+    if (ServiceMenuShown())
+        HideServiceMenu();
+    else
+        ShowServiceMenu(TKassaServiceFrame::CheckParamsPage);
+}
+
+int TKassaForm::ChooseFromList(const QString &title, const QStringList &items)
+{
+    return UserInteraction().Choice(title, items);
+}
+
+bool TKassaForm::PickContragent(int &Cod)
+{
+    int chosen = 0;
+    auto *list = new TContragentsListForm(this);
+    list->SelectItem(QStringLiteral("Выберите контрагента"), this,
+                     [&chosen, list](QObject *) { chosen = list->GetSelectedItemCod(); });
+    Cod = chosen;
+    return chosen > 0;
+}
+
+bool TKassaForm::PickArhivCheck(TCheck &Check)
+{
+    auto *arhiv = new TKassaArhivForm(this);
+    return arhiv->GetCheck(Check, csDone, -1);
+}
