@@ -27,7 +27,7 @@ QPushButton *wrappedButton(QWidget *parent, const char *name, const QString &tex
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     b->setAccessibleName(text);
     auto *layout = new QVBoxLayout(b);
-    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setContentsMargins(3, 4, 3, 4);
     layout->setSpacing(2);
     auto *caption = new QLabel(text, b);
     caption->setObjectName(QLatin1String(name) + QStringLiteral("Text"));
