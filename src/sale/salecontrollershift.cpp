@@ -246,8 +246,9 @@ void TSaleController::CloseSmena(int Index, bool StartSale)
         }
     }
 
+    // Not a full start: the cashier is not asked to open a shift just closed.
     if (StartSale)
-        NewCheck(true, 0);
+        NewCheck(false, 0);
     m_ui.HideServiceMenu();
 }
 

@@ -19,10 +19,14 @@ class ShiftFR : public kit::RecordingFR {
 public:
     explicit ShiftFR(int n) : kit::RecordingFR(n) {}
     int session = 7;
+    bool over24 = false;
+    bool opened = true;
 
     void UpdateFRStatus(bool fast) override
     {
         kit::RecordingFR::UpdateFRStatus(fast);
+        Status.is24hoursOver = over24;
+        Status.SessionOpened = opened;
         Status.FRSerial.FRSerialNumber = "SN" + QString::number(FRParams.FRNumber);
         Status.FRSerial.FNSerialNumber = "FN" + QString::number(FRParams.FRNumber);
         Status.KKMDateTime = DateTimeUtils::Now();
@@ -34,7 +38,21 @@ public:
     {
         kit::RecordingFR::OpenSession();
         ++session;
+        opened = true;
         return true;
+    }
+    QString printError;
+    bool PrintString(const QString &text, bool connect) override
+    {
+        if (!printError.isEmpty())
+            throw std::runtime_error(printError.toStdString());
+        return kit::RecordingFR::PrintString(text, connect);
+    }
+    void Z() override
+    {
+        kit::RecordingFR::Z();
+        over24 = false;
+        opened = false;
     }
 };
 
@@ -150,6 +168,16 @@ TEST_P(ShiftTest, OpeningStoresTheOpenRecordWithTheNewShiftNumber)
     EXPECT_EQ(records(), QStringList{"3 0 2 8 SN1"});
     EXPECT_TRUE(fr().Calls.contains("OpenSession"));
     EXPECT_EQ(check().Smena, 8);   // the new sale is on the new shift
+}
+
+TEST_P(ShiftTest, NewSaleClosesAShiftOver24HoursAndOpensTheNext)
+{
+    ui.answers << true << true;
+    fiscal(false, [](ShiftFR &f) { f.over24 = true; });
+    EXPECT_EQ(ui.questions, (QStringList{"ФР №1: Смена превысила 24 часа. Закрыть смену?",
+                                         "ФР №1: Смена на ККМ закрыта. Открыть новую смену?"}));
+    EXPECT_EQ(records(), (QStringList{"4 0 2 7 SN1", "3 0 2 8 SN1"}));
+    EXPECT_EQ(check().Smena, 8);
 }
 
 TEST_P(ShiftTest, ClosingAShiftReportedAsZeroRecordsShiftOne)
@@ -286,6 +314,21 @@ TEST_P(ShiftTest, ReportTextLeftByTheRegisterIsPrintedOrShown)
     EXPECT_EQ(ui.dialogs, QStringList{"X-ОТЧЕТ\nИТОГ 100.00"});
 }
 
+TEST_P(ShiftTest, NonFiscalZReportIsTheShiftTextAndItsFailureIsNamed)
+{
+    fiscal();
+    sale->PrintNonFiscalZButtonClick();
+    ASSERT_EQ(fr().Printed.size(), 1);
+    EXPECT_EQ(fr().Printed.first(), kassa->CreateZReportText(fr().Status.FRSerial, 7, fr().FRParams.RibbonWidth));
+    fr().printError = "Нет бумаги";
+    try {
+        sale->PrintNonFiscalZButtonClick();
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Ошибка печати отчета на ФР\r\nНет бумаги");
+    }
+}
+
 TEST_P(ShiftTest, OperationsNeedTheirRights)
 {
     fiscal();
@@ -372,6 +415,6 @@ TEST_P(ShiftTest, BuyerAndPaymentModeGoToTheChosenReceipt)
     EXPECT_EQ(check().PaymentMode(), 4);
 }
 
-MIRVALT_SALE_TEST_SUITE(ShiftTest);
+MIRVALT_DB_TEST_SUITE(ShiftTest);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "catalog/catalogtestsupport.h"
 #include "core/datetimeutils.h"
+#include "core/report/reporttestsupport.h"
 #include "fiscal/kassacheckstore.h"
 #include "fiscal/nonfr.h"
 #include "kit/recordingfr.h"
@@ -178,6 +179,53 @@ TEST_P(KassaServiceTest, ReceiptParametersShowTheChosenValues)
     form->ShowCheckParams();
     settle();
     EXPECT_EQ(panel()->CheckParamsDetail.value("ContragentINNListBoxItem")->text(), "7707083893");
+}
+
+// The archive picker answered with a stored receipt.
+class PickingForm : public TKassaForm {
+public:
+    PickingForm(TDBKassaDataModule &kassa, int cod) : TKassaForm(kassa), m_kassa(kassa), m_cod(cod) {}
+    bool PickArhivCheck(TCheck &check) override { return m_kassa.LoadCheck(m_cod, check, "111", false); }
+
+private:
+    TDBKassaDataModule &m_kassa;
+    int m_cod;
+};
+
+TEST_P(KassaServiceTest, GoodsReceiptOfTheChosenArchivedReceiptIsPrinted)
+{
+    ScriptedInteraction script;
+    Options->SetRealPath(reporttest::resources());
+    auto &c = kassa->KassaDatabase;
+    c.exec("insert into CheckData (Cod, Smena, DocDate, DocNumber, Summa, CheckTypeCod, StatusCod, FRSerialNumber, "
+           "FNSerialNumber, Kassir) values (41, 3, :D, 118, 241, 0, 2, '0001', '9999', 'Иванова')",
+           {{"D", QDateTime(QDate(2026, 3, 5), QTime(10, 0))}});
+    c.exec("insert into CheckRows (RowNum, ProductName, ProductCod, Price, Quantity, DiscountSumma, CheckCod, Deleted) "
+           "values (1, 'Сок яблочный', 0, 120.5, 2, 0, 41, :Del)",
+           {{"Del", false}});
+    struct Screens : IReportScreens {
+        QString text, folder;
+        void ShowPreview(TReportDataModule &m, QObject *, const TReport *) override
+        {
+            text = reporttest::pdfText(reporttest::savePdf(m, folder + "/goods.pdf"));
+        }
+        void ShowDesigner(TReportDataModule &, QObject *) override {}
+    } screens;
+    screens.folder = QDir::tempPath();
+    SetReportScreens(&screens);
+    form = new PickingForm(*kassa, 41);
+    form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+    form->resize(1024, 768);
+    form->show();
+    settle();
+    key(Qt::Key_F12);
+    key(Qt::Key_F9);
+    key(Qt::Key_F2);
+    SetReportScreens(nullptr);
+    EXPECT_TRUE(screens.text.contains("№ 118")) << screens.text.toStdString();
+    EXPECT_TRUE(screens.text.contains("Сок яблочный"));
+    EXPECT_TRUE(screens.text.contains(QRegularExpression("ИТОГ\\s+241\\.00")));
+    EXPECT_FALSE(shown());
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaServiceTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
