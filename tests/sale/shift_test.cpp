@@ -338,6 +338,9 @@ TEST_P(ShiftTest, OperationsNeedTheirRights)
     sale->ZButtonClick();
     sale->CashIncomeButtonClick();
     sale->CashOutcomeButtonClick();
+    Options->SetUseFR(false);   // the same buttons renumber: the same rights
+    sale->CashIncomeButtonClick();
+    sale->CashOutcomeButtonClick();
     EXPECT_TRUE(ui.questions.isEmpty());
     EXPECT_TRUE(fr().Calls.filter(QRegularExpression("^(X|Z|Cash)")).isEmpty());
 }

@@ -173,6 +173,7 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     KassaThread = std::make_unique<TKassaThread>(this, this);
     connect(menu, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
     connect(ServiceButton, &QPushButton::clicked, this, [this] { Click(vk::F12, QChar()); });
+    connect(RowsTabControl, &QStackedWidget::currentChanged, this, [this] { RowsTabControlChange(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
     connect(OkButton, &QPushButton::clicked, this, [this] { Click(vk::Return, QChar()); });
 }

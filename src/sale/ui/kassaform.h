@@ -119,6 +119,9 @@ public:
     int ChooseFromList(const QString &title, const QStringList &items) override;
     bool PickContragent(int &Cod) override;
     bool PickArhivCheck(TCheck &Check) override;
+    // The on-screen keypad beside an editing frame, made on the first one.
+    class TButtonsFrame *ButtonsFrame = nullptr;
+    void RowsTabControlChange();
 
 protected:
     void showEvent(QShowEvent *event) override;

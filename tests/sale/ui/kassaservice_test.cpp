@@ -8,6 +8,8 @@
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassaserviceframe.h"
+#include "sale/ui/kassaformproductframe.h"
+#include "core/ui/buttonsframe.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -179,6 +181,28 @@ TEST_P(KassaServiceTest, ReceiptParametersShowTheChosenValues)
     form->ShowCheckParams();
     settle();
     EXPECT_EQ(panel()->CheckParamsDetail.value("ContragentINNListBoxItem")->text(), "7707083893");
+}
+
+TEST_P(KassaServiceTest, KeypadBesideAnEditingFrameTypesIntoIt)
+{
+    ScriptedInteraction script;
+    TProduct p;
+    p.ShortName = p.FullName = "Конфеты";
+    p.SetProductType(ptNotAlcohol);
+    p.AddBarcode("4600000000011");
+    kassa->SaveProduct(p, false);
+    open();
+    EXPECT_FALSE(form->ButtonsFrame);   // made with the first frame
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(form->ButtonsFrame && form->ButtonsFrame->isVisible());
+    QTest::mouseClick(form->ButtonsFrame->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->ButtonsFrame->Button5, Qt::LeftButton);
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "25");
+    EXPECT_LE(form->ButtonsFrame->geometry().right(), form->FramesTabItem->width());
+    EXPECT_LE(editor->geometry().right(), form->ButtonsFrame->geometry().left());
 }
 
 // The archive picker answered with a stored receipt.
