@@ -22,6 +22,7 @@ class TDBKassaDataModule;
 class TDBUsersDataModule;
 class TEGAIS;
 class TFR;
+class TPinpad;
 struct TFRStatus;
 
 // The routines of the sale screen without its widgets: scanned input, rows,
@@ -125,6 +126,53 @@ public:
     // Named steps of the closing road, for crash trials; empty in the program.
     std::function<void(const char *)> StepHook;
 
+    // ---- service panel, reports and shift (salecontrollershift.cpp)
+    // The register the service panel works on: 0 register 1, 1 register 2.
+    int ServiceFRIndex = 0;
+    // The chosen register, register 1 when there is no second one.
+    TFR &ServiceFR() const;
+    void SetCheckCashier(TFR &FR);
+    void OpenSmenaOnFR(int Index);
+    // StartSale off: the caller (NewCheck) starts the sale itself.
+    void CloseSmena(int Index, bool StartSale = true);
+    // Terminal number 1..PinPadCount.
+    void PinPadCloseDay(int Number);
+    // The terminals are made for each day closing; CreatePinPads over the
+    // terminal's settings unless a test gives another.
+    std::function<std::unique_ptr<TPinpad>(int Number)> PinPadFactory;
+    void XButtonClick();
+    void ZButtonClick();
+    void CashIncomeButtonClick();
+    void CashOutcomeButtonClick();
+    // The amount dialog's OK with the typed text.
+    void CashOperation(bool Income, const QString &Text);
+    void SetCheckNumber();
+    void SetSmenaNumber();
+    void OpenSessionButtonClick();
+    void CrashModeCornerButtonClick();
+    void NonFiscalModeButtonClick();
+    void CheckCopyButtonClick();
+    void PrintTowarCheckButtonClick();
+    void OFDStatusButtonClick();
+    void PrintOFDExchangeStatusButtonClick();
+    void PrintNalogReportButtonClick();
+    void PrintCashierReportButtonClick();
+    void PrintDepartmentReportButtonClick();
+    void PrintNonFiscalZButtonClick();
+    void PinPadReportButtonClick();
+    void ClientAdresListBoxItemClick();
+    void SNOListBoxItemClick();
+    void PaymentModeListBoxItemClick();
+    void SelectContragentListBoxItemClick();
+    void ContragentINNListBoxItemClick();
+    void ContragentNameListBoxItemClick();
+    // The detail texts of the receipt parameters page.
+    struct TCheckParamsText {
+        QString SNO, ClientContact, PaymentMode, ContragentName, ContragentINN;
+    };
+    TCheckParamsText RefreshCheckParams() const;
+    static QString PaymentModeName(int Mode);
+
     std::unique_ptr<TFRList> FRList;
     std::unique_ptr<TCheckRow> Row;
     bool blockInput = false;
@@ -157,6 +205,12 @@ private:
     void resumePendingEffects();
     bool saleDone() const;
     void addFromCatalogue(bool hot, int pluList);
+    // ---- service panel, reports and shift (salecontrollershift.cpp)
+    void storeSessionRecord(TFR &FR, TCheckType Type, int Smena);
+    void closeOnRegister(TFR &FR, int Smena);
+    void printReportText(TFR &FR, const QString &Text, bool OwnPrinter);
+    void printCloseDaySlips(TPinpad &PinPad);
+    bool cashRight(bool Income) const;
 
     ISaleUI &m_ui;
     TDBKassaDataModule &m_kassa;

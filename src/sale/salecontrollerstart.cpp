@@ -210,7 +210,7 @@ bool TSaleController::NewCheck(bool Full, int TableNumber)
                 if (fr.FRParams.isFiscalPrinter() && fr.Status.is24hoursOver
                     && m_ui.AskYesNo(QStringLiteral("ФР №") + number
                                      + QStringLiteral(": Смена превысила 24 часа. Закрыть смену?"))) {
-                    fr.Z();   // the shift routines come with the service panel
+                    CloseSmena(current - 1, false);
                     done = false;
                 } else if (Full) {
                     try {
@@ -234,7 +234,7 @@ bool TSaleController::NewCheck(bool Full, int TableNumber)
                     if (fr.FRParams.isFiscalPrinter() && !fr.Status.SessionOpened
                         && m_ui.AskYesNo(QStringLiteral("ФР №") + number
                                          + QStringLiteral(": Смена на ККМ закрыта. Открыть новую смену?"))) {
-                        fr.OpenSession();
+                        OpenSmenaOnFR(current - 1);
                         done = false;
                         continue;
                     }

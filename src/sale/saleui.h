@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class TCheck;
 class TCheckRow;
 class TProduct;
 
@@ -80,4 +81,27 @@ public:
         (void)Simple;
         return false;
     }
+
+    // ---- service panel, reports and shift (salecontrollershift.cpp)
+    // A choice from a list: the index, -1 when cancelled.
+    virtual int ChooseFromList(const QString &title, const QStringList &items)
+    {
+        (void)title;
+        (void)items;
+        return -1;
+    }
+    // The partners as a picker: True with the chosen partner's code.
+    virtual bool PickContragent(int &Cod)
+    {
+        (void)Cod;
+        return false;
+    }
+    // The archive as a picker of a stored receipt: True with it loaded.
+    virtual bool PickArhivCheck(TCheck &Check)
+    {
+        (void)Check;
+        return false;
+    }
+    // The service panel on a page: 0 service, 1 reports, 2 receipt parameters.
+    virtual void ShowServiceMenu(int Page) { (void)Page; }
 };

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 #include <vector>
 
 namespace kit {
@@ -55,7 +56,32 @@ public:
         return true;
     }
     void CutPaper() override { Calls << QStringLiteral("CutPaper"); }
-    void Z() override { Calls << QStringLiteral("Z"); }
+    void Z() override
+    {
+        Calls << QStringLiteral("Z");
+        if (!ZError.isEmpty())
+            throw std::runtime_error(ZError.toStdString());
+        ReportToPrint = ReportText;
+    }
+    // Service operations: recorded with the amount; each leaves ReportText
+    // for printing by other means, as some drivers do.
+    void X() override
+    {
+        Calls << QStringLiteral("X");
+        ReportToPrint = ReportText;
+    }
+    void CashInCome(Currency s) override
+    {
+        Calls << QStringLiteral("CashInCome ") + s.toString();
+        ReportToPrint = ReportText;
+    }
+    void CashOutCome(Currency s) override
+    {
+        Calls << QStringLiteral("CashOutCome ") + s.toString();
+        ReportToPrint = ReportText;
+    }
+    QString ReportText;
+    QString ZError;               // Z raises it when set
     bool OpenSession() override
     {
         Calls << QStringLiteral("OpenSession");

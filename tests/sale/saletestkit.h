@@ -101,6 +101,33 @@ public:
     }
     void StartDevices() override { ++devicesStarted; }
     void CloseScreen() override { ++closed; }
+
+    // ---- service panel, reports and shift (salecontrollershift.cpp)
+    QList<int> choices;             // answers of ChooseFromList
+    QList<QStringList> offered;     // the lists it was shown
+    int contragentPick = 0;         // the partner picked, 0 for none
+    std::function<bool(TCheck &)> arhivPick;
+    int ChooseFromList(const QString &title, const QStringList &items) override
+    {
+        questions << title;
+        offered << items;
+        if (choices.isEmpty()) {
+            ADD_FAILURE() << "unexpected choice: " << title.toStdString();
+            return -1;
+        }
+        return choices.takeFirst();
+    }
+    bool PickContragent(int &cod) override
+    {
+        frames << "contragents";
+        cod = contragentPick;
+        return cod > 0;
+    }
+    bool PickArhivCheck(TCheck &c) override
+    {
+        frames << "arhiv";
+        return arhivPick && arhivPick(c);
+    }
 };
 
 // The EGAIS database and the marks archive as the sale sees them.

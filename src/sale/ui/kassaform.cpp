@@ -19,6 +19,7 @@
 #include "sale/ui/kassaformfaceframe.h"
 #include "sale/ui/kassaformmarkframe.h"
 #include "sale/ui/kassaformproductframe.h"
+#include "sale/ui/kassaserviceframe.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -171,6 +172,8 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
 
     KassaThread = std::make_unique<TKassaThread>(this, this);
     connect(menu, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
+    connect(ServiceButton, &QPushButton::clicked, this, [this] { Click(vk::F12, QChar()); });
+    connect(RowsTabControl, &QStackedWidget::currentChanged, this, [this] { RowsTabControlChange(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
     connect(OkButton, &QPushButton::clicked, this, [this] { Click(vk::Return, QChar()); });
 }
@@ -223,6 +226,7 @@ void TKassaForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     LogoLabel->setVisible(width() >= 900);
+    placeServiceMenu();
     if (m_sale->FRList)
         ApplyFaceFrameLayout();
 }
@@ -257,10 +261,14 @@ void TKassaForm::DispatchKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers
 {
     if (m_sale->blockInput)
         return;
-    if (Key == vk::F12)
-        return;   // the service panel comes with the shift operations
+    if (Key == vk::F12) {
+        ServiceButtonClick();
+        return;
+    }
     try {
-        if (FramesTabShown()) {
+        if (ServiceMenuShown()) {
+            ServiceMultiView->KassaParamsKeyDown(Key);
+        } else if (FramesTabShown()) {
             if ((Key == vk::Escape || Key == vk::HardwareBack) && OkCancelButtonsLayout->isVisible()) {
                 ShowRowsTab();
                 m_sale->NewRow();

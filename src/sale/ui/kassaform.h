@@ -88,7 +88,7 @@ public:
     void ShowMarkFrame(const QString &text) override;
     void ShowRowInfo(bool freePrice) override;
     void ShowRowsTab() override;
-    void HideServiceMenu() override {}
+    void HideServiceMenu() override;
     bool FramesTabShown() const override;
     bool PickProduct(const QString &title, const QString &barcode, const QString &extCode, const QString &price,
                      TProduct &product) override;
@@ -108,6 +108,21 @@ public:
     void StartDevices() override;
     void CloseScreen() override;
 
+    // ---- service panel (kassaformservice.cpp)
+    class TKassaServiceFrame *ServiceMultiView = nullptr;
+    // F12: opens the panel on the service page, or closes it.
+    void ServiceButtonClick();
+    // The same toggle, opening on the receipt parameters.
+    void ShowCheckParams();
+    bool ServiceMenuShown() const;
+    void ShowServiceMenu(int Page) override;
+    int ChooseFromList(const QString &title, const QStringList &items) override;
+    bool PickContragent(int &Cod) override;
+    bool PickArhivCheck(TCheck &Check) override;
+    // The on-screen keypad beside an editing frame, made on the first one.
+    class TButtonsFrame *ButtonsFrame = nullptr;
+    void RowsTabControlChange();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -117,6 +132,7 @@ protected:
 private:
     void setActiveFrame(TKassaFormBaseFrame *frame);
     void connectScanner();
+    void placeServiceMenu();
 
     // Before the controller, so it outlives the controller's pointers to it.
     std::unique_ptr<TSaleEGAISPorts> m_egaisPorts;

@@ -1,0 +1,704 @@
+// The service panel's operations: shift opening and closing, X and Z
+// reports, cash in and out, renumbering without a fiscal register, the
+// device reports, the bank day closing and the receipt parameters.
+#include "sale/salecontroller.h"
+
+#include "catalog/contragent.h"
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/dbusersdatamodule.h"
+#include "catalog/productnames.h"
+#include "catalog/userrights.h"
+#include "core/datetimeutils.h"
+#include "core/log.h"
+#include "core/report/reportdatamodule.h"
+#include "core/settings/options.h"
+#include "core/utils.h"
+#include "egais/egais.h"
+#include "egais/egaisservice.h"
+#include "fiscal/pinpad.h"
+#include "sale/saleui.h"
+#include "services/exchangedatamodule.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+// The overlay for one step; removed however the step ends.
+class WaitStep {
+public:
+    WaitStep(ISaleUI &ui, const QString &text) : m_ui(ui) { m_ui.BeginWait(text); }
+    ~WaitStep() { end(); }
+    void end()
+    {
+        if (m_on)
+            m_ui.EndWait();
+        m_on = false;
+    }
+
+private:
+    ISaleUI &m_ui;
+    bool m_on = true;
+};
+
+QString errorText(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// Receipts and shifts are numbered by the program itself: every register of
+// the sale is a device-less one.
+bool programNumbers()
+{
+    return !Options->UseFR() || Options->CrashMode();
+}
+
+std::unique_ptr<TPinpad> createPinPad(int number)
+{
+    std::unique_ptr<TPinpad> pad;
+    CreatePinPads(number, pad);
+    return pad;
+}
+
+} // namespace
+
+TFR &TSaleController::ServiceFR() const
+{
+    if (!FRList || FRList->Count() == 0)
+        throw std::runtime_error("Кассовые операции недоступны: регистратор не подключен");
+    const int index = (ServiceFRIndex == 1 && FRList->RealFRCount() > 1 && FRList->Count() > 1) ? 1 : 0;
+    return *(*FRList)[index];
+}
+
+void TSaleController::SetCheckCashier(TFR &FR)
+{
+    if (!DBUsersDataModule || !FR.Check)
+        return;
+    const TUser &user = DBUsersDataModule->User;
+    FR.Check->Kassir = user.NameForFR.isEmpty() ? user.name : user.NameForFR;
+    FR.Check->KassirINN = user.INN;
+}
+
+void TSaleController::storeSessionRecord(TFR &FR, TCheckType Type, int Smena)
+{
+    TCheck record;
+    record.CheckType = Type;
+    record.DocNumber = 0;
+    record.DocDate = DateTimeUtils::Now();
+    record.Status = csDone;
+    record.Smena = Smena;
+    record.FRNumber = FR.FRParams.FRNumber;
+    record.KassaNumber = Options->KassaNumber();
+    record.FRSerial = FR.Status.FRSerial;
+    record.FRSerialNumber = FR.Status.FRSerial.FRSerialNumber;
+    record.FNSerialNumber = FR.Status.FRSerial.FNSerialNumber;
+    if (FR.Check) {
+        record.Kassir = FR.Check->Kassir;
+        record.KassirINN = FR.Check->KassirINN;
+    }
+    bool stored = false;
+    QString reason;
+    try {
+        stored = m_kassa.SaveCheck(record, false);
+    } catch (const std::exception &e) {
+        reason = errorText(e);
+    }
+    if (!stored) {
+        const QString text = (Type == ctOpenSession ? QStringLiteral("Ошибка сохранения записи об открытии смены ")
+                                                    : QStringLiteral("Ошибка сохранения записи о закрытии смены "))
+                             + QString::number(Smena) + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+        Log().Error(text, QStringLiteral("KASSA"));
+        m_ui.ShowMessageDialog(text);
+    }
+}
+
+void TSaleController::OpenSmenaOnFR(int Index)
+{
+    if (!FRList || Index < 0 || Index >= FRList->Count())
+        return;
+    TFR &fr = *(*FRList)[Index];
+    std::exception_ptr failure;
+    {
+        WaitStep wait(m_ui, QStringLiteral("Открытие смены на ККМ"));
+        SetCheckCashier(fr);
+        try {
+            fr.OpenSession();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            fr.UpdateFRStatus(false);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        // The record marks the shift boundary whatever the device answered.
+        storeSessionRecord(fr, ctOpenSession, fr.Status.SessionNumber);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TSaleController::printReportText(TFR &FR, const QString &Text, bool OwnPrinter)
+{
+    const bool printed = OwnPrinter ? FR.PrintString(Text, true) : FRList->PrintString(Text);
+    if (!printed)
+        m_ui.ShowMessageDialog(Text);
+}
+
+void TSaleController::closeOnRegister(TFR &FR, int Smena)
+{
+    QString shown;
+    {
+        WaitStep wait(m_ui, QStringLiteral("Печать Z-отчета"));
+        try {
+            FR.ReportToPrint.clear();
+            SetCheckCashier(FR);
+            FR.Z();
+            if (!FR.ReportToPrint.isEmpty()) {
+                if (!FRList->PrintString(FR.ReportToPrint))
+                    shown = FR.ReportToPrint;
+            } else if (FR.FRParams.FRType == frPrinter || !FR.FRParams.isHardwareFR() || FR.FRParams.NonFiscalZReport) {
+                FR.ReportToPrint = m_kassa.CreateZReportText(FR.Status.FRSerial, Smena, FR.FRParams.RibbonWidth);
+                const bool printed = FR.FRParams.isHardwareFR() ? FR.PrintString(FR.ReportToPrint, true)
+                                                                 : FRList->PrintString(FR.ReportToPrint);
+                if (!printed)
+                    shown = FR.ReportToPrint;
+            }
+        } catch (const std::exception &e) {
+            // The close goes on: the record, the acts and the upload do not
+            // depend on the register's answer.
+            const QString text = QStringLiteral("Ошибка печати Z-отчета: ") + errorText(e);
+            Log().Error(text, QStringLiteral("KASSA"));
+            shown = text;
+        }
+    }
+    if (!shown.isEmpty())
+        m_ui.ShowMessageDialog(shown);
+}
+
+void TSaleController::CloseSmena(int Index, bool StartSale)
+{
+    if (!FRList || Index < 0 || Index >= FRList->Count())
+        return;
+    TFR &fr = *(*FRList)[Index];
+    const int smena = std::max(fr.Status.SessionNumber, 1);
+    const TFRSerial serial = fr.Status.FRSerial;
+
+    if (!Options->FRSharedMode()
+        || m_ui.AskYesNo(QStringLiteral("Закрыть смену на ФР перед выполнением операций закрытия смены?\r\nОткажитесь, если "
+                                        "смена на ФР закрыта с другого рабочего места")))
+        closeOnRegister(fr, smena);
+
+    storeSessionRecord(fr, ctCloseSession, smena);
+
+    if (Options->UseEGAIS() && Options->AutoSendBeerInEGAIS() && (Options->SendBeerInEGAIS() || Options->UseOpenBottle())) {
+        bool failed = false;
+        QString reason;
+        {
+            WaitStep wait(m_ui, QStringLiteral("Отправка данных о продаже пива и вскрытой тары в ЕГАИС"));
+            try {
+                failed = !SendSmenaToEGAIS(sbeAll, serial, smena, false, QString());
+                if (failed && KASSAEGAIS)
+                    reason = KASSAEGAIS->LastErrorMessage;
+            } catch (const std::exception &e) {
+                failed = true;
+                reason = errorText(e);
+            }
+        }
+        if (failed)
+            m_ui.ShowMessageDialog(QStringLiteral("Ошибка отправки акта списания: \r\n") + reason
+                                   + QStringLiteral("\r\nВы можете повторить отправку из архива чеков"));
+    }
+
+    if (Options->UseExchange()) {
+        QStringList failures;
+        {
+            WaitStep wait(m_ui, QStringLiteral("Выгрузка данных в ОФИС"));
+            TExchangeDataModule exchange;
+            for (int channel = 1; channel <= 2; ++channel) {
+                if (channel == 2 && !Options->UseExchange2())
+                    break;
+                TExchangeParams params;
+                Options->LoadExchangeParams(channel, params);
+                if (params.FRNumber != 0 && params.FRNumber != Index + 1)
+                    continue;
+                try {
+                    exchange.Channel = channel;
+                    exchange.MakeZReportExchange(serial, smena);
+                } catch (const std::exception &e) {
+                    failures << errorText(e);
+                    Log().Error(QStringLiteral("Ошибка выгрузки данных в ОФИС: ") + errorText(e), QStringLiteral("KASSA"));
+                }
+            }
+        }
+        for (const QString &f : failures)
+            m_ui.ShowMessageDialog(QStringLiteral("Ошибка выгрузки данных в ОФИС: \r\n") + f);
+    }
+
+    if (Options->UsePinpad()
+        && m_ui.AskYesNo(QStringLiteral("Сделать сверку итогов с банком по эквайринговому терминалу?"))) {
+        for (int n = 1; n <= Options->PinPadCount(); ++n) {
+            TPinPadParams params;
+            Options->LoadPinPadParams(n, params);
+            if (params.PinPadFRNumber == 0 || params.PinPadFRNumber == fr.FRParams.FRNumber)
+                PinPadCloseDay(n);
+        }
+    }
+
+    // Not a full start: the cashier is not asked to open a shift just closed.
+    if (StartSale)
+        NewCheck(false, 0);
+    m_ui.HideServiceMenu();
+}
+
+void TSaleController::printCloseDaySlips(TPinpad &PinPad)
+{
+    const QString slip = PinPad.ChequeList.first();
+    if (!Options->UseFR() || Options->CrashMode()) {
+        m_ui.ShowMessageDialog(slip);
+        return;
+    }
+    TFR *fr = &ServiceFR();
+    if (fr->FRParams.isVirtual()) {
+        const int number = FRList->GetNonVirtualFRNumber();
+        if (TFR *other = FRList->GetFRonNumber(number))
+            fr = other;
+    }
+    for (;;) {
+        Log().Info(QStringLiteral("Печатаем слип 1 на ФР") + QString::number(fr->FRParams.FRNumber - 1),
+                   QStringLiteral("PrintPinPadCheque"));
+        const bool ok = fr->PrintString(slip, true);
+        Log().Info(QStringLiteral("Закончили печать слипа 1"), QStringLiteral("PrintPinPadCheque"));
+        if (ok
+            || !m_ui.AskYesNo(QStringLiteral("Ошибка печати слип чеков. Повторить печать?\r\nОтмена - прервать операцию")))
+            return;
+    }
+}
+
+void TSaleController::PinPadCloseDay(int Number)
+{
+    std::unique_ptr<TPinpad> pad = PinPadFactory ? PinPadFactory(Number) : createPinPad(Number);
+    if (!pad) {
+        m_ui.ShowMessageDialog(QStringLiteral("Банковский терминал № ") + QString::number(Number)
+                               + QStringLiteral(" недоступен"));
+        return;
+    }
+    QString message;
+    {
+        WaitStep wait(m_ui, QStringLiteral("Сверка итогов с банком"));
+        pad->Connect();
+        bool closed = false;
+        try {
+            closed = pad->CloseDay();
+        } catch (...) {
+            pad->DisConnect();
+            throw;
+        }
+        if (closed) {
+            if (pad->ChequeList.isEmpty()) {
+                message = QStringLiteral("Банковский терминал вернул пустой отчет о закрытии дня");
+            } else {
+                wait.end();
+                printCloseDaySlips(*pad);
+            }
+        } else {
+            message = QStringLiteral("Ошибка сверки итогов с банком: ") + pad->LastErrorMessage();
+        }
+        pad->DisConnect();
+    }
+    if (!message.isEmpty())
+        m_ui.ShowMessageDialog(message);
+}
+
+void TSaleController::XButtonClick()
+{
+    LastActivity = DateTimeUtils::Now();
+    if (!UserHasRight(&TUser::XReport))
+        return;
+    TFR &fr = ServiceFR();
+    QString shown;
+    {
+        WaitStep wait(m_ui, QStringLiteral("Печать X-отчета"));
+        fr.ReportToPrint.clear();
+        SetCheckCashier(fr);
+        fr.X();
+        if (!fr.ReportToPrint.isEmpty() && !FRList->PrintString(fr.ReportToPrint))
+            shown = fr.ReportToPrint;
+    }
+    if (!shown.isEmpty())
+        m_ui.ShowMessageDialog(shown);
+    m_ui.HideServiceMenu();
+}
+
+void TSaleController::ZButtonClick()
+{
+    LastActivity = DateTimeUtils::Now();
+    if (!UserHasRight(&TUser::ZReport))
+        return;
+    TFR &fr = ServiceFR();
+    if (!m_ui.AskYesNo(QStringLiteral("Закрыть текущую смену и вывести Z-отчет?")))
+        return;
+    for (int i = 0; i < FRList->Count(); ++i)
+        if ((*FRList)[i] == &fr)
+            CloseSmena(i);
+}
+
+bool TSaleController::cashRight(bool Income) const
+{
+    return UserHasRight(Income ? &TUser::CashInCome : &TUser::CashOutCome);
+}
+
+void TSaleController::CashIncomeButtonClick()
+{
+    LastActivity = DateTimeUtils::Now();
+    if (programNumbers()) {
+        SetCheckNumber();
+        return;
+    }
+    if (!cashRight(true))
+        return;
+    if (const auto text = m_ui.InputText(QStringLiteral("Введите сумму внесения"), QString()))
+        CashOperation(true, *text);
+}
+
+void TSaleController::CashOutcomeButtonClick()
+{
+    LastActivity = DateTimeUtils::Now();
+    if (programNumbers()) {
+        SetSmenaNumber();
+        return;
+    }
+    if (!cashRight(false))
+        return;
+    if (const auto text = m_ui.InputText(QStringLiteral("Введите сумму изъятия"), QString()))
+        CashOperation(false, *text);
+}
+
+void TSaleController::CashOperation(bool Income, const QString &Text)
+{
+    Currency amount;
+    if (!TryStrToCurrAnySep(Text.trimmed(), amount))
+        return;
+    if (amount <= Currency()) {
+        m_ui.ShowMessageDialog(Income ? QStringLiteral("Сумма внесения должна быть больше нуля")
+                                      : QStringLiteral("Сумма изъятия должна быть больше нуля"));
+        return;
+    }
+    QString shown;
+    try {
+        WaitStep wait(m_ui, QStringLiteral("Оформление операции"));
+        TFR &fr = ServiceFR();
+        fr.ReportToPrint.clear();
+        SetCheckCashier(fr);
+        if (Income)
+            fr.CashInCome(amount);
+        else
+            fr.CashOutCome(amount);
+        if (!fr.ReportToPrint.isEmpty() && !FRList->PrintString(fr.ReportToPrint))
+            shown = fr.ReportToPrint;
+        m_ui.HideServiceMenu();
+    } catch (const std::exception &e) {
+        shown = errorText(e);
+        Log().Error(shown, QStringLiteral("KASSA"));
+    }
+    if (!shown.isEmpty())
+        m_ui.ShowMessageDialog(shown);
+}
+
+void TSaleController::SetCheckNumber()
+{
+    if (!programNumbers() || !cashRight(true))
+        return;
+    const auto text = m_ui.InputText(QStringLiteral("Введите новый номер чека:"), QString());
+    if (!text)
+        return;
+    bool ok = false;
+    const int number = text->trimmed().toInt(&ok);
+    if (!ok || number < 1)
+        return;
+    Options->Lock();
+    Options->SetLastCheckNumber(number - 1);
+    Options->Unlock();
+    Options->UpdateFile();
+    NewCheck(false, 0);
+}
+
+void TSaleController::SetSmenaNumber()
+{
+    if (!programNumbers() || !cashRight(false))
+        return;
+    const auto text = m_ui.InputText(QStringLiteral("Введите новый номер смены:"), QString());
+    if (!text)
+        return;
+    bool ok = false;
+    const int number = text->trimmed().toInt(&ok);
+    if (!ok || number < 1)
+        return;
+    // The shift's receipts carry the serial of the register they were made
+    // on, so the last number is looked for under each register of the sale.
+    int last = m_kassa.GetLastSmenaCheck(TFRSerial(), number);
+    if (FRList)
+        for (const auto &fr : *FRList)
+            last = std::max(last, m_kassa.GetLastSmenaCheck(fr->Status.FRSerial, number));
+    Options->Lock();
+    try {
+        Options->SetLastSmenaNumber(number);
+        Options->SetLastCheckNumber(last);
+    } catch (...) {
+        Options->Unlock();
+        throw;
+    }
+    Options->Unlock();
+    Options->UpdateFile();
+    NewCheck(false, 0);
+}
+
+void TSaleController::OpenSessionButtonClick()
+{
+    LastActivity = DateTimeUtils::Now();
+    TFR &fr = ServiceFR();
+    for (int i = 0; i < FRList->Count(); ++i)
+        if ((*FRList)[i] == &fr)
+            OpenSmenaOnFR(i);
+    NewCheck(true, 0);
+}
+
+void TSaleController::CrashModeCornerButtonClick()
+{
+    if (!(Options->UseCrashMode() || Options->CrashMode()))
+        return;
+    Options->SetCrashMode(!Options->CrashMode());
+    Options->UpdateFile();
+    m_ui.ShowMessageDialog(QStringLiteral("Изменен режим работы кассы. Необходим выход из режима КАССА"));
+    m_ui.CloseScreen();
+}
+
+void TSaleController::NonFiscalModeButtonClick()
+{
+    const bool was = Options->NonFiscalMode();
+    m_ui.ShowMessageDialog(was ? QStringLiteral("Нефискальный режим выключен")
+                               : QStringLiteral("Внимание! Нефискальный режим включен"));
+    Options->SetNonFiscalMode(!was);
+    m_ui.ShowCheckInfo();
+    m_ui.ReloadCheckRows(nullptr);
+}
+
+void TSaleController::CheckCopyButtonClick()
+{
+    TCheck check;
+    if (!m_ui.PickArhivCheck(check))
+        return;
+    const int number = ServiceFRIndex == 1 && FRList && FRList->Count() > 1 ? 2 : 1;
+    FRList->PrintNonFiscalCheck(number, nfChequeCopy, QString(), &check);
+    m_ui.HideServiceMenu();
+}
+
+void TSaleController::PrintTowarCheckButtonClick()
+{
+    TCheck check;
+    if (!m_ui.PickArhivCheck(check))
+        return;
+    TReportDataModule report;
+    report.PrintCheck(check.Cod);
+    m_ui.HideServiceMenu();
+}
+
+void TSaleController::OFDStatusButtonClick()
+{
+    TFR &fr = ServiceFR();
+    WaitStep wait(m_ui, QStringLiteral("Формирование отчета"));
+    fr.PrintOFDStatus();
+}
+
+void TSaleController::PrintOFDExchangeStatusButtonClick()
+{
+    TFR &fr = ServiceFR();
+    SetCheckCashier(fr);
+    fr.PrintOFDExchangeStatus();
+}
+
+void TSaleController::PrintNalogReportButtonClick()
+{
+    if (!UserHasRight(&TUser::XReport))
+        return;
+    TFR &fr = ServiceFR();
+    SetCheckCashier(fr);
+    fr.PrintTaxReport();
+}
+
+void TSaleController::PrintCashierReportButtonClick()
+{
+    if (!UserHasRight(&TUser::XReport))
+        return;
+    TFR &fr = ServiceFR();
+    SetCheckCashier(fr);
+    if (fr.FRParams.isHardwareFR()) {
+        fr.PrintCashierReport();
+        return;
+    }
+    printReportText(fr, m_kassa.CreateCashierReportText(fr.Status.FRSerial, fr.Status.SessionNumber, fr.FRParams.RibbonWidth),
+                    false);
+}
+
+void TSaleController::PrintDepartmentReportButtonClick()
+{
+    if (!UserHasRight(&TUser::XReport))
+        return;
+    TFR &fr = ServiceFR();
+    SetCheckCashier(fr);
+    if (fr.FRParams.isHardwareFR()) {
+        fr.PrintDepartmentReport();
+        return;
+    }
+    printReportText(fr, m_kassa.CreateZReportText(fr.Status.FRSerial, fr.Status.SessionNumber, fr.FRParams.RibbonWidth),
+                    false);
+}
+
+void TSaleController::PrintNonFiscalZButtonClick()
+{
+    TFR &fr = ServiceFR();
+    QString shown;
+    {
+        WaitStep wait(m_ui, QStringLiteral("Печать отчета"));
+        try {
+            fr.ReportToPrint = m_kassa.CreateZReportText(fr.Status.FRSerial, fr.Status.SessionNumber, fr.FRParams.RibbonWidth);
+            if (fr.FRParams.isHardwareFR())
+                fr.PrintString(fr.ReportToPrint, true);
+            else if (!FRList->PrintString(fr.ReportToPrint))
+                shown = fr.ReportToPrint;
+        } catch (const std::exception &e) {
+            wait.end();
+            throw std::runtime_error((QStringLiteral("Ошибка печати отчета на ФР\r\n") + errorText(e)).toStdString());
+        }
+    }
+    if (!shown.isEmpty())
+        m_ui.ShowMessageDialog(shown);
+}
+
+void TSaleController::PinPadReportButtonClick()
+{
+    if (!Options->UsePinpad())
+        return;
+    const int count = Options->PinPadCount();
+    if (count <= 1) {
+        PinPadCloseDay(1);
+        return;
+    }
+    QStringList names;
+    for (int n = 1; n <= count; ++n) {
+        TPinPadParams params;
+        Options->LoadPinPadParams(n, params);
+        names << (params.Name.isEmpty() ? QStringLiteral("Терминал ") + QString::number(n) : params.Name);
+    }
+    const int chosen = m_ui.ChooseFromList(QStringLiteral("Выберите терминал"), names);
+    if (chosen >= 0)
+        PinPadCloseDay(chosen + 1);
+}
+
+void TSaleController::ClientAdresListBoxItemClick()
+{
+    if (FRList && FRList->Closed)
+        NewCheck(false, 0);
+    const auto text = m_ui.InputText(QStringLiteral("Введите контакт клиента"), FRList->ClientContact());
+    if (text) {
+        FRList->SetClientContact(text->trimmed());
+        m_ui.ShowCheckInfo();
+    }
+    m_ui.HideServiceMenu();
+}
+
+void TSaleController::SNOListBoxItemClick()
+{
+    TFR &fr = ServiceFR();
+    QStringList names;
+    for (int code = -1; code <= 5; ++code) {
+        QString name = SNODisplayName(code);
+        if (code >= 0 && !fr.Status.isRegisteredToSNO(code))
+            name += QStringLiteral(" (не зарегистрирована)");
+        names << name;
+    }
+    const int chosen = m_ui.ChooseFromList(QStringLiteral("Выберите систему налогобложения"), names);
+    if (chosen < 0)
+        return;
+    fr.Check->SNO = int8_t(chosen - 1);
+    fr.SaveCheck(true);
+}
+
+QString TSaleController::PaymentModeName(int Mode)
+{
+    static const char *const names[] = {
+        "1. Полная предварительная оплата до момента передачи предмета расчета",
+        "2. Частичная предварительная оплата до момента передачи предмета расчета",
+        "3. Аванс",
+        "4. Полная оплата, в том числе с учетом аванса (предварительной оплаты) в момент передачи предмета расчета",
+        "5. Частичная оплата предмета расчета в момент его передачи с последующей оплатой в кредит",
+        "6. Передача предмета расчета без его оплаты в момент его передачи с последующей оплатой в кредит",
+        "7. Оплата предмета расчета после его передачи с оплатой в кредит (оплата кредита)",
+    };
+    return Mode >= 1 && Mode <= 7 ? QString::fromUtf8(names[Mode - 1]) : QString();
+}
+
+void TSaleController::PaymentModeListBoxItemClick()
+{
+    TFR &fr = ServiceFR();
+    QStringList names;
+    for (int mode = 1; mode <= 7; ++mode)
+        names << PaymentModeName(mode);
+    const int chosen = m_ui.ChooseFromList(QStringLiteral("Выберите признак способа расчета"), names);
+    if (chosen < 0)
+        return;
+    fr.Check->SetPaymentMode(chosen + 1);
+}
+
+void TSaleController::SelectContragentListBoxItemClick()
+{
+    int cod = 0;
+    if (!m_ui.PickContragent(cod) || cod <= 0)
+        return;
+    TFR &fr = ServiceFR();
+    fr.Check->ContragentCod = cod;
+    TContragent partner;
+    if (m_kassa.LoadContragent(cod, partner)) {
+        fr.Check->ContragentName = partner.Name();
+        fr.Check->ContragentINN = partner.INN;
+    }
+    FRList->SaveCheck(true);
+}
+
+void TSaleController::ContragentINNListBoxItemClick()
+{
+    if (FRList && FRList->Closed)
+        NewCheck(false, 0);
+    TFR &fr = ServiceFR();
+    if (const auto text = m_ui.InputText(QStringLiteral("Введите ИНН организации покупателя"), fr.Check->ContragentINN))
+        fr.Check->ContragentINN = text->trimmed();
+    m_ui.HideServiceMenu();
+}
+
+void TSaleController::ContragentNameListBoxItemClick()
+{
+    if (FRList && FRList->Closed)
+        NewCheck(false, 0);
+    TFR &fr = ServiceFR();
+    if (const auto text = m_ui.InputText(QStringLiteral("Введите наименование организации покупателя"),
+                                         fr.Check->ContragentName))
+        fr.Check->ContragentName = text->trimmed();
+    m_ui.HideServiceMenu();
+}
+
+TSaleController::TCheckParamsText TSaleController::RefreshCheckParams() const
+{
+    TCheckParamsText t;
+    if (!FRList || FRList->Count() == 0)
+        return t;
+    const TFR &fr = ServiceFR();
+    if (!fr.Check)
+        return t;
+    t.SNO = SNODisplayName(fr.Check->SNO);
+    t.ClientContact = FRList->ClientContact();
+    t.PaymentMode = PaymentModeName(fr.Check->PaymentMode());
+    t.ContragentName = fr.Check->ContragentName;
+    t.ContragentINN = fr.Check->ContragentINN;
+    return t;
+}
