@@ -23,6 +23,9 @@ class TDBUsersDataModule;
 class TEGAIS;
 class TFR;
 struct TFRStatus;
+class TPay;
+class TPinpad;
+class TPinPadList;
 
 // The routines of the sale screen without its widgets: scanned input, rows,
 // admission, start-up and the register status. The screen owns one and is
@@ -125,6 +128,29 @@ public:
     // Named steps of the closing road, for crash trials; empty in the program.
     std::function<void(const char *)> StepHook;
 
+    // ---- payment methods and bank terminals (salecontrollerpay.cpp)
+    void RestartPinPad();
+    // The terminal that takes a payment of this register: the payment's own
+    // terminal when it serves the register, else the first of its method that
+    // does; null when none. Raises on a terminal number outside the list.
+    TPinpad *FindPinPad(const TFR &FR, const TPay &Pay) const;
+    enum class TPinPadStart { None, Started, Handled };
+    // The terminal part of MakePay for one payment.
+    TPinPadStart PayOnPinPad(TFR &FR, TPay &Pay);
+    void PayByPinPad();
+    // The terminal frame has ended; CloseAfter resumes closing (queued, so
+    // the terminal's thread is released first).
+    void ClosePinPadForm(bool CloseAfter);
+    bool PrintPinPadCheque(TPinpad &PinPad, int Position, int Copies);
+    // Gives back the card payments taken for the open sale; False keeps the sale.
+    bool ReversePinPadPays();
+    int PinPadIndex(const TPinpad *PinPad) const;
+    bool inPayPinPadNow() const { return inPayPinPad; }
+    bool inCloseCheckNow() const { return inCloseCheck; }
+    std::shared_ptr<TPinPadList> PinPadList;
+    // The terminal factory; CreatePinPads unless a test gives another.
+    std::function<std::unique_ptr<TPinpad>(int)> PinPadFactory;
+
     std::unique_ptr<TFRList> FRList;
     std::unique_ptr<TCheckRow> Row;
     bool blockInput = false;
@@ -170,4 +196,6 @@ private:
     bool inEndCheck = false;
     bool inCloseCheck = false;
     QSet<QString> m_pendingNames;
+    // ---- payment methods and bank terminals (salecontrollerpay.cpp)
+    bool inPayPinPad = false;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class TCheck;
 class TCheckRow;
 class TProduct;
 
@@ -78,6 +79,19 @@ public:
     {
         (void)Hard;
         (void)Simple;
+        return false;
+    }
+
+    // ---- payment methods and bank terminals (salecontrollerpay.cpp)
+    // The bank-terminal frame; it starts the pending card payment itself.
+    virtual void ShowPinPadFrame() {}
+    // The archive as a picker of stored receipts (Status, PayMethod -1: any);
+    // True when one was loaded into Check.
+    virtual bool PickArhivCheck(TCheck &Check, int Status, int PayMethod)
+    {
+        (void)Check;
+        (void)Status;
+        (void)PayMethod;
         return false;
     }
 };

@@ -19,6 +19,8 @@
 #include "sale/ui/kassaformfaceframe.h"
 #include "sale/ui/kassaformmarkframe.h"
 #include "sale/ui/kassaformproductframe.h"
+#include "sale/ui/kassaarhivform.h"
+#include "sale/ui/kassaformpinpadframe.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -558,4 +560,29 @@ void TKassaForm::CloseScreen()
         if (self)
             self->close();
     });
+}
+
+// ---- payment methods and bank terminals (salecontrollerpay.cpp)
+
+void TKassaForm::ShowPinPadFrame()
+{
+    if (ActiveFrame) {
+        ActiveFrame->hide();
+        ActiveFrame->deleteLater();
+    }
+    auto *frame = new TKassaFormPinPadFrame(*this, FramesTabItem);
+    ActiveFrame = frame;
+    m_framesLayout->insertWidget(0, frame, 1);
+    OkCancelButtonsLayout->hide();
+    RowsTabControl->setCurrentWidget(FramesTabItem);
+    frame->show();
+    frame->Init();
+    // Last: without a terminal the frame ends at once and shows the receipt.
+    frame->Show();
+}
+
+bool TKassaForm::PickArhivCheck(TCheck &Check, int Status, int PayMethod)
+{
+    auto *arhiv = new TKassaArhivForm(this);
+    return arhiv->GetCheck(Check, TCheckStatus(Status), PayMethod);
 }

@@ -108,6 +108,10 @@ public:
     void StartDevices() override;
     void CloseScreen() override;
 
+    // ---- payment methods and bank terminals (salecontrollerpay.cpp)
+    void ShowPinPadFrame() override;
+    bool PickArhivCheck(TCheck &Check, int Status, int PayMethod) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
