@@ -21,6 +21,8 @@
 #include "sale/ui/kassaformproductframe.h"
 #include "sale/ui/kassaarhivform.h"
 #include "sale/ui/kassaformpinpadframe.h"
+#include "sale/ui/kassaformpaychangeframe.h"
+#include "sale/ui/kassaformpayframe.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -585,4 +587,22 @@ bool TKassaForm::PickArhivCheck(TCheck &Check, int Status, int PayMethod)
 {
     auto *arhiv = new TKassaArhivForm(this);
     return arhiv->GetCheck(Check, TCheckStatus(Status), PayMethod);
+}
+
+// ---- payment frames
+
+bool TKassaForm::ChoicePayTypes(bool Hard, bool Simple)
+{
+    if (!m_sale->FRList)
+        return false;
+    // The simple choice is the method list of the service panel; without
+    // that panel the method list frame offers the same methods.
+    TKassaFormBaseFrame *frame = nullptr;
+    if (Options->UseSimplePay() && !Hard && !Simple)
+        frame = new TKassaFormPayChangeFrame(*this, FramesTabItem);
+    else
+        frame = new TKassaFormPayFrame(*this, FramesTabItem);
+    m_sale->FRList->PayList.ClearPay(false);
+    setActiveFrame(frame);
+    return true;
 }

@@ -111,6 +111,8 @@ public:
     // ---- payment methods and bank terminals (salecontrollerpay.cpp)
     void ShowPinPadFrame() override;
     bool PickArhivCheck(TCheck &Check, int Status, int PayMethod) override;
+    // ---- payment frames
+    bool ChoicePayTypes(bool Hard, bool Simple) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
