@@ -94,4 +94,10 @@ public:
         (void)PayMethod;
         return false;
     }
+
+    // ---- receipt discount and correction frames
+    // The discount frame for a row, or for the whole receipt (row null).
+    virtual void ShowDiscountFrame(TCheckRow *row) { (void)row; }
+    // The data of the correction receipt that the open sale has become.
+    virtual void ShowCorrectionFrame() {}
 };

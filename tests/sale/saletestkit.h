@@ -130,6 +130,8 @@ public:
         pinpadFrame = std::make_unique<TPinPadPayment>(*sale, *this, pinpadView);
         pinpadFrame->Show();
     }
+    void ShowDiscountFrame(TCheckRow *) override { frames << "discount"; }
+    void ShowCorrectionFrame() override { frames << "correction"; }
     bool PickArhivCheck(TCheck &c, int status, int method) override
     {
         pickerCalls << QString("%1 %2").arg(status).arg(method);

@@ -23,6 +23,8 @@
 #include "sale/ui/kassaformpinpadframe.h"
 #include "sale/ui/kassaformpaychangeframe.h"
 #include "sale/ui/kassaformpayframe.h"
+#include "sale/ui/kassaformcorrectioncheckframe.h"
+#include "sale/ui/kassaformdiscountframe.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -605,4 +607,22 @@ bool TKassaForm::ChoicePayTypes(bool Hard, bool Simple)
     m_sale->FRList->PayList.ClearPay(false);
     setActiveFrame(frame);
     return true;
+}
+
+// ---- receipt discount and correction frames
+
+void TKassaForm::ShowDiscountFrame(TCheckRow *row)
+{
+    if (!m_sale->FRList)
+        return;
+    auto *frame = new TKassaFormDiscountFrame(*this, FramesTabItem);
+    frame->Row = row;
+    setActiveFrame(frame);
+}
+
+void TKassaForm::ShowCorrectionFrame()
+{
+    if (!m_sale->FRList)
+        return;
+    setActiveFrame(new TKassaFormCorrectionCheckFrame(*this, FramesTabItem));
 }

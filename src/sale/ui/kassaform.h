@@ -113,6 +113,9 @@ public:
     bool PickArhivCheck(TCheck &Check, int Status, int PayMethod) override;
     // ---- payment frames
     bool ChoicePayTypes(bool Hard, bool Simple) override;
+    // ---- receipt discount and correction frames
+    void ShowDiscountFrame(TCheckRow *row) override;
+    void ShowCorrectionFrame() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
