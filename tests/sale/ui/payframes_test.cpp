@@ -4,10 +4,12 @@
 #include "fiscal/kassacheckstore.h"
 #include "fiscal/nonfr.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/scriptedpinpad.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassaformpaychangeframe.h"
 #include "sale/ui/kassaformpayframe.h"
+#include "sale/ui/kassaformpinpadframe.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -67,6 +69,13 @@ protected:
         form = new TKassaForm(*kassa);
         form->KassaThread->TickMs = 10;
         form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+        form->Sale().PinPadFactory = [this](int) {
+            TPinPadParams p;
+            p.PinPadPayMethod = PayMethodCard;
+            auto pad = std::make_unique<kit::ScriptedPinpad>(p, kit::ScriptedPinpad::Hang);
+            pinpad = pad.get();
+            return pad;
+        };
         form->resize(1024, 768);
         form->show();
         settle();
@@ -99,6 +108,7 @@ protected:
 
     std::unique_ptr<TInstalledKassaCheckStore> store;
     QPointer<TKassaForm> form;
+    kit::ScriptedPinpad *pinpad = nullptr;
 };
 
 TEST_P(PayFramesTest, MethodListSpreadsTheRestOverTheOtherMethods)
@@ -256,6 +266,34 @@ TEST_P(PayFramesTest, ChangeFrameRecordsTheReceivedCash)
     ASSERT_EQ(check().PayList.Count(), 1);
     EXPECT_EQ(check().PayList[0]->PayMethod, PayMethodCash);
     EXPECT_EQ(check().PayList[0]->Summa, money("1000.00"));
+}
+
+TEST_P(PayFramesTest, TerminalFrameLocksEscForAMinute)
+{
+    kit::ScriptedInteraction script({kit::ScriptedInteraction::message("Ошибка обработки оплаты: \r\nОперация прервана")});
+    Options->SetUsePinpad(true);
+    open("250.00");
+    ASSERT_TRUE(pinpad);
+    pays()[1]->Summa = money("250.00");
+    EXPECT_FALSE(form->Sale().CloseCheck(false));
+    auto *f = qobject_cast<TKassaFormPinPadFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(form->FramesTabShown());
+    EXPECT_FALSE(form->OkCancelButtonsLayout->isVisibleTo(form));
+    EXPECT_TRUE(f->Timer1->isActive());
+    EXPECT_FALSE(f->bCancel->isEnabled());
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_TRUE(form->FramesTabShown());   // Esc does nothing while locked
+    for (int i = 0; i <= 60; ++i)
+        f->Payment.Tick();
+    EXPECT_EQ(f->bCancel->text(), "Отмена операции (esc)");
+    EXPECT_TRUE(f->bCancel->isEnabled());
+    QTest::keyClick(form, Qt::Key_Escape);
+    for (int i = 0; i < 200 && form->Sale().inPayPinPadNow(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(pinpad->Calls().contains("AbortPay"));
+    EXPECT_FALSE(form->FramesTabShown());
+    EXPECT_FALSE(form->Sale().FRList->Closed);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, PayFramesTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
