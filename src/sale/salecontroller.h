@@ -22,8 +22,10 @@ class TDBKassaDataModule;
 class TDBUsersDataModule;
 class TEGAIS;
 class TFR;
-class TPinpad;
 struct TFRStatus;
+class TPay;
+class TPinpad;
+class TPinPadList;
 
 // The routines of the sale screen without its widgets: scanned input, rows,
 // admission, start-up and the register status. The screen owns one and is
@@ -137,9 +139,6 @@ public:
     void CloseSmena(int Index, bool StartSale = true);
     // Terminal number 1..PinPadCount.
     void PinPadCloseDay(int Number);
-    // The terminals are made for each day closing; CreatePinPads over the
-    // terminal's settings unless a test gives another.
-    std::function<std::unique_ptr<TPinpad>(int Number)> PinPadFactory;
     void XButtonClick();
     void ZButtonClick();
     void CashIncomeButtonClick();
@@ -172,6 +171,29 @@ public:
     };
     TCheckParamsText RefreshCheckParams() const;
     static QString PaymentModeName(int Mode);
+
+    // ---- payment methods and bank terminals (salecontrollerpay.cpp)
+    void RestartPinPad();
+    // The terminal that takes a payment of this register: the payment's own
+    // terminal when it serves the register, else the first of its method that
+    // does; null when none. Raises on a terminal number outside the list.
+    TPinpad *FindPinPad(const TFR &FR, const TPay &Pay) const;
+    enum class TPinPadStart { None, Started, Handled };
+    // The terminal part of MakePay for one payment.
+    TPinPadStart PayOnPinPad(TFR &FR, TPay &Pay);
+    void PayByPinPad();
+    // The terminal frame has ended; CloseAfter resumes closing (queued, so
+    // the terminal's thread is released first).
+    void ClosePinPadForm(bool CloseAfter);
+    bool PrintPinPadCheque(TPinpad &PinPad, int Position, int Copies);
+    // Gives back the card payments taken for the open sale; False keeps the sale.
+    bool ReversePinPadPays();
+    int PinPadIndex(const TPinpad *PinPad) const;
+    bool inPayPinPadNow() const { return inPayPinPad; }
+    bool inCloseCheckNow() const { return inCloseCheck; }
+    std::shared_ptr<TPinPadList> PinPadList;
+    // The terminal factory; CreatePinPads unless a test gives another.
+    std::function<std::unique_ptr<TPinpad>(int)> PinPadFactory;
 
     std::unique_ptr<TFRList> FRList;
     std::unique_ptr<TCheckRow> Row;
@@ -209,7 +231,6 @@ private:
     void storeSessionRecord(TFR &FR, TCheckType Type, int Smena);
     void closeOnRegister(TFR &FR, int Smena);
     void printReportText(TFR &FR, const QString &Text, bool OwnPrinter);
-    void printCloseDaySlips(TPinpad &PinPad);
     bool cashRight(bool Income) const;
 
     ISaleUI &m_ui;
@@ -224,4 +245,6 @@ private:
     bool inEndCheck = false;
     bool inCloseCheck = false;
     QSet<QString> m_pendingNames;
+    // ---- payment methods and bank terminals (salecontrollerpay.cpp)
+    bool inPayPinPad = false;
 };

@@ -47,16 +47,6 @@ bool openStatus(TCheckStatus s)
 
 } // namespace
 
-void TSaleController::FillPayList()
-{
-    if (!FRList)
-        return;
-    for (const auto &p : FRList->PayList)
-        if (p->PayMethod == PayMethodCash)
-            return;
-    FRList->PayList.AddPay(PayMethodCash, Currency(), -1);
-}
-
 bool TSaleController::ValidateCheckBeforeClose(TCheck *Check, bool Lenient)
 {
     const Currency limit = Options->KassaMaxSumm();
@@ -211,6 +201,11 @@ bool TSaleController::MakePay(TFR &FR)
         return true;
     for (const auto &p : c.PayList) {
         if (p->Summa <= Currency() || p->Paid || p->PayMethod <= PayMethodCash)
+            continue;
+        const TPinPadStart byTerminal = PayOnPinPad(FR, *p);
+        if (byTerminal == TPinPadStart::Started)
+            return false;   // closing resumes when the terminal frame reports
+        if (byTerminal == TPinPadStart::Handled)
             continue;
         if (!m_ui.AskYesNo(QStringLiteral("ФР №") + QString::number(FR.FRParams.FRNumber)
                            + QStringLiteral(". Выполните безналичную оплату на сумму: ") + money(p->Summa)
@@ -547,6 +542,8 @@ bool TSaleController::CancelCheck()
     if (!FRList)
         return false;
     try {
+        if (!ReversePinPadPays())
+            return false;
         for (const auto &fr : *FRList) {
             TCheck &c = *fr->Check;
             if (openStatus(c.Status))

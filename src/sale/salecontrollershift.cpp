@@ -252,33 +252,9 @@ void TSaleController::CloseSmena(int Index, bool StartSale)
     m_ui.HideServiceMenu();
 }
 
-void TSaleController::printCloseDaySlips(TPinpad &PinPad)
-{
-    const QString slip = PinPad.ChequeList.first();
-    if (!Options->UseFR() || Options->CrashMode()) {
-        m_ui.ShowMessageDialog(slip);
-        return;
-    }
-    TFR *fr = &ServiceFR();
-    if (fr->FRParams.isVirtual()) {
-        const int number = FRList->GetNonVirtualFRNumber();
-        if (TFR *other = FRList->GetFRonNumber(number))
-            fr = other;
-    }
-    for (;;) {
-        Log().Info(QStringLiteral("Печатаем слип 1 на ФР") + QString::number(fr->FRParams.FRNumber - 1),
-                   QStringLiteral("PrintPinPadCheque"));
-        const bool ok = fr->PrintString(slip, true);
-        Log().Info(QStringLiteral("Закончили печать слипа 1"), QStringLiteral("PrintPinPadCheque"));
-        if (ok
-            || !m_ui.AskYesNo(QStringLiteral("Ошибка печати слип чеков. Повторить печать?\r\nОтмена - прервать операцию")))
-            return;
-    }
-}
-
 void TSaleController::PinPadCloseDay(int Number)
 {
-    std::unique_ptr<TPinpad> pad = PinPadFactory ? PinPadFactory(Number) : createPinPad(Number);
+    std::unique_ptr<TPinpad> pad = PinPadFactory ? PinPadFactory(Number - 1) : createPinPad(Number - 1);
     if (!pad) {
         m_ui.ShowMessageDialog(QStringLiteral("Банковский терминал № ") + QString::number(Number)
                                + QStringLiteral(" недоступен"));
@@ -300,7 +276,7 @@ void TSaleController::PinPadCloseDay(int Number)
                 message = QStringLiteral("Банковский терминал вернул пустой отчет о закрытии дня");
             } else {
                 wait.end();
-                printCloseDaySlips(*pad);
+                PrintPinPadCheque(*pad, ServiceFRIndex, 1);
             }
         } else {
             message = QStringLiteral("Ошибка сверки итогов с банком: ") + pad->LastErrorMessage();
@@ -487,7 +463,7 @@ void TSaleController::NonFiscalModeButtonClick()
 void TSaleController::CheckCopyButtonClick()
 {
     TCheck check;
-    if (!m_ui.PickArhivCheck(check))
+    if (!m_ui.PickArhivCheck(check, csDone, -1))
         return;
     const int number = ServiceFRIndex == 1 && FRList && FRList->Count() > 1 ? 2 : 1;
     FRList->PrintNonFiscalCheck(number, nfChequeCopy, QString(), &check);
@@ -497,7 +473,7 @@ void TSaleController::CheckCopyButtonClick()
 void TSaleController::PrintTowarCheckButtonClick()
 {
     TCheck check;
-    if (!m_ui.PickArhivCheck(check))
+    if (!m_ui.PickArhivCheck(check, csDone, -1))
         return;
     TReportDataModule report;
     report.PrintCheck(check.Cod);

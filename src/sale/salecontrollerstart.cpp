@@ -319,6 +319,7 @@ void TSaleController::StartKassa()
                     return;
                 }
             }
+            RestartPinPad();
             FillPayList();
             FRList->LoadPayInfoFromCheck();
             m_ui.StartDevices();

@@ -96,12 +96,25 @@ public:
         (void)Cod;
         return false;
     }
-    // The archive as a picker of a stored receipt: True with it loaded.
-    virtual bool PickArhivCheck(TCheck &Check)
-    {
-        (void)Check;
-        return false;
-    }
     // The service panel on a page: 0 service, 1 reports, 2 receipt parameters.
     virtual void ShowServiceMenu(int Page) { (void)Page; }
+
+    // ---- payment methods and bank terminals (salecontrollerpay.cpp)
+    // The bank-terminal frame; it starts the pending card payment itself.
+    virtual void ShowPinPadFrame() {}
+    // The archive as a picker of stored receipts (Status, PayMethod -1: any);
+    // True when one was loaded into Check.
+    virtual bool PickArhivCheck(TCheck &Check, int Status, int PayMethod)
+    {
+        (void)Check;
+        (void)Status;
+        (void)PayMethod;
+        return false;
+    }
+
+    // ---- receipt discount and correction frames
+    // The discount frame for a row, or for the whole receipt (row null).
+    virtual void ShowDiscountFrame(TCheckRow *row) { (void)row; }
+    // The data of the correction receipt that the open sale has become.
+    virtual void ShowCorrectionFrame() {}
 };

@@ -6,6 +6,7 @@
 #include "egais/egaisproduct.h"
 #include "fiscal/nonfr.h"
 #include "fiscal/kassacheckstore.h"
+#include "sale/pinpadpayment.h"
 #include "sale/salecontroller.h"
 #include "sale/saleports.h"
 #include "sale/saleui.h"
@@ -123,10 +124,43 @@ public:
         cod = contragentPick;
         return cod > 0;
     }
-    bool PickArhivCheck(TCheck &c) override
+
+    // ---- payment methods and bank terminals (salecontrollerpay.cpp)
+    struct PinPadView : IPinPadView {
+        QString payInfo, status;
+        QStringList cancelTexts;
+        bool cancelEnabled = false, timer = false;
+        void SetPayInfo(const QString &t) override { payInfo = t; }
+        void SetStatus(const QString &t) override { status = t; }
+        void SetCancelButton(const QString &t, bool on) override
+        {
+            cancelTexts << t;
+            cancelEnabled = on;
+        }
+        void SetTimerActive(bool on) override { timer = on; }
+    };
+    TSaleController *sale = nullptr;
+    PinPadView pinpadView;
+    std::unique_ptr<TPinPadPayment> pinpadFrame;
+    QStringList pickerCalls;   // "status method"
+    std::function<bool(TCheck &)> pickArhiv;
+    void ShowPinPadFrame() override
+    {
+        frames << "pinpad";
+        framesShown = true;
+        pinpadView = PinPadView();
+        pinpadFrame = std::make_unique<TPinPadPayment>(*sale, *this, pinpadView);
+        pinpadFrame->Show();
+    }
+    void ShowDiscountFrame(TCheckRow *) override { frames << "discount"; }
+    void ShowCorrectionFrame() override { frames << "correction"; }
+    bool PickArhivCheck(TCheck &c, int status, int method) override
     {
         frames << "arhiv";
-        return arhivPick && arhivPick(c);
+        pickerCalls << QString("%1 %2").arg(status).arg(method);
+        if (arhivPick)
+            return arhivPick(c);
+        return pickArhiv && pickArhiv(c);
     }
 };
 
@@ -195,9 +229,11 @@ protected:
         sale->SetMarkArhiv(&fake);
         sale->SetBackData(&back);
         sale->FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+        ui.sale = sale.get();
     }
     void TearDown() override
     {
+        ui.pinpadFrame.reset();
         sale.reset();
         store.reset();
         catalogtest::KassaDBTest::TearDown();

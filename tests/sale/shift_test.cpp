@@ -100,7 +100,7 @@ protected:
                 throw std::runtime_error(uploadError.toStdString());
         };
         sale->PinPadFactory = [this](int n) {
-            auto pad = std::make_unique<ScriptedPinpad>(n, terminals);
+            auto pad = std::make_unique<ScriptedPinpad>(n + 1, terminals);
             pad->slips = slips;
             return pad;
         };

@@ -21,6 +21,13 @@
 #include "sale/ui/kassaformproductframe.h"
 #include "sale/ui/kassaserviceframe.h"
 
+#include "sale/ui/kassaarhivform.h"
+#include "sale/ui/kassaformpinpadframe.h"
+#include "sale/ui/kassaformpaychangeframe.h"
+#include "sale/ui/kassaformpayframe.h"
+#include "sale/ui/kassaformcorrectioncheckframe.h"
+#include "sale/ui/kassaformdiscountframe.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -566,4 +573,65 @@ void TKassaForm::CloseScreen()
         if (self)
             self->close();
     });
+}
+
+// ---- payment methods and bank terminals (salecontrollerpay.cpp)
+
+void TKassaForm::ShowPinPadFrame()
+{
+    if (ActiveFrame) {
+        ActiveFrame->hide();
+        ActiveFrame->deleteLater();
+    }
+    auto *frame = new TKassaFormPinPadFrame(*this, FramesTabItem);
+    ActiveFrame = frame;
+    m_framesLayout->insertWidget(0, frame, 1);
+    OkCancelButtonsLayout->hide();
+    RowsTabControl->setCurrentWidget(FramesTabItem);
+    frame->show();
+    frame->Init();
+    // Last: without a terminal the frame ends at once and shows the receipt.
+    frame->Show();
+}
+
+bool TKassaForm::PickArhivCheck(TCheck &Check, int Status, int PayMethod)
+{
+    auto *arhiv = new TKassaArhivForm(this);
+    return arhiv->GetCheck(Check, TCheckStatus(Status), PayMethod);
+}
+
+// ---- payment frames
+
+bool TKassaForm::ChoicePayTypes(bool Hard, bool Simple)
+{
+    if (!m_sale->FRList)
+        return false;
+    // The simple choice is the method list of the service panel; without
+    // that panel the method list frame offers the same methods.
+    TKassaFormBaseFrame *frame = nullptr;
+    if (Options->UseSimplePay() && !Hard && !Simple)
+        frame = new TKassaFormPayChangeFrame(*this, FramesTabItem);
+    else
+        frame = new TKassaFormPayFrame(*this, FramesTabItem);
+    m_sale->FRList->PayList.ClearPay(false);
+    setActiveFrame(frame);
+    return true;
+}
+
+// ---- receipt discount and correction frames
+
+void TKassaForm::ShowDiscountFrame(TCheckRow *row)
+{
+    if (!m_sale->FRList)
+        return;
+    auto *frame = new TKassaFormDiscountFrame(*this, FramesTabItem);
+    frame->Row = row;
+    setActiveFrame(frame);
+}
+
+void TKassaForm::ShowCorrectionFrame()
+{
+    if (!m_sale->FRList)
+        return;
+    setActiveFrame(new TKassaFormCorrectionCheckFrame(*this, FramesTabItem));
 }

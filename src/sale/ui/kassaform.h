@@ -118,10 +118,18 @@ public:
     void ShowServiceMenu(int Page) override;
     int ChooseFromList(const QString &title, const QStringList &items) override;
     bool PickContragent(int &Cod) override;
-    bool PickArhivCheck(TCheck &Check) override;
     // The on-screen keypad beside an editing frame, made on the first one.
     class TButtonsFrame *ButtonsFrame = nullptr;
     void RowsTabControlChange();
+
+    // ---- payment methods and bank terminals (salecontrollerpay.cpp)
+    void ShowPinPadFrame() override;
+    bool PickArhivCheck(TCheck &Check, int Status, int PayMethod) override;
+    // ---- payment frames
+    bool ChoicePayTypes(bool Hard, bool Simple) override;
+    // ---- receipt discount and correction frames
+    void ShowDiscountFrame(TCheckRow *row) override;
+    void ShowCorrectionFrame() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -116,12 +116,6 @@ bool TKassaForm::PickContragent(int &Cod)
     return chosen > 0;
 }
 
-bool TKassaForm::PickArhivCheck(TCheck &Check)
-{
-    auto *arhiv = new TKassaArhivForm(this);
-    return arhiv->GetCheck(Check, csDone, -1);
-}
-
 void TKassaForm::RowsTabControlChange()
 {
     if (ButtonsFrame || RowsTabControl->currentWidget() != FramesTabItem || !Options->KassaButtonsPanelVisible())

@@ -209,7 +209,7 @@ TEST_P(KassaServiceTest, KeypadBesideAnEditingFrameTypesIntoIt)
 class PickingForm : public TKassaForm {
 public:
     PickingForm(TDBKassaDataModule &kassa, int cod) : TKassaForm(kassa), m_kassa(kassa), m_cod(cod) {}
-    bool PickArhivCheck(TCheck &check) override { return m_kassa.LoadCheck(m_cod, check, "111", false); }
+    bool PickArhivCheck(TCheck &check, int, int) override { return m_kassa.LoadCheck(m_cod, check, "111", false); }
 
 private:
     TDBKassaDataModule &m_kassa;
