@@ -29,3 +29,14 @@ enum TSendBeerInEGAISType { sbeAll = 0, sbeRegister1 = 1, sbeRegister2 = 2, sbeU
 // False with the reason in KASSAEGAIS's LastErrorMessage.
 bool SendSmenaToEGAIS(TSendBeerInEGAISType Kind, const TFRSerial &Serial, int Smena, bool Review,
                       const QString &FileName);
+
+// One of those acts (type 11 warehouse or 19 shop) from the collected rows of
+// one group; aUTM2 sends it through the second UTM's queue. aNothing tells
+// that the act had nothing left to write off.
+bool SendShiftWriteOffToEGAIS(TCheck &aRows, int aDocType, bool aUTM2, int Smena, bool Review, const QString &FileName,
+                              bool *aNothing = nullptr);
+
+class IEGAISFeedback;
+// Where the review of the shift acts opens the stock-document editor (the
+// EGAIS screens); not owned, none by default.
+void SetShiftActsFeedback(IEGAISFeedback *aFeedback);
