@@ -40,3 +40,12 @@ class IEGAISFeedback;
 // Where the review of the shift acts opens the stock-document editor (the
 // EGAIS screens); not owned, none by default.
 void SetShiftActsFeedback(IEGAISFeedback *aFeedback);
+
+// Returns sold marks against the negative shop rests of the facade's FSRAR id:
+// one return cheque (numbers 9000, 9001, ...) per mark found in sent sales
+// and in the sold-marks archive, after a report that aOwner confirms (none
+// in the background, where refused cheques are skipped). Raises when there
+// is nothing to return or the user stops on a refusal.
+void SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner);
+// Pause after each return cheque (tests shorten it).
+void SetReturnChecksPauseMs(int ms);

@@ -9,6 +9,7 @@
 #include "egais/utm.h"
 #include "exchangetestkit.h"
 #include "kit/freeport.h"
+#include "registerfixture.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -18,17 +19,10 @@ using namespace egaisdbtest;
 
 namespace {
 
-const QString Id = QStringLiteral("030000123456");
 const QString Mark150 = QStringLiteral("100200" "00000001" "05" "24" "001") + QString(129, u'Z');
-// Old 68-character marks, whose alcohol code is their own.
-QString mark68(const char *digits)
-{
-    const QString m = QStringLiteral("22N00000") + QString::fromLatin1(digits);
-    return m + QString(68 - m.size(), u'X');
-}
-const QString MarkA = mark68("00000001234");
-const QString MarkB = mark68("00000005678");
-const QString MarkC = mark68("00000009999");
+const QString MarkA = exchangetest::mark68("00000001234");
+const QString MarkB = exchangetest::mark68("00000005678");
+const QString MarkC = exchangetest::mark68("00000009999");
 
 // The editor of the review: records the act and answers as scripted.
 class ScriptedEditor : public exchangetest::ScriptedFeedback {
@@ -43,24 +37,14 @@ public:
     int rows = 0;
 };
 
-// Shift receipts in a real register database, the EGAIS reference and rests
-// in the EGAIS database, the acts posted to a stand-in UTM.
-class ShiftActsTest : public EgaisDBTest {
+// The shift acts over a warehouse and shop of known rests.
+class ShiftActsTest : public exchangetest::RegisterEGAISTest {
 protected:
     void SetUp() override
     {
-        EgaisDBTest::SetUp();
+        RegisterEGAISTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        kassa = std::make_unique<TDBKassaDataModule>();
-        kassa->ConnectDB(true);
-        DBKassaDataModule = kassa.get();
-        facade.UTM().host = stand.host();
-        facade.UTM().port = stand.port();
-        facade.UTM().fFSRARID = Id;
-        facade.SetClock([this] { return now; });
-        facade.SetAlcCodeLookup(&facade.DBDataModule());
-        KASSAEGAIS = &facade;
         Options->SetUseOpenBottle(true);
         Options->WriteInteger("TTN", "LastActNumber", 7);
         alcA = facade.GetAPCodFromAM(MarkA);
@@ -89,78 +73,12 @@ protected:
     }
     void TearDown() override
     {
-        KASSAEGAIS = nullptr;
-        DBKassaDataModule = nullptr;
         SetShiftActsFeedback(nullptr);
-        kassa.reset();
-        EgaisDBTest::TearDown();
+        RegisterEGAISTest::TearDown();
     }
-
-    QString day() const { return now.toString("yyyy-MM-ddTHH:mm:ss"); }
-    void storeRests(int type, const char *name, const QString &xml)
-    {
-        TEGAISRests reply;
-        reply.DocType = type;
-        reply.Adres = QStringLiteral("opt/out/%1/%2").arg(name).arg(++replies);
-        reply.XML = xml;
-        egais->SaveDoc(Id, reply, false);
-    }
-    struct Shop {
-        QString alc;
-        double quantity;
-        QString unit, vcode;
-    };
-    void storeShop(const std::vector<Shop> &rests)
-    {
-        QString positions;
-        for (const Shop &s : rests)
-            positions += QStringLiteral("<rst:ShopPosition><rst:Quantity>%1</rst:Quantity><rst:Product><pref:FullName>%2</pref:FullName>"
-                                        "<pref:AlcCode>%2</pref:AlcCode><pref:UnitType>%3</pref:UnitType>"
-                                        "<pref:ProductVCode>%4</pref:ProductVCode></rst:Product></rst:ShopPosition>")
-                             .arg(s.quantity)
-                             .arg(s.alc, s.unit, s.vcode);
-        storeRests(17, "ReplyRestsShop_v2",
-                   QStringLiteral("<ns:Documents xmlns:ns=\"%1\" xmlns:rst=\"%2\" xmlns:pref=\"%3\"><ns:Document><ns:ReplyRestsShop_v2>"
-                                  "<rst:RestsDate>%4</rst:RestsDate><rst:Products>%5</rst:Products>"
-                                  "</ns:ReplyRestsShop_v2></ns:Document></ns:Documents>")
-                       .arg(ns("WB_DOC_SINGLE_01"), ns("ReplyRestsShop_v2"), ns("ProductRef_v2"), day(), positions));
-    }
-    int card(const QString &name, TProductTypes type, const QStringList &alc, bool weight = false)
-    {
-        TProduct p;
-        p.ShortName = name;
-        p.FullName = name;
-        p.SetProductType(type);
-        p.Weight = weight;
-        p.AlcCodes = alc;
-        kassa->SaveProduct(p, false);
-        kassa->SaveProductAlcCodes(p);
-        return p.Cod;
-    }
-    struct Line {
-        int cod;
-        double quantity;
-        const char *price;
-        QString mark;
-    };
     void receipt(TCheckType type, const std::vector<Line> &lines, int smena = 5, TCheckStatus status = csDone)
     {
-        TCheck c;
-        c.Smena = smena;
-        c.DocNumber = ++receipts;
-        c.Status = status;
-        c.CheckType = type;
-        c.DocDate = now.addSecs(receipts);
-        c.FRSerialNumber = "FR1";
-        c.FNSerialNumber = "FN1";
-        for (const Line &l : lines) {
-            auto *row = new TCheckRow;
-            kassa->LoadProduct(l.cod, row->Product);
-            row->SetStored(Currency::fromString(l.price), l.quantity, 0, Currency());
-            row->AM = l.mark;
-            c.AddRow(row);
-        }
-        ASSERT_TRUE(kassa->SaveCheck(c, false));
+        RegisterEGAISTest::receipt(type, lines, {smena, status});
     }
     bool send(int smena = 5, TSendBeerInEGAISType kind = sbeAll, bool review = false, const QString &file = QString())
     {
@@ -182,14 +100,9 @@ protected:
         return out;
     }
 
-    QDateTime now{QDate(2026, 12, 20), QTime(22, 0)};
     const TFRSerial serial{"FR1", "FN1"};
-    UTMStandIn stand{Id};
-    TEGAIS facade;
-    std::unique_ptr<TDBKassaDataModule> kassa;
     QString alcA, alcB;
     int vodka = 0, beer = 0, bare = 0, draught = 0, spread = 0, other = 0;
-    int replies = 0, receipts = 0;
 };
 
 TEST_P(ShiftActsTest, RowsGoToTheWarehouseAndShopActsByTheirMarks)
