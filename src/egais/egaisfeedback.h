@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class TEGAIS;
+class TEGAISRests;
+
 // What the EGAIS exchange asks of the screen it runs for: the wait overlay and
 // an OK/Cancel question. Screens implement it; tests script it.
 class IEGAISFeedback {
@@ -11,4 +14,13 @@ public:
     virtual void CloseWaitDialog() = 0;
     // True for OK.
     virtual bool AskOkCancel(const QString &text) = 0;
+    // The stock-document editor over a prepared document (no choice of type,
+    // rows shown), modal; True when the user sent or saved it there. A screen
+    // without the editor refuses.
+    virtual bool CreateDocument(TEGAIS &aEGAIS, TEGAISRests &aDoc)
+    {
+        (void)aEGAIS;
+        (void)aDoc;
+        return false;
+    }
 };

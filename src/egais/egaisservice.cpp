@@ -1,7 +1,6 @@
 #include "egais/egaisservice.h"
 
 #include "catalog/product.h"
-#include "egais/egais.h"
 #include "egais/egaisproduct.h"
 
 void FillProductFromEGAIS(TProduct &Card, const TEGAISProduct &EGAISProduct, bool ClearAlcCodes, bool OverwriteNames)
@@ -28,12 +27,4 @@ void FillProductFromEGAIS(TProduct &Card, const TEGAISProduct &EGAISProduct, boo
         const bool beer = ok && ((code >= 261 && code <= 270) || (code >= 500 && code <= 520));
         Card.SetProductType(beer ? ptBeer : ptAlcohol);
     }
-}
-
-bool SendSmenaToEGAIS(TSendBeerInEGAISType, const TFRSerial &, int, bool, const QString &)
-{
-    // The shift acts come with the exchange work; until then nothing is sent.
-    if (KASSAEGAIS)
-        KASSAEGAIS->LastErrorMessage = QStringLiteral("Отправка актов списания по смене недоступна");
-    return false;
 }

@@ -29,3 +29,23 @@ enum TSendBeerInEGAISType { sbeAll = 0, sbeRegister1 = 1, sbeRegister2 = 2, sbeU
 // False with the reason in KASSAEGAIS's LastErrorMessage.
 bool SendSmenaToEGAIS(TSendBeerInEGAISType Kind, const TFRSerial &Serial, int Smena, bool Review,
                       const QString &FileName);
+
+// One of those acts (type 11 warehouse or 19 shop) from the collected rows of
+// one group; aUTM2 sends it through the second UTM's queue. aNothing tells
+// that the act had nothing left to write off.
+bool SendShiftWriteOffToEGAIS(TCheck &aRows, int aDocType, bool aUTM2, int Smena, bool Review, const QString &FileName,
+                              bool *aNothing = nullptr);
+
+class IEGAISFeedback;
+// Where the review of the shift acts opens the stock-document editor (the
+// EGAIS screens); not owned, none by default.
+void SetShiftActsFeedback(IEGAISFeedback *aFeedback);
+
+// Returns sold marks against the negative shop rests of the facade's FSRAR id:
+// one return cheque (numbers 9000, 9001, ...) per mark found in sent sales
+// and in the sold-marks archive, after a report that aOwner confirms (none
+// in the background, where refused cheques are skipped). Raises when there
+// is nothing to return or the user stops on a refusal.
+void SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner);
+// Pause after each return cheque (tests shorten it).
+void SetReturnChecksPauseMs(int ms);

@@ -11,6 +11,7 @@
 #include "egais/egais.h"
 #include "egais/egaisdocs.h"
 #include "egais/egaisindicators.h"
+#include "egais/egaisservice.h"
 #include "egais/egaispartnerhooks.h"
 #include "egais/utm.h"
 #include "program/maindatamodule.h"
@@ -297,7 +298,7 @@ void TUpdateUTMThread::Cycle(TEGAIS &egais)
             egais.AcceptOldTTN(Options->AutoEGAISTTNAccept() ? Options->AutoEGAISTTNAcceptDays() : -1);
         });
     }
-    // 14. Negative shop rests: only the chain partner's road is built.
+    // 14. Negative shop rests.
     if (stop())
         return;
     if (partner && Options->RestrictSalesMarksOnShop() &&
@@ -307,10 +308,12 @@ void TUpdateUTMThread::Cycle(TEGAIS &egais)
         Options->WriteDateTime(QStringLiteral("EGAIS"), QStringLiteral("LastSendNegativeChecks"), now);
         Log().Info(QStringLiteral("Начинаем автоматическую отправку чеков с минусами"));
         try {
-            if (Options->PartnerCod() == QStringLiteral("Вескадо")) {
-                if (auto veskado = CreateVeskadoDataModule())
-                    veskado->SendReturnChecksToNegatives();
+            if (Options->PartnerCod() != QStringLiteral("Вескадо")) {
+                SendReturnChecksForNegativeRests(egais, nullptr);
+            } else if (auto veskado = CreateVeskadoDataModule()) {
+                veskado->SendReturnChecksToNegatives();
             } else {
+                // The partner's back office is not installed in this program.
                 throw std::runtime_error("Возврат чеков по отрицательным остаткам недоступен");
             }
         } catch (const std::exception &e) {

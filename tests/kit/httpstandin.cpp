@@ -110,6 +110,9 @@ HttpStandIn::HttpStandIn(Tls tls, int port) : m_tls(tls == Tls::SelfSigned)
     }
     if (!m_server->is_valid())
         throw std::runtime_error("stand-in: server not valid");
+    // Headers and body go out in two writes; with Nagle the body waits for the
+    // client's delayed ACK (40 ms), longer than the time-outs tests set.
+    m_server->set_tcp_nodelay(true);
 
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(&req, &res); };
     m_server->Get(".*", handler);

@@ -7,7 +7,9 @@
 #include "egais/utm.h"
 #include "exchangetestkit.h"
 
+#include <QElapsedTimer>
 #include <QSet>
+#include <algorithm>
 #include <iostream>
 
 using kit::UTMStandIn;
@@ -26,7 +28,7 @@ TEST_P(CycleTrial, CyclesLoseNothingAgainstAFaultyUTM)
     const unsigned seed = fixed.isEmpty() ? unsigned(QDateTime::currentMSecsSinceEpoch()) : fixed.toUInt();
     const QByteArray runsText = qgetenv("MIRVALT_CYCLE_RUNS");
     // MIRVALT_CYCLE_RUNS=1000 for the long trial; the suite runs a short one.
-    const int runs = runsText.isEmpty() ? 150 : runsText.toInt();
+    const int runs = runsText.isEmpty() ? 300 : runsText.toInt();
     std::cout << "UTM fault seed: " << seed << ", runs: " << runs << std::endl;
     RecordProperty("seed", std::to_string(seed));
     UTMStandIn stand(Id);
@@ -40,18 +42,35 @@ TEST_P(CycleTrial, CyclesLoseNothingAgainstAFaultyUTM)
         thread.onFacadeCreated = [&timeoutMs](TEGAIS &egais) { egais.UTM().SetRequestTimeoutMs(timeoutMs); };
         thread.Execute();
     };
-    QStringList ids;
+    QStringList ids;   // not yet seen deleted
     int added = 0, acts = 0;
     auto check = [&] {
-        for (const QString &id : ids)
-            if (stand.deleted(id))
-                ASSERT_EQ(count("select count(*) from Docs where Adres = 'opt/out/Ticket/" + id + "'"), 1) << id.toStdString();
+        // A document once seen deleted and stored stays so; checking only the
+        // newly deleted keeps the trial's own cost flat.
+        for (auto it = ids.begin(); it != ids.end();) {
+            if (!stand.deleted(*it)) {
+                ++it;
+                continue;
+            }
+            ASSERT_EQ(count("select count(*) from Docs where Adres = 'opt/out/Ticket/" + *it + "'"), 1) << it->toStdString();
+            it = ids.erase(it);
+        }
         ASSERT_EQ(count("select count(*) from (select Adres from Docs where Adres like 'opt/out/%' group by Adres "
                         "having count(*) > 1) d"),
                   0);
     };
     stand.setRandomFaults(0.2, seed);
+    // The cost of a cycle must not grow with the runs before it.
+    QElapsedTimer timer;
+    qint64 firstMs = 0, lastMs = 0;
+    const int window = std::max(1, runs / 10);
     for (int run = 0; run < runs; ++run) {
+        if (run == window)
+            firstMs = timer.restart();
+        if (run == runs - window)
+            timer.restart();
+        if (run == 0)
+            timer.start();
         Options->WriteBool("MAIN", "ClearDataFromUTM", run % 4 != 0);
         ids << stand.addDocument("Ticket", ticketXML(QString("R%1").arg(++added), "WAYBILL", true).toUtf8());
         if (run % 9 == 0)
@@ -69,6 +88,10 @@ TEST_P(CycleTrial, CyclesLoseNothingAgainstAFaultyUTM)
         if (HasFatalFailure())
             return;
     }
+    lastMs = timer.elapsed();
+    std::cout << "first " << window << " runs: " << firstMs << " ms, last " << window << " runs: " << lastMs << " ms" << std::endl;
+    // Generous for a busy machine; a UTM outbox that never drains costs tenfold.
+    EXPECT_LT(lastMs, 5 * firstMs + 1000);
     // Clean runs: everything left goes.
     stand.setRandomFaults(0, seed);
     timeoutMs = 3000;
