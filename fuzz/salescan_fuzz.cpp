@@ -56,6 +56,9 @@ public:
     void ApplyFaceFrameLayout() override {}
     void StartDevices() override {}
     void CloseScreen() override {}
+    int ChooseFromList(const QString &, const QStringList &) override { return -1; }
+    bool PickArchiveCheck(int, TCheck &) override { return false; }
+    void ShowTablesFrame() override {}
 };
 
 struct State {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class TCheck;
 class TCheckRow;
 class TProduct;
 
@@ -80,4 +81,15 @@ public:
         (void)Simple;
         return false;
     }
+
+    // ---- returns, deferred receipts, tables (salecontrollerreturn.cpp, salecontrollerlayoff.cpp)
+    // A choice from a list: the index, -1 when cancelled.
+    virtual int ChooseFromList(const QString &title, const QStringList &items) = 0;
+    // The archive as a picker (mode 3 deferred receipts, 4 done ones); True
+    // with the chosen receipt loaded into check.
+    virtual bool PickArchiveCheck(int mode, TCheck &check) = 0;
+    // The correction receipt frame on the frames tab (with the OK/Cancel bar).
+    virtual void ShowCorrectionCheckFrame() {}
+    // The restaurant tables frame on the frames tab, without the OK/Cancel bar.
+    virtual void ShowTablesFrame() = 0;
 };

@@ -101,6 +101,25 @@ public:
     }
     void StartDevices() override { ++devicesStarted; }
     void CloseScreen() override { ++closed; }
+
+    // ---- returns, deferred receipts, tables
+    // Each list offered (title first), answered from choices; -1 when none is left.
+    QList<QStringList> lists;
+    QList<int> choices;
+    // The archive picker: fills the receipt for the mode; False when nothing is chosen.
+    std::function<bool(int, TCheck &)> loadArchived;
+    int ChooseFromList(const QString &title, const QStringList &items) override
+    {
+        lists << (QStringList{title} + items);
+        return choices.isEmpty() ? -1 : choices.takeFirst();
+    }
+    bool PickArchiveCheck(int mode, TCheck &check) override
+    {
+        frames << QString("archive %1").arg(mode);
+        return loadArchived && loadArchived(mode, check);
+    }
+    void ShowCorrectionCheckFrame() override { frames << "correction"; framesShown = true; }
+    void ShowTablesFrame() override { frames << "tables"; framesShown = true; }
 };
 
 // The EGAIS database and the marks archive as the sale sees them.

@@ -108,6 +108,11 @@ public:
     void StartDevices() override;
     void CloseScreen() override;
 
+    // ---- returns, deferred receipts, tables (kassaformreturn.cpp)
+    int ChooseFromList(const QString &title, const QStringList &items) override;
+    bool PickArchiveCheck(int mode, TCheck &check) override;
+    void ShowTablesFrame() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
