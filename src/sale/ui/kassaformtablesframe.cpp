@@ -8,6 +8,7 @@
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -19,6 +20,24 @@ namespace {
 constexpr int ButtonSize = 200;
 constexpr int ButtonMargin = 10;
 constexpr int Cell = ButtonSize + 2 * ButtonMargin;
+
+// The button's font size, smaller only when a long sum would not fit.
+void fitText(QPushButton *button)
+{
+    QFont font = button->font();
+    font.setPixelSize(25);
+    const QStringList lines = button->text().split(QLatin1Char('\n'));
+    auto widest = [&] {
+        const QFontMetrics metrics(font);
+        int w = 0;
+        for (const QString &l : lines)
+            w = std::max(w, metrics.horizontalAdvance(l));
+        return w;
+    };
+    while (font.pixelSize() > 12 && widest() > ButtonSize - 16)
+        font.setPixelSize(font.pixelSize() - 1);
+    button->setFont(font);
+}
 
 } // namespace
 
@@ -134,6 +153,7 @@ void TKassaFormTablesFrame::FillTables()
         button->setText(QStringLiteral("Стол № ") + QString::number(n) + QStringLiteral("\n\nСумма: ")
                         + table->Summa.toString(2));
         button->setStyleSheet(table->Summa > Currency() ? QStringLiteral("color: #ff0000;") : QString());
+        fitText(button);
     }
 }
 
