@@ -134,8 +134,10 @@ bool TSaleController::PrintTaskReturnCheck(const std::vector<int> &SaleCods)
     if (ret.RowsCount() == 0)
         return false;
     const Currency deposit = FRList->Summa();
-    fr.CashInCome(deposit);
+    bool deposited = false;
     try {
+        fr.CashInCome(deposit);
+        deposited = true;
         FRList->RefreshDiscount();
         FRList->SetCheckType(ctReturn);
         FRList->SaveCheck(false);
@@ -143,15 +145,19 @@ bool TSaleController::PrintTaskReturnCheck(const std::vector<int> &SaleCods)
         if (!CloseCheck(false))
             raise(QStringLiteral("Печать отложенных чеков прервана из-за ошибки печати"));
     } catch (...) {
-        // The deposit goes back out and the unprinted return is cancelled,
-        // so the next run refunds the task afresh.
-        try {
-            fr.CashOutCome(deposit);
-        } catch (const std::exception &e) {
-            Log().Error(QStringLiteral("Ошибка изъятия внесённой суммы: ") + QString::fromUtf8(e.what()),
-                        QStringLiteral("PrintTaskReturnCheck"));
+        // Not registered: the deposit goes back out and the return is
+        // cancelled, so the next run refunds the task afresh.
+        if (!fr.Check->FRPrinted && fr.Check->Status != csDone) {
+            if (deposited) {
+                try {
+                    fr.CashOutCome(deposit);
+                } catch (const std::exception &e) {
+                    Log().Error(QStringLiteral("Ошибка изъятия внесённой суммы: ") + QString::fromUtf8(e.what()),
+                                QStringLiteral("PrintTaskReturnCheck"));
+                }
+            }
+            CancelCheck();
         }
-        CancelCheck();
         throw;
     }
     return true;

@@ -17,7 +17,13 @@ const QString EanA = "4600000000011";
 class CashJournalFR : public kit::JournalFR {
 public:
     CashJournalFR(int n, const QString &path, QStringList &cash) : kit::JournalFR(n, path), m_cash(cash) {}
-    void CashInCome(Currency s) override { m_cash << "in " + s.toString(2); }
+    bool FailCashIn = false;
+    void CashInCome(Currency s) override
+    {
+        if (FailCashIn)
+            throw std::runtime_error("Нет связи с ФР");
+        m_cash << "in " + s.toString(2);
+    }
     void CashOutCome(Currency s) override { m_cash << "out " + s.toString(2); }
 
 private:
@@ -43,6 +49,7 @@ protected:
         sale->FRFactory = [this, path](int n) {
             auto fr = std::make_unique<CashJournalFR>(n, path, cash);
             fr->Refuse = refuse;
+            fr->FailCashIn = failCashIn;
             return fr;
         };
         SetLogObserver([this](TLogType, const QString &m, const QString &tag) { log << tag + "|" + m; });
@@ -115,6 +122,7 @@ protected:
     kit::TempDir journal;
     QStringList cash, log;
     std::function<bool(const TCheck &)> refuse;
+    bool failCashIn = false;
     std::unique_ptr<TDBUsersDataModule> users;
     int number = 100;
 };
@@ -402,6 +410,21 @@ TEST_P(ReturnsTest, AFailedReturnTakesItsDepositBackAndIsRefundedInTheNextRun)
     sale->PrintReturnLayOffTaskChecks({"JRN-1", "FN-1"});
     EXPECT_TRUE(returnOf("T"));
     EXPECT_EQ(cash, (QStringList{"in 40.00", "out 40.00", "in 40.00"}));
+}
+
+TEST_P(ReturnsTest, AReturnWhoseDepositFailsIsCancelledNotLeftOpenAsASale)
+{
+    const QDateTime d = at("2026-03-01 10:00");
+    store(csDone, ctSale, "T", d, {{"Пакет", 0, "10.00", 1}});
+    store(csDone, ctSale, "T", d.addSecs(60), {{"Пакет", 0, "10.00", 4}});
+    failCashIn = true;
+    start();
+    sale->PrintReturnLayOffTaskChecks({"JRN-1", "FN-1"});
+    EXPECT_EQ(ui.dialogs.last(), "Ошибка: Нет связи с ФР");
+    EXPECT_EQ(cash, QStringList{});
+    EXPECT_EQ(sale->FRList->RowsCount(), 0);
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(countWhere("TaskID = 'T' and StatusCod = 1"), 1);
 }
 
 // ---- restaurant tables
