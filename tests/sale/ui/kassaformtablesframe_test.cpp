@@ -138,6 +138,27 @@ TEST_P(TablesFrameTest, ATapOpensTheTablesOrderAndEscClosesTheSaleScreen)
     EXPECT_TRUE(form.isNull());
 }
 
+TEST_P(TablesFrameTest, EnterClosesTheTablesOrderAndTheChoiceComesBack)
+{
+    ScriptedInteraction script;
+    Options->SetUseChange(false);
+    TProduct p;
+    p.ShortName = p.FullName = "Чай";
+    p.Price = money("120.00");
+    p.SetProductType(ptNotAlcohol);
+    p.AddBarcode("4600000000011");
+    kassa->SaveProduct(p, false);
+    open();
+    key(Qt::Key_4);
+    form->onReceiveData("4600000000011");
+    settle();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(count("select count(*) from CheckData where StatusCod = 2 and OrderNumber = 4"), 1);
+    ASSERT_TRUE(tables());
+    EXPECT_TRUE(form->FramesTabShown());
+}
+
 TEST_P(TablesFrameTest, ACashierWithoutReturnAndCorrectionRightsIsOfferedOnlyASale)
 {
     Options->SetKassaMode(kmSales);
