@@ -173,6 +173,13 @@ TEST_P(ReturnsTest, AnOrdinaryTypeKeepsTheRowsACorrectionStartsAFreshSale)
     EXPECT_EQ(check().RowsCount(), 1);
     EXPECT_EQ(load(check().Cod)->CheckType, ctReturn);
 
+    // A receipt sent to EGAIS keeps its type.
+    check().SendedEGAIS = true;
+    sale->CheckTypeButtonClick();
+    EXPECT_TRUE(ui.dialogs.last().startsWith("Ошибка смены типа чека: Чек пробит или отправлен в ЕГАИС!"));
+    EXPECT_EQ(sale->FRList->CheckType(), ctReturn);
+    check().SendedEGAIS = false;
+
     ui.choices << 2;   // "Коррекция прихода"
     sale->CheckTypeButtonClick();
     EXPECT_EQ(sale->FRList->CheckType(), ctCorrectSale);
@@ -245,16 +252,34 @@ TEST_P(ReturnsTest, ACardPaidDeferredReceiptComesBackPaidAndIsNotChargedAgain)
     EXPECT_TRUE(entries()[0].contains(";250.00;"));
 }
 
-TEST_P(ReturnsTest, ADeferredReceiptIsTakenBackOnlyFromTheDeferredList)
+TEST_P(ReturnsTest, ADeferredReceiptIsRefusedOutsideTheDeferredListOrIntoRowsWhenPaid)
 {
-    const int deferred = store(csLayOff, ctSale, "", at("2026-03-06 11:00"), {{"Чай", 0, "10.00", 1}});
+    const QString outside = "Нельзя загрузить этот отложенный чек! Используйте для работы с отложенными чеками "
+                            "кнопку Сервис - Из отложенных";
+    const QString intoRows = "Нельзя загрузить этот отложенный чек, так как в текущем чеке есть строки";
+    const struct {
+        int mode;
+        bool rows, paid;
+        QString refusal;
+    } cases[] = {{4, false, false, outside}, {3, true, true, intoRows}, {3, true, false, ""}};
+    goods("Хлеб", EanA, "50.00");
     start();
-    ui.loadArchived = [&](int, TCheck &c) { return kassa->LoadCheck(deferred, c, "111", false); };
-    sale->LoadFromCheck(4, false);
-    EXPECT_EQ(ui.dialogs.last(), "Нельзя загрузить этот отложенный чек! Используйте для работы с отложенными чеками "
-                                 "кнопку Сервис - Из отложенных");
-    EXPECT_EQ(sale->FRList->RowsCount(), 0);
-    EXPECT_EQ(countWhere("StatusCod = 3"), 1);
+    for (const auto &t : cases) {
+        sale->CancelCheck();
+        sale->NewCheck(false, 0);
+        if (t.rows)
+            scan(EanA);
+        const int deferred = store(csLayOff, ctSale, "", at("2026-03-06 11:00"), {{"Чай", 0, "10.00", 1}},
+                                   t.paid ? std::vector<std::pair<int, const char *>>{{PayMethodCard, "10.00"}}
+                                          : std::vector<std::pair<int, const char *>>{});
+        db::Query(kassa->KassaDatabase, "update CheckPayTypes set Paid = :P").bind("P", t.paid).exec();
+        ui.dialogs.clear();
+        ui.loadArchived = [&](int, TCheck &c) { return kassa->LoadCheck(deferred, c, "111", false); };
+        sale->LoadFromCheck(t.mode, true);
+        EXPECT_EQ(ui.dialogs.join("|"), t.refusal) << t.mode;
+        EXPECT_EQ(countWhere("Cod = " + QString::number(deferred)), t.refusal.isEmpty() ? 0 : 1) << t.mode;
+        EXPECT_EQ(sale->FRList->RowsCount(), (t.rows ? 1 : 0) + (t.refusal.isEmpty() ? 1 : 0)) << t.mode;
+    }
 }
 
 // ---- closing every deferred receipt of a register
