@@ -56,6 +56,7 @@ public:
     void ApplyFaceFrameLayout() override {}
     void StartDevices() override {}
     void CloseScreen() override {}
+    void ShowTablesFrame() override {}
 };
 
 struct State {

@@ -195,6 +195,35 @@ public:
     // The terminal factory; CreatePinPads unless a test gives another.
     std::function<std::unique_ptr<TPinpad>(int)> PinPadFactory;
 
+    // ---- returns, deferred and task receipts, tables (salecontrollerreturn.cpp,
+    // salecontrollerlayoff.cpp, salecontrollertaskreturn.cpp)
+    void CheckTypeButtonClick();
+    // Mode 3: a deferred receipt, 4: an archived one to copy rows from.
+    void LoadFromCheck(int Mode, bool DeleteSource);
+    void LoadFromCheck(TCheck &Source, bool DeleteSource);
+    void LayOffCheck();
+    void LoadFromLayOff();
+    void PrintLayofCheckCornerButtonClick();
+    void PrintLayOffChecks(const TFRSerial &Serial);
+    void StartPrintTaskChecks();
+    void PrintLayOffTaskChecks(const TFRSerial &Serial);
+    void PrintReturnLayOffTaskChecks(const TFRSerial &Serial);
+    // One return of the task's repeated sales (keys, oldest first). False
+    // when nothing was to be refunded; raises when the return fails.
+    bool PrintTaskReturnCheck(const std::vector<int> &SaleCods);
+    // The tasks of the register with more than one done sale and no return.
+    std::vector<QString> RepeatedTaskSales(const TFRSerial &Serial);
+    void ChangeTable();
+    void SetTable(int N);
+    // Admission relaxed for one run (the task receipts); the settings stay
+    // as they are.
+    struct TAdmission {
+        bool AllProductTypes = false;
+        bool NoMaxSumm = false;
+    };
+    TAdmission Admission;
+    TDBKassaDataModule &Kassa() const { return m_kassa; }
+
     std::unique_ptr<TFRList> FRList;
     std::unique_ptr<TCheckRow> Row;
     bool blockInput = false;
@@ -232,6 +261,8 @@ private:
     void closeOnRegister(TFR &FR, int Smena);
     void printReportText(TFR &FR, const QString &Text, bool OwnPrinter);
     bool cashRight(bool Income) const;
+
+    bool closeLoadedLayOff(TCheck &Source, bool TaskRun);
 
     ISaleUI &m_ui;
     TDBKassaDataModule &m_kassa;

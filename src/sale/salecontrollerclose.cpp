@@ -49,7 +49,7 @@ bool openStatus(TCheckStatus s)
 
 bool TSaleController::ValidateCheckBeforeClose(TCheck *Check, bool Lenient)
 {
-    const Currency limit = Options->KassaMaxSumm();
+    const Currency limit = Admission.NoMaxSumm ? Currency() : Options->KassaMaxSumm();
     if (limit > Currency() && FRList && FRList->Summa() > limit) {
         m_ui.ShowMessageDialog(QStringLiteral("Сумма чека превышает максимальную сумму, заданную администратором"));
         return false;

@@ -318,6 +318,8 @@ void TSaleController::StartKassa()
                     m_ui.CloseScreen();
                     return;
                 }
+            } else {
+                ChangeTable();
             }
             RestartPinPad();
             FillPayList();
@@ -348,6 +350,8 @@ void TSaleController::FinishCheck()
         Critical->inCheckCriticalSection.unlock();
         m_holdsCheckLock = false;
     }
+    if (Options->KassaMode() == kmHoReCa && Options->TablesCount() > 1)
+        ChangeTable();
 }
 
 void TSaleController::FormClose()

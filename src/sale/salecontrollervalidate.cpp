@@ -81,7 +81,7 @@ bool TSaleController::ValidateRowForSale(TCheckRow &aRow, TCheckType CheckType, 
     if (aRow.Price().isZero() && !product.ZeroPrice && !opening)
         return refuse(QStringLiteral("На товар не установлена цена! Продажа запрещена"),
                       line + QStringLiteral("\r\nНа товар не установлена цена! Продажа запрещена"));
-    if (!opening && !isCorrection(CheckType) && !Options->isProductTypeAccepted(kind)) {
+    if (!opening && !isCorrection(CheckType) && !Admission.AllProductTypes && !Options->isProductTypeAccepted(kind)) {
         ShowInfoMessage(QStringLiteral("Данный тип товара не разрешен к продаже администратором!"), true, true);
         NewRow();
         return false;

@@ -117,4 +117,8 @@ public:
     virtual void ShowDiscountFrame(TCheckRow *row) { (void)row; }
     // The data of the correction receipt that the open sale has become.
     virtual void ShowCorrectionFrame() {}
+
+    // ---- returns, deferred receipts, tables (salecontrollerreturn.cpp, salecontrollerlayoff.cpp)
+    // The restaurant tables frame on the frames tab, without the OK/Cancel bar.
+    virtual void ShowTablesFrame() = 0;
 };

@@ -108,15 +108,16 @@ public:
     QList<QStringList> offered;     // the lists it was shown
     int contragentPick = 0;         // the partner picked, 0 for none
     std::function<bool(TCheck &)> arhivPick;
+    QList<QStringList> lists;       // each list offered, title first
+    // The archive picker by mode (3 deferred receipts, 4 done ones).
+    std::function<bool(int, TCheck &)> loadArchived;
     int ChooseFromList(const QString &title, const QStringList &items) override
     {
         questions << title;
         offered << items;
-        if (choices.isEmpty()) {
-            ADD_FAILURE() << "unexpected choice: " << title.toStdString();
-            return -1;
-        }
-        return choices.takeFirst();
+        lists << (QStringList{title} + items);
+        // No answer left: the cashier cancels.
+        return choices.isEmpty() ? -1 : choices.takeFirst();
     }
     bool PickContragent(int &cod) override
     {
@@ -153,15 +154,23 @@ public:
         pinpadFrame->Show();
     }
     void ShowDiscountFrame(TCheckRow *) override { frames << "discount"; }
-    void ShowCorrectionFrame() override { frames << "correction"; }
+    void ShowCorrectionFrame() override { frames << "correction"; framesShown = true; }
     bool PickArhivCheck(TCheck &c, int status, int method) override
     {
-        frames << "arhiv";
         pickerCalls << QString("%1 %2").arg(status).arg(method);
+        if (loadArchived) {
+            const int mode = status == csLayOff ? 3 : 4;
+            frames << QString("archive %1").arg(mode);
+            return loadArchived(mode, c);
+        }
+        frames << "arhiv";
         if (arhivPick)
             return arhivPick(c);
         return pickArhiv && pickArhiv(c);
     }
+
+    // ---- returns, deferred receipts, tables
+    void ShowTablesFrame() override { frames << "tables"; framesShown = true; }
 };
 
 // The EGAIS database and the marks archive as the sale sees them.

@@ -131,6 +131,9 @@ public:
     void ShowDiscountFrame(TCheckRow *row) override;
     void ShowCorrectionFrame() override;
 
+    // ---- returns, deferred receipts, tables (kassaformreturn.cpp)
+    void ShowTablesFrame() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -445,7 +445,8 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
             sale.NewCheck(false, 0);
         } else {
             // An open sale is never started over: only a closed one makes room.
-            if (sale.CloseCheck(true))
+            // A frame shown by the close (the table choice) decides what comes next.
+            if (sale.CloseCheck(true) && !KassaForm.FramesTabShown())
                 sale.NewCheck(false, 0);
         }
     } else if (Key == vk::Escape || Key == vk::HardwareBack) {

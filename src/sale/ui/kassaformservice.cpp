@@ -64,6 +64,10 @@ void TKassaForm::ShowServiceMenu(int Page)
     if (!ServiceMultiView) {
         ServiceMultiView = new TKassaServiceFrame(Sale(), this);
         ServiceMultiView->onClose = [this] { HideServiceMenu(); };
+        ServiceMultiView->CheckTypeButtonClick = [this] { Sale().CheckTypeButtonClick(); };
+        ServiceMultiView->SmenaChangeButtonClick = [this] { Sale().LayOffCheck(); };
+        ServiceMultiView->CheckNumChangeButtonClick = [this] { Sale().LoadFromLayOff(); };
+        ServiceMultiView->PrintLayofCheckCornerButtonClick = [this] { Sale().PrintLayofCheckCornerButtonClick(); };
     }
     ServiceMultiView->Init();
     ServiceMultiView->ShowPage(Page);
