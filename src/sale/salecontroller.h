@@ -125,6 +125,21 @@ public:
     // Named steps of the closing road, for crash trials; empty in the program.
     std::function<void(const char *)> StepHook;
 
+    // ---- closing II: EGAIS cheques, printouts, deferred printing (salecontrolleregais.cpp, salecontrollerclose.cpp)
+    // True when EGAIS accepted the cheque; requisite faults raise.
+    bool SendCheckEGAIS(TCheck &Check, bool AsReturn);
+    void CheckFirmRequisites(const TCheck &Check);
+    // An opening record of the sold bottles not yet written off.
+    void RegisterSoldMarksAsOpened(const TCheck &Check);
+    void PreCheck();
+    void ServiceCheck();
+    // The deferred list prints a receipt only when this is True: a receipt
+    // whose print intent has no answer of its register yet may be registered.
+    static bool CanPrintDeferred(const TCheck &Check);
+    // Asks the register about a deferred receipt's intent: True when it may
+    // be printed; False when it was registered (it is then finished as done).
+    bool ResolveDeferredIntent(TFR &FR, TCheck &Check);
+
     std::unique_ptr<TFRList> FRList;
     std::unique_ptr<TCheckRow> Row;
     bool blockInput = false;
@@ -170,4 +185,16 @@ private:
     bool inEndCheck = false;
     bool inCloseCheck = false;
     QSet<QString> m_pendingNames;
+
+    // ---- closing II
+    bool closeOpeningSale();
+    bool checkMarksFFD12(TFR &FR, TCheck &Check);
+    bool printByKind(TFR &FR);
+    bool printNonFiscalByType(TFR &FR, bool virtualRegister);
+    bool nonFiscalModeFor(const TFR &FR) const;
+    void printQRSlip(TFR &FR, TCheck &Check);
+    // The sale whose payments were shared over its registers: a second try
+    // keeps the shares, since closed registers and parts took theirs.
+    const TCheck *m_sharedFor = nullptr;
+    int m_sharedForCod = -1;
 };

@@ -1,8 +1,6 @@
-#include "saletestkit.h"
+#include "closetestkit.h"
 
 #include "kit/crashtrial.h"
-#include "kit/journalfr.h"
-#include "kit/tempdir.h"
 
 #include <csignal>
 #include <unistd.h>
@@ -11,65 +9,6 @@ using catalogtest::money;
 using namespace saletest;
 
 namespace {
-
-const QString EanA = "4600000000011";
-const QString EanB = "4600000000028";
-
-class CloseTest : public SaleTest {
-protected:
-    void SetUp() override
-    {
-        SaleTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Options->SetUseChange(false);
-        useJournal();
-    }
-    void useJournal()
-    {
-        const QString path = journal.filePath("fn.journal");
-        sale->FRFactory = [this, path](int n) {
-            auto fr = std::make_unique<kit::JournalFR>(n, path);
-            fr->FRParams.SNO = registerSNO;
-            fr->Over24 = over24;
-            fr->Refuse = refuse;
-            return fr;
-        };
-    }
-    kit::JournalFR &fr() { return static_cast<kit::JournalFR &>(*(*sale->FRList)[0]); }
-    QStringList entries() const { return kit::JournalFR::ReadJournal(journal.filePath("fn.journal")); }
-    void pay(int method, const char *sum) { sale->FRList->PayList.AddPay(method, money(sum), -1); }
-    // The restart of the program: a new controller over the same files.
-    void restart()
-    {
-        sale = std::make_unique<TSaleController>(ui, *kassa);
-        sale->SetEGAIS(&egais);
-        sale->SetEGAISData(&fake);
-        sale->SetMarkArhiv(&fake);
-        sale->SetBackData(&back);
-        useJournal();
-        start();
-    }
-    std::vector<int> stored(TCheckStatus s)
-    {
-        std::vector<int> cods;
-        db::Query q = kassa->GetCheckListQuery(TFRSerial(), 0, s, false);
-        while (q.next())
-            cods.push_back(q["Cod"].toInt());
-        return cods;
-    }
-    std::unique_ptr<TCheck> load(int cod)
-    {
-        auto c = std::make_unique<TCheck>();
-        EXPECT_TRUE(kassa->LoadCheck(cod, *c, "111", false));
-        return c;
-    }
-
-    kit::TempDir journal;
-    int8_t registerSNO = -1;
-    bool over24 = false;
-    std::function<bool(const TCheck &)> refuse;
-};
 
 TEST_P(CloseTest, PaidSaleIsPrintedOnceStoredDoneAndTheNextNumberFollows)
 {
@@ -92,7 +31,7 @@ TEST_P(CloseTest, PaidSaleIsPrintedOnceStoredDoneAndTheNextNumberFollows)
     const auto c = load(done[0]);
     EXPECT_TRUE(c->FRPrinted);
     EXPECT_FALSE(c->PrintIntent);
-    EXPECT_EQ(c->Effects, 3);
+    EXPECT_EQ(c->Effects, AllCloseEffects);
     EXPECT_EQ(c->RowsCount(), 1);
     EXPECT_EQ(c->PayList.Summa(), money("1000.00"));
     EXPECT_EQ(Options->LastCheckNumber(), 1);
@@ -342,7 +281,7 @@ TEST_P(CloseTest, AProcessKilledAtEveryStepIsResumedAtTheNextStart)
             int rows = 0;
             for (int cod : done) {
                 const auto c = load(cod);
-                EXPECT_EQ(c->Effects, 3);
+                EXPECT_EQ(c->Effects, AllCloseEffects);
                 EXPECT_FALSE(c->PrintIntent);
                 EXPECT_EQ(c->PayList.CashSumma(), c->Summa());
                 cash += c->PayList.CashSumma();
