@@ -11,6 +11,7 @@
 
 #include "backoffice/dbbackdatamodule.h"
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/kassaxmldatamodule.h"
 #include "catalog/userrights.h"
 #include "core/datetimeutils.h"
 #include "core/db/transaction.h"
@@ -536,6 +537,9 @@ bool TSaleController::resolvePrintIntent(TFR &FR, TCheck &Check)
                     continue;
                 part.DocNumber = Check.DocNumber;
                 part.Smena = Check.Smena;
+                // Stored as the register took it: its default tax system named.
+                if (part.SNO == -1)
+                    SetCheckSNO(part, FR.FRParams.SNO);
                 commitPart(FR, Check, part, taken);
                 break;
             }
@@ -705,6 +709,13 @@ void TSaleController::printQRSlip(TFR &FR, TCheck &Check)
     if (!Options->UseEGAIS() || !Options->PrintAlcoSlip() || !Options->SendEGAIS() || Check.CheckType != ctSale
         || !Check.SendedEGAIS || !Check.HaveAMProducts() || !Options->UseFR())
         return;
+    if (Check.url.isEmpty() && !Check.Response.isEmpty()) {
+        // A receipt read back from the database has the link only in the stored reply.
+        QString url, sign;
+        TKassaXMLDataModule::GetCheckResult(Check.Response, url, sign);
+        Check.url = url.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        Check.sign = sign;
+    }
     m_ui.BeginWait(QStringLiteral("Печать QR-кода"));
     QString error;
     bool ok = false;

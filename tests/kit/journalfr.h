@@ -78,11 +78,14 @@ public:
     int NonFiscal = 0;
     // The fiscal drive's answer on marking codes: (ignore errors, error text).
     std::function<bool(bool, QString &)> CRPT;
-    bool PrintQR(TCheck &, bool) override
+    QString LastQRUrl;
+    // As the drivers: no slip without the cheque's link.
+    bool PrintQR(TCheck &c, bool) override
     {
-        if (QRFails)
+        if (QRFails || c.url.isEmpty())
             return false;
         ++QRs;
+        LastQRUrl = c.url;
         return true;
     }
     bool PrintNonFiscalCheck(TCheck &, TNonFiscalChequeType, const QString &) override

@@ -145,6 +145,29 @@ TEST_P(EgaisCloseTest, ABottleGoesToTheUtmBeforeThePrintThenItsMarkIsSoldAndTheS
     EXPECT_EQ(fr().QRs, 1);
 }
 
+// Cut off after the print and the stored done receipt: the next start prints
+// the slip from the stored reply, once.
+TEST_P(EgaisCloseTest, ASlipCutOffByACrashIsPrintedAtTheNextStartWithTheChequesLink)
+{
+    Options->SetUseFR(true);
+    sellBottle();
+    sale->StepHook = [](const char *s) {
+        if (QString(s) == "rests")
+            throw std::runtime_error("cut");
+    };
+    EXPECT_FALSE(sale->CloseCheck(false));
+    EXPECT_EQ(fr().QRs, 0);
+    const QString url = utm.issued().last().url;
+    restart();
+    EXPECT_EQ(fr().QRs, 1);
+    EXPECT_EQ(fr().LastQRUrl, url);
+    const auto c = load(stored(csDone).at(0));
+    EXPECT_EQ(c->Effects, AllCloseEffects);
+    EXPECT_TRUE(c->QRPrinted);
+    EXPECT_EQ(entries().size(), 1);
+    EXPECT_EQ(utm.issued().size(), 1);
+}
+
 TEST_P(EgaisCloseTest, AFailedSlipIsReportedButTheReceiptIsClosed)
 {
     Options->SetUseFR(true);
@@ -207,6 +230,49 @@ TEST_P(EgaisCloseTest, AReturnTakesItsMarkOutOfTheArchiveWithStatusZero)
     EXPECT_EQ(fake.markStatus.value(am150(1), -1), 0);
 }
 
+TEST_P(EgaisCloseTest, ASentReceiptWhosePrintFailedIsNotSentAgain)
+{
+    bool refusePrint = true;
+    refuse = [&](const TCheck &) { return refusePrint; };
+    useJournal();
+    sellBottle();
+    ui.answers << false;   // no retry of the print
+    EXPECT_FALSE(sale->CloseCheck(false));
+    EXPECT_EQ(utm.issued().size(), 1);
+    EXPECT_TRUE(load(check().Cod)->SendedEGAIS);
+    refusePrint = false;
+    ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
+    EXPECT_EQ(utm.issued().size(), 1);
+    EXPECT_EQ(entries().size(), 1);
+}
+
+// Bar mode: EGAIS learns of sold bottles by opening records, not cheques.
+TEST_P(EgaisCloseTest, InBarModeASoldBottleGetsOneOpeningRecordUnlessItsMarkIsWrittenOff)
+{
+    Options->SetUseOpenBottle(true);
+    Options->SetOpenBottleNeedAMForPieceAlc(true);
+    Options->SetLastOpenBottleNumber(7);
+    sellBottle(am68(1));
+    ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
+    EXPECT_EQ(utm.http().requestCount(), 0);
+    std::vector<int> openings;
+    for (int cod : stored(csDone))
+        if (load(cod)->CheckType == ctOpenBottle)
+            openings.push_back(int(load(cod)->DocNumber));
+    EXPECT_EQ(openings, std::vector<int>{8});
+    EXPECT_EQ(Options->LastOpenBottleNumber(), 8);
+    EXPECT_TRUE(fake.sold.contains(am68(1)));
+
+    // The same mark again (already written off): no second record.
+    TCheck again;
+    auto *row = new TCheckRow;
+    row->Product.SetProductType(ptAlcohol);
+    row->AM = am68(1);
+    again.AddRow(row);
+    sale->RegisterSoldMarksAsOpened(again);
+    EXPECT_EQ(Options->LastOpenBottleNumber(), 8);
+}
+
 TEST_P(EgaisCloseTest, CancellingASentSaleReportsItBackAndAFailureKeepsTheSale)
 {
     sellBottle();
@@ -233,4 +299,4 @@ TEST_P(EgaisCloseTest, CancellingASentSaleReportsItBackAndAFailureKeepsTheSale)
 
 } // namespace
 
-MIRVALT_SALE_TEST_SUITE(EgaisCloseTest);
+MIRVALT_DB_TEST_SUITE(EgaisCloseTest);

@@ -75,8 +75,9 @@ TEST_P(ClosePrintTest, TheMarkCheckOfTheFiscalDriveMayBeOverriddenOrStopsTheClos
             EXPECT_EQ(check().Status, csNew);
         }
         EXPECT_EQ(entries().size(), 1);   // only the first sale was registered
-        if (!sale->FRList->Closed)
+        if (!sale->FRList->Closed) {
             ASSERT_TRUE(sale->CancelCheck());
+        }
     }
 }
 
@@ -195,11 +196,35 @@ TEST_P(ClosePrintTest, AnOpenIntentKeepsAReceiptOutOfDeferredPrintingUntilItsReg
         EXPECT_FALSE(restored->PrintIntent);
         EXPECT_TRUE(TSaleController::CanPrintDeferred(*restored));
         EXPECT_EQ(load(restored->Cod)->Status, registered ? csDone : csNew);
-        if (registered)
+        if (registered) {
             EXPECT_EQ(load(restored->Cod)->Effects, AllCloseEffects);
+        }
         EXPECT_EQ(entries().size(), registered ? 1 : 0);
         kassa->KassaDatabase.exec(QStringLiteral("delete from CheckData"));
     }
+}
+
+TEST_P(ClosePrintTest, PreBillAndKitchenTicketsPrintOnlyInRestaurantMode)
+{
+    goods("Суп", EanA, "300.00");
+    struct Case {
+        TKassaModes mode;
+        int kitchenPrinter;
+        int printouts;   // pre-bill, then kitchen ticket
+    } cases[] = {{kmSales, 1, 0}, {kmHoReCa, 0, 1}, {kmHoReCa, 1, 2}};
+    start();
+    scan(EanA);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(int(k.mode) * 10 + k.kitchenPrinter);
+        Options->SetKassaMode(k.mode);
+        Options->SetServiceDocPrinter(k.kitchenPrinter);
+        const int before = fr().NonFiscal;
+        sale->PreCheck();
+        sale->ServiceCheck();
+        EXPECT_EQ(fr().NonFiscal - before, k.printouts);
+    }
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(check().Status, csNew);
 }
 
 // Register 1 splits its receipt by tax system; a paid card payment and cash
@@ -262,4 +287,4 @@ TEST_P(ClosePrintTest, ASaleOverTwoRegistersSharesEachPaymentAndEndsWhenBothAreD
 
 } // namespace
 
-MIRVALT_SALE_TEST_SUITE(ClosePrintTest);
+MIRVALT_DB_TEST_SUITE(ClosePrintTest);
