@@ -3,7 +3,11 @@
 #include "core/net/internetdatamodule.h"
 #include "egais/utm.h"
 #include "kit/freeport.h"
+#include "kit/crashtrial.h"
 #include "kit/httpstandinutm.h"
+
+#include <csignal>
+#include <unistd.h>
 
 using catalogtest::money;
 using namespace saletest;
@@ -166,6 +170,76 @@ TEST_P(EgaisCloseTest, ASlipCutOffByACrashIsPrintedAtTheNextStartWithTheChequesL
     EXPECT_TRUE(c->QRPrinted);
     EXPECT_EQ(entries().size(), 1);
     EXPECT_EQ(utm.issued().size(), 1);
+}
+
+// A bottle sold in a child that SIGKILLs itself at the step named; the UTM
+// stand-in lives in this process.
+void bottleUntilKilled(const QString &journal, const QString &host, int port, const QString &at, int ready)
+{
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(false);
+    TInstalledKassaCheckStore store(&kassa);
+    ScriptedUI ui;
+    FakeEGAIS fake;
+    TEGAIS egais;
+    egais.UTM().host = host;
+    egais.UTM().port = port;
+    egais.UTM().fFSRARID = "030000123456";
+    TSaleController sale(ui, kassa);
+    sale.SetEGAIS(&egais);
+    sale.SetEGAISData(&fake);
+    sale.SetMarkArhiv(&fake);
+    sale.FRFactory = [journal](int n) { return std::make_unique<kit::JournalFR>(n, journal); };
+    sale.StartKassa();
+    if (!sale.FRList)
+        return;
+    sale.onReceiveData(EanA);
+    sale.onReceiveData(am68(1));
+    sale.FRList->PayList.AddPay(PayMethodCash, sale.FRList->Summa(), -1);
+    sale.StepHook = [&](const char *s) {
+        if (at == s) {
+            const char c = 1;
+            (void)!write(ready, &c, 1);
+            raise(SIGKILL);
+        }
+    };
+    sale.CloseCheck(false);
+}
+
+TEST_P(EgaisCloseTest, AKillAfterTheChequeWasAcceptedNeverSendsItAgain)
+{
+    Options->SetUseFR(true);
+    goods("Коньяк", EanA, "900.00", [&](TProduct &p) {
+        p.SetProductType(ptAlcohol);
+        p.AddAlcCode(egais.GetAPCodFromAM(am68(1)));
+    });
+    Options->UpdateFile();
+    sale.reset();
+    const QString path = journal.filePath("fn.journal");
+    for (const char *at : {"intent", "printed", "done", "marks", "qr", "effects"}) {
+        SCOPED_TRACE(at);
+        QFile::remove(path);
+        kassa->KassaDatabase.exec(QStringLiteral("delete from CheckData"));
+        const int before = int(utm.issued().size());
+        const kit::CrashTrial run = kit::KillChildAfter(
+            [&](int ready) { bottleUntilKilled(path, utm.host(), utm.port(), at, ready); }, useconds_t(1000));
+        ASSERT_TRUE(run.started) << "the child never reached the step";
+        ASSERT_TRUE(run.killed);
+        settings->reopen();
+        Options->SetUseChange(false);
+        restart();
+        if (!sale->FRList->Closed && sale->FRList->RowsCount() > 0)
+            ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
+        EXPECT_EQ(int(utm.issued().size()), before + 1);
+        EXPECT_EQ(entries().size(), 1);
+        const auto done = stored(csDone);
+        ASSERT_EQ(done.size(), 1u);
+        const auto c = load(done[0]);
+        EXPECT_TRUE(c->SendedEGAIS);
+        EXPECT_TRUE(c->QRPrinted);
+        EXPECT_EQ(c->Effects, AllCloseEffects);
+        sale.reset();
+    }
 }
 
 TEST_P(EgaisCloseTest, AFailedSlipIsReportedButTheReceiptIsClosed)
