@@ -657,6 +657,20 @@ bool TSaleController::checkMarksFFD12(TFR &FR, TCheck &Check)
     return Check.SendedCRPT;
 }
 
+namespace {
+
+// The list takes the printing register by its place (from 1), not its number:
+// without register 2 the department register 3 is the second.
+int listPlace(const TFRList &list, const TFR *FR)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i] == FR)
+            return i + 1;
+    return 0;
+}
+
+} // namespace
+
 bool TSaleController::nonFiscalModeFor(const TFR &FR) const
 {
     const TCheck &c = *FR.Check;
@@ -674,7 +688,7 @@ bool TSaleController::printNonFiscalByType(TFR &FR, bool virtualRegister)
     case 0:
         // The virtual register prints the whole sale on the printing register.
         return virtualRegister ? FRList->PrintNonFiscalCheck(0, nfCheque, header)
-                               : FRList->PrintNonFiscalCheck(FR.FRParams.FRNumber, nfCheque, header, &c);
+                               : FRList->PrintNonFiscalCheck(listPlace(*FRList, &FR), nfCheque, header, &c);
     case 1:
         return (virtualRegister ? *(*FRList)[0] : FR).PrintNonFiscalCheck(c, nfCheque, header);
     default:
@@ -688,7 +702,7 @@ bool TSaleController::printByKind(TFR &FR)
     const TFR *department = FRList->GetFRonNumber(3);
     if (Options->UseNonFiscalCheck && department && department->Check->RowsCount() > 0) {
         if (FR.FRParams.FRNumber == 3)
-            return FRList->PrintNonFiscalCheck(3, nfCheque, FR.FRParams.CheckHeaderText);
+            return FRList->PrintNonFiscalCheck(listPlace(*FRList, &FR), nfCheque, FR.FRParams.CheckHeaderText);
         c.Print = false;
         c.ClientContact = Options->NonFiscalCheckUserAdres;
         return PrintCheckBySNO(FR);
@@ -745,7 +759,8 @@ void TSaleController::ServiceCheck()
     const int printer = Options->ServiceDocPrinter();
     if (!FRList || Options->KassaMode() != kmHoReCa || printer <= 0)
         return;
-    FRList->PrintNonFiscalCheck(printer, nfKitchen, QString());
+    if (const int place = listPlace(*FRList, FRList->GetFRonNumber(printer)))
+        FRList->PrintNonFiscalCheck(place, nfKitchen, QString());
 }
 
 bool TSaleController::CanPrintDeferred(const TCheck &Check)

@@ -111,6 +111,31 @@ TEST_P(ClosePrintTest, VirtualAndNonFiscalRegistersPrintByTheirTypeAndNeverRegis
     }
 }
 
+TEST_P(ClosePrintTest, TheNonFiscalDepartmentPrintsOnRegisterThreeAndTheFiscalPartGoesToTheUserAddress)
+{
+    Options->SetUseFR(true);
+    Options->UseNonFiscalCheck = true;
+    Options->NonFiscalCheckDepartment = 3;
+    Options->NonFiscalCheckUserAdres = "shop@example.ru";
+    goods("Хлеб", EanA, "40.00");
+    goods("Услуга", EanB, "15.00", [](TProduct &p) { p.Department = 3; });
+    start();
+    ASSERT_EQ(sale->FRList->Count(), 2);
+    scan(EanA);
+    scan(EanB);
+    ASSERT_EQ(check(1).FRNumber, 3);
+    ASSERT_EQ(check(1).RowsCount(), 1);
+    pay(PayMethodCash, "55.00");
+    ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
+    EXPECT_EQ(entries(), QStringList{"JRN-1;1;1;40.00;-1"});
+    EXPECT_FALSE(check(0).Print);
+    EXPECT_EQ(check(0).ClientContact, "shop@example.ru");
+    auto &third = static_cast<kit::JournalFR &>(*(*sale->FRList)[1]);
+    EXPECT_EQ(third.NonFiscal, 1);
+    EXPECT_EQ(check(1).Status, csDone);
+    Options->UseNonFiscalCheck = false;
+}
+
 TEST_P(ClosePrintTest, TheNonFiscalModePrintsPlainReceiptsButACardReceiptFiscally)
 {
     Options->SetUseNonFiscalMode(true);
