@@ -168,8 +168,10 @@ bool TSaleController::CloseCheck(bool ChoosePayment)
                     m_ui.SetButtons();
                     return false;
                 }
-                // No payment frame on this screen: the rest is cash.
-                FRList->PayList.AddPay(PayMethodCash, summa - FRList->PayList.Summa(), -1);
+                // No payment frame on this screen: the rest is cash (what is
+                // paid over the sum stays, it is the change).
+                if (summa > FRList->PayList.Summa())
+                    FRList->PayList.AddPay(PayMethodCash, summa - FRList->PayList.Summa(), -1);
             }
             const TCheck *first = (*FRList)[0]->Check.get();
             if (m_sharedFor != first || m_sharedForCod != first->Cod) {
