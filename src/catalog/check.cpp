@@ -312,6 +312,9 @@ void TCheck::AssignPayList(const TPayList &Source)
             part = C(R2(X(left) * X(s.Summa) / X(sourceLeft)));
         part = std::clamp(part, Currency(), left);
         PayList.AddPay(s.PayMethod, part, s.PinPadNumber);
+        // A part of an approved bank payment stays approved, with its reference.
+        if (s.Paid && part > Currency())
+            PayList.SetPayed(s.PayMethod, part, s.PinPadNumber, s.RRN, s.AuthCode, s.SlipCheque);
         left -= part;
         sourceLeft -= s.Summa;
     }

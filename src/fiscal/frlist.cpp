@@ -288,9 +288,10 @@ void TFRList::SavePayInfoToCheck()
         for (int i = 0; i < n; ++i) {
             TPayList &target = m_items[size_t(i)]->Check->PayList;
             target.AddPay(p.PayMethod, parts[size_t(k)][size_t(i)], p.PinPadNumber);
+            // The bank's reference goes with the part: a refund needs it.
             if (p.Paid)
-                target.SetPayed(p.PayMethod, parts[size_t(k)][size_t(i)], p.PinPadNumber, QString(), QString(),
-                                QString());
+                target.SetPayed(p.PayMethod, parts[size_t(k)][size_t(i)], p.PinPadNumber, p.RRN, p.AuthCode,
+                                p.SlipCheque);
         }
     }
 }

@@ -224,6 +224,21 @@ public:
     TAdmission Admission;
     TDBKassaDataModule &Kassa() const { return m_kassa; }
 
+    // ---- closing II: EGAIS cheques, printouts, deferred printing (salecontrolleregais.cpp, salecontrollerclose.cpp)
+    // True when EGAIS accepted the cheque; requisite faults raise.
+    bool SendCheckEGAIS(TCheck &Check, bool AsReturn);
+    void CheckFirmRequisites(const TCheck &Check);
+    // An opening record of the sold bottles not yet written off.
+    void RegisterSoldMarksAsOpened(const TCheck &Check);
+    void PreCheck();
+    void ServiceCheck();
+    // The deferred list prints a receipt only when this is True: a receipt
+    // whose print intent has no answer of its register yet may be registered.
+    static bool CanPrintDeferred(const TCheck &Check);
+    // Asks the register about a deferred receipt's intent: True when it may
+    // be printed; False when it was registered (it is then finished as done).
+    bool ResolveDeferredIntent(TFR &FR, TCheck &Check);
+
     std::unique_ptr<TFRList> FRList;
     std::unique_ptr<TCheckRow> Row;
     bool blockInput = false;
@@ -278,4 +293,17 @@ private:
     QSet<QString> m_pendingNames;
     // ---- payment methods and bank terminals (salecontrollerpay.cpp)
     bool inPayPinPad = false;
+
+
+    // ---- closing II
+    bool closeOpeningSale();
+    bool checkMarksFFD12(TFR &FR, TCheck &Check);
+    bool printByKind(TFR &FR);
+    bool printNonFiscalByType(TFR &FR, bool virtualRegister);
+    bool nonFiscalModeFor(const TFR &FR) const;
+    void printQRSlip(TFR &FR, TCheck &Check);
+    // The sale whose payments were shared over its registers: a second try
+    // keeps the shares, since closed registers and parts took theirs.
+    const TCheck *m_sharedFor = nullptr;
+    int m_sharedForCod = -1;
 };

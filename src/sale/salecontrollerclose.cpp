@@ -9,7 +9,10 @@
 // registered one whose effects were cut off.
 #include "sale/salecontroller.h"
 
+#include "backoffice/dbbackdatamodule.h"
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/kassaxmldatamodule.h"
+#include "catalog/userrights.h"
 #include "core/datetimeutils.h"
 #include "core/db/transaction.h"
 #include "core/log.h"
@@ -21,7 +24,7 @@
 
 namespace {
 
-enum TCloseEffect : int { efMarks = 1, efNumbers = 2 };
+enum TCloseEffect : int { efMarks = 1, efNumbers = 2, efRests = 4, efQR = 8, efOpening = 16 };
 
 [[noreturn]] void raise(const QString &text)
 {
@@ -43,6 +46,15 @@ struct FlagGuard {
 bool openStatus(TCheckStatus s)
 {
     return s == csNew || s == csInOrder;
+}
+
+// A live bottle with its excise mark (sold by the piece).
+bool hasMarkedAlcohol(const TCheck &c)
+{
+    for (const auto &r : c.Rows)
+        if (!r->Deleted && r->Product.ProductType() == ptAlcohol && !r->Product.Weight && !r->AM.isEmpty())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -123,6 +135,8 @@ bool TSaleController::CloseCheck(bool ChoosePayment)
         const bool lenient = alcoholRestrictedNow(nullptr);
         if (!ValidateCheckBeforeClose(nullptr, lenient))
             return false;
+        if (FRList->CheckType() == ctOpenBottle)
+            return closeOpeningSale();
         const Currency summa = FRList->Summa();
         bool closed = false;
         if (Options->CrashMode() && !Options->CrashModePay()) {
@@ -144,20 +158,35 @@ bool TSaleController::CloseCheck(bool ChoosePayment)
                     m_ui.SetButtons();
                     return false;
                 }
-                // No payment frame on this screen: the rest is cash.
-                FRList->PayList.AddPay(PayMethodCash, summa - FRList->PayList.Summa(), -1);
+                // No payment frame on this screen: the rest is cash (what is
+                // paid over the sum stays, it is the change).
+                if (summa > FRList->PayList.Summa())
+                    FRList->PayList.AddPay(PayMethodCash, summa - FRList->PayList.Summa(), -1);
             }
-            FRList->SavePayInfoToCheck();
+            const TCheck *first = (*FRList)[0]->Check.get();
+            if (m_sharedFor != first || m_sharedForCod != first->Cod) {
+                FRList->SavePayInfoToCheck();
+                m_sharedFor = first;
+                m_sharedForCod = first->Cod;
+            }
             bool lastClosed = false;
             for (int i = 0; i < FRList->Count(); ++i) {
                 TFR &fr = *(*FRList)[i];
                 TCheck &c = *fr.Check;
                 if (!openStatus(c.Status))
                     continue;   // done on an earlier try of this sale
+                SetCheckCashier(fr);
                 const bool deferred = Options->UseEGAIS() && alcoholRestrictedNow(&c);
                 if (!ValidateCheckBeforeClose(&c, deferred))
                     return false;
                 c.DocDate = DateTimeUtils::Now();
+                if (Options->UseEGAIS() && Options->SendEGAIS() && hasMarkedAlcohol(c)
+                    && (c.CheckType == ctSale || c.CheckType == ctReturn) && !c.SendedEGAIS
+                    && !Options->UseOpenBottle() && !Options->CrashMode() && !deferred
+                    && !SendCheckEGAIS(c, c.CheckType == ctReturn))
+                    break;
+                if (!Options->CrashMode() && !deferred && !checkMarksFFD12(fr, c))
+                    break;
                 if (!MakePay(fr))
                     break;
                 c.PayList.ValidatePayList(c.Summa());
@@ -179,6 +208,7 @@ bool TSaleController::CloseCheck(bool ChoosePayment)
             closed = lastClosed && saleDone();
         }
         if (closed) {
+            m_sharedFor = nullptr;
             Options->NeedExportOperaveExchange = true;
             const Currency paid = FRList->PayList.Summa();
             ShowOnTablo(QStringLiteral("Сумма: ") + money(summa) + QStringLiteral("\r\nСдача: ")
@@ -356,6 +386,13 @@ void TSaleController::finishPrinted(TFR &FR, TCheck &Check)
 
 void TSaleController::applyEffects(TFR &FR, TCheck &Check)
 {
+    if (!(Check.Effects & efOpening)) {
+        if (Options->UseOpenBottle() && Options->OpenBottleNeedAMForPieceAlc() && Check.CheckType == ctSale)
+            RegisterSoldMarksAsOpened(Check);
+        Check.Effects |= efOpening;
+        FR.SaveCheck(true, &Check);
+        step("opening");
+    }
     if (!(Check.Effects & efMarks)) {
         if (m_markArhiv && (Check.CheckType == ctSale || Check.CheckType == ctReturn) && Check.HaveMarked())
             m_markArhiv->AddCheckMarksToArhiv(Check, false);
@@ -375,6 +412,20 @@ void TSaleController::applyEffects(TFR &FR, TCheck &Check)
         Check.Effects |= efNumbers;
         FR.SaveCheck(true, &Check);
         step("numbers");
+    }
+    if (!(Check.Effects & efRests)) {
+        // Movements are stored per receipt, so a repeat replaces, never adds.
+        if (m_back && Options->RestsControlType() > 0 && Check.PaymentMode() != 1 && Check.PaymentMode() != 7)
+            m_back->SaveRestsChange(DateTimeUtils::Now(), Check);
+        Check.Effects |= efRests;
+        FR.SaveCheck(true, &Check);
+        step("rests");
+    }
+    if (!(Check.Effects & efQR)) {
+        printQRSlip(FR, Check);
+        Check.Effects |= efQR;
+        FR.SaveCheck(true, &Check);
+        step("qr");
     }
     Check.PrintIntent = false;
     FR.SaveCheck(true, &Check);
@@ -428,7 +479,7 @@ bool TSaleController::PrintCheck(TFR &FR)
                         c.FRSerial = FR.Status.FRSerial;
                         c.FRSerialNumber = FR.Status.FRSerial.FRSerialNumber;
                         c.FNSerialNumber = FR.Status.FRSerial.FNSerialNumber;
-                        ok = PrintCheckBySNO(FR);
+                        ok = printByKind(FR);
                         if (!ok)
                             error = FR.GetLastError();
                     }
@@ -484,6 +535,9 @@ bool TSaleController::resolvePrintIntent(TFR &FR, TCheck &Check)
                     continue;
                 part.DocNumber = Check.DocNumber;
                 part.Smena = Check.Smena;
+                // Stored as the register took it: its default tax system named.
+                if (part.SNO == -1)
+                    SetCheckSNO(part, FR.FRParams.SNO);
                 commitPart(FR, Check, part, taken);
                 break;
             }
@@ -541,21 +595,189 @@ bool TSaleController::CancelCheck()
     LastActivity = DateTimeUtils::Now();
     if (!FRList)
         return false;
+    if (!UserHasRight(&TUser::CancelCheck)) {
+        m_ui.ShowMessageDialog(QStringLiteral("Недостаточно прав для отмены чека"));
+        return false;
+    }
     try {
         if (!ReversePinPadPays())
             return false;
         for (const auto &fr : *FRList) {
             TCheck &c = *fr->Check;
-            if (openStatus(c.Status))
-                fr->CancelCheck();
+            if (!openStatus(c.Status))
+                continue;
+            if (Options->SendEGAIS() && c.SendedEGAIS && (c.CheckType == ctSale || c.CheckType == ctReturn)) {
+                // Reported back as the opposite operation; a failure keeps the sale.
+                m_ui.BeginWait(QStringLiteral("Отмена отправки данных в ЕГАИС при отмене чека"));
+                bool sent = false;
+                try {
+                    sent = SendCheckEGAIS(c, c.CheckType == ctSale);
+                } catch (...) {
+                    m_ui.EndWait();
+                    throw;
+                }
+                m_ui.EndWait();
+                if (!sent)
+                    return false;
+            }
+            fr->CancelCheck();
         }
     } catch (const std::exception &e) {
         m_ui.ShowMessageDialog(QStringLiteral("Ошибка отмены чека.\r\n") + QString::fromUtf8(e.what()));
         return false;
     }
+    m_sharedFor = nullptr;
     ShowOnTablo(QStringLiteral("ЧЕК ОТМЕНЕН"));
     FinishCheck();
     m_ui.ShowCheckInfo();
     m_ui.SetButtons();
     return true;
+}
+
+bool TSaleController::checkMarksFFD12(TFR &FR, TCheck &Check)
+{
+    if (FR.FRParams.FFDFormat != 2 || !Check.HaveMarked())
+        return true;
+    QString error;
+    m_ui.BeginWait(QStringLiteral("Проверка маркированной продукции"));
+    try {
+        Check.SendedCRPT = FR.SendCRPT(Check, !Options->FFD12ShowCheckMarkError(), error);
+    } catch (...) {
+        m_ui.EndWait();
+        throw;
+    }
+    m_ui.EndWait();
+    if (!Check.SendedCRPT) {
+        if (!m_ui.AskYesNo(QStringLiteral("Ошибка проверки марок по формату ФФД 1.2: ") + error
+                           + QStringLiteral(" \r\nЗакрыть чек с ошибкой проверки марок?")))
+            raise(QStringLiteral("Ошибка проверки марок по формату ФФД 1.2: ") + error);
+        Check.SendedCRPT = FR.SendCRPT(Check, true, error);
+    }
+    m_kassa.SaveCheck(Check, true);
+    return Check.SendedCRPT;
+}
+
+namespace {
+
+// The list takes the printing register by its place (from 1), not its number:
+// without register 2 the department register 3 is the second.
+int listPlace(const TFRList &list, const TFR *FR)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i] == FR)
+            return i + 1;
+    return 0;
+}
+
+} // namespace
+
+bool TSaleController::nonFiscalModeFor(const TFR &FR) const
+{
+    const TCheck &c = *FR.Check;
+    const int only = Options->NonFiscalModeFRNumber();
+    return Options->UseNonFiscalMode() && Options->NonFiscalMode() && (only == 0 || only == FR.FRParams.FRNumber)
+           && c.ClientContact.isEmpty() && !c.HaveAMProducts() && !(Options->SendBeerInEGAIS() && c.HaveBeer())
+           && !c.HaveMarked() && c.PayList.ElectroSumma() == Currency();
+}
+
+bool TSaleController::printNonFiscalByType(TFR &FR, bool virtualRegister)
+{
+    TCheck &c = *FR.Check;
+    const QString &header = FR.FRParams.CheckHeaderText;
+    switch (FR.FRParams.VirtualCheckType) {
+    case 0:
+        // The virtual register prints the whole sale on the printing register.
+        return virtualRegister ? FRList->PrintNonFiscalCheck(0, nfCheque, header)
+                               : FRList->PrintNonFiscalCheck(listPlace(*FRList, &FR), nfCheque, header, &c);
+    case 1:
+        return (virtualRegister ? *(*FRList)[0] : FR).PrintNonFiscalCheck(c, nfCheque, header);
+    default:
+        return true;
+    }
+}
+
+bool TSaleController::printByKind(TFR &FR)
+{
+    TCheck &c = *FR.Check;
+    const TFR *department = FRList->GetFRonNumber(3);
+    if (Options->UseNonFiscalCheck && department && department->Check->RowsCount() > 0) {
+        if (FR.FRParams.FRNumber == 3)
+            return FRList->PrintNonFiscalCheck(listPlace(*FRList, &FR), nfCheque, FR.FRParams.CheckHeaderText);
+        c.Print = false;
+        c.ClientContact = Options->NonFiscalCheckUserAdres;
+        return PrintCheckBySNO(FR);
+    }
+    if (FR.FRParams.FRType == frATOL && !c.ClientContact.isEmpty())
+        c.Print = m_ui.AskYesNo(QStringLiteral("Чек будет отправлен в электронном виде. Печатать бумажную копию чека?"));
+    if (FR.FRParams.FRType == frVirtual)
+        return printNonFiscalByType(FR, true);
+    if (!FR.FRParams.isFiscalPrinter())
+        return printNonFiscalByType(FR, false);
+    if (nonFiscalModeFor(FR))
+        return FR.PrintNonFiscalCheck(c, nfCheque, FR.FRParams.CheckHeaderText);
+    return PrintCheckBySNO(FR);
+}
+
+void TSaleController::printQRSlip(TFR &FR, TCheck &Check)
+{
+    if (!Options->UseEGAIS() || !Options->PrintAlcoSlip() || !Options->SendEGAIS() || Check.CheckType != ctSale
+        || !Check.SendedEGAIS || !Check.HaveAMProducts() || !Options->UseFR())
+        return;
+    if (Check.url.isEmpty() && !Check.Response.isEmpty()) {
+        // A receipt read back from the database has the link only in the stored reply.
+        QString url, sign;
+        TKassaXMLDataModule::GetCheckResult(Check.Response, url, sign);
+        Check.url = url.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        Check.sign = sign;
+    }
+    m_ui.BeginWait(QStringLiteral("Печать QR-кода"));
+    QString error;
+    bool ok = false;
+    try {
+        ok = FR.PrintQR(Check, false);
+        if (!ok)
+            error = FR.GetLastError();
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    m_ui.EndWait();
+    if (ok)
+        Check.QRPrinted = true;
+    else
+        m_ui.ShowMessageDialog(
+            QStringLiteral("Ошибка печати квитанции ЕГАИС. Вы можете повторить печать из Архива операций.\r\n") + error);
+}
+
+void TSaleController::PreCheck()
+{
+    if (FRList && Options->KassaMode() == kmHoReCa)
+        FRList->PrintNonFiscalCheck(0, nfPreCheque, QString());
+}
+
+void TSaleController::ServiceCheck()
+{
+    const int printer = Options->ServiceDocPrinter();
+    if (!FRList || Options->KassaMode() != kmHoReCa || printer <= 0)
+        return;
+    if (const int place = listPlace(*FRList, FRList->GetFRonNumber(printer))) {
+        SetCheckCashier(*(*FRList)[place - 1]);
+        FRList->PrintNonFiscalCheck(place, nfKitchen, QString());
+    }
+}
+
+bool TSaleController::CanPrintDeferred(const TCheck &Check)
+{
+    return !Check.PrintIntent;
+}
+
+bool TSaleController::ResolveDeferredIntent(TFR &FR, TCheck &Check)
+{
+    if (!Check.PrintIntent)
+        return true;
+    // Raises when the register cannot be asked: then nothing is printed.
+    FR.UpdateFRStatus(true);
+    if (!resolvePrintIntent(FR, Check))
+        return true;   // not registered (or only a finished part): the rest may print
+    finishPrinted(FR, Check);
+    return false;
 }

@@ -53,6 +53,11 @@ bool TSaleEGAISPorts::LoadProduct(const QString &AlcCode, TEGAISProduct &Product
     return m_egais->LoadProduct(AlcCode, Product);
 }
 
+void TSaleEGAISPorts::SetMarkStatus(const QString &AM, int Status)
+{
+    m_egais->SetMarkStatus(AM, TMarkStatus(Status));
+}
+
 bool TSaleEGAISPorts::ValidateAM(const QString &AM, QString &CheckData)
 {
     return m_arhiv->ValidateAM(AM, CheckData);
@@ -63,4 +68,9 @@ void TSaleEGAISPorts::AddCheckMarksToArhiv(const TCheck &Check, bool WriteOff)
     // A sale and an opening write the marks off; a return gives them back.
     const bool remove = !WriteOff && Check.CheckType == ctReturn;
     m_arhiv->AddCheckMarksToArhiv(ptAlcohol, Check, remove);
+}
+
+void TSaleEGAISPorts::MoveCheckMarks(const TCheck &Check, bool Remove)
+{
+    m_arhiv->AddCheckMarksToArhiv(ptAlcohol, Check, Remove);
 }

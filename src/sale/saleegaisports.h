@@ -24,9 +24,11 @@ public:
     bool isMarkInNewTTN(const QString &FSRARID, const QString &AM) override;
     double GetProductRestInLitres(const QString &FSRARID, const QString &AlcCode, int Register) override;
     bool LoadProduct(const QString &AlcCode, TEGAISProduct &Product) override;
+    void SetMarkStatus(const QString &AM, int Status) override;
 
     bool ValidateAM(const QString &AM, QString &CheckData) override;
     void AddCheckMarksToArhiv(const TCheck &Check, bool WriteOff) override;
+    void MoveCheckMarks(const TCheck &Check, bool Remove) override;
 
 private:
     std::unique_ptr<TDBEGAISDataModule> m_egais;
@@ -43,4 +45,5 @@ public:
         return false;
     }
     void AddCheckMarksToArhiv(const TCheck &, bool) override {}
+    void MoveCheckMarks(const TCheck &, bool) override {}
 };

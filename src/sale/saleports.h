@@ -20,6 +20,8 @@ public:
     // Register 0: both EGAIS registers.
     virtual double GetProductRestInLitres(const QString &FSRARID, const QString &AlcCode, int Register) = 0;
     virtual bool LoadProduct(const QString &AlcCode, TEGAISProduct &Product) = 0;
+    // ---- EGAIS cheques (salecontrolleregais.cpp): 1 sold, 0 on stock.
+    virtual void SetMarkStatus(const QString &AM, int Status) = 0;
 };
 
 // What the sale needs of the archive of sold marks.
@@ -29,4 +31,7 @@ public:
     // False when the mark was sold before; CheckData then names that sale.
     virtual bool ValidateAM(const QString &AM, QString &CheckData) = 0;
     virtual void AddCheckMarksToArhiv(const TCheck &Check, bool WriteOff) = 0;
+    // ---- EGAIS cheques (salecontrolleregais.cpp): the receipt's alcohol
+    // marks go in as sold, or out again (a return, or a sale taken back).
+    virtual void MoveCheckMarks(const TCheck &Check, bool Remove) = 0;
 };

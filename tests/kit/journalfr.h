@@ -20,6 +20,7 @@ public:
     JournalFR(int FRNum, QString journal)
         : TNonFR(FRNum), m_path(std::move(journal))
     {
+        FRParams.FRType = frATOL;   // registers fiscally, as a device would
     }
 
     int Shift = 1;
@@ -70,6 +71,34 @@ public:
     }
 
     void OpenDrawer() override { ++Drawers; }
+
+    // ---- the EGAIS slip, non-fiscal printouts and the marking-code check
+    int QRs = 0;
+    bool QRFails = false;
+    int NonFiscal = 0;
+    // The fiscal drive's answer on marking codes: (ignore errors, error text).
+    std::function<bool(bool, QString &)> CRPT;
+    QString LastQRUrl;
+    // As the drivers: no slip without the cheque's link.
+    bool PrintQR(TCheck &c, bool) override
+    {
+        if (QRFails || c.url.isEmpty())
+            return false;
+        ++QRs;
+        LastQRUrl = c.url;
+        return true;
+    }
+    bool PrintNonFiscalCheck(TCheck &, TNonFiscalChequeType, const QString &) override
+    {
+        ++NonFiscal;
+        return true;
+    }
+    bool PrintString(const QString &, bool) override
+    {
+        ++NonFiscal;
+        return true;
+    }
+    bool SendCRPT(TCheck &, bool ignore, QString &error) override { return !CRPT || CRPT(ignore, error); }
 
 private:
     QString m_path;

@@ -1,75 +1,17 @@
-#include "saletestkit.h"
+#include "closetestkit.h"
 
 #include "kit/crashtrial.h"
-#include "kit/journalfr.h"
-#include "kit/tempdir.h"
 
+#include <QSet>
 #include <csignal>
+#include <cstdio>
+#include <random>
 #include <unistd.h>
 
 using catalogtest::money;
 using namespace saletest;
 
 namespace {
-
-const QString EanA = "4600000000011";
-const QString EanB = "4600000000028";
-
-class CloseTest : public SaleTest {
-protected:
-    void SetUp() override
-    {
-        SaleTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Options->SetUseChange(false);
-        useJournal();
-    }
-    void useJournal()
-    {
-        const QString path = journal.filePath("fn.journal");
-        sale->FRFactory = [this, path](int n) {
-            auto fr = std::make_unique<kit::JournalFR>(n, path);
-            fr->FRParams.SNO = registerSNO;
-            fr->Over24 = over24;
-            fr->Refuse = refuse;
-            return fr;
-        };
-    }
-    kit::JournalFR &fr() { return static_cast<kit::JournalFR &>(*(*sale->FRList)[0]); }
-    QStringList entries() const { return kit::JournalFR::ReadJournal(journal.filePath("fn.journal")); }
-    void pay(int method, const char *sum) { sale->FRList->PayList.AddPay(method, money(sum), -1); }
-    // The restart of the program: a new controller over the same files.
-    void restart()
-    {
-        sale = std::make_unique<TSaleController>(ui, *kassa);
-        sale->SetEGAIS(&egais);
-        sale->SetEGAISData(&fake);
-        sale->SetMarkArhiv(&fake);
-        sale->SetBackData(&back);
-        useJournal();
-        start();
-    }
-    std::vector<int> stored(TCheckStatus s)
-    {
-        std::vector<int> cods;
-        db::Query q = kassa->GetCheckListQuery(TFRSerial(), 0, s, false);
-        while (q.next())
-            cods.push_back(q["Cod"].toInt());
-        return cods;
-    }
-    std::unique_ptr<TCheck> load(int cod)
-    {
-        auto c = std::make_unique<TCheck>();
-        EXPECT_TRUE(kassa->LoadCheck(cod, *c, "111", false));
-        return c;
-    }
-
-    kit::TempDir journal;
-    int8_t registerSNO = -1;
-    bool over24 = false;
-    std::function<bool(const TCheck &)> refuse;
-};
 
 TEST_P(CloseTest, PaidSaleIsPrintedOnceStoredDoneAndTheNextNumberFollows)
 {
@@ -92,7 +34,7 @@ TEST_P(CloseTest, PaidSaleIsPrintedOnceStoredDoneAndTheNextNumberFollows)
     const auto c = load(done[0]);
     EXPECT_TRUE(c->FRPrinted);
     EXPECT_FALSE(c->PrintIntent);
-    EXPECT_EQ(c->Effects, 3);
+    EXPECT_EQ(c->Effects, AllCloseEffects);
     EXPECT_EQ(c->RowsCount(), 1);
     EXPECT_EQ(c->PayList.Summa(), money("1000.00"));
     EXPECT_EQ(Options->LastCheckNumber(), 1);
@@ -197,6 +139,11 @@ TEST_P(CloseTest, AFailedSecondPartKeepsTheSaleOpenAndIsNotPaidStoredOrRepeated)
     ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
     EXPECT_EQ(entries(), (QStringList{"JRN-1;1;1;100.00;0", "JRN-1;1;2;60.00;2"}));
     EXPECT_EQ(stored(csDone).size(), 2u);
+    // The second try keeps the shares: no change appears that was never given.
+    for (int cod : stored(csDone)) {
+        const auto c = load(cod);
+        EXPECT_EQ(c->PayList.CashSumma(), c->Summa());
+    }
 }
 
 TEST_P(CloseTest, AShiftOverADayIsRefusedAndTheReceiptStaysOpen)
@@ -311,7 +258,7 @@ TEST_P(CloseTest, AProcessKilledAtEveryStepIsResumedAtTheNextStart)
     registerSNO = 0;
     sale.reset();
     for (const bool split : {false, true}) {
-        for (const char *at : {"intent", "printed", "done", "marks", "numbers", "effects"}) {
+        for (const char *at : {"intent", "printed", "done", "opening", "marks", "numbers", "rests", "qr", "effects"}) {
             SCOPED_TRACE(std::string(at) + (split ? " split" : ""));
             QFile::remove(journal.filePath("fn.journal"));
             kassa->KassaDatabase.exec(QStringLiteral("delete from CheckData"));
@@ -342,7 +289,7 @@ TEST_P(CloseTest, AProcessKilledAtEveryStepIsResumedAtTheNextStart)
             int rows = 0;
             for (int cod : done) {
                 const auto c = load(cod);
-                EXPECT_EQ(c->Effects, 3);
+                EXPECT_EQ(c->Effects, AllCloseEffects);
                 EXPECT_FALSE(c->PrintIntent);
                 EXPECT_EQ(c->PayList.CashSumma(), c->Summa());
                 cash += c->PayList.CashSumma();
@@ -361,6 +308,110 @@ TEST_P(CloseTest, AProcessKilledAtEveryStepIsResumedAtTheNextStart)
     }
 }
 
+// Sells receipts one after another, plain and split by tax system, until it is
+// killed; every start first finishes what the last kill cut off. The first
+// closed sale writes a byte to ready.
+void sellUntilKilled(const QString &journal, int ready)
+{
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(false);
+    TInstalledKassaCheckStore store(&kassa);
+    ScriptedUI ui;
+    FakeEGAIS fake;
+    TSaleController sale(ui, kassa);
+    sale.SetEGAISData(&fake);
+    sale.SetMarkArhiv(&fake);
+    sale.FRFactory = [journal](int n) {
+        auto fr = std::make_unique<kit::JournalFR>(n, journal);
+        fr->FRParams.SNO = 0;
+        return fr;
+    };
+    sale.StartKassa();
+    if (!sale.FRList)
+        return;
+    bool told = false;
+    for (int n = 0;; ++n) {
+        if (sale.FRList->Closed)
+            sale.NewCheck(false, 0);
+        if (sale.FRList->RowsCount() == 0) {
+            sale.onReceiveData(EanA);
+            if (n % 2)
+                sale.onReceiveData(EanB);
+        }
+        const Currency due = sale.FRList->Summa() - sale.FRList->PayList.Summa();
+        if (due > Currency())
+            sale.FRList->PayList.AddPay(PayMethodCash, due, -1);
+        if (!sale.CloseCheck(false))
+            return;
+        if (!told) {
+            const char c = 1;
+            (void)!write(ready, &c, 1);
+            told = true;
+        }
+    }
+}
+
+// Killed from outside at random moments over many receipts (the seed is
+// printed; MIRVALT_KILL_SEED repeats a run): every registered receipt is
+// stored done once with all its effects, none is registered twice, none lost.
+TEST_P(CloseTest, RandomKillsOverManyReceiptsLoseNothingAndRegisterNothingTwice)
+{
+    goods("Хлеб", EanA, "100.00", [](TProduct &p) { p.SNO = 0; });
+    goods("Пиво", EanB, "60.00", [](TProduct &p) { p.SNO = 2; });
+    registerSNO = 0;
+    sale.reset();
+    const QByteArray given = qgetenv("MIRVALT_KILL_SEED");
+    const unsigned seed = given.isEmpty() ? std::random_device{}() : given.toUInt();
+    std::printf("kill seed %u (MIRVALT_KILL_SEED=%u repeats this run)\n", seed, seed);
+    RecordProperty("kill_seed", std::to_string(seed));
+    SCOPED_TRACE("kill seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pause(0, 60000);
+    const QString path = journal.filePath("fn.journal");
+    for (int round = 0; round < 12; ++round) {
+        const kit::CrashTrial run =
+            kit::KillChildAfter([&](int ready) { sellUntilKilled(path, ready); }, useconds_t(pause(random)));
+        ASSERT_TRUE(run.started) << "round " << round;
+        ASSERT_TRUE(run.killed) << "round " << round;
+    }
+    settings->reopen();
+    Options->SetUseChange(false);
+    restart();
+    if (!sale->FRList->Closed && sale->FRList->RowsCount() > 0) {
+        const Currency due = sale->FRList->Summa() - sale->FRList->PayList.Summa();
+        if (due > Currency())
+            sale->FRList->PayList.AddPay(PayMethodCash, due, -1);
+        ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
+    }
+
+    const QStringList journalled = entries();
+    ASSERT_GE(journalled.size(), 12);
+    QSet<QString> seen;
+    for (const QString &e : journalled) {
+        const QString key = e.section(';', 0, 2);
+        EXPECT_FALSE(seen.contains(key)) << "registered twice: " << e.toStdString();
+        seen.insert(key);
+    }
+    QStringList storedDone;
+    for (int cod : stored(csDone)) {
+        const auto c = load(cod);
+        if (c->RowsCount() == 0)
+            continue;
+        EXPECT_EQ(c->Effects, AllCloseEffects) << c->DocNumber;
+        EXPECT_FALSE(c->PrintIntent);
+        EXPECT_EQ(c->PayList.CashSumma(), c->Summa());
+        storedDone << c->FRSerialNumber + ";" + QString::number(c->Smena) + ";" + QString::number(c->DocNumber) + ";"
+                          + c->Summa().toString(2) + ";" + QString::number(c->SNO);
+    }
+    storedDone.sort();
+    QStringList expected = journalled;
+    expected.sort();
+    EXPECT_EQ(storedDone, expected);
+    for (int cod : stored(csNew))
+        EXPECT_EQ(load(cod)->RowsCount(), 0);
+    EXPECT_EQ(Options->LastCheckNumber(), int(journalled.size()));
+}
+
 } // namespace
 
-MIRVALT_SALE_TEST_SUITE(CloseTest);
+MIRVALT_DB_TEST_SUITE(CloseTest);

@@ -204,6 +204,19 @@ public:
         data = sold.value(am);
         return !sold.contains(am);
     }
+    // ---- EGAIS cheques
+    QHash<QString, int> markStatus;
+    void SetMarkStatus(const QString &am, int status) override { markStatus[am] = status; }
+    void MoveCheckMarks(const TCheck &c, bool remove) override
+    {
+        for (const auto &r : c.Rows)
+            if (!r->Deleted && !r->AM.isEmpty()) {
+                if (remove)
+                    sold.remove(r->AM);
+                else
+                    sold.insert(r->AM, QString::number(c.Smena) + "-" + QString::number(c.DocNumber));
+            }
+    }
     void AddCheckMarksToArhiv(const TCheck &c, bool) override
     {
         archivedChecks.push_back(int(c.DocNumber));

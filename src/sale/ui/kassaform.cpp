@@ -2,6 +2,7 @@
 
 #include "sale/saleegaisports.h"
 
+#include "backoffice/dbbackdatamodule.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "catalog/ui/kassaspravform.h"
@@ -12,6 +13,7 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
+#include "egais/egais.h"
 #include "fiscal/scanerthread.h"
 #include "fiscal/ui/scalesform.h"
 #include "sale/salecontroller.h"
@@ -71,6 +73,11 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     Log().Info(QStringLiteral("Вход в кассу"), QStringLiteral("KassaForm"));
     Options->KassaFormShowed = true;
     m_sale = std::make_unique<TSaleController>(*this, kassa);
+    // ---- closing: EGAIS cheques through the program's facade, stock movements
+    m_back = std::make_unique<TDBBackDataModule>();
+    m_sale->SetBackData(m_back.get());
+    if (KASSAEGAIS)
+        m_sale->SetEGAIS(KASSAEGAIS);
     if (OpenEGAISDatabases) {
         try {
             m_egaisPorts = std::make_unique<TSaleEGAISPorts>();

@@ -11,6 +11,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
+class TDBBackDataModule;
 class TDBKassaDataModule;
 class TKassaFormBaseFrame;
 class TKassaFormFaceBaseFrame;
@@ -148,6 +149,8 @@ private:
     // Before the controller, so it outlives the controller's pointers to it.
     std::unique_ptr<TSaleEGAISPorts> m_egaisPorts;
     std::unique_ptr<class TUnavailableMarkArhiv> m_unavailableArhiv;
+    // ---- closing (salecontrollerclose.cpp): the stock that closed receipts move.
+    std::unique_ptr<TDBBackDataModule> m_back;
     std::unique_ptr<TSaleController> m_sale;
     QVBoxLayout *m_rowsLayout = nullptr;
     QVBoxLayout *m_framesLayout = nullptr;
