@@ -2,6 +2,7 @@
 
 #include "catalog/checkrow.h"
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/kassaxmldatamodule.h"
 #include "core/db/query.h"
 #include "core/db/sqlcondition.h"
 #include "core/log.h"
@@ -102,6 +103,13 @@ TKassaArhivForm::TKassaArhivForm(QWidget *parent) : TBaseForm(parent)
     FRLabel = new QLabel(QStringLiteral("ФР №"), this);
     ToolBarLayout()->addWidget(FRLabel);
     ToolBarLayout()->addWidget(FRComboBox);
+    DeleteCheckButton = new QPushButton(QStringLiteral("Удалить"), this);
+    DeleteCheckButton->setObjectName(QStringLiteral("DeleteCheckButton"));
+    DeleteCheckButton->setProperty("role", QStringLiteral("danger"));
+    AddToolBarGap();
+    AddToolBarButton(DeleteCheckButton);
+    DeleteCheckButton->hide();
+    connect(DeleteCheckButton, &QPushButton::clicked, this, [this] { DeleteCheckButtonClick(); });
 
     MainTabControl = new QStackedWidget(this);
     ClientLayout()->addWidget(MainTabControl);
@@ -121,6 +129,7 @@ TKassaArhivForm::TKassaArhivForm(QWidget *parent) : TBaseForm(parent)
     connect(SelectButton, &QPushButton::clicked, this, [this] { choose(); });
     connect(MainTabControl, &QStackedWidget::currentChanged, this, [this] { MainTabControlChange(); });
 
+    buildOperations();
     MainTabControl->setCurrentWidget(ListTabItem);
     UpdateFRSerialList();
     connect(FRComboBox, &QComboBox::currentIndexChanged, this, [this] { FRComboBoxChange(); });
@@ -164,6 +173,16 @@ void TKassaArhivForm::buildList()
     bar->addStretch();
     bar->addWidget(FilterButton);
     v->addWidget(SmenaLayout);
+    auto *actions = new QHBoxLayout;
+    actions->setContentsMargins(8, 0, 8, 4);
+    InfoButton = touchButton(QStringLiteral("Отчет о смене (F1)"), ListTabItem, 220);
+    OperationsButton = touchButton(QStringLiteral("Операции (F2)"), ListTabItem, 200);
+    actions->addWidget(InfoButton);
+    actions->addStretch();
+    actions->addWidget(OperationsButton);
+    v->addLayout(actions);
+    connect(InfoButton, &QPushButton::clicked, this, [this] { InfoButtonClick(); });
+    connect(OperationsButton, &QPushButton::clicked, this, [this] { OperationsButtonClick(); });
 
     CheckFilerPanel = new QWidget(ListTabItem);
     auto *filters = new QHBoxLayout(CheckFilerPanel);
@@ -264,15 +283,34 @@ void TKassaArhivForm::buildDetail()
     FRCheckBox = flag("Пробит на ФР");
     flags->addStretch();
     v->addLayout(flags);
+    auto *buttons = new QHBoxLayout;
+    PayListButton = touchButton(QStringLiteral("Оплаты"), CheckInfoTabItem, 160);
+    PrintQRButton = touchButton(QStringLiteral("Печать QR ЕГАИС"), CheckInfoTabItem, 200);
+    CheckLinkLabel = touchButton(QStringLiteral("Ссылка на чек"), CheckInfoTabItem, 180);
+    CheckLinkLabel->setFlat(true);
+    CheckLinkLabel->hide();
+    buttons->addWidget(PayListButton);
+    buttons->addWidget(PrintQRButton);
+    buttons->addWidget(CheckLinkLabel);
+    buttons->addStretch();
+    v->addLayout(buttons);
     QRCheckBox->setVisible(Options->UseEGAIS());
     SendedCheckBox->setVisible(Options->UseEGAIS());
-    PayListButton = touchButton(QStringLiteral("Оплаты"), CheckInfoTabItem, 160);
-    v->addWidget(PayListButton);
+    PrintQRButton->setVisible(Options->UseEGAIS());
+    connect(PrintQRButton, &QPushButton::clicked, this, [this] { PrintQRButtonClick(); });
+    connect(CheckLinkLabel, &QPushButton::clicked, this, [this] { CheckLinkLabelClick(); });
+    auto *mark = new QHBoxLayout;
     RowMarkEdit = new QLineEdit(CheckInfoTabItem);
+    RowMarkEdit->setObjectName(QStringLiteral("RowMarkEdit"));
     RowMarkEdit->setReadOnly(true);
     RowMarkEdit->setMinimumHeight(TouchButtonHeight);
     RowMarkEdit->hide();
-    v->addWidget(RowMarkEdit);
+    EditButton1 = touchButton(QStringLiteral("Копировать марку"), CheckInfoTabItem, 200);
+    EditButton1->hide();
+    mark->addWidget(RowMarkEdit, 1);
+    mark->addWidget(EditButton1);
+    v->addLayout(mark);
+    connect(EditButton1, &QPushButton::clicked, this, [this] { EditButton1Click(); });
     RowsListView = new TListView(CheckInfoTabItem);
     RowsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     RowsListView->SetCanSwipeDelete(false);
@@ -302,6 +340,7 @@ void TKassaArhivForm::buildDetail()
         const QString mark = item ? item->Data(QStringLiteral("MarkText")).toString() : QString();
         RowMarkEdit->setText(mark);
         RowMarkEdit->setVisible(!mark.isEmpty());
+        EditButton1->setVisible(!mark.isEmpty());
     };
 
     PayInfoTabItem = new QWidget;
@@ -408,6 +447,7 @@ void TKassaArhivForm::SmenaSpinBoxChange()
         }
         fSmenaNumber = n;
     }
+    updateSmenaMarks();
     FillArhiv(fSmenaNumber, fCheckStatus);
 }
 
@@ -605,8 +645,11 @@ void TKassaArhivForm::FillCheckInfo(int Cod)
     aCheck.Clear();
     if (!DBKassaDataModule->LoadCheck(Cod, aCheck, QStringLiteral("111"), false))
         return;
+    if (!aCheck.Response.isEmpty())
+        TKassaXMLDataModule::GetCheckResult(aCheck.Response, aCheck.url, aCheck.sign);
     RowMarkEdit->clear();
     RowMarkEdit->hide();
+    EditButton1->hide();
     if (aCheck.CheckType == ctOpenSession || aCheck.CheckType == ctCloseSession)
         return;
     int live = 0;
@@ -628,6 +671,12 @@ void TKassaArhivForm::FillCheckInfo(int Cod)
     SendedCheckBox->setChecked(aCheck.SendedEGAIS);
     SendedCRPTCheckBox->setChecked(aCheck.SendedCRPT);
     FRCheckBox->setChecked(aCheck.FRPrinted);
+    CheckLinkLabel->setVisible(!aCheck.Response.isEmpty());
+    bool paid = false;
+    for (const auto &pay : aCheck.PayList)
+        paid = paid || pay->Paid;
+    DeleteCheckButton->setVisible(!aCheck.SendedEGAIS && !aCheck.SendedCRPT && !paid &&
+                                  (aCheck.CheckType == ctOpenBottle || aCheck.Status == csLayOff));
 
     RowsListView->Items().Clear();
     TListViewItem *header = RowsListView->Items().Add();
@@ -681,6 +730,10 @@ void TKassaArhivForm::MainTabControlChange()
     SmenaLayout->setVisible(list);
     FRComboBox->setVisible(list);
     FRLabel->setVisible(list);
+    if (MainTabControl->currentWidget() != CheckInfoTabItem)
+        DeleteCheckButton->hide();
+    if (!list && OperationsMultiView)
+        OperationsMultiView->hide();
 }
 
 void TKassaArhivForm::BackButtonClick()
@@ -734,7 +787,9 @@ void TKassaArhivForm::selectStep(int step)
 void TKassaArhivForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)
 {
     const bool list = MainTabControl->currentWidget() == ListTabItem;
-    if (Key == 27 || Key == 137) {
+    if ((Key == 27 || Key == 137) && OperationsMultiView->isVisible()) {
+        OperationsMultiView->hide();
+    } else if (Key == 27 || Key == 137) {
         BackButtonClick();
     } else if (list) {
         const int count = ArhivListView->ItemCount();
@@ -751,6 +806,8 @@ void TKassaArhivForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
         case 40: selectStep(1); break;
         case 36: if (count >= 2) ArhivListView->SetItemIndex(0); break;
         case 35: if (count >= 2) ArhivListView->SetItemIndex(count - 1); break;
+        case 112: if (!inChoise) InfoButtonClick(); break;
+        case 113: if (!inChoise) OperationsButtonClick(); break;
         case 117: DateFilterButtonClick(); break;
         case 116: if (SmenaLayout->isVisible()) SmenaVKButtonClick(); break;
         case 37: if (fSmenaNumber > 0) SetSmenaNumber(fSmenaNumber - 1); break;
@@ -776,6 +833,8 @@ bool TKassaArhivForm::GetCheck(TCheck &Check, TCheckStatus Status, int PayMethod
     MainTabControl->setCurrentWidget(ListTabItem);
     inChoise = true;
     BottomPanel->show();
+    InfoButton->hide();
+    OperationsButton->hide();
     fCheckStatus = Status;
     fPayMethod = PayMethod;
     if (Status == csLayOff) {
