@@ -14,6 +14,7 @@
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
@@ -23,6 +24,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,12 +60,56 @@ const TArhivColours &Colours()
 {
     static const TArhivColours light{QColor(0xC0, 0x00, 0x00), QColor(0x5F, 0x5F, 0x5F), QColor(0x00, 0x70, 0x00),
                                      QColor(0x00, 0x6F, 0x73), QColor(0x00, 0x00, 0xFF)};
-    static const TArhivColours dark{QColor(0xFF, 0x00, 0x00), QColor(0xA9, 0xA9, 0xA9), QColor(0x4C, 0xC0, 0x4C),
+    static const TArhivColours dark{QColor(0xFF, 0x7A, 0x7A), QColor(0xA9, 0xA9, 0xA9), QColor(0x4C, 0xC0, 0x4C),
                                     QColor(0x00, 0xFF, 0xFF), QColor(0x7C, 0xA8, 0xFF)};
     return Options && Options->KassaClassicStyle() ? light : dark;
 }
 
 constexpr int ItemHeight = 80;
+
+// The lists' pictures by index: 0 done (sent, printed), 1 not printed, 9 a
+// deleted row; the other places are empty.
+QList<QIcon> ArhivImages()
+{
+    auto draw = [](const std::function<void(QPainter &)> &paint) {
+        QPixmap pixmap(48, 48);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p);
+        return QIcon(pixmap);
+    };
+    QList<QIcon> images(10);
+    images[0] = draw([](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1A, 0x9F, 0x1A));
+        p.drawEllipse(QRectF(2, 2, 44, 44));
+        p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(13, 25), QPointF(21, 33), QPointF(35, 16)}));
+    });
+    auto cross = [](QColor colour) {
+        return [colour](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(QRectF(2, 2, 44, 44));
+            p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(15, 15), QPointF(33, 33));
+            p.drawLine(QPointF(33, 15), QPointF(15, 33));
+        };
+    };
+    images[1] = draw(cross(QColor(0xD0, 0x20, 0x20)));
+    images[9] = draw(cross(QColor(0x80, 0x80, 0x80)));
+    return images;
+}
+
+void addImage(TListItemAppearance &a, const char *name, double x, double y, bool trailing)
+{
+    TListItemImage *i = a.AddImage(QString::fromLatin1(name));
+    i->Width = 24;
+    i->Height = 24;
+    i->PlaceOffset = QPointF(x, y);
+    i->Align = trailing ? TListItemAlign::Trailing : TListItemAlign::Leading;
+}
 
 QString money(double value)
 {
@@ -218,6 +266,7 @@ void TKassaArhivForm::buildList()
     ArhivListView->setObjectName(QStringLiteral("ArhivListView"));
     ArhivListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     ArhivListView->SetCanSwipeDelete(false);
+    ArhivListView->SetImages(ArhivImages());
     setRowAppearance();
     v->addWidget(ArhivListView, 1);
     MainTabControl->addWidget(ListTabItem);
@@ -331,9 +380,11 @@ void TKassaArhivForm::buildDetail()
         text("DepartmentText", 260, 500, 36, false);
         text("Text6", 260, -130, 6, true);
         text("PriceText", 120, -8, 6, true);
+        addImage(a, "DeletedImage", 10, 38, false);
         a.SetItemHeight(70);
         a.SetHeaderHeight(48);
     }
+    RowsListView->SetImages(ArhivImages());
     v->addWidget(RowsListView, 1);
     MainTabControl->addWidget(CheckInfoTabItem);
     RowsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
@@ -387,6 +438,8 @@ void TKassaArhivForm::setRowAppearance()
     text("SummaText", 340, -8, 4, true);
     text("FRStatusText", 240, -8, 28, true);
     text("EGAISStatusText", 240, -8, 52, true);
+    addImage(a, "FRStatusImage", -252, 28, true);
+    addImage(a, "EGAISStatusImage", -252, 52, true);
     a.SetItemHeight(ItemHeight);
     a.SetHeaderHeight(48);
 }
@@ -595,13 +648,17 @@ void TKassaArhivForm::AddNextCheck()
                 if (!rrn.isEmpty())
                     item->SetData(QStringLiteral("RRNText"), QStringLiteral("RRN=") + rrn);
             }
-            if (q["Sended"].toBool())
+            if (q["Sended"].toBool()) {
                 item->SetData(QStringLiteral("EGAISStatusText"), QStringLiteral("Отправлен в ЕГАИС"));
+                item->SetData(QStringLiteral("EGAISStatusImage"), 0);
+            }
             if (type != ctOpenBottle) {
                 item->SetData(QStringLiteral("SummaText"), money(q["Summa"].toDouble()) + QStringLiteral(" / cтрок: ") +
                                                                q["RowsCount"].toString());
-                item->SetData(QStringLiteral("FRStatusText"), q["FRPrinted"].toBool() ? QStringLiteral("Пробит на ФР")
-                                                                                      : QStringLiteral("НЕ пробит на ФР"));
+                const bool printed = q["FRPrinted"].toBool();
+                item->SetData(QStringLiteral("FRStatusText"),
+                              printed ? QStringLiteral("Пробит на ФР") : QStringLiteral("НЕ пробит на ФР"));
+                item->SetData(QStringLiteral("FRStatusImage"), printed ? 0 : 1);
             }
         }
     }
@@ -699,6 +756,7 @@ void TKassaArhivForm::FillCheckInfo(int Cod)
         item->SetData(QStringLiteral("Text6"), detail + QStringLiteral(" ="));
         if (row.Deleted) {
             item->SetData(QStringLiteral("Deleted"), true);
+            item->SetData(QStringLiteral("DeletedImage"), 9);
             if (auto *t = item->Find<TListItemText>(QStringLiteral("NameText")))
                 t->TextColor = Colours().grey;
         }

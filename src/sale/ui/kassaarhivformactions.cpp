@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -87,19 +89,31 @@ std::function<void(const QString &)> TKassaArhivForm::OpenLink = OpenURL;
 
 void TKassaArhivForm::buildOperations()
 {
-    OperationsMultiView = new QWidget(this);
+    auto *drawer = new QFrame(this);
+    drawer->setFrameShape(QFrame::StyledPanel);
+    OperationsMultiView = drawer;
     OperationsMultiView->setObjectName(QStringLiteral("OperationsMultiView"));
-    OperationsMultiView->setAutoFillBackground(true);
     auto *outer = new QVBoxLayout(OperationsMultiView);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(OperationsMultiView);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
     auto *v = new QVBoxLayout(content);
     v->setContentsMargins(12, 8, 12, 8);
-    auto group = [&](const char *title) {
-        auto *label = new QLabel(QString::fromUtf8(title), content);
+    // Everything sits on the scroll area, which carries the style's background.
+    auto *head = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("Операции"), content);
+    SetTextRole(title, TTextRole::Title);
+    auto *close = new QPushButton(QStringLiteral("Закрыть"), content);
+    close->setMinimumSize(120, TouchButtonHeight);
+    connect(close, &QPushButton::clicked, OperationsMultiView, &QWidget::hide);
+    head->addWidget(title, 1);
+    head->addWidget(close);
+    v->addLayout(head);
+    auto group = [&](const char *text) {
+        auto *label = new QLabel(QString::fromUtf8(text), content);
         SetTextRole(label, TTextRole::Title);
         v->addWidget(label);
     };
@@ -146,7 +160,7 @@ void TKassaArhivForm::placeOperations()
     if (!OperationsMultiView)
         return;
     const int top = MainTabControl->mapTo(this, QPoint(0, 0)).y();
-    const int w = qMin(width(), qMax(460, width() / 3));
+    const int w = qMin(width(), qMax(620, width() * 2 / 5));
     OperationsMultiView->setGeometry(width() - w, top, w, height() - top);
 }
 

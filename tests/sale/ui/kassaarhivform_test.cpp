@@ -17,6 +17,7 @@
 #include "kit/tempdir.h"
 #include "services/exchangedatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -142,6 +143,11 @@ protected:
         }
         return out;
     }
+    int image(int row, const QString &name) const
+    {
+        auto *i = form->ArhivListView->Items().Item(row)->Find<TListItemImage>(name);
+        return i ? i->ImageIndex : -100;
+    }
     QString text(int row, const QString &name) const
     {
         auto *t = form->ArhivListView->Items().Item(row)->Find<TListItemText>(name);
@@ -176,17 +182,21 @@ TEST_P(ArhivTest, AShiftListsOneHeaderAndItsDocuments)
     EXPECT_EQ(text(3, "StatusText"), "Закрыт");
     EXPECT_EQ(text(3, "SummaText"), "150.00 / cтрок: 1");
     EXPECT_EQ(text(3, "FRStatusText"), "Пробит на ФР");
+    EXPECT_EQ(image(3, "FRStatusImage"), 0);
+    EXPECT_EQ(image(3, "EGAISStatusImage"), -1);   // not sent
     EXPECT_EQ(text(2, "RRNText"), "RRN=RRN42");
     EXPECT_EQ(text(2, "DateText"), "12.03.24 09:02:00");
 
     form->SetSmenaNumber(11);
     EXPECT_EQ(texts("StatusText"), QStringList({"Смена: 11", "Закрыт", "Закрыт", "Обслуживание", "Отложен"}));
     EXPECT_EQ(text(3, "PayTypeText"), "Стол № 7");
+    EXPECT_EQ(image(4, "FRStatusImage"), 1);   // the deferred receipt is not printed
     EXPECT_EQ(text(2, "TypeText"), "Вскрытие тары");
     EXPECT_EQ(text(2, "SummaText"), "");
     const QColor returnColour = form->ArhivListView->Items().Item(1)->Find<TListItemText>("TypeText")->TextColor;
-    EXPECT_GE(returnColour.red(), 0xC0);   // the style's red
-    EXPECT_EQ(returnColour.green(), 0);
+    EXPECT_GE(returnColour.red(), 0xC0);   // the style's red, readable on its list
+    EXPECT_GE(returnColour.red() - returnColour.green(), 0x80);
+    EXPECT_EQ(returnColour.green(), returnColour.blue());
 }
 
 TEST_P(ArhivTest, NumberFilterIsAValueAndCutToItsDigits)
@@ -501,6 +511,8 @@ TEST_P(ArhivTest, QRSlipOfASentReceiptAndItsLink)
     kassa->KassaDatabase.exec("update CheckData set Sended = CAST(1 as BOOL), Response = :R where Cod = :C",
                               {{"R", "<A><url>" + url + "</url><sign>AB12</sign></A>"}, {"C", mixed}});
     open()->SetSmenaNumber(12);
+    EXPECT_EQ(text(3, "EGAISStatusText"), "Отправлен в ЕГАИС");
+    EXPECT_EQ(image(3, "EGAISStatusImage"), 0);
 
     {
         ScriptedInteraction ui({ScriptedInteraction::message("Этот чек не отправлен в ЕГАИС!")});
