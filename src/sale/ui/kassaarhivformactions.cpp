@@ -322,7 +322,8 @@ void printOnFR(const std::function<std::unique_ptr<TFR>(int)> &factory,
         std::unique_ptr<TFR> fr = factory(1);
         fr->Connect();
         try {
-            fr->PrintString(text(fr->FRParams.RibbonWidth), false);
+            if (!fr->PrintString(text(fr->FRParams.RibbonWidth), false))
+                UserInteraction().Message(QStringLiteral("Ошибка печати отчета:") + fr->GetLastError());
             fr->PrintHeader();
         } catch (...) {
             fr->DisConnect();

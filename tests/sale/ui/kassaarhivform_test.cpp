@@ -600,6 +600,17 @@ TEST_P(ArhivTest, ShiftReportOnPaperAndOnTheRegister)
     }
     ASSERT_EQ(calls, QStringList({"PrintString", "PrintHeader"}));
     EXPECT_EQ(printed[0], kassa->CreateProductReportText({"FR1", "FN1"}, 12, 36));
+    TKassaArhivForm::FRFactory = [&](int) {
+        auto fr = std::make_unique<KeptFR>(&calls, &printed);
+        fr->PrintStringResult = false;   // out of paper
+        return fr;
+    };
+    {
+        ScriptedInteraction ui({ScriptedInteraction::choose("Выберите вариант отчета", "Сводный. Печать на фискальном регистраторе"),
+                                ScriptedInteraction::message("Ошибка печати отчета:")});
+        form->InfoButton->click();
+    }
+    EXPECT_EQ(printed[0], kassa->CreateZReportText({"FR1", "FN1"}, 12, 36));
     TKassaArhivForm::FRFactory = [](int) -> std::unique_ptr<TFR> { throw std::runtime_error("Порт занят"); };
     ScriptedInteraction ui({ScriptedInteraction::choose("Выберите вариант отчета", "Сводный. Печать на фискальном регистраторе"),
                             ScriptedInteraction::message("Ошибка печати отчета:Порт занят")});
