@@ -38,6 +38,7 @@ void TExchangeDataModule::ExportCSV(const TFRSerial &Serial, int Smena, const QS
 
 void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int Smena)
 {
-    offer(QStringLiteral("MakeZReportExchange %1 %2 channel %3").arg(serialText(Serial)).arg(Smena).arg(Channel),
+    offer(QStringLiteral("MakeZReportExchange %1 %2 channel %3").arg(serialText(Serial)).arg(Smena).arg(Channel) +
+              (KeepZFile ? QStringLiteral(" keep") : QString()),
           "Выгрузка данных в ОФИС недоступна");
 }

@@ -19,6 +19,9 @@ public:
     void MakeZReportExchange(const TFRSerial &Serial, int Smena);
     // Exchange channel 1 or 2 whose parameters the next call uses.
     int Channel = 1;
+    // For this module's runs the channel's file is never rewritten, so a
+    // range of shifts adds up in one file.
+    bool KeepZFile = false;
 
     // Tests: receives the routine's name and its arguments joined by " ".
     static std::function<void(const QString &call)> TestHook;

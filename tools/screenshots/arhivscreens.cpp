@@ -1,5 +1,5 @@
-// The archive of operations (list, receipt, payments, picker) and the update
-// bar in its states.
+// The archive of operations (list, receipt, payments, operations drawer,
+// picker) and the update bar in its states.
 #include "screenregistry.h"
 
 #include "catalog/check.h"
@@ -28,6 +28,7 @@ void settle()
 
 struct ArhivData {
     int mixed = 0;
+    int layOff = 0;
 };
 
 void storeReceipts(ArhivData &data)
@@ -62,9 +63,22 @@ void storeReceipts(ArhivData &data)
     store(0, ctOpenSession, csDone, 0, false);
     data.mixed = store(1, ctSale, csDone, 5, true);
     store(2, ctReturn, csDone, 9, false);
-    store(3, ctSale, csLayOff, 14, false);
-    store(4, ctSale, csNew, 20, false);
+    store(3, ctSale, csNew, 14, false);
+    // A sent receipt carries the UTM's reply with its link.
+    DBKassaDataModule->KassaDatabase.exec(
+        QStringLiteral("update CheckData set Response = :R where Cod = :C"),
+        {{QStringLiteral("R"), QStringLiteral("<A><url>https://check.egais.ru?id=1</url><sign>AB</sign></A>")},
+         {QStringLiteral("C"), data.mixed}});
+    data.layOff = store(4, ctSale, csLayOff, 20, false);   // unsent: it may be deleted
     store(0, ctCloseSession, csDone, 600, false);
+}
+
+// Later groups of the tool may clear the register database: store again.
+void ensureReceipts(ArhivData &data)
+{
+    TCheck c;
+    if (!DBKassaDataModule->LoadCheck(data.mixed, c, QStringLiteral("100"), false) || c.DocDate.date().year() != 2024)
+        storeReceipts(data);
 }
 
 TKassaArhivForm *arhiv(QSize size)
@@ -110,23 +124,43 @@ MIRVALT_SCREENS(arhiv)
 {
     auto data = std::make_shared<ArhivData>();
     storeReceipts(*data);
-    add(QStringLiteral("arhiv_list"), [](QSize s) { return arhiv(s); });
-    add(QStringLiteral("arhiv_filter"), [](QSize s) {
+    add(QStringLiteral("arhiv_list"), [data](QSize s) {
+        ensureReceipts(*data);
+        return arhiv(s);
+    });
+    add(QStringLiteral("arhiv_filter"), [data](QSize s) {
+        ensureReceipts(*data);
         TKassaArhivForm *form = arhiv(s);
         form->FilterButton->click();
         settle();
         return form;
     });
     add(QStringLiteral("arhiv_check"), [data](QSize s) {
+        ensureReceipts(*data);
         TKassaArhivForm *form = arhiv(s);
         form->FillCheckInfo(data->mixed);
         settle();
         return form;
     });
     add(QStringLiteral("arhiv_pays"), [data](QSize s) {
+        ensureReceipts(*data);
         TKassaArhivForm *form = arhiv(s);
         form->FillCheckInfo(data->mixed);
         form->PayListButtonClick();
+        settle();
+        return form;
+    });
+    add(QStringLiteral("arhiv_operations"), [data](QSize s) {
+        ensureReceipts(*data);
+        TKassaArhivForm *form = arhiv(s);
+        form->OperationsButtonClick();
+        settle();
+        return form;
+    });
+    add(QStringLiteral("arhiv_layoff"), [data](QSize s) {
+        ensureReceipts(*data);
+        TKassaArhivForm *form = arhiv(s);
+        form->FillCheckInfo(data->layOff);
         settle();
         return form;
     });

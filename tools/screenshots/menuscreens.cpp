@@ -1,7 +1,9 @@
-// The register menu: its tiles, and its users page in a window under 600 wide.
+// The register menu: its tiles, its users page in a window under 600 wide,
+// and the catalogue-download panel.
 #include "screenregistry.h"
 
 #include "core/settings/options.h"
+#include "core/ui/messageframe.h"
 #include "sale/ui/kassastartform.h"
 
 #include <QApplication>
@@ -56,5 +58,12 @@ MIRVALT_SCREENS(menu)
 {
     add(QStringLiteral("kassa_menu"), [](QSize s) { return menu(s, 0); });
     add(QStringLiteral("kassa_menu_narrow"), [](QSize s) { return menu(s, 590); });
+    add(QStringLiteral("kassa_menu_sprav"), [](QSize s) {
+        auto *form = static_cast<TKassaStartForm *>(menu(s, 0));
+        form->ShowUpdateSpravMessage();
+        form->onKassaLoadProgress(QStringLiteral("Загрузка товаров: 1200 из 3000"), 40);
+        settle();
+        return form;
+    });
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "catalog/checkrow.h"
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/kassaxmldatamodule.h"
 #include "core/db/query.h"
 #include "core/db/sqlcondition.h"
 #include "core/log.h"
@@ -13,6 +14,7 @@
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
@@ -22,6 +24,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,12 +60,56 @@ const TArhivColours &Colours()
 {
     static const TArhivColours light{QColor(0xC0, 0x00, 0x00), QColor(0x5F, 0x5F, 0x5F), QColor(0x00, 0x70, 0x00),
                                      QColor(0x00, 0x6F, 0x73), QColor(0x00, 0x00, 0xFF)};
-    static const TArhivColours dark{QColor(0xFF, 0x00, 0x00), QColor(0xA9, 0xA9, 0xA9), QColor(0x4C, 0xC0, 0x4C),
+    static const TArhivColours dark{QColor(0xFF, 0x7A, 0x7A), QColor(0xA9, 0xA9, 0xA9), QColor(0x4C, 0xC0, 0x4C),
                                     QColor(0x00, 0xFF, 0xFF), QColor(0x7C, 0xA8, 0xFF)};
     return Options && Options->KassaClassicStyle() ? light : dark;
 }
 
 constexpr int ItemHeight = 80;
+
+// The lists' pictures by index: 0 done (sent, printed), 1 not printed, 9 a
+// deleted row; the other places are empty.
+QList<QIcon> ArhivImages()
+{
+    auto draw = [](const std::function<void(QPainter &)> &paint) {
+        QPixmap pixmap(48, 48);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p);
+        return QIcon(pixmap);
+    };
+    QList<QIcon> images(10);
+    images[0] = draw([](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1A, 0x9F, 0x1A));
+        p.drawEllipse(QRectF(2, 2, 44, 44));
+        p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(13, 25), QPointF(21, 33), QPointF(35, 16)}));
+    });
+    auto cross = [](QColor colour) {
+        return [colour](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(QRectF(2, 2, 44, 44));
+            p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(15, 15), QPointF(33, 33));
+            p.drawLine(QPointF(33, 15), QPointF(15, 33));
+        };
+    };
+    images[1] = draw(cross(QColor(0xD0, 0x20, 0x20)));
+    images[9] = draw(cross(QColor(0x80, 0x80, 0x80)));
+    return images;
+}
+
+void addImage(TListItemAppearance &a, const char *name, double x, double y, bool trailing)
+{
+    TListItemImage *i = a.AddImage(QString::fromLatin1(name));
+    i->Width = 24;
+    i->Height = 24;
+    i->PlaceOffset = QPointF(x, y);
+    i->Align = trailing ? TListItemAlign::Trailing : TListItemAlign::Leading;
+}
 
 QString money(double value)
 {
@@ -102,6 +151,13 @@ TKassaArhivForm::TKassaArhivForm(QWidget *parent) : TBaseForm(parent)
     FRLabel = new QLabel(QStringLiteral("ФР №"), this);
     ToolBarLayout()->addWidget(FRLabel);
     ToolBarLayout()->addWidget(FRComboBox);
+    DeleteCheckButton = new QPushButton(QStringLiteral("Удалить"), this);
+    DeleteCheckButton->setObjectName(QStringLiteral("DeleteCheckButton"));
+    DeleteCheckButton->setProperty("role", QStringLiteral("danger"));
+    AddToolBarGap();
+    AddToolBarButton(DeleteCheckButton);
+    DeleteCheckButton->hide();
+    connect(DeleteCheckButton, &QPushButton::clicked, this, [this] { DeleteCheckButtonClick(); });
 
     MainTabControl = new QStackedWidget(this);
     ClientLayout()->addWidget(MainTabControl);
@@ -121,6 +177,7 @@ TKassaArhivForm::TKassaArhivForm(QWidget *parent) : TBaseForm(parent)
     connect(SelectButton, &QPushButton::clicked, this, [this] { choose(); });
     connect(MainTabControl, &QStackedWidget::currentChanged, this, [this] { MainTabControlChange(); });
 
+    buildOperations();
     MainTabControl->setCurrentWidget(ListTabItem);
     UpdateFRSerialList();
     connect(FRComboBox, &QComboBox::currentIndexChanged, this, [this] { FRComboBoxChange(); });
@@ -164,6 +221,16 @@ void TKassaArhivForm::buildList()
     bar->addStretch();
     bar->addWidget(FilterButton);
     v->addWidget(SmenaLayout);
+    auto *actions = new QHBoxLayout;
+    actions->setContentsMargins(8, 0, 8, 4);
+    InfoButton = touchButton(QStringLiteral("Отчет о смене (F1)"), ListTabItem, 220);
+    OperationsButton = touchButton(QStringLiteral("Операции (F2)"), ListTabItem, 200);
+    actions->addWidget(InfoButton);
+    actions->addStretch();
+    actions->addWidget(OperationsButton);
+    v->addLayout(actions);
+    connect(InfoButton, &QPushButton::clicked, this, [this] { InfoButtonClick(); });
+    connect(OperationsButton, &QPushButton::clicked, this, [this] { OperationsButtonClick(); });
 
     CheckFilerPanel = new QWidget(ListTabItem);
     auto *filters = new QHBoxLayout(CheckFilerPanel);
@@ -199,6 +266,7 @@ void TKassaArhivForm::buildList()
     ArhivListView->setObjectName(QStringLiteral("ArhivListView"));
     ArhivListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     ArhivListView->SetCanSwipeDelete(false);
+    ArhivListView->SetImages(ArhivImages());
     setRowAppearance();
     v->addWidget(ArhivListView, 1);
     MainTabControl->addWidget(ListTabItem);
@@ -264,15 +332,34 @@ void TKassaArhivForm::buildDetail()
     FRCheckBox = flag("Пробит на ФР");
     flags->addStretch();
     v->addLayout(flags);
+    auto *buttons = new QHBoxLayout;
+    PayListButton = touchButton(QStringLiteral("Оплаты"), CheckInfoTabItem, 160);
+    PrintQRButton = touchButton(QStringLiteral("Печать QR ЕГАИС"), CheckInfoTabItem, 200);
+    CheckLinkLabel = touchButton(QStringLiteral("Ссылка на чек"), CheckInfoTabItem, 180);
+    CheckLinkLabel->setFlat(true);
+    CheckLinkLabel->hide();
+    buttons->addWidget(PayListButton);
+    buttons->addWidget(PrintQRButton);
+    buttons->addWidget(CheckLinkLabel);
+    buttons->addStretch();
+    v->addLayout(buttons);
     QRCheckBox->setVisible(Options->UseEGAIS());
     SendedCheckBox->setVisible(Options->UseEGAIS());
-    PayListButton = touchButton(QStringLiteral("Оплаты"), CheckInfoTabItem, 160);
-    v->addWidget(PayListButton);
+    PrintQRButton->setVisible(Options->UseEGAIS());
+    connect(PrintQRButton, &QPushButton::clicked, this, [this] { PrintQRButtonClick(); });
+    connect(CheckLinkLabel, &QPushButton::clicked, this, [this] { CheckLinkLabelClick(); });
+    auto *mark = new QHBoxLayout;
     RowMarkEdit = new QLineEdit(CheckInfoTabItem);
+    RowMarkEdit->setObjectName(QStringLiteral("RowMarkEdit"));
     RowMarkEdit->setReadOnly(true);
     RowMarkEdit->setMinimumHeight(TouchButtonHeight);
     RowMarkEdit->hide();
-    v->addWidget(RowMarkEdit);
+    EditButton1 = touchButton(QStringLiteral("Копировать марку"), CheckInfoTabItem, 200);
+    EditButton1->hide();
+    mark->addWidget(RowMarkEdit, 1);
+    mark->addWidget(EditButton1);
+    v->addLayout(mark);
+    connect(EditButton1, &QPushButton::clicked, this, [this] { EditButton1Click(); });
     RowsListView = new TListView(CheckInfoTabItem);
     RowsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     RowsListView->SetCanSwipeDelete(false);
@@ -293,15 +380,18 @@ void TKassaArhivForm::buildDetail()
         text("DepartmentText", 260, 500, 36, false);
         text("Text6", 260, -130, 6, true);
         text("PriceText", 120, -8, 6, true);
+        addImage(a, "DeletedImage", 10, 38, false);
         a.SetItemHeight(70);
         a.SetHeaderHeight(48);
     }
+    RowsListView->SetImages(ArhivImages());
     v->addWidget(RowsListView, 1);
     MainTabControl->addWidget(CheckInfoTabItem);
     RowsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         const QString mark = item ? item->Data(QStringLiteral("MarkText")).toString() : QString();
         RowMarkEdit->setText(mark);
         RowMarkEdit->setVisible(!mark.isEmpty());
+        EditButton1->setVisible(!mark.isEmpty());
     };
 
     PayInfoTabItem = new QWidget;
@@ -348,6 +438,8 @@ void TKassaArhivForm::setRowAppearance()
     text("SummaText", 340, -8, 4, true);
     text("FRStatusText", 240, -8, 28, true);
     text("EGAISStatusText", 240, -8, 52, true);
+    addImage(a, "FRStatusImage", -252, 28, true);
+    addImage(a, "EGAISStatusImage", -252, 52, true);
     a.SetItemHeight(ItemHeight);
     a.SetHeaderHeight(48);
 }
@@ -408,6 +500,7 @@ void TKassaArhivForm::SmenaSpinBoxChange()
         }
         fSmenaNumber = n;
     }
+    updateSmenaMarks();
     FillArhiv(fSmenaNumber, fCheckStatus);
 }
 
@@ -555,13 +648,17 @@ void TKassaArhivForm::AddNextCheck()
                 if (!rrn.isEmpty())
                     item->SetData(QStringLiteral("RRNText"), QStringLiteral("RRN=") + rrn);
             }
-            if (q["Sended"].toBool())
+            if (q["Sended"].toBool()) {
                 item->SetData(QStringLiteral("EGAISStatusText"), QStringLiteral("Отправлен в ЕГАИС"));
+                item->SetData(QStringLiteral("EGAISStatusImage"), 0);
+            }
             if (type != ctOpenBottle) {
                 item->SetData(QStringLiteral("SummaText"), money(q["Summa"].toDouble()) + QStringLiteral(" / cтрок: ") +
                                                                q["RowsCount"].toString());
-                item->SetData(QStringLiteral("FRStatusText"), q["FRPrinted"].toBool() ? QStringLiteral("Пробит на ФР")
-                                                                                      : QStringLiteral("НЕ пробит на ФР"));
+                const bool printed = q["FRPrinted"].toBool();
+                item->SetData(QStringLiteral("FRStatusText"),
+                              printed ? QStringLiteral("Пробит на ФР") : QStringLiteral("НЕ пробит на ФР"));
+                item->SetData(QStringLiteral("FRStatusImage"), printed ? 0 : 1);
             }
         }
     }
@@ -605,8 +702,11 @@ void TKassaArhivForm::FillCheckInfo(int Cod)
     aCheck.Clear();
     if (!DBKassaDataModule->LoadCheck(Cod, aCheck, QStringLiteral("111"), false))
         return;
+    if (!aCheck.Response.isEmpty())
+        TKassaXMLDataModule::GetCheckResult(aCheck.Response, aCheck.url, aCheck.sign);
     RowMarkEdit->clear();
     RowMarkEdit->hide();
+    EditButton1->hide();
     if (aCheck.CheckType == ctOpenSession || aCheck.CheckType == ctCloseSession)
         return;
     int live = 0;
@@ -628,6 +728,12 @@ void TKassaArhivForm::FillCheckInfo(int Cod)
     SendedCheckBox->setChecked(aCheck.SendedEGAIS);
     SendedCRPTCheckBox->setChecked(aCheck.SendedCRPT);
     FRCheckBox->setChecked(aCheck.FRPrinted);
+    CheckLinkLabel->setVisible(!aCheck.Response.isEmpty());
+    bool paid = false;
+    for (const auto &pay : aCheck.PayList)
+        paid = paid || pay->Paid;
+    DeleteCheckButton->setVisible(!aCheck.SendedEGAIS && !aCheck.SendedCRPT && !paid &&
+                                  (aCheck.CheckType == ctOpenBottle || aCheck.Status == csLayOff));
 
     RowsListView->Items().Clear();
     TListViewItem *header = RowsListView->Items().Add();
@@ -650,6 +756,7 @@ void TKassaArhivForm::FillCheckInfo(int Cod)
         item->SetData(QStringLiteral("Text6"), detail + QStringLiteral(" ="));
         if (row.Deleted) {
             item->SetData(QStringLiteral("Deleted"), true);
+            item->SetData(QStringLiteral("DeletedImage"), 9);
             if (auto *t = item->Find<TListItemText>(QStringLiteral("NameText")))
                 t->TextColor = Colours().grey;
         }
@@ -681,6 +788,10 @@ void TKassaArhivForm::MainTabControlChange()
     SmenaLayout->setVisible(list);
     FRComboBox->setVisible(list);
     FRLabel->setVisible(list);
+    if (MainTabControl->currentWidget() != CheckInfoTabItem)
+        DeleteCheckButton->hide();
+    if (!list && OperationsMultiView)
+        OperationsMultiView->hide();
 }
 
 void TKassaArhivForm::BackButtonClick()
@@ -734,7 +845,9 @@ void TKassaArhivForm::selectStep(int step)
 void TKassaArhivForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)
 {
     const bool list = MainTabControl->currentWidget() == ListTabItem;
-    if (Key == 27 || Key == 137) {
+    if ((Key == 27 || Key == 137) && OperationsMultiView->isVisible()) {
+        OperationsMultiView->hide();
+    } else if (Key == 27 || Key == 137) {
         BackButtonClick();
     } else if (list) {
         const int count = ArhivListView->ItemCount();
@@ -751,6 +864,8 @@ void TKassaArhivForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
         case 40: selectStep(1); break;
         case 36: if (count >= 2) ArhivListView->SetItemIndex(0); break;
         case 35: if (count >= 2) ArhivListView->SetItemIndex(count - 1); break;
+        case 112: if (!inChoise) InfoButtonClick(); break;
+        case 113: if (!inChoise) OperationsButtonClick(); break;
         case 117: DateFilterButtonClick(); break;
         case 116: if (SmenaLayout->isVisible()) SmenaVKButtonClick(); break;
         case 37: if (fSmenaNumber > 0) SetSmenaNumber(fSmenaNumber - 1); break;
@@ -776,6 +891,8 @@ bool TKassaArhivForm::GetCheck(TCheck &Check, TCheckStatus Status, int PayMethod
     MainTabControl->setCurrentWidget(ListTabItem);
     inChoise = true;
     BottomPanel->show();
+    InfoButton->hide();
+    OperationsButton->hide();
     fCheckStatus = Status;
     fPayMethod = PayMethod;
     if (Status == csLayOff) {

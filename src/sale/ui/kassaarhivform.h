@@ -2,11 +2,14 @@
 
 #include "catalog/check.h"
 #include "catalog/frserial.h"
+#include "catalog/product.h"
 #include "core/ui/baseform.h"
+#include "egais/egaisservice.h"
 
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class TFR;
 class TListView;
 class TListViewItem;
 namespace db {
@@ -82,9 +86,50 @@ public:
     std::vector<TFRSerial> FRSerialList;
     TCheck aCheck;
 
+    // ---- actions of the receipt page and the operations drawer (kassaarhivformactions.cpp)
+    void PrintQRButtonClick();
+    void DeleteCheckButtonClick();
+    void CheckLinkLabelClick();
+    void EditButton1Click();
+    void InfoButtonClick();
+    void OperationsButtonClick();
+    void PrintZReportonPaper();
+    void PrintZReportonFR();
+    void PrintProductReportOnFR();
+    void SendSmenaEGAISButtonClick();
+    void ExportAlcSalesButtonClick();
+    void SaveAlcoMarksToFileButtonClick();
+    void ExportButtonClick();
+    void ExportPeriodButtonClick();
+    void ExportSmenaPeriod(int First, int Last);
+    void ReSendOfficeButtonClick();
+    void SaveButtonClick();
+    void CancelLayOffCheckButtonClick();
+    void ExportMarksButtonClick();
+    void ExportMarkedSalesToFile(TProductTypes ProductType, const QDate &StartDate, const QDate &EndDate);
+
+    QPushButton *InfoButton = nullptr, *OperationsButton = nullptr, *PrintQRButton = nullptr,
+                *DeleteCheckButton = nullptr, *CheckLinkLabel = nullptr, *EditButton1 = nullptr;
+    QWidget *OperationsMultiView = nullptr;
+    QPushButton *SendSmenaEGAISButton = nullptr, *ExportAlcSalesButton = nullptr, *SaveAlcoMarksToFileButton = nullptr,
+                *ExportButton = nullptr, *ExportPeriodButton = nullptr, *ReSendOfficeButton = nullptr,
+                *SaveButton = nullptr, *CancelLayOffCheckButton = nullptr, *ExportMarksButton = nullptr;
+    QCheckBox *SmenaSendedEGAISCheckBox = nullptr;
+
+    // What the program wires in, each with a working default; tests set their own.
+    // The save dialog: True with the chosen path.
+    static std::function<bool(QString &FileName, const QString &Filter, QWidget *Parent)> SaveFileDialog;
+    static std::function<std::unique_ptr<TFR>(int FRNumber)> FRFactory;
+    static std::function<bool(TSendBeerInEGAISType, const TFRSerial &, int, bool, const QString &)> SendSmena;
+    // The period dialog of the mark lists: True with the two days.
+    static std::function<bool(QDate &From, QDate &To, QWidget *Parent)> PeriodDialog;
+    // Where the link of an EGAIS receipt goes.
+    static std::function<void(const QString &Url)> OpenLink;
+
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void BackButtonClick() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildList();
@@ -98,6 +143,11 @@ private:
     void MainTabControlChange();
     void selectStep(int step);
     void choose();
+    void buildOperations();
+    void placeOperations();
+    void updateSmenaMarks();
+    void refill();
+    bool needSerial();
 
     int fSmenaNumber = -1;
     bool inChoise = false;

@@ -17,6 +17,7 @@
 #include "core/ui/backstartform.h"
 #include "core/ui/buttonsmenuframe.h"
 #include "core/ui/headerframe.h"
+#include "core/ui/mainuiservices.h"
 #include "core/ui/messageframe.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/reportsframe.h"
@@ -37,6 +38,8 @@
 #include "sale/ui/kassaoptionsform.h"
 #include "sale/ui/updatetoolbar.h"
 #include "services/downloadthread.h"
+#include "services/loadproductthread.h"
+#include "services/servicethread.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -175,7 +178,12 @@ TKassaStartForm::TKassaStartForm(QWidget *parent) : TBaseForm(parent)
     NotSendedChequeDays = [this] { return DefaultNotSendedChequeDays(); };
 }
 
-TKassaStartForm::~TKassaStartForm() = default;
+TKassaStartForm::~TKassaStartForm()
+{
+    // The workplace uses the menu's facade: it goes first.
+    delete EGAISMainForm.data();
+    StopServiceThread();
+}
 
 void TKassaStartForm::showEvent(QShowEvent *event)
 {
@@ -184,6 +192,8 @@ void TKassaStartForm::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     UpdateToolBar->hide();
+    if (IsMainForm)
+        StartServiceThread();
     if (Options->ReadString(QStringLiteral("OPTIONS"), QStringLiteral("LastVersion"), QString()) != VersionText)
         ShowWhatsNewMessage();
     Options->WriteBool(QStringLiteral("MAIN"), QStringLiteral("FirstStart"), false);
@@ -449,10 +459,7 @@ void TKassaStartForm::EGAISButtonClick()
         close();
         return;
     }
-    if (OpenEGAISWorkplace)
-        OpenEGAISWorkplace(this);
-    else
-        UserInteraction().Message(QStringLiteral("Рабочее место ЕГАИС недоступно"));
+    StartEGAISWorkplace();
 }
 
 void TKassaStartForm::ArhivButtonClick()
@@ -549,6 +556,9 @@ void TKassaStartForm::ShowWhatsNewMessage()
         WhatsNewMessage->setObjectName(QStringLiteral("WhatsNewMessage"));
         static_cast<QVBoxLayout *>(StartTabItem->layout())->addWidget(WhatsNewMessage);
     }
+    WhatsNewMessage->onButtonClick = [this](QObject *) {
+        OpenBrowserURL(TDeployment::Value(QStringLiteral("LINKS"), QStringLiteral("WhatsNewUrl")), this);
+    };
     WhatsNewMessage->ActionButton->setText(QStringLiteral("Прочитать"));
     WhatsNewMessage->ActionButton->show();
     WhatsNewMessage->ShowMessageText(QStringLiteral("Обновлена версия программы. Ознакомьтесь с изменениями"), false, 0);
@@ -601,7 +611,14 @@ void TKassaStartForm::OpenSettings()
     StopScanerThread();
     auto *form = new TKassaOptionsForm(this);
     WireOptionsForm(form);
+    // The old service thread has ended before the settings change under it.
+    StopServiceThread();
+    QPointer<TKassaStartForm> guard(this);
     RunModal(form);
+    if (!guard)
+        return;
+    if (IsMainForm)
+        StartServiceThread();
     SetButtons();
 }
 
@@ -643,6 +660,9 @@ void TKassaStartForm::closeEvent(QCloseEvent *event)
         StopScanerThread();
         if (TDownloadThread *download = UpdateToolBar->DownloadThread.data())
             download->requestInterruption();
+        if (LoadProductTh)
+            LoadProductTh->requestInterruption();
+        StopServiceThread();
         UserInteraction().EndWait();
     }
     TBaseForm::closeEvent(event);

@@ -4,11 +4,15 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class TButtonsMenuFrame;
+class TEGAIS;
+class TLoadProductThread;
+class TServiceThread;
 class THeaderFrame;
 class TKassaForm;
 class TKassaOptionsForm;
@@ -50,8 +54,6 @@ public:
     // sets it; opened from elsewhere it just closes).
     bool IsMainForm = false;
 
-    // The EGAIS workplace of the program block; none: the key does nothing.
-    std::function<void(QWidget *owner)> OpenEGAISWorkplace;
     // The waybill and cheque ages of the sale entry; by default read from the
     // EGAIS database and the register's UTM (tests may set them).
     std::function<int()> NotConfirmedTTNDays;
@@ -85,6 +87,25 @@ public:
     QPointer<TKassaForm> KassaForm;
     bool fCloseWithoutPrompt = false;
 
+    // ---- services of the menu (kassastartformservices.cpp)
+    void OnLoadSpravClick();
+    void ShowUpdateSpravMessage();
+    void ShowCloudMessages();
+    void onKassaLoadEnd(const QString &Msg);
+    void onKassaLoadProgress(const QString &Msg, double Progress);
+
+    TMessageFrame *SpravUpdateMessFrame = nullptr;
+    QPointer<TLoadProductThread> LoadProductTh;
+    std::unique_ptr<TServiceThread> ServiceThread;
+    // The EGAIS workplace (TEGAISMainForm), a later step's window: started with
+    // the menu's own EGAIS facade and whether no FSRARID is known, it gives its
+    // window. Unset: "Рабочее место ЕГАИС недоступно".
+    std::function<QWidget *(QWidget *Owner, TEGAIS &LocalEGAIS, bool NoFSRARID)> EGAISMainFormStart;
+    QPointer<QWidget> EGAISMainForm;
+    std::unique_ptr<TEGAIS> LocalEGAIS;
+    // The UTM's FSRARID, asked on a worker thread while the menu waits.
+    std::function<QString(const QString &Host, int Port)> AskFSRARID;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -100,6 +121,9 @@ private:
     int DefaultNotConfirmedTTNDays();
     int DefaultNotSendedChequeDays();
     void WireOptionsForm(TKassaOptionsForm *form);
+    void StartServiceThread();
+    void StopServiceThread();
+    void StartEGAISWorkplace();
 
     bool m_shownOnce = false;
 };

@@ -4,16 +4,29 @@
 #include "catalog/dbkassadatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/myinputquery.h"
+#include "core/report/reporttestsupport.h"
+#include "egais/egais.h"
+#include "egais/markarhivdatamodule.h"
+#include "fiscal/printerfr.h"
+#include "fiscal/printerprovider.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
+#include "kit/recordingfr.h"
+#include "kit/scriptedinteraction.h"
 #include "kit/settingsscope.h"
+#include "kit/tempdir.h"
+#include "services/exchangedatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QPdfWriter>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -23,6 +36,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+
+using kit::ScriptedInteraction;
 
 namespace {
 
@@ -128,6 +143,11 @@ protected:
         }
         return out;
     }
+    int image(int row, const QString &name) const
+    {
+        auto *i = form->ArhivListView->Items().Item(row)->Find<TListItemImage>(name);
+        return i ? i->ImageIndex : -100;
+    }
     QString text(int row, const QString &name) const
     {
         auto *t = form->ArhivListView->Items().Item(row)->Find<TListItemText>(name);
@@ -162,17 +182,21 @@ TEST_P(ArhivTest, AShiftListsOneHeaderAndItsDocuments)
     EXPECT_EQ(text(3, "StatusText"), "Закрыт");
     EXPECT_EQ(text(3, "SummaText"), "150.00 / cтрок: 1");
     EXPECT_EQ(text(3, "FRStatusText"), "Пробит на ФР");
+    EXPECT_EQ(image(3, "FRStatusImage"), 0);
+    EXPECT_EQ(image(3, "EGAISStatusImage"), -1);   // not sent
     EXPECT_EQ(text(2, "RRNText"), "RRN=RRN42");
     EXPECT_EQ(text(2, "DateText"), "12.03.24 09:02:00");
 
     form->SetSmenaNumber(11);
     EXPECT_EQ(texts("StatusText"), QStringList({"Смена: 11", "Закрыт", "Закрыт", "Обслуживание", "Отложен"}));
     EXPECT_EQ(text(3, "PayTypeText"), "Стол № 7");
+    EXPECT_EQ(image(4, "FRStatusImage"), 1);   // the deferred receipt is not printed
     EXPECT_EQ(text(2, "TypeText"), "Вскрытие тары");
     EXPECT_EQ(text(2, "SummaText"), "");
     const QColor returnColour = form->ArhivListView->Items().Item(1)->Find<TListItemText>("TypeText")->TextColor;
-    EXPECT_GE(returnColour.red(), 0xC0);   // the style's red
-    EXPECT_EQ(returnColour.green(), 0);
+    EXPECT_GE(returnColour.red(), 0xC0);   // the style's red, readable on its list
+    EXPECT_GE(returnColour.red() - returnColour.green(), 0x80);
+    EXPECT_EQ(returnColour.green(), returnColour.blue());
 }
 
 TEST_P(ArhivTest, NumberFilterIsAValueAndCutToItsDigits)
@@ -319,6 +343,503 @@ TEST_P(ArhivTest, ListIsReadLazilyAsItScrolls)
         QApplication::processEvents();
     }
     EXPECT_EQ(form->ArhivListView->Items().Count(), 61);
+}
+
+// ---- actions of the receipt page and the operations drawer
+
+// The hooks of the form back to the program's own after each test.
+struct ArhivHooks {
+    decltype(TKassaArhivForm::SaveFileDialog) file = TKassaArhivForm::SaveFileDialog;
+    decltype(TKassaArhivForm::FRFactory) fr = TKassaArhivForm::FRFactory;
+    decltype(TKassaArhivForm::SendSmena) send = TKassaArhivForm::SendSmena;
+    decltype(TKassaArhivForm::PeriodDialog) period = TKassaArhivForm::PeriodDialog;
+    decltype(TKassaArhivForm::OpenLink) link = TKassaArhivForm::OpenLink;
+    ~ArhivHooks()
+    {
+        TKassaArhivForm::SaveFileDialog = file;
+        TKassaArhivForm::FRFactory = fr;
+        TKassaArhivForm::SendSmena = send;
+        TKassaArhivForm::PeriodDialog = period;
+        TKassaArhivForm::OpenLink = link;
+        TExchangeDataModule::TestHook = nullptr;
+    }
+};
+
+// The save dialog: records the proposed name and answers with a file of the
+// test folder (or cancels).
+struct FileAnswer {
+    QString proposed, filter, answer;
+    bool cancel = false;
+    void install()
+    {
+        TKassaArhivForm::SaveFileDialog = [this](QString &name, const QString &f, QWidget *) {
+            proposed = name;
+            filter = f;
+            name = answer;
+            return !cancel;
+        };
+    }
+};
+
+int storeMarked(TDBKassaDataModule &kassa, int smena, TCheckType type, const QDateTime &date,
+                std::initializer_list<std::pair<const char *, double>> marks, TProductTypes kind = ptAlcohol)
+{
+    TCheck c;
+    c.Smena = smena;
+    c.DocNumber = 50 + smena;
+    c.CheckType = type;
+    c.Status = csDone;
+    c.DocDate = date;
+    c.FRSerialNumber = "FR1";
+    c.FNSerialNumber = "FN1";
+    for (const auto &[am, quantity] : marks) {
+        auto *r = new TCheckRow;
+        r->Product.ShortName = "Коньяк";
+        r->Product.SetProductType(kind);
+        r->AM = QString::fromLatin1(am);
+        r->SetPrice(Currency::fromString("500"));
+        c.Rows.emplace_back(r);
+        r->SetStored(r->Price(), quantity, 0, Currency());
+    }
+    kassa.SaveCheck(c, false);
+    return c.Cod;
+}
+
+TEST_P(ArhivTest, DeletingAnOpenedBottleReturnsItsMarksAndADeferredReceiptIsOnlyCanceled)
+{
+    TMarkArhivDataModule arhiv;
+    arhiv.ConnectDB(true);
+    const int bottle = storeMarked(*kassa, 11, ctOpenBottle, Day.addDays(-1), {{"AM-OPENED", 1}});
+    ASSERT_TRUE(arhiv.AddMarkToArhiv("AM-OPENED", false, "11-57"));
+    QString where;
+    ASSERT_FALSE(arhiv.ValidateAM("AM-OPENED", where));
+    open()->SetSmenaNumber(11);
+
+    form->FillCheckInfo(mixed);   // a closed sale cannot be deleted
+    EXPECT_TRUE(form->DeleteCheckButton->isHidden());
+
+    {
+        ScriptedInteraction ui({ScriptedInteraction::answer("Удалить документ?", "Отмена")});
+        form->FillCheckInfo(bottle);
+        ASSERT_FALSE(form->DeleteCheckButton->isHidden());
+        form->DeleteCheckButton->click();
+    }
+    EXPECT_FALSE(arhiv.ValidateAM("AM-OPENED", where));   // refused: nothing changed
+
+    {
+        ScriptedInteraction ui({ScriptedInteraction::answer("Удалить документ?", "OK")});
+        form->DeleteCheckButton->click();
+    }
+    EXPECT_TRUE(arhiv.ValidateAM("AM-OPENED", where));   // the mark may be sold again
+    TCheck gone;
+    EXPECT_FALSE(kassa->LoadCheck(bottle, gone, "111", false));
+    EXPECT_EQ(kassa->KassaDatabase.query("select count(*) from CheckRows where CheckCod = " + QString::number(bottle))
+                  .scalar()
+                  .toInt(),
+              0);
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->ListTabItem);
+    EXPECT_FALSE(texts().contains(QString("#%1").arg(bottle)));
+
+    {
+        ScriptedInteraction ui({ScriptedInteraction::answer("Удалить документ?", "OK")});
+        form->FillCheckInfo(layOff);
+        ASSERT_FALSE(form->DeleteCheckButton->isHidden());
+        form->DeleteCheckButton->click();
+    }
+    TCheck canceled;
+    ASSERT_TRUE(kassa->LoadCheck(layOff, canceled, "111", false));
+    EXPECT_EQ(canceled.Status, csCanceled);
+    EXPECT_EQ(canceled.Rows.size(), 1u);
+}
+
+TEST_P(ArhivTest, CancelingAllDeferredReceipts)
+{
+    open()->SetSmenaNumber(11);
+    {
+        ScriptedInteraction ui({ScriptedInteraction::answer("Отменить все отложенные чеки?", "Отмена")});
+        form->CancelLayOffCheckButton->click();
+    }
+    EXPECT_EQ(text(4, "StatusText"), "Отложен");
+    ScriptedInteraction ui({ScriptedInteraction::answer("Отменить все отложенные чеки?", "OK"),
+                            ScriptedInteraction::message("Выполнено. Все отложенные чеки помечены как отмененные")});
+    form->CancelLayOffCheckButton->click();
+    EXPECT_EQ(text(4, "StatusText"), "Отменен");
+}
+
+// A printer register that prints the EGAIS slip as its QR line.
+class SlipPrinter : public TPrinterFR {
+public:
+    SlipPrinter() : TPrinterFR(1)
+    {
+        FRParams.RibbonWidth = 32;
+        FRParams.FontSize = 100;
+        FRParams.QRSize = 1200;
+        FRParams.FontName = "DejaVu Sans Mono";
+    }
+    bool PrintQR(TCheck &c, bool) override { return PrintString("ЕГАИС\n<QR=" + c.url, true); }
+};
+
+class PdfPrinter : public IPrinterProvider {
+public:
+    explicit PdfPrinter(const QString &file) : m_file(file) { m_old = SetPrinterProvider(this); }
+    ~PdfPrinter() override { SetPrinterProvider(m_old); }
+    std::unique_ptr<QPagedPaintDevice> Open(const QString &) override
+    {
+        ++opened;
+        auto w = std::make_unique<QPdfWriter>(m_file);
+        w->setResolution(1200);
+        w->setPageSize(QPageSize(QSizeF(80, 200), QPageSize::Millimeter));
+        return w;
+    }
+    int opened = 0;
+
+private:
+    QString m_file;
+    IPrinterProvider *m_old = nullptr;
+};
+
+TEST_P(ArhivTest, QRSlipOfASentReceiptAndItsLink)
+{
+    ArhivHooks hooks;
+    kit::TempDir dir;
+    PdfPrinter printer(dir.path() + "/slip.pdf");
+    Options->SetUseFR(true);
+    TKassaArhivForm::FRFactory = [](int) { return std::make_unique<SlipPrinter>(); };
+    QString opened;
+    TKassaArhivForm::OpenLink = [&](const QString &url) { opened = url; };
+    const QString url = "https://check.egais.ru?id=42&dt=2403120900";
+    kassa->KassaDatabase.exec("update CheckData set Sended = CAST(1 as BOOL), Response = :R where Cod = :C",
+                              {{"R", "<A><url>" + url + "</url><sign>AB12</sign></A>"}, {"C", mixed}});
+    open()->SetSmenaNumber(12);
+    EXPECT_EQ(text(3, "EGAISStatusText"), "Отправлен в ЕГАИС");
+    EXPECT_EQ(image(3, "EGAISStatusImage"), 0);
+
+    {
+        ScriptedInteraction ui({ScriptedInteraction::message("Этот чек не отправлен в ЕГАИС!")});
+        form->FillCheckInfo(mixed + 1);
+        EXPECT_TRUE(form->CheckLinkLabel->isHidden());
+        form->PrintQRButton->click();
+    }
+    EXPECT_EQ(printer.opened, 0);
+
+    form->FillCheckInfo(mixed);
+    ASSERT_FALSE(form->CheckLinkLabel->isHidden());
+    form->CheckLinkLabel->click();
+    EXPECT_EQ(opened, url);
+    form->PrintQRButton->click();
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->CheckInfoTabItem);   // refreshed in place
+    ASSERT_EQ(printer.opened, 1);
+    EXPECT_EQ(reporttest::zbarCodes(dir.path() + "/slip.pdf", dir.path()), QStringList{"QR-Code:" + url});
+}
+
+TEST_P(ArhivTest, ARowsMarkIsShownAndCopied)
+{
+    const int cod = storeMarked(*kassa, 12, ctSale, Day, {{"22N0000MARK", 1}});
+    open()->SetSmenaNumber(12);
+    form->FillCheckInfo(cod);
+    EXPECT_TRUE(form->EditButton1->isHidden());
+    form->RowsListView->OnItemClick(form->RowsListView, form->RowsListView->Items().Item(1));
+    EXPECT_EQ(form->RowMarkEdit->text(), "22N0000MARK");
+    ASSERT_FALSE(form->EditButton1->isHidden());
+    form->EditButton1->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "22N0000MARK");
+}
+
+// Captures the preview of a report and writes it to PDF.
+class PdfReportScreens : public IReportScreens {
+public:
+    explicit PdfReportScreens(const QString &file) : m_file(file) { SetReportScreens(this); }
+    ~PdfReportScreens() override { SetReportScreens(nullptr); }
+    void ShowPreview(TReportDataModule &m, QObject *, const TReport *) override
+    {
+        ++shown;
+        reporttest::savePdf(m, m_file);
+    }
+    void ShowDesigner(TReportDataModule &, QObject *) override {}
+    int shown = 0;
+
+private:
+    QString m_file;
+};
+
+TEST_P(ArhivTest, ShiftReportOnPaperAndOnTheRegister)
+{
+    ArhivHooks hooks;
+    kit::TempDir dir;
+    Options->SetRealPath(reporttest::resources());
+    PdfReportScreens screens(dir.path() + "/smena.pdf");
+    open()->SetSmenaNumber(12);
+    {
+        ScriptedInteraction ui;
+        QTest::keyClick(form->ArhivListView, Qt::Key_F1);   // FR/UseFR off: paper at once
+    }
+    ASSERT_EQ(screens.shown, 1);
+    const QString pdf = reporttest::pdfText(dir.path() + "/smena.pdf");
+    EXPECT_TRUE(pdf.contains("Отчет о смене № 12")) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains("ФР: FR1")) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains("ФН: FN1"));
+    EXPECT_TRUE(pdf.contains("200.00")) << pdf.toStdString();   // the two card payments of the shift
+
+    Options->SetUseFR(true);
+    // The form frees its register: what it was asked is kept here.
+    struct KeptFR : kit::RecordingFR {
+        QStringList *calls, *printed;
+        KeptFR(QStringList *c, QStringList *p) : kit::RecordingFR(1), calls(c), printed(p) { FRParams.RibbonWidth = 36; }
+        ~KeptFR() override
+        {
+            *calls = Calls;
+            *printed = Printed;
+        }
+    };
+    QStringList calls, printed;
+    TKassaArhivForm::FRFactory = [&](int) { return std::make_unique<KeptFR>(&calls, &printed); };
+    {
+        ScriptedInteraction ui(
+            {ScriptedInteraction::choose("Выберите вариант отчета", "Товарный. Печать на фискальном регистраторе")});
+        form->InfoButton->click();
+    }
+    ASSERT_EQ(calls, QStringList({"PrintString", "PrintHeader"}));
+    EXPECT_EQ(printed[0], kassa->CreateProductReportText({"FR1", "FN1"}, 12, 36));
+    TKassaArhivForm::FRFactory = [&](int) {
+        auto fr = std::make_unique<KeptFR>(&calls, &printed);
+        fr->PrintStringResult = false;   // out of paper
+        return fr;
+    };
+    {
+        ScriptedInteraction ui({ScriptedInteraction::choose("Выберите вариант отчета", "Сводный. Печать на фискальном регистраторе"),
+                                ScriptedInteraction::message("Ошибка печати отчета:")});
+        form->InfoButton->click();
+    }
+    EXPECT_EQ(printed[0], kassa->CreateZReportText({"FR1", "FN1"}, 12, 36));
+    TKassaArhivForm::FRFactory = [](int) -> std::unique_ptr<TFR> { throw std::runtime_error("Порт занят"); };
+    ScriptedInteraction ui({ScriptedInteraction::choose("Выберите вариант отчета", "Сводный. Печать на фискальном регистраторе"),
+                            ScriptedInteraction::message("Ошибка печати отчета:Порт занят")});
+    form->InfoButton->click();
+}
+
+TEST_P(ArhivTest, WriteOffActsOfTheShift)
+{
+    ArhivHooks hooks;
+    QStringList sent;
+    bool result = true;
+    TKassaArhivForm::SendSmena = [&](TSendBeerInEGAISType kind, const TFRSerial &s, int smena, bool review,
+                                     const QString &file) {
+        sent << QString("%1 %2 %3 %4 %5").arg(kind).arg(s.FRSerialNumber).arg(smena).arg(review).arg(file);
+        return result;
+    };
+    open()->SetSmenaNumber(12);
+    Options->SetSendBeerToUTM2(true);
+    {
+        ScriptedInteraction ui({ScriptedInteraction::choose("Выберите тип документа", "Списание на второй (пивной) УТМ"),
+                                ScriptedInteraction::message("Акт списания успешно отправлен")});
+        form->SendSmenaEGAISButton->click();
+        EXPECT_EQ(ui.AskedSoFar()[0].offered,
+                  QStringList({"Все типы актов списания", "Списание немаркированной продукции",
+                               "Списание на второй (пивной) УТМ"}));
+        EXPECT_EQ(ui.WaitCalls(), QStringList({"begin: Отправка данных в ЕГАИС", "end"}));
+    }
+    EXPECT_EQ(sent, QStringList({"3 FR1 12 1 "}));
+
+    // A refused act shows the reason the EGAIS object holds.
+    TEGAIS egais;
+    KASSAEGAIS = &egais;
+    TKassaArhivForm::SendSmena = [&](TSendBeerInEGAISType, const TFRSerial &, int, bool, const QString &) {
+        egais.LastErrorMessage = "Нет связи с УТМ";
+        return false;
+    };
+    Options->SetUseOpenBottle(true);
+    Options->SetSendBeerToUTM2(false);
+    {
+        ScriptedInteraction ui({ScriptedInteraction::choose("Выберите тип документа", "Списание продукции с новыми марками"),
+                                ScriptedInteraction::message("Ошибка отправки акта списания: ")});
+        form->SendSmenaEGAISButton->click();
+        EXPECT_EQ(ui.AskedSoFar()[0].offered.size(), 3);
+        EXPECT_EQ(ui.AskedSoFar()[1].text,
+                  "Ошибка отправки акта списания: Нет связи с УТМ\r\nВы можете повторить отправку из архива чеков");
+    }
+    KASSAEGAIS = nullptr;
+}
+
+TEST_P(ArhivTest, WriteOffActToAFileProposesItsName)
+{
+    ArhivHooks hooks;
+    QStringList sent;
+    bool result = true;
+    TKassaArhivForm::SendSmena = [&](TSendBeerInEGAISType kind, const TFRSerial &, int smena, bool, const QString &file) {
+        sent << QString("%1 %2 %3").arg(kind).arg(smena).arg(file);
+        return result;
+    };
+    FileAnswer file{{}, {}, "/tmp/act"};
+    file.install();
+    open()->SetSmenaNumber(12);
+    {
+        ScriptedInteraction ui({ScriptedInteraction::choose("Выберите тип документа", "Акт списания продукции с новыми марками"),
+                                ScriptedInteraction::message("Акт списания успешно сохранен в файл: /tmp/act.xml")});
+        form->ExportAlcSalesButton->click();
+    }
+    EXPECT_EQ(file.proposed, "Smena12_REG1.xml");
+    EXPECT_EQ(file.filter, "*.xml");
+    EXPECT_EQ(sent, QStringList({"1 12 /tmp/act.xml"}));
+    result = false;
+    {
+        ScriptedInteraction ui(
+            {ScriptedInteraction::choose("Выберите тип документа", "Акт списания продукции со старыми марками и немаркированной продукции"),
+             ScriptedInteraction::message("Ошибка сохранения акта списания")});
+        form->ExportAlcSalesButton->click();
+    }
+    EXPECT_EQ(file.proposed, "Smena12_REG2.xml");
+}
+
+TEST_P(ArhivTest, ExportsThatNeedOneRegisterRefuseAll)
+{
+    ArhivHooks hooks;
+    QStringList calls;
+    TExchangeDataModule::TestHook = [&](const QString &call) { calls << call; };
+    TKassaArhivForm::SaveFileDialog = [](QString &, const QString &, QWidget *) {
+        ADD_FAILURE() << "no dialog with all registers";
+        return false;
+    };
+    open()->FRComboBox->setCurrentIndex(0);
+    for (QPushButton *b : {form->ExportAlcSalesButton, form->ExportButton, form->ExportPeriodButton, form->SaveButton}) {
+        ScriptedInteraction ui({ScriptedInteraction::message("Выберите серийный номер ФР перед выгрузкой!")});
+        b->click();
+    }
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_P(ArhivTest, OfficeExportsFollowTheChannelsRegister)
+{
+    ArhivHooks hooks;
+    QStringList calls;
+    TExchangeDataModule::TestHook = [&](const QString &call) { calls << call; };
+    TExchangeParams one, two;
+    Options->LoadExchangeParams(1, one);
+    one.FRNumber = 2;   // the other register only
+    one.ZFileAddShift = true;
+    Options->SaveExchangeParams(1, one);
+    Options->LoadExchangeParams(2, two);
+    two.FRNumber = 0;
+    two.ZFileAddShift = false;
+    Options->SaveExchangeParams(2, two);
+    Options->SetUseExchange2(true);
+    open()->SetSmenaNumber(12);
+    {
+        ScriptedInteraction ui({ScriptedInteraction::message("Выгрузка завершена")});
+        form->ExportButton->click();
+        EXPECT_EQ(ui.WaitCalls(), QStringList({"begin: Выгрузка данных", "end"}));
+    }
+    EXPECT_EQ(calls, QStringList({"MakeZReportExchange FR1/FN1 12 channel 2"}));
+
+    calls.clear();
+    {
+        ScriptedInteraction ui({ScriptedInteraction::type("Введите начальный номер смены:", "11"),
+                                ScriptedInteraction::type("Введите конечный номер смены:", "12"),
+                                ScriptedInteraction::message("Выгрузка завершена")});
+        form->ExportPeriodButton->click();
+    }
+    EXPECT_EQ(calls, QStringList({"MakeZReportExchange FR1/FN1 11 channel 1", "MakeZReportExchange FR1/FN1 12 channel 1",
+                                  "MakeZReportExchange FR1/FN1 11 channel 2 keep",
+                                  "MakeZReportExchange FR1/FN1 12 channel 2 keep"}));
+    calls.clear();
+    {
+        ScriptedInteraction ui({ScriptedInteraction::type("Введите начальный номер смены:", "x")});
+        form->ExportPeriodButton->click();
+    }
+    EXPECT_TRUE(calls.isEmpty());
+
+    FileAnswer file{{}, {}, "/tmp/smena"};
+    file.install();
+    {
+        ScriptedInteraction ui;
+        form->SaveButton->click();
+    }
+    EXPECT_EQ(file.filter, "*.csv");
+    EXPECT_EQ(calls, QStringList({"ExportCSV FR1/FN1 12 /tmp/smena.csv"}));
+
+    // Without the exchange the screens say so instead of reporting success.
+    TExchangeDataModule::TestHook = nullptr;
+    ScriptedInteraction ui({ScriptedInteraction::message("Ошибка выгрузки смены: Выгрузка данных в ОФИС недоступна"),
+                            ScriptedInteraction::type("Введите начальный номер смены:", "11"),
+                            ScriptedInteraction::type("Введите конечный номер смены:", "11"),
+                            ScriptedInteraction::message("Ошибка выгрузки смен: Выгрузка данных в ОФИС недоступна")});
+    form->ExportButton->click();
+    form->ExportPeriodButton->click();
+}
+
+TEST_P(ArhivTest, ResendToTheOfficeClearsTheShiftsMark)
+{
+    kassa->MarkSmenaAsSended(12, {"FR1", "FN1"}, true);
+    kassa->MarkSmenaAsSendedEGAIS(12, {"FR1", "FN1"});
+    open()->SetSmenaNumber(12);
+    EXPECT_FALSE(form->ReSendOfficeButton->isHidden());
+    EXPECT_TRUE(form->SmenaSendedEGAISCheckBox->isChecked());
+    form->ReSendOfficeButton->click();
+    EXPECT_FALSE(kassa->isSmenaSendedOffice(12, {"FR1", "FN1"}));
+    EXPECT_TRUE(form->ReSendOfficeButton->isHidden());
+    form->SetSmenaNumber(11);
+    EXPECT_FALSE(form->SmenaSendedEGAISCheckBox->isChecked());
+}
+
+TEST_P(ArhivTest, MarkListOfAPeriodLeavesReturnedMarksOut)
+{
+    ArhivHooks hooks;
+    kit::TempDir dir;
+    const QDateTime march(QDate(2024, 3, 5), QTime(10, 0));
+    storeMarked(*kassa, 20, ctSale, march, {{"AM-KEPT", 1}, {"AM-BACK", 1}});
+    storeMarked(*kassa, 21, ctReturn, march.addDays(1), {{"AM-BACK", -1}});
+    storeMarked(*kassa, 22, ctSale, march.addDays(30), {{"AM-APRIL", 1}});
+    storeMarked(*kassa, 20, ctSale, march, {{"MARK-SHOES", 1}}, ptNotAlcohol);
+    TKassaArhivForm::PeriodDialog = [](QDate &from, QDate &to, QWidget *) {
+        from = QDate(2024, 3, 1);
+        to = QDate(2024, 3, 31);
+        return true;
+    };
+    FileAnswer file{{}, {}, dir.path() + "/marks.csv"};
+    file.install();
+    open();
+    {
+        ScriptedInteraction ui({ScriptedInteraction::message("Марки сохранены в файл: " + file.answer)});
+        form->SaveAlcoMarksToFileButton->click();
+    }
+    EXPECT_EQ(file.proposed, "Marks_2024-03-01 - 2024-03-31.csv");
+    QFile out(file.answer);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), QByteArray("AM-KEPT\r\n"));
+
+    {
+        ScriptedInteraction ui({ScriptedInteraction::message("Марки сохранены в файл: ")});
+        form->ExportMarksButton->click();
+    }
+    QFile shoes(file.answer);
+    ASSERT_TRUE(shoes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shoes.readAll(), QByteArray("MARK-SHOES\r\n"));
+
+    ScriptedInteraction ui({ScriptedInteraction::message("За указанный период не найдено марок в архиве операций")});
+    form->ExportMarkedSalesToFile(ptAlcohol, QDate(2023, 1, 1), QDate(2023, 1, 31));
+}
+
+TEST_P(ArhivTest, DrawerOpensWithF2AndThePickerHasNeither)
+{
+    open()->SetSmenaNumber(12);
+    EXPECT_TRUE(form->OperationsMultiView->isHidden());
+    QTest::keyClick(form->ArhivListView, Qt::Key_F2);
+    EXPECT_FALSE(form->OperationsMultiView->isHidden());
+    EXPECT_GE(form->OperationsMultiView->geometry().right(), form->width() - 1);   // on the right
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_TRUE(form->OperationsMultiView->isHidden());
+    EXPECT_TRUE(form->isVisible());
+
+    bool hidden = false;
+    QTimer::singleShot(0, form, [&] {
+        hidden = form->InfoButton->isHidden() && form->OperationsButton->isHidden();
+        QTest::keyClick(form->ArhivListView, Qt::Key_F2);
+        hidden = hidden && form->OperationsMultiView->isHidden();
+        QTest::keyClick(form->ArhivListView, Qt::Key_Escape);
+    });
+    QTimer::singleShot(5000, form, [&] { form->close(); });
+    TCheck chosen;
+    EXPECT_FALSE(form->GetCheck(chosen, csDone, -1));
+    EXPECT_TRUE(hidden);
 }
 
 MIRVALT_DB_TEST_SUITE(ArhivTest);

@@ -27,6 +27,19 @@
 #include <QTest>
 #include <QTimer>
 #include "catalog/ui/usersframe.h"
+#include "catalog/ui/kassaspravform.h"
+#include "core/critical.h"
+#include "core/ui/backstartform.h"
+#include "core/ui/cloudmessagesform.h"
+#include "core/ui/reportsframe.h"
+#include "core/ui/supportform.h"
+#include "sale/ui/kassaarhivform.h"
+#include "services/loadproductthread.h"
+#include "services/servicethread.h"
+#include <QLineEdit>
+#include <QProgressBar>
+#include <atomic>
+#include <thread>
 
 using kit::ScriptedInteraction;
 
@@ -355,6 +368,189 @@ TEST_P(KassaStartFormTest, ACardLogsInAndTheWindowComesBackWhereItWas)
     ASSERT_FALSE(form);
     form = new TKassaStartForm;
     EXPECT_EQ(form->size(), QSize(900, 650));
+}
+
+// Closes the first window of that kind under the menu once it is shown
+// modally, and tells what it saw.
+template <class T>
+void closeWhenOpen(QWidget *owner, std::function<void(T *)> seen = {})
+{
+    QTimer::singleShot(50, owner, [owner, seen] {
+        const QList<T *> open = owner->findChildren<T *>();
+        if (open.isEmpty())
+            return;
+        if (seen)
+            seen(open.first());
+        open.first()->close();
+    });
+}
+
+TEST_P(KassaStartFormTest, KeysOpenTheArchiveGoodsBackOfficeSupportAndReports)
+{
+    Options->SetUseRests(true);
+    Options->SetFRSerialNumber("FR1");
+    Options->SetFNSerialNumber("FN1");
+    for (int smena : {4, 5}) {
+        TCheck c;
+        c.Smena = smena;
+        c.FRSerialNumber = "FR1";
+        c.FNSerialNumber = "FN1";
+        c.DocDate = QDateTime::currentDateTime();
+        kassa->SaveCheck(c, false);
+    }
+    ScriptedInteraction script;
+    open();
+    QString arhivShift;
+    closeWhenOpen<TKassaArhivForm>(form, [&](TKassaArhivForm *a) { arhivShift = a->SmenaEdit->text(); });
+    key('5');
+    EXPECT_EQ(arhivShift, "5");   // the configured register's last shift
+    int opened = 0;
+    closeWhenOpen<TKassaSpravForm>(form, [&](TKassaSpravForm *) { ++opened; });
+    key('3');
+    closeWhenOpen<TBackStartForm>(form, [&](TBackStartForm *) { ++opened; });
+    key('6');
+    closeWhenOpen<TSupportForm>(form, [&](TSupportForm *) { ++opened; });
+    key('8');
+    EXPECT_EQ(opened, 3);
+    settle();
+    key('7');
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->ReportsTabItem);
+    ASSERT_TRUE(form->ReportsFrame);
+    EXPECT_EQ(form->ReportsFrame->parentWidget(), form->ReportsTabItem);
+}
+
+TEST_P(KassaStartFormTest, TheServiceThreadLivesWithTheMainMenuAndIsReplacedAroundTheSettings)
+{
+    ScriptedInteraction script;
+    form = new TKassaStartForm;
+    form->IsMainForm = true;
+    form->show();
+    settle();
+    ASSERT_TRUE(form->ServiceThread);
+    EXPECT_EQ(TServiceThread::Running(), 1);
+    TServiceThread::ResetMostRunning();
+    int duringSettings = -1;
+    closeWhenOpen<TKassaOptionsForm>(form, [&](TKassaOptionsForm *) { duringSettings = TServiceThread::Running(); });
+    key('9');
+    EXPECT_EQ(duringSettings, 0);   // the old one has ended before the settings change
+    EXPECT_EQ(TServiceThread::Running(), 1);
+    EXPECT_EQ(TServiceThread::MostRunning(), 1);
+    form->fCloseWithoutPrompt = true;
+    form->close();
+    settle();
+    EXPECT_FALSE(form);
+    EXPECT_EQ(TServiceThread::Running(), 0);
+}
+
+TEST_P(KassaStartFormTest, CatalogueDownloadPanelAndCloudMessages)
+{
+    ScriptedInteraction script({ScriptedInteraction::answer("Для Вас есть новые сообщения. Открыть?", "Отмена"),
+                                ScriptedInteraction::answer("Для Вас есть новые сообщения. Открыть?", "OK")});
+    open();
+    form->ShowUpdateSpravMessage();
+    ASSERT_TRUE(form->SpravUpdateMessFrame);
+    EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Доступно обновление справочника товаров");
+    EXPECT_EQ(form->SpravUpdateMessFrame->ActionButton->text(), "Загрузить");
+
+    // Without the exchange the panel says so instead of "завершена".
+    form->SpravUpdateMessFrame->ActionButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, 5000);
+    EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Ошибка загрузки справочника: Загрузка справочника недоступна");
+
+    std::atomic<bool> release{false};
+    TLoadProductThread::TestHook = [&](const TLoadProductThread::TProgressEvent &progress) {
+        progress("Загрузка товаров", 40);
+        while (!release)
+            QThread::msleep(5);
+        return QString();
+    };
+    form->OnLoadSpravClick();
+    QTRY_COMPARE_WITH_TIMEOUT(form->SpravUpdateMessFrame->MessageLabel->text(), QString("Загрузка товаров"), 5000);
+    EXPECT_TRUE(form->SpravUpdateMessFrame->ActionButton->isHidden());
+    EXPECT_TRUE(form->SpravUpdateMessFrame->MessageCloseButton->isHidden());
+    QPointer<TLoadProductThread> first = form->LoadProductTh;
+    form->OnLoadSpravClick();   // one download at a time
+    EXPECT_EQ(form->LoadProductTh, first);
+    release = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, 5000);
+    EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Загрузка справочника завершена");
+    EXPECT_FALSE(form->SpravUpdateMessFrame->MessageCloseButton->isHidden());
+    EXPECT_TRUE(form->SpravUpdateMessFrame->UpdateProgressBar->isHidden());
+    TLoadProductThread::TestHook = nullptr;
+
+    // Another exchange job holds the lock: the request does nothing.
+    {
+        std::atomic<bool> held{false}, done{false};
+        std::thread other([&] {
+            Critical->ExchangeCriticalSection.lock();
+            held = true;
+            while (!done)
+                QThread::msleep(5);
+            Critical->ExchangeCriticalSection.unlock();
+        });
+        while (!held)
+            QThread::msleep(5);
+        form->OnLoadSpravClick();
+        EXPECT_FALSE(form->LoadProductTh);
+        done = true;
+        other.join();
+    }
+
+    form->ShowCloudMessages();
+    EXPECT_EQ(form->findChildren<TCloudMessagesForm *>().size(), 0);
+    form->ShowCloudMessages();
+    settle();
+    const QList<TCloudMessagesForm *> clouds = form->findChildren<TCloudMessagesForm *>();
+    ASSERT_EQ(clouds.size(), 1);
+    EXPECT_TRUE(clouds[0]->isVisible());
+    clouds[0]->close();
+}
+
+TEST_P(KassaStartFormTest, EGAISWorkplaceGetsTheMenusFacadeAndTheFSRARIDFromAWorker)
+{
+    Options->SetUseEGAIS(true);
+    Options->SetUtmHost("10.0.0.7");
+    Options->SetUtmPort("8081");
+    Options->SetFSRARID("030000999999");
+    {
+        ScriptedInteraction script({ScriptedInteraction::message("Рабочее место ЕГАИС недоступно")});
+        open();
+        form->IsMainForm = true;
+        key('2');
+    }
+    ScriptedInteraction script;
+    std::thread::id asked;
+    QString askedAt;
+    QString answer = "030000123456";
+    form->AskFSRARID = [&](const QString &host, int port) {
+        asked = std::this_thread::get_id();
+        askedAt = host + ":" + QString::number(port);
+        return answer;
+    };
+    QStringList starts;
+    QWidget *window = nullptr;
+    form->EGAISMainFormStart = [&](QWidget *owner, TEGAIS &egais, bool noFSRARID) -> QWidget * {
+        starts << egais.UTM().fFSRARID + (noFSRARID ? " none" : "");
+        window = new QWidget(owner, Qt::Window);
+        window->show();
+        return window;
+    };
+    key('2');
+    EXPECT_NE(asked, std::this_thread::get_id());
+    EXPECT_EQ(askedAt, "10.0.0.7:8081");
+    key('2');   // the open workplace comes forward, no second one
+    EXPECT_EQ(starts, QStringList({"030000123456"}));
+    TEGAIS *facade = form->LocalEGAIS.get();
+    delete window;
+    answer.clear();   // the UTM does not answer: the register's own FSRARID
+    key('2');
+    EXPECT_EQ(form->LocalEGAIS.get(), facade);   // reused
+    EXPECT_EQ(starts, QStringList({"030000123456", "030000999999"}));
+    Options->SetFSRARID("");
+    delete form->EGAISMainForm.data();
+    key('2');
+    EXPECT_EQ(starts.last(), " none");
+    EXPECT_EQ(script.WaitCalls().first(), "begin: Подключение к УТМ");
 }
 
 MIRVALT_DB_TEST_SUITE(KassaStartFormTest);
