@@ -1,7 +1,11 @@
 #include "sale/saleegaisports.h"
 
 #include "catalog/check.h"
+#include "core/db/query.h"
 #include "egais/dbegaisdatamodule.h"
+#include "egais/egais.h"
+#include "egais/egaisdocs.h"
+#include "egais/utm.h"
 #include "egais/markarhivdatamodule.h"
 
 TSaleEGAISPorts::TSaleEGAISPorts()
@@ -63,4 +67,45 @@ void TSaleEGAISPorts::AddCheckMarksToArhiv(const TCheck &Check, bool WriteOff)
     // A sale and an opening write the marks off; a return gives them back.
     const bool remove = !WriteOff && Check.CheckType == ctReturn;
     m_arhiv->AddCheckMarksToArhiv(ptAlcohol, Check, remove);
+}
+
+bool TSaleMarkQueries::UTMOffline()
+{
+    return m_egais.UTM().Demo || m_egais.UTM().Ofline;
+}
+
+QString TSaleMarkQueries::FSRARID()
+{
+    return m_egais.FSRARID();
+}
+
+bool TSaleMarkQueries::queryBarcode(const QString &MarkType, const QString &Rank, const QString &Number)
+{
+    try {
+        return m_egais.queryBarcode(MarkType, Rank, Number);
+    } catch (const std::exception &e) {
+        // A transport failure is a failed send like any other.
+        m_egais.LastErrorMessage = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+QString TSaleMarkQueries::LastErrorMessage()
+{
+    return m_egais.LastErrorMessage;
+}
+
+void TSaleMarkQueries::LoadQueryBarcode(TEGAISQueryBarcode &Query, int Cod)
+{
+    m_egais.DBDataModule().LoadQueryBarcode(Query, Cod);
+}
+
+QString TSaleMarkQueries::GetNewMarkOnNumber(const QString &Number)
+{
+    return m_egais.DBDataModule().GetNewMarkOnNumber(Number);
+}
+
+db::Query TSaleMarkQueries::GetQueryBarcodesQuery()
+{
+    return m_egais.DBDataModule().GetQueryBarcodesQuery(m_egais.FSRARID());
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TDBEGAISDataModule;
+class TEGAIS;
 class TMarkArhivDataModule;
 
 // The sale's ports over the EGAIS database and the sold-marks archive, each
@@ -43,4 +44,22 @@ public:
         return false;
     }
     void AddCheckMarksToArhiv(const TCheck &, bool) override {}
+};
+
+// The requests for unreadable marks over one EGAIS facade (its UTM and its
+// database); not owned.
+class TSaleMarkQueries : public ISaleMarkQueries {
+public:
+    explicit TSaleMarkQueries(TEGAIS &EGAIS) : m_egais(EGAIS) {}
+
+    bool UTMOffline() override;
+    QString FSRARID() override;
+    bool queryBarcode(const QString &MarkType, const QString &Rank, const QString &Number) override;
+    QString LastErrorMessage() override;
+    void LoadQueryBarcode(TEGAISQueryBarcode &Query, int Cod) override;
+    QString GetNewMarkOnNumber(const QString &Number) override;
+    db::Query GetQueryBarcodesQuery() override;
+
+private:
+    TEGAIS &m_egais;
 };

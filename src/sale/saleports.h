@@ -6,6 +6,10 @@
 
 class TCheck;
 class TEGAISProduct;
+class TEGAISQueryBarcode;
+namespace db {
+class Query;
+}
 
 // What the sale needs of the EGAIS database: mark and reference look-ups.
 class ISaleEGAISData {
@@ -29,4 +33,24 @@ public:
     // False when the mark was sold before; CheckData then names that sale.
     virtual bool ValidateAM(const QString &AM, QString &CheckData) = 0;
     virtual void AddCheckMarksToArhiv(const TCheck &Check, bool WriteOff) = 0;
+};
+
+// ---- requests for unreadable excise marks (querymarksform)
+// What the requests need of EGAIS: the UTM's state, the query document and
+// the stored requests and marks of one UTM.
+class ISaleMarkQueries {
+public:
+    virtual ~ISaleMarkQueries() = default;
+    // The UTM is in demo or offline mode: nothing may be sent.
+    virtual bool UTMOffline() = 0;
+    virtual QString FSRARID() = 0;
+    // False with the reason in LastErrorMessage.
+    virtual bool queryBarcode(const QString &MarkType, const QString &Rank, const QString &Number) = 0;
+    virtual QString LastErrorMessage() = 0;
+    // By Cod, or by type, series and number when Cod is 0.
+    virtual void LoadQueryBarcode(TEGAISQueryBarcode &Query, int Cod) = 0;
+    // The one stored mark that contains the text, else empty.
+    virtual QString GetNewMarkOnNumber(const QString &Number) = 0;
+    // The stored requests of the UTM, newest first.
+    virtual db::Query GetQueryBarcodesQuery() = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sale/kassathread.h"
+#include "sale/saleports.h"
 #include "sale/saleui.h"
 
 #include <QWidget>
@@ -108,6 +109,13 @@ public:
     void StartDevices() override;
     void CloseScreen() override;
 
+    // ---- requests for unreadable marks (kassaformquerymarks.cpp)
+    // The EGAIS side of the requests; made over KASSAEGAIS when not given.
+    ISaleMarkQueries *MarkQueries = nullptr;
+    // The modal request with the scanner pointed at it; True with the code
+    // of a found mark (empty when a query was only sent).
+    bool QueryUnreadableMark(QString &Code);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -127,4 +135,5 @@ private:
     bool m_started = false;
     bool m_closing = false;
     bool m_scannerStarted = false;
+    std::unique_ptr<ISaleMarkQueries> m_ownMarkQueries;
 };
