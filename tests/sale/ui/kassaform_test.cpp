@@ -2,6 +2,7 @@
 #include "catalog/checkrow.h"
 #include "core/barcodeutils.h"
 #include "kit/freeport.h"
+#include "kit/httpstandin.h"
 #include "kit/scriptedinteraction.h"
 #include "sale/checkviewtext.h"
 #include "fiscal/kassacheckstore.h"
@@ -11,6 +12,8 @@
 #include "sale/ui/kassaformfaceframe.h"
 #include "sale/ui/kassaformmarkframe.h"
 #include "sale/ui/kassaformproductframe.h"
+#include "sale/ui/querymarksform.h"
+#include "core/db/query.h"
 #include "fiscal/nonfr.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
@@ -18,11 +21,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 using catalogtest::money;
 using kit::ScriptedInteraction;
@@ -261,6 +267,87 @@ TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
     EXPECT_TRUE(form->UTMCircle->styleSheet().contains("#ff0000"));
     EXPECT_TRUE(form->InternetCircle->styleSheet().contains("#ff0000"));
     EXPECT_NE(form->TimerLabel->text(), "---");
+}
+
+// The stored marks found by a number for the unreadable-mark request.
+class FoundMark : public ISaleMarkQueries {
+public:
+    explicit FoundMark(QString mark) : m_mark(std::move(mark)) {}
+    bool UTMOffline() override { return false; }
+    QString FSRARID() override { return "030000123456"; }
+    bool queryBarcode(const QString &, const QString &, const QString &) override { return false; }
+    QString LastErrorMessage() override { return {}; }
+    void LoadQueryBarcode(TEGAISQueryBarcode &, int) override {}
+    QString GetNewMarkOnNumber(const QString &number) override { return m_mark.contains(number) ? m_mark : QString(); }
+    db::Query GetQueryBarcodesQuery() override { throw std::runtime_error("no archive here"); }
+
+private:
+    QString m_mark;
+};
+
+// F3 on the excise mark prompt: the mark found by its printed number goes
+// into the receipt as if it had been scanned.
+TEST_P(KassaFormTest, AnUnreadableMarkFoundByItsNumberIsSold)
+{
+    const QString latin = "22N" + QString(20, '0') + "1123" + "0123456789" + QString(31, 'B');
+    ScriptedInteraction script({ScriptedInteraction::type("Введите полный или частичный номер марки:", "0123456789")});
+    Options->SetUseEGAIS(true);
+    Options->SetCheckAlcoMRC(false);
+    open();
+    FoundMark found(latin);
+    form->MarkQueries = &found;
+    TProduct p;
+    p.ShortName = "Вино";
+    p.Price = money("500.00");
+    p.SetProductType(ptAlcohol);
+    p.AddBarcode("4600000000011");
+    kassa->SaveProduct(p, false);
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *alco = qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(alco);
+    QTimer::singleShot(0, form, [this] {
+        auto *query = form->findChild<TQueryMarksForm *>();
+        ASSERT_TRUE(query);
+        query->NewMarkListBoxItem->click();
+        ASSERT_EQ(query->MainTabControl->currentWidget(), query->ResultTabItem);
+        query->InCheckButton->click();
+    });
+    alco->QueryBarcodeButton->click();
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    EXPECT_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->AM, latin);
+}
+
+// A UTM that takes the connection and never answers: the sale goes on while
+// the thread waits, and the indicator turns red once the wait is given up.
+TEST_P(KassaFormTest, ASilentUTMLeavesTheScreenWorkingAndShowsRed)
+{
+    ScriptedInteraction script;
+    kit::HttpStandIn utm;
+    kit::HttpReply silent(200, "<a></a>");
+    silent.delayMs = 4000;
+    utm.on("GET", "/xml", silent);
+    Options->SetUseEGAIS(true);
+    Options->SetUtmHost(utm.host());
+    Options->SetUtmPort(QString::number(utm.port()));
+    goods("Хлеб", "4601234567893", "45.00");
+    form = new TKassaForm(*kassa);
+    form->KassaThread->TickMs = 10;
+    form->KassaThread->UTMTimeoutMs = 1500;
+    form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+    form->show();
+    settle();
+    QTRY_VERIFY_WITH_TIMEOUT(utm.requests().size() > 0, 5000);
+    QElapsedTimer t;
+    t.start();
+    form->onReceiveData("4601234567893");
+    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_EQ(face()->RowsListView->Items().Count(), 1);
+    EXPECT_FALSE(form->UTMCircle->styleSheet().contains("#ff0000"));
+    QTRY_VERIFY_WITH_TIMEOUT(form->UTMCircle->styleSheet().contains("#ff0000"), 5000);
+    EXPECT_TRUE(form->RestartUTMButton->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
