@@ -39,6 +39,8 @@ public:
     void SetBackData(TDBBackDataModule *p) { m_back = p; }
     void SetEGAIS(TEGAIS *p) { m_egais = p; }
     void SetUsers(TDBUsersDataModule *p) { m_users = p; }
+    // ---- row editor (kassaformproductframe)
+    ISaleEGAISData *EGAISData() const { return m_egaisData; }
     // The register factory; CreateFR unless a test gives another.
     std::function<std::unique_ptr<TFR>(int)> FRFactory;
 

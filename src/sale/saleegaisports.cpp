@@ -109,3 +109,12 @@ db::Query TSaleMarkQueries::GetQueryBarcodesQuery()
 {
     return m_egais.DBDataModule().GetQueryBarcodesQuery(m_egais.FSRARID());
 }
+
+QList<QPair<QString, QString>> TSaleEGAISPorts::ProductsOnRests(const QString &FSRARID)
+{
+    QList<QPair<QString, QString>> products;
+    db::Query q = m_egais->GetProductQuery(FSRARID, true);
+    while (q.next())
+        products.append({q["AlcCod"].toString(), q["FullName"].toString()});
+    return products;
+}

@@ -25,6 +25,7 @@ public:
     bool isMarkInNewTTN(const QString &FSRARID, const QString &AM) override;
     double GetProductRestInLitres(const QString &FSRARID, const QString &AlcCode, int Register) override;
     bool LoadProduct(const QString &AlcCode, TEGAISProduct &Product) override;
+    QList<QPair<QString, QString>> ProductsOnRests(const QString &FSRARID) override;
 
     bool ValidateAM(const QString &AM, QString &CheckData) override;
     void AddCheckMarksToArhiv(const TCheck &Check, bool WriteOff) override;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,13 @@ public:
     // Register 0: both EGAIS registers.
     virtual double GetProductRestInLitres(const QString &FSRARID, const QString &AlcCode, int Register) = 0;
     virtual bool LoadProduct(const QString &AlcCode, TEGAISProduct &Product) = 0;
+    // ---- row editor: the EGAIS reference as a picker
+    // Alcohol code and full name of each EGAIS product with a rest, by name.
+    virtual QList<QPair<QString, QString>> ProductsOnRests(const QString &FSRARID)
+    {
+        (void)FSRARID;
+        return {};
+    }
 };
 
 // What the sale needs of the archive of sold marks.

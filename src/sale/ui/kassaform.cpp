@@ -422,9 +422,31 @@ void TKassaForm::connectScanner()
     });
 }
 
-bool TKassaForm::PickEGAISProduct(QString &)
+bool TKassaForm::PickEGAISProduct(QString &alcCode)
 {
-    return false;
+    // The EGAIS reference as a list of the products with rests.
+    ISaleEGAISData *egais = m_sale->EGAISData();
+    if (!egais)
+        return false;
+    QList<QPair<QString, QString>> products;
+    try {
+        products = egais->ProductsOnRests(Options->FSRARID());
+    } catch (const std::exception &e) {
+        ShowMessageDialog(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (products.isEmpty()) {
+        ShowMessageDialog(QStringLiteral("В справочнике ЕГАИС нет товаров с остатками"));
+        return false;
+    }
+    QStringList names;
+    for (const auto &p : products)
+        names << p.second;
+    const int chosen = UserInteraction().Choice(QStringLiteral("Выберите товар из справочника ЕГАИС"), names);
+    if (chosen < 0 || chosen >= products.size())
+        return false;
+    alcCode = products[chosen].first;
+    return true;
 }
 
 void TKassaForm::ReloadCheckRows(TCheckRow *select)

@@ -116,6 +116,10 @@ public:
     // of a found mark (empty when a query was only sent).
     bool QueryUnreadableMark(QString &Code);
 
+    // ---- row editor (kassaformproductframe)
+    // The scanner back to the sale screen after a screen of its own had it.
+    void ReconnectScanner() { connectScanner(); }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

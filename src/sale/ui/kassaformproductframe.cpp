@@ -1,6 +1,15 @@
 #include "sale/ui/kassaformproductframe.h"
 
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/productnames.h"
+#include "catalog/ui/kassaspravform.h"
+#include "catalog/userrights.h"
+#include "egais/egaisproduct.h"
+#include "egais/egaisservice.h"
+#include "fiscal/scanerthread.h"
+#include "services/getproductinfothread.h"
+#include "core/userinteraction.h"
+#include "sale/saleports.h"
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
@@ -15,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,12 +69,71 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
         SetTextRole(l, TTextRole::Body);
         info->addRow(l, w);
     };
+    auto touch = [this](const QString &text, const char *name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumHeight(56);
+        b->setFocusPolicy(Qt::NoFocus);
+        SetTextRole(b, TTextRole::Body);
+        return b;
+    };
+    ProductEditPanel = new QWidget(this);
+    auto *edit = new QHBoxLayout(ProductEditPanel);
+    edit->setContentsMargins(0, 0, 0, 0);
+    ChangeNameButton = touch(QStringLiteral("Изменить наименование (F1)"), "ChangeNameButton");
+    EditProductButton = touch(QStringLiteral("Карточка товара (F2)"), "EditProductButton");
+    ChoiseEGAISButton = touch(QStringLiteral("Из справочника ЕГАИС"), "ChoiseEGAISButton");
+    for (QPushButton *b : {ChangeNameButton, EditProductButton, ChoiseEGAISButton})
+        edit->addWidget(b);
+    edit->addStretch(1);
+    main->addWidget(ProductEditPanel);
+
+    auto *body = new QHBoxLayout;
     row(QStringLiteral("Маркировка:"), AMEdit);
     row(QStringLiteral("Наименование:"), ProductNameMemo);
     row(QStringLiteral("Штрихкод:"), BarcodeEdit);
+    MarkedTypeLayout = new QWidget(this);
+    auto *marked = new QHBoxLayout(MarkedTypeLayout);
+    marked->setContentsMargins(0, 0, 0, 0);
+    auto *markedCaption = new QLabel(QStringLiteral("Тип маркировки:"), MarkedTypeLayout);
+    SetTextRole(markedCaption, TTextRole::Body);
+    MarkedTypeLabel = new QLabel(MarkedTypeLayout);
+    MarkedTypeLabel->setObjectName(QStringLiteral("MarkedTypeLabel"));
+    SetTextRole(MarkedTypeLabel, TTextRole::Body);
+    MarkedTypeButton = touch(QStringLiteral("Сменить"), "MarkedTypeButton");
+    marked->addWidget(markedCaption);
+    marked->addWidget(MarkedTypeLabel, 1);
+    marked->addWidget(MarkedTypeButton);
+    info->addRow(MarkedTypeLayout);
+    FreePriceLayout = FreePriceSwitch;
     info->addRow(FreePriceSwitch);
-    main->addLayout(info);
+    body->addLayout(info, 1);
+
+    GetProductInfoCalloutPanel = new QWidget(this);
+    GetProductInfoCalloutPanel->setObjectName(QStringLiteral("GetProductInfoCalloutPanel"));
+    GetProductInfoCalloutPanel->setMinimumWidth(260);
+    auto *callout = new QVBoxLayout(GetProductInfoCalloutPanel);
+    auto *cloudCaption = new QLabel(QStringLiteral("Облачный справочник"), GetProductInfoCalloutPanel);
+    SetTextRole(cloudCaption, TTextRole::Body, true);
+    GetProductInfoLabel = new QLabel(QStringLiteral("Ждите. Поиск наименования"), GetProductInfoCalloutPanel);
+    GetProductInfoLabel->setObjectName(QStringLiteral("GetProductInfoLabel"));
+    GetProductInfoLabel->setWordWrap(true);
+    SetTextRole(GetProductInfoLabel, TTextRole::Body);
+    GetProductInfoAniIndicator = new QProgressBar(GetProductInfoCalloutPanel);
+    GetProductInfoAniIndicator->setTextVisible(false);
+    GetProductInfoAniIndicator->setMaximumHeight(12);
+    callout->addWidget(cloudCaption);
+    callout->addWidget(GetProductInfoLabel);
+    callout->addWidget(GetProductInfoAniIndicator);
+    callout->addStretch(1);
+    body->addWidget(GetProductInfoCalloutPanel);
+    GetProductInfoCalloutPanel->hide();
+    main->addLayout(body);
     main->addStretch(1);
+    connect(ChangeNameButton, &QPushButton::clicked, this, [this] { ChangeNameButtonClick(); });
+    connect(EditProductButton, &QPushButton::clicked, this, [this] { EditProductButtonClick(); });
+    connect(ChoiseEGAISButton, &QPushButton::clicked, this, [this] { ChoiseEGAISButtonClick(); });
+    connect(MarkedTypeButton, &QPushButton::clicked, this, [this] { MarkedTypeButtonClick(); });
 
     auto *types = new QHBoxLayout;
     auto *typeCaption = new QLabel(QStringLiteral("Укажите тип товара"), this);
@@ -115,10 +185,148 @@ void TKassaFormProductFrame::ShowInformMessage(const QString &Text)
 
 void TKassaFormProductFrame::Show()
 {
-    if (KassaForm.Sale().Row)
+    if (KassaForm.Sale().Row) {
         fRow.Assign(*KassaForm.Sale().Row);
+        fRow.Product.Cod = KassaForm.Sale().Row->Product.Cod;
+    }
     FillRowEditor();
     valueFirstEdit = true;
+    startNameRequest();
+}
+
+void TKassaFormProductFrame::startNameRequest()
+{
+    if (!fRow.Product.Name().isEmpty() || fRow.Barcode.isEmpty() || !Options->UseCloudSprav()
+        || !Options->CanAddNewProduct() || !IsValidEAN(fRow.Barcode)) {
+        GetProductInfoCalloutPanel->hide();
+        return;
+    }
+    GetProductInfoCalloutPanel->show();
+    const QDateTime last =
+        Options->ReadDateTime(QStringLiteral("CLOUD"), QStringLiteral("LastCloudProductRequest"), QDateTime());
+    if (last.isValid() && last.secsTo(QDateTime::currentDateTime()) < 6) {
+        GetProductInfoAniIndicator->setRange(0, 1);
+        GetProductInfoAniIndicator->hide();
+        GetProductInfoLabel->setText(QStringLiteral("Разрешен 1 запрос в 5 сек!"));
+        return;
+    }
+    GetProductInfoAniIndicator->setRange(0, 0);
+    GetProductInfoAniIndicator->show();
+    GetProductInfoLabel->setText(QStringLiteral("Запрос наименования"));
+    // Bound to the frame: a frame left meanwhile receives nothing.
+    TGetProductInfoThread::Start(fRow.Barcode, this,
+                                 [this](bool found, const TCloudProductInfo &info) { ProductInfoReceived(found, info); });
+}
+
+void TKassaFormProductFrame::ProductInfoReceived(bool Found, const TCloudProductInfo &Info)
+{
+    GetProductInfoAniIndicator->setRange(0, 1);
+    GetProductInfoAniIndicator->hide();
+    GetProductInfoCalloutPanel->show();
+    if (!Found || Info.name.isEmpty()) {
+        GetProductInfoLabel->setText(QStringLiteral("Нет данных или связи с сервером"));
+        return;
+    }
+    if (!fRow.Product.Name().isEmpty())
+        return;
+    // Typed edits stay: only the name and the kind come from the answer.
+    const QString price = PriceEnterLabel->text();
+    const QString quantity = QuantityEdit->text();
+    fRow.Product.ShortName = Info.name;
+    fRow.ProductName = Info.name;
+    if (Info.productType == 2) {
+        fRow.Product.SetProductType(ptBeer);
+        fRow.Product.AddAlcCodes(Info.AlcCodes);
+    }
+    GetProductInfoLabel->setText(QStringLiteral("Наименование получено"));
+    FillRowEditor();
+    PriceEnterLabel->setText(price);
+    QuantityEdit->setText(quantity);
+}
+
+void TKassaFormProductFrame::ChangeNameButtonClick()
+{
+    if (ProductNameMemo->hasFocus())
+        setFocus();
+    else
+        ProductNameMemo->setFocus();
+}
+
+void TKassaFormProductFrame::EditProductButtonClick()
+{
+    TProduct &p = fRow.Product;
+    try {
+        if (DBKassaDataModule && p.Cod != -1) {
+            p.Cod = DBKassaDataModule->SaveProduct(p, false);
+            DBKassaDataModule->SaveProductAlcCodes(p);
+        }
+    } catch (const std::exception &e) {
+        KassaForm.Sale().ShowInfoMessage(QString::fromUtf8(e.what()), true, true);
+        return;
+    }
+    QPointer<TKassaFormProductFrame> self(this);
+    QPointer<TKassaSpravForm> card(new TKassaSpravForm(GetParentForm(this)));
+    card->setWindowFlag(Qt::Window);
+    if (ScanerThread)
+        ScanerThread->SetOnReceiveData([card](const QString &code) {
+            if (card)
+                card->onReceiveData(code);
+        });
+    TProduct edited;
+    edited.Assign(p);
+    edited.Cod = p.Cod;
+    bool ok = false;
+    try {
+        ok = card->EditProduct(edited);
+    } catch (const std::exception &e) {
+        KassaForm.Sale().ShowInfoMessage(QString::fromUtf8(e.what()), true, true);
+    }
+    if (card)
+        card->deleteLater();
+    // The sale screen takes the scanner back in every case.
+    KassaForm.ReconnectScanner();
+    if (!ok || !self)
+        return;
+    p.Assign(edited);
+    p.Cod = edited.Cod;
+    if (!p.Price.isZero())
+        fRow.SetPrice(p.Price);
+    FillRowEditor();
+    valueFirstEdit = true;
+}
+
+void TKassaFormProductFrame::ChoiseEGAISButtonClick()
+{
+    ApplyRowEditor();
+    ChooseEGAISProduct();
+}
+
+void TKassaFormProductFrame::ChooseEGAISProduct()
+{
+    QString alcCode;
+    ISaleEGAISData *egais = KassaForm.Sale().EGAISData();
+    if (!egais || !KassaForm.PickEGAISProduct(alcCode))
+        return;
+    TEGAISProduct chosen;
+    if (!egais->LoadProduct(alcCode, chosen))
+        return;
+    const QString price = PriceEnterLabel->text();
+    FillProductFromEGAIS(fRow.Product, chosen, true, true);
+    m_egaisChosen = true;
+    fRow.ProductName = fRow.Product.Name();
+    FillRowEditor();
+    PriceEnterLabel->setText(price);
+}
+
+void TKassaFormProductFrame::MarkedTypeButtonClick()
+{
+    QStringList names;
+    FillMarkedTypeList(names);
+    const int chosen = UserInteraction().Choice(QStringLiteral("Выберите тип маркировки товара"), names);
+    if (chosen < 0 || chosen >= names.size())
+        return;
+    fRow.Product.SetMarkedType(TMarkedTypes(chosen));
+    MarkedTypeLabel->setText(names[chosen]);
 }
 
 void TKassaFormProductFrame::FillRowEditor()
@@ -134,6 +342,22 @@ void TKassaFormProductFrame::FillRowEditor()
     NoAMButton->setChecked(p.ProductType() == ptBeer);
     NotAlcButton->setChecked(p.ProductType() == ptNotAlcohol);
     NotAlcButton->setEnabled(p.Cod != -1);
+    const bool editable = p.Cod != -1 && UserHasRight(&TUser::EditProduct)
+                          && (Options->ExchangeCanEditImportedProduct() || p.ExchangeCod.isEmpty());
+    ProductEditPanel->setVisible(editable);
+    FreePriceLayout->setVisible(editable);
+    QStringList names;
+    FillMarkedTypeList(names);
+    const int marked = int(p.MarkedType());
+    MarkedTypeLabel->setText(marked >= 0 && marked < names.size() ? names[marked] : QString());
+    ApplyTypeButtons();
+}
+
+void TKassaFormProductFrame::ApplyTypeButtons()
+{
+    const TProductTypes t = fRow.Product.ProductType();
+    ChoiseEGAISButton->setVisible(t != ptNotAlcohol);
+    MarkedTypeLayout->setVisible(!ProductEditPanel->isHidden() && t == ptNotAlcohol && Options->UseMarkir());
 }
 
 void TKassaFormProductFrame::setType(TProductTypes type)
@@ -142,6 +366,7 @@ void TKassaFormProductFrame::setType(TProductTypes type)
     AlcButton->setChecked(type == ptAlcohol);
     NoAMButton->setChecked(type == ptBeer);
     NotAlcButton->setChecked(type == ptNotAlcohol);
+    ApplyTypeButtons();
 }
 
 bool TKassaFormProductFrame::priceEditable() const
@@ -187,7 +412,7 @@ bool TKassaFormProductFrame::ApplyRowEditor()
         return false;
     }
     p.FreePrice = FreePriceSwitch->isChecked();
-    if (name != p.ShortName || p.Cod == 0) {
+    if (name != p.ShortName || p.Cod == 0 || m_egaisChosen) {
         p.ShortName = name;
         if (p.FullName.isEmpty())
             p.FullName = name;
@@ -221,6 +446,13 @@ void TKassaFormProductFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboard
                 true, true);
             return;
         }
+        const TProduct &p = fRow.Product;
+        if (Options->CanAddNewProduct() && UserHasRight(&TUser::EditProduct) && Options->UseEGAIS()
+            && Options->SendBeerInEGAIS() && p.itsBeer() && p.AlcCodes.isEmpty()
+            && KassaForm.AskYesNo(QStringLiteral(
+                "Внимание!\r\nДля товара не указан код в ЕГАИС. Необходимо указать товар в ЕГАИС, чтобы происходило "
+                "автоматическое списание остатка из ЕГАИС.\r\nВыбрать товар из справочника ЕГАИС сейчас?")))
+            ChooseEGAISProduct();
         if (!ApplyRowEditor())
             return;
         const TCheckRow &row = *sale.Row;
@@ -244,6 +476,15 @@ void TKassaFormProductFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboard
         if (q <= 0)
             q = 1;
         QuantityEdit->setText(CheckViewText::Quantity(q));
+        return;
+    }
+    if (Key == vk::F1) {
+        ChangeNameButtonClick();
+        return;
+    }
+    if (Key == vk::F1 + 1) {
+        if (!ProductEditPanel->isHidden())
+            EditProductButtonClick();
         return;
     }
     if (Key == vk::Left || Key == vk::Right) {

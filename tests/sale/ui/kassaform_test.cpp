@@ -13,6 +13,11 @@
 #include "sale/ui/kassaformmarkframe.h"
 #include "sale/ui/kassaformproductframe.h"
 #include "sale/ui/querymarksform.h"
+#include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/producteditframe.h"
+#include "egais/egaisproduct.h"
+#include "services/getproductinfothread.h"
+#include "sale/saleports.h"
 #include "core/db/query.h"
 #include "fiscal/nonfr.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -21,6 +26,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <atomic>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -318,6 +324,159 @@ TEST_P(KassaFormTest, AnUnreadableMarkFoundByItsNumberIsSold)
     EXPECT_FALSE(form->FramesTabShown());
     ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
     EXPECT_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->AM, latin);
+}
+
+// ---- row editor: cloud name look-up, goods card, EGAIS reference, marking type
+
+// A nameless product is named by the cloud look-up, once in 5 seconds; a
+// failed look-up only changes the callout.
+TEST_P(KassaFormTest, RowEditorNamesUnknownGoodsOncePerInterval)
+{
+    ScriptedInteraction script;
+    std::atomic<int> asked{0};
+    std::atomic<bool> answer{true};
+    TGetProductInfoThread::SetCloudLookup([&](const QString &barcode, TCloudProductInfo &info) {
+        ++asked;
+        info.name = "Пиво «Жигулёвское» " + barcode.right(2);
+        info.productType = 2;
+        info.AlcCodes = QStringList{"0300000000000000901"};
+        return answer.load();
+    });
+    goods("", MakeEAN13(460, 501), "0");
+    goods("", MakeEAN13(460, 502), "0");
+    open();
+    form->onReceiveData(MakeEAN13(460, 501));
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->GetProductInfoCalloutPanel->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Наименование получено"), 5000);
+    EXPECT_TRUE(editor->ProductNameMemo->text().startsWith("Пиво «Жигулёвское»"));
+    EXPECT_TRUE(editor->NoAMButton->isChecked());
+    EXPECT_EQ(editor->fRow.Product.AlcCodes, QStringList{"0300000000000000901"});
+
+    QTest::keyClick(form, Qt::Key_Escape);
+    form->onReceiveData(MakeEAN13(460, 502));
+    settle();
+    editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetProductInfoLabel->text(), "Разрешен 1 запрос в 5 сек!");
+    EXPECT_EQ(asked.load(), 1);
+
+    QTest::keyClick(form, Qt::Key_Escape);
+    Options->WriteDateTime("CLOUD", "LastCloudProductRequest", QDateTime::currentDateTime().addSecs(-7));
+    answer = false;
+    form->onReceiveData(MakeEAN13(460, 502));
+    settle();
+    editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Нет данных или связи с сервером"), 5000);
+    EXPECT_TRUE(editor->ProductNameMemo->text().isEmpty());
+    TGetProductInfoThread::SetCloudLookup(nullptr);
+}
+
+// The goods card (F2) gives the row its catalogue price; the marking type is
+// chosen from the names list (its line stays hidden: marking reads off).
+TEST_P(KassaFormTest, RowEditorGoodsCardAndMarkingType)
+{
+    ScriptedInteraction script({ScriptedInteraction::choose("Выберите тип маркировки товара", "Обувь")});
+    Options->SetUseMarkir(true);
+    goods("Кеды", "4600000000011", "0");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->ProductEditPanel->isVisible());
+    EXPECT_FALSE(editor->ChoiseEGAISButton->isVisible());
+    EXPECT_FALSE(editor->MarkedTypeLayout->isVisible());
+    editor->MarkedTypeButtonClick();
+    EXPECT_EQ(editor->MarkedTypeLabel->text(), "Обувь");
+    EXPECT_EQ(editor->fRow.Product.MarkedType(), mtFootWear);
+
+    QTimer::singleShot(0, form, [this] {
+        auto *card = form->findChild<TKassaSpravForm *>();
+        ASSERT_TRUE(card);
+        card->ProductEditFrame->PriceEdit->setText("77.00");
+        card->SaveButton->click();
+    });
+    QTest::keyClick(form, Qt::Key_F2);
+    settle();
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "77.00");
+    EXPECT_TRUE(editor->valueFirstEdit);
+    TProduct stored;
+    ASSERT_TRUE(kassa->FindByBarcode("4600000000011", stored));
+    EXPECT_EQ(stored.Price, money("77.00"));
+
+    // Alcohol hides the marking type and offers the EGAIS reference.
+    QTest::keyClick(form, Qt::Key_Left);
+    EXPECT_TRUE(editor->NoAMButton->isChecked());
+    EXPECT_TRUE(editor->ChoiseEGAISButton->isVisible());
+    EXPECT_FALSE(editor->MarkedTypeLayout->isVisible());
+}
+
+// The EGAIS products with rests, for the reference picker.
+class EGAISReference : public ISaleEGAISData {
+public:
+    int GetMarksByBoxCount(const QString &) override { return 0; }
+    QStringList LoadMarksByBox(const QString &) override { return {}; }
+    bool isMarkChecked(const QString &) override { return false; }
+    bool isMarkInMarkedParty(const QString &, const QString &, const QDateTime &) override { return false; }
+    bool isMarkInNewTTN(const QString &, const QString &) override { return false; }
+    double GetProductRestInLitres(const QString &, const QString &, int) override { return 100; }
+    bool LoadProduct(const QString &AlcCode, TEGAISProduct &Product) override
+    {
+        if (AlcCode != "0300000000000000902")
+            return false;
+        Product.Cod = 902;
+        Product.AlcCod = AlcCode;
+        Product.Capacity = "0.5";
+        Product.FullName = "Пиво тёмное «Бархатное» 0,5 л";
+        Product.ShortName = "Пиво тёмное";
+        return true;
+    }
+    QList<QPair<QString, QString>> ProductsOnRests(const QString &) override
+    {
+        return {{"0300000000000000901", "Пиво светлое «Северное»"}, {"0300000000000000902", "Пиво тёмное «Бархатное» 0,5 л"}};
+    }
+};
+
+// Beer without an EGAIS code: Enter offers the reference, and the chosen
+// product's code and names go into the row.
+TEST_P(KassaFormTest, RowEditorTakesBeerFromTheEGAISReference)
+{
+    ScriptedInteraction script({ScriptedInteraction::answer("Для товара не указан код в ЕГАИС", "Да"),
+                                ScriptedInteraction::choose("Выберите товар из справочника ЕГАИС",
+                                                            "Пиво тёмное «Бархатное» 0,5 л")});
+    Options->SetUseEGAIS(true);
+    Options->SetSendBeerInEGAIS(true);
+    Options->SetCheckAlcoMRC(false);
+    TProduct beer;
+    beer.ShortName = beer.FullName = "Пиво разливное";
+    beer.SetProductType(ptBeer);
+    beer.AddBarcode("4600000000011");
+    kassa->SaveProduct(beer, false);
+    open();
+    EGAISReference reference;
+    form->Sale().SetEGAISData(&reference);
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    typeText("95");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    const TCheckRow *row = (*form->Sale().FRList)[0]->Check->GetRow(0);
+    EXPECT_EQ(row->Price(), money("95"));
+    // The chosen code is stored with the goods, though the name stayed.
+    TProduct stored;
+    ASSERT_TRUE(kassa->FindByBarcode("4600000000011", stored));
+    ASSERT_TRUE(kassa->LoadProductAlcCodes(stored, true));
+    EXPECT_EQ(stored.AlcCodes, QStringList{"0300000000000000902"});
+    EXPECT_EQ(stored.ShortName, "Пиво тёмное 0.5");
+    form->Sale().SetEGAISData(nullptr);
 }
 
 // A UTM that takes the connection and never answers: the sale goes on while
