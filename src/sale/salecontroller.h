@@ -88,6 +88,8 @@ public:
     void AddFromHot();
     void AddFromProduct();
     void AddFromPLUList(int PluListCod);
+    // The new-goods wizard fills the input row's goods, which are stored.
+    void NewProduct();
     void ShowInfoMessage(const QString &Text, bool Beep = false, bool Dialog = false);
     void ShowNewRowMessage();
 

@@ -80,4 +80,15 @@ public:
         (void)Simple;
         return false;
     }
+
+    // ---- customer display and new goods (salecontrolleredit.cpp)
+    // Rebuilds the customer display from the settings (none when it is off).
+    virtual void RestartTablo() {}
+    // The new-goods wizard fills the product, the scanner pointed at it;
+    // True when it was completed.
+    virtual bool CreateProduct(TProduct &product)
+    {
+        (void)product;
+        return false;
+    }
 };

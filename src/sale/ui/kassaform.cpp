@@ -202,6 +202,7 @@ void TKassaForm::FormClose()
         }
     }
     m_sale->FormClose();
+    Tablo.reset();
 }
 
 void TKassaForm::showEvent(QShowEvent *event)

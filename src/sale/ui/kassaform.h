@@ -17,6 +17,7 @@ class TKassaFormBaseFrame;
 class TKassaFormFaceBaseFrame;
 class TSaleController;
 class TSaleEGAISPorts;
+class TTablo;
 
 // The sale screen: the check view on the rows tab, one frame at a time on
 // the frames tab, the top bar with the register and status indicators. Its
@@ -104,7 +105,7 @@ public:
     void SetFRStatusText(int frNumber, const QString &text) override;
     void SetCheckNumberText(int frNumber, const QString &text) override;
     void SetOFDState(bool ok, const QString &count) override;
-    void ShowTabloText(const QString &) override {}
+    void ShowTabloText(const QString &text) override;
     void ApplyFaceFrameLayout() override;
     void StartDevices() override;
     void CloseScreen() override;
@@ -119,6 +120,14 @@ public:
     // ---- row editor (kassaformproductframe)
     // The scanner back to the sale screen after a screen of its own had it.
     void ReconnectScanner() { connectScanner(); }
+
+    // ---- customer display and new goods (kassaformtablo.cpp)
+    // The customer display, none when TABLO/UseTablo is off or no driver made one.
+    std::unique_ptr<TTablo> Tablo;
+    // Makes the display of the settings; CreateTablo unless a test gives another.
+    static inline std::function<void(std::unique_ptr<TTablo> &)> TabloFactory;
+    void RestartTablo() override;
+    bool CreateProduct(TProduct &product) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

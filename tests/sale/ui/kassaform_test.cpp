@@ -13,6 +13,8 @@
 #include "sale/ui/kassaformmarkframe.h"
 #include "sale/ui/kassaformproductframe.h"
 #include "sale/ui/querymarksform.h"
+#include "catalog/ui/productcreatemasterform.h"
+#include "fiscal/scanerthread.h"
 #include "catalog/ui/kassaspravform.h"
 #include "catalog/ui/producteditframe.h"
 #include "egais/egaisproduct.h"
@@ -477,6 +479,73 @@ TEST_P(KassaFormTest, RowEditorTakesBeerFromTheEGAISReference)
     EXPECT_EQ(stored.AlcCodes, QStringList{"0300000000000000902"});
     EXPECT_EQ(stored.ShortName, "Пиво тёмное 0.5");
     form->Sale().SetEGAISData(nullptr);
+}
+
+// ---- customer display and new goods
+
+// Records what the customer sees, shared with the test past the display's end.
+class RecordingTablo : public TTablo {
+public:
+    explicit RecordingTablo(std::shared_ptr<QStringList> shown) : m_shown(std::move(shown)) {}
+    ~RecordingTablo() override { *m_shown << "freed"; }
+    void DisplayText(const QString &text) override { *m_shown << text; }
+    void ClearText() override { *m_shown << "cleared"; }
+
+private:
+    std::shared_ptr<QStringList> m_shown;
+};
+
+// The display of the settings is made when the registers connect, shows the
+// goods of each scan and the closing words, and is freed with the screen; a
+// display that cannot be made is reported and the sale goes on without it.
+TEST_P(KassaFormTest, TheCustomerDisplayFollowsTheSale)
+{
+    auto shown = std::make_shared<QStringList>();
+    Options->SetUseTablo(true);
+    TKassaForm::TabloFactory = [shown](std::unique_ptr<TTablo> &t) { t = std::make_unique<RecordingTablo>(shown); };
+    {
+        ScriptedInteraction script;
+        goods("Хлеб", "4600000000011", "45.00");
+        open();
+        ASSERT_TRUE(form->Tablo);
+        form->onReceiveData("4600000000011");
+        EXPECT_TRUE(shown->last().startsWith("Хлеб\r\n")) << shown->join('|').toStdString();
+        EXPECT_TRUE(shown->last().endsWith(" = 45.00")) << shown->join('|').toStdString();
+        EXPECT_EQ(shown->first(), "cleared");
+        form->close();
+        settle();
+        ASSERT_GE(shown->size(), 2);
+        EXPECT_EQ(shown->mid(shown->size() - 2), (QStringList{"Работа кассы завершена", "freed"}));
+    }
+    TKassaForm::TabloFactory = [](std::unique_ptr<TTablo> &) { throw std::runtime_error("порт COM3 занят"); };
+    ScriptedInteraction script({ScriptedInteraction::message("Ошибка подключения табло покупателя: порт COM3 занят")});
+    open();
+    EXPECT_FALSE(form->Tablo);
+    form->onReceiveData("4600000000011");
+    EXPECT_EQ(form->Sale().FRList->RowsCount(), 1);
+    TKassaForm::TabloFactory = nullptr;
+}
+
+// F1 on the check view opens the new-goods wizard; its card is stored.
+TEST_P(KassaFormTest, NewProductKeyOpensTheWizardAndStoresItsCard)
+{
+    ScriptedInteraction script;
+    open();
+    QTimer::singleShot(0, form, [this] {
+        auto *wizard = form->findChild<TProductCreateMasterForm *>();
+        ASSERT_TRUE(wizard);
+        wizard->onReceiveData("4601234567893");
+        wizard->FullNameEdit->setText("Сок яблочный");
+        wizard->PriceEdit->setText("99.00");
+        wizard->SaveButton->click();
+    });
+    QTest::keyClick(form, Qt::Key_F1);
+    settle();
+    EXPECT_FALSE(form->findChild<TProductCreateMasterForm *>());
+    TProduct stored;
+    ASSERT_TRUE(kassa->FindByBarcode("4601234567893", stored));
+    EXPECT_EQ(stored.Name(), "Сок яблочный");
+    EXPECT_EQ(stored.Price, money("99.00"));
 }
 
 // A UTM that takes the connection and never answers: the sale goes on while
