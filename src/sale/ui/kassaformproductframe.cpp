@@ -170,11 +170,29 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     PriceEnterLabel->setObjectName(QStringLiteral("PriceEnterLabel"));
     PriceEnterLabel->setStyleSheet(QStringLiteral("color: #d00000;"));
     SetTextRole(PriceEnterLabel, TTextRole::Title, true);
+    SetQuantityButton = touch(QStringLiteral("..."), "SetQuantityButton");
+    QuantityDownButton = touch(QStringLiteral("-"), "QuantityDownButton");
+    QuantityUpButton = touch(QStringLiteral("+"), "QuantityUpButton");
+    SetRowDiscountButton = touch(QStringLiteral("Скидка %"), "SetRowDiscountButton");
+    for (QPushButton *b : {SetQuantityButton, QuantityDownButton, QuantityUpButton})
+        b->setMinimumWidth(56);
     price->addWidget(quantityCaption);
+    price->addWidget(SetQuantityButton);
+    price->addWidget(QuantityDownButton);
     price->addWidget(QuantityEdit);
+    price->addWidget(QuantityUpButton);
     price->addStretch(1);
     price->addWidget(PriceHeaderLabel);
     price->addWidget(PriceEnterLabel);
+    price->addWidget(SetRowDiscountButton);
+    auto pressKey = [this](int key) {
+        QChar ch;
+        FrameKeyDown(key, ch, Qt::NoModifier);
+    };
+    connect(SetQuantityButton, &QPushButton::clicked, this, [this] { SetQuantityButtonClick(); });
+    connect(QuantityUpButton, &QPushButton::clicked, this, [pressKey] { pressKey(vk::Up); });
+    connect(QuantityDownButton, &QPushButton::clicked, this, [pressKey] { pressKey(vk::Down); });
+    connect(SetRowDiscountButton, &QPushButton::clicked, this, [this] { SetRowDiscountButtonClick(); });
     main->addLayout(price);
 }
 
@@ -318,6 +336,61 @@ void TKassaFormProductFrame::ChooseEGAISProduct()
     PriceEnterLabel->setText(price);
 }
 
+namespace {
+
+// "0.##" with '.' whatever the locale.
+QString shortNumber(double value)
+{
+    QString t = QString::number(value, 'f', 2);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
+bool TKassaFormProductFrame::discountAllowed() const
+{
+    return Options->UseManualDiscount() && UserHasRight(&TUser::ManualDiscount) && !fRow.Product.RestrictDiscount;
+}
+
+void TKassaFormProductFrame::EditProductNameButtonClick()
+{
+    const std::optional<QString> name =
+        KassaForm.InputText(QStringLiteral("Введите наименование товара"), ProductNameMemo->text());
+    if (!name)
+        return;
+    // The typed price and quantity survive the refresh.
+    const QString price = PriceEnterLabel->text();
+    const QString quantity = QuantityEdit->text();
+    fRow.Product.ShortName = *name;
+    fRow.ProductName = *name;
+    FillRowEditor();
+    PriceEnterLabel->setText(price);
+    QuantityEdit->setText(quantity);
+}
+
+void TKassaFormProductFrame::SetQuantityButtonClick()
+{
+    const std::optional<QString> typed = KassaForm.InputText(QStringLiteral("Введите количество:"), QuantityEdit->text());
+    bool ok = false;
+    const double q = typed ? typed->trimmed().toDouble(&ok) : 0;
+    if (ok && !typed->contains(QLatin1Char(',')))
+        QuantityEdit->setText(CheckViewText::Quantity(q));
+}
+
+void TKassaFormProductFrame::SetRowDiscountButtonClick()
+{
+    if (!discountAllowed())
+        return;
+    const std::optional<QString> typed = KassaForm.InputText(QStringLiteral("Введите % скидки на строку чека"), QString());
+    Currency percent;
+    if (!typed || !TryStrToCurrAnySep(*typed, percent))
+        return;
+    fRow.SetDiscountProc(percent.toDouble());
+    SetRowDiscountButton->setText(QStringLiteral("Скидка ") + shortNumber(fRow.DiscountProc()) + QStringLiteral("% (F8)"));
+}
+
 void TKassaFormProductFrame::MarkedTypeButtonClick()
 {
     QStringList names;
@@ -345,6 +418,9 @@ void TKassaFormProductFrame::FillRowEditor()
     const bool editable = p.Cod != -1 && UserHasRight(&TUser::EditProduct)
                           && (Options->ExchangeCanEditImportedProduct() || p.ExchangeCod.isEmpty());
     ProductEditPanel->setVisible(editable);
+    SetRowDiscountButton->setVisible(discountAllowed());
+    SetRowDiscountButton->setText(QStringLiteral("Скидка ") + shortNumber(fRow.DiscountProc()) + QStringLiteral("% (F8)"));
+    PriceHeaderLabel->setVisible(Options->CanEditPrice());
     FreePriceLayout->setVisible(editable);
     QStringList names;
     FillMarkedTypeList(names);
@@ -485,6 +561,18 @@ void TKassaFormProductFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboard
     if (Key == vk::F1 + 1) {
         if (!ProductEditPanel->isHidden())
             EditProductButtonClick();
+        return;
+    }
+    if (Key == vk::F1 + 3) {
+        EditProductNameButtonClick();
+        return;
+    }
+    if (Key == vk::F1 + 6) {
+        SetQuantityButtonClick();
+        return;
+    }
+    if (Key == vk::F1 + 7) {
+        SetRowDiscountButtonClick();
         return;
     }
     if (Key == vk::Left || Key == vk::Right) {

@@ -47,6 +47,13 @@ public:
     void MarkedTypeButtonClick();
     void ProductInfoReceived(bool Found, const TCloudProductInfo &Info);
     void ApplyTypeButtons();
+    void EditProductNameButtonClick();
+    void SetQuantityButtonClick();
+    void SetRowDiscountButtonClick();
+    QPushButton *SetQuantityButton = nullptr;
+    QPushButton *QuantityDownButton = nullptr;
+    QPushButton *QuantityUpButton = nullptr;
+    QPushButton *SetRowDiscountButton = nullptr;
     QWidget *ProductEditPanel = nullptr;
     QPushButton *ChangeNameButton = nullptr;
     QPushButton *EditProductButton = nullptr;
@@ -61,6 +68,7 @@ public:
 
 private:
     void startNameRequest();
+    bool discountAllowed() const;
     // The EGAIS reference changed the card: it is stored even with its name kept.
     bool m_egaisChosen = false;
     void setType(TProductTypes type);

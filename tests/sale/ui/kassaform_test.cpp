@@ -417,6 +417,52 @@ TEST_P(KassaFormTest, RowEditorGoodsCardAndMarkingType)
     EXPECT_FALSE(editor->MarkedTypeLayout->isVisible());
 }
 
+// Name (F4), quantity (F7) and row discount (F8) dialogs; values that do not
+// read are ignored, and goods that restrict discounts offer none.
+TEST_P(KassaFormTest, RowEditorNameQuantityAndDiscountDialogs)
+{
+    ScriptedInteraction script({ScriptedInteraction::type("Введите количество:", "2,5"),
+                                ScriptedInteraction::type("Введите количество:", "3"),
+                                ScriptedInteraction::type("Введите % скидки на строку чека", "10"),
+                                ScriptedInteraction::type("Введите наименование товара", "Конфеты шоколадные")});
+    goods("Конфеты", "4600000000011", "0");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    typeText("40");
+    QTest::keyClick(form, Qt::Key_F7);
+    EXPECT_EQ(editor->QuantityEdit->text(), "1");
+    editor->SetQuantityButton->click();
+    EXPECT_EQ(editor->QuantityEdit->text(), "3");
+    QTest::keyClick(form, Qt::Key_F8);
+    EXPECT_EQ(editor->SetRowDiscountButton->text(), "Скидка 10% (F8)");
+    QTest::keyClick(form, Qt::Key_F4);
+    EXPECT_EQ(editor->ProductNameMemo->text(), "Конфеты шоколадные");
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "40");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    const TCheckRow *row = (*form->Sale().FRList)[0]->Check->GetRow(0);
+    EXPECT_DOUBLE_EQ(row->Quantity(), 3);
+    EXPECT_DOUBLE_EQ(row->DiscountProc(), 10);
+    EXPECT_EQ(row->Price(), money("40"));
+
+    TProduct fixed;
+    fixed.ShortName = fixed.FullName = "Табак";
+    fixed.RestrictDiscount = true;
+    fixed.SetProductType(ptNotAlcohol);
+    fixed.AddBarcode("4600000000028");
+    kassa->SaveProduct(fixed, false);
+    form->onReceiveData("4600000000028");
+    settle();
+    editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->SetRowDiscountButton->isVisible());
+    QTest::keyClick(form, Qt::Key_F8);   // asks nothing
+}
+
 // The EGAIS products with rests, for the reference picker.
 class EGAISReference : public ISaleEGAISData {
 public:
