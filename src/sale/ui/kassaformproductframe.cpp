@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -135,7 +136,9 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     connect(ChoiseEGAISButton, &QPushButton::clicked, this, [this] { ChoiseEGAISButtonClick(); });
     connect(MarkedTypeButton, &QPushButton::clicked, this, [this] { MarkedTypeButtonClick(); });
 
-    auto *types = new QHBoxLayout;
+    ProductTypePanel = new QWidget(this);
+    auto *types = new QHBoxLayout(ProductTypePanel);
+    types->setContentsMargins(0, 0, 0, 0);
     auto *typeCaption = new QLabel(QStringLiteral("Укажите тип товара"), this);
     SetTextRole(typeCaption, TTextRole::Body);
     types->addWidget(typeCaption);
@@ -153,7 +156,9 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     connect(AlcButton, &QPushButton::clicked, this, [this] { setType(ptAlcohol); });
     connect(NoAMButton, &QPushButton::clicked, this, [this] { setType(ptBeer); });
     connect(NotAlcButton, &QPushButton::clicked, this, [this] { setType(ptNotAlcohol); });
-    main->addLayout(types);
+    main->addWidget(ProductTypePanel);
+    // Enter in the name ends the name edit, not the row.
+    ProductNameMemo->installEventFilter(this);
 
     auto *price = new QHBoxLayout;
     auto *quantityCaption = new QLabel(QStringLiteral("Количество (F7)"), this);
@@ -409,12 +414,17 @@ void TKassaFormProductFrame::FillRowEditor()
     ProductNameMemo->setText(p.ShortName.isEmpty() ? fRow.ProductName : p.ShortName);
     BarcodeEdit->setText(fRow.Barcode);
     FreePriceSwitch->setChecked(p.FreePrice);
-    PriceEnterLabel->setText(fRow.Price().toString(2));
+    PriceEnterLabel->setText(!Options->ShowOldPrice() && (Options->AlwaisEnterPrice() || p.FreePrice)
+                                 ? QStringLiteral("0.00")
+                                 : fRow.Price().toString(2));
     QuantityEdit->setText(CheckViewText::Quantity(fRow.Quantity() > 0 ? fRow.Quantity() : 1));
     AlcButton->setChecked(p.ProductType() == ptAlcohol);
     NoAMButton->setChecked(p.ProductType() == ptBeer);
     NotAlcButton->setChecked(p.ProductType() == ptNotAlcohol);
     NotAlcButton->setEnabled(p.Cod != -1);
+    ProductNameMemo->setReadOnly((!Options->ExchangeCanEditImportedProduct() && !p.ExchangeCod.isEmpty())
+                                 || !UserHasRight(&TUser::EditProduct));
+    ProductTypePanel->setVisible(Options->CanAddNewProduct() && p.Cod == 0);
     const bool editable = p.Cod != -1 && UserHasRight(&TUser::EditProduct)
                           && (Options->ExchangeCanEditImportedProduct() || p.ExchangeCod.isEmpty());
     ProductEditPanel->setVisible(editable);
@@ -601,4 +611,16 @@ void TKassaFormProductFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboard
             PriceEnterLabel->setText(candidate);
         valueFirstEdit = false;
     }
+}
+
+bool TKassaFormProductFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ProductNameMemo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ChangeNameButtonClick();
+            return true;
+        }
+    }
+    return TKassaFormBaseFrame::eventFilter(watched, event);
 }

@@ -55,6 +55,7 @@ public:
     QPushButton *QuantityUpButton = nullptr;
     QPushButton *SetRowDiscountButton = nullptr;
     QWidget *ProductEditPanel = nullptr;
+    QWidget *ProductTypePanel = nullptr;
     QPushButton *ChangeNameButton = nullptr;
     QPushButton *EditProductButton = nullptr;
     QPushButton *ChoiseEGAISButton = nullptr;
@@ -65,6 +66,9 @@ public:
     QWidget *GetProductInfoCalloutPanel = nullptr;
     QLabel *GetProductInfoLabel = nullptr;
     QProgressBar *GetProductInfoAniIndicator = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void startNameRequest();

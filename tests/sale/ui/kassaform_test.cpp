@@ -463,6 +463,48 @@ TEST_P(KassaFormTest, RowEditorNameQuantityAndDiscountDialogs)
     QTest::keyClick(form, Qt::Key_F8);   // asks nothing
 }
 
+// Goods from the accounting program keep their name and card; only new goods
+// choose their kind; Enter in the name ends the name edit, not the row.
+TEST_P(KassaFormTest, RowEditorLocksImportedGoodsAndOffersKindsForNewOnes)
+{
+    ScriptedInteraction script;
+    Options->SetExchangeCanEditImportedProduct(false);
+    Options->SetShowOldPrice(false);
+    Options->SetAlwaisEnterPrice(true);
+    TProduct imported;
+    imported.ShortName = imported.FullName = "Сыр";
+    imported.Price = money("300.00");
+    imported.ExchangeCod = "1C-0042";
+    imported.FreePrice = true;
+    imported.SetProductType(ptNotAlcohol);
+    imported.AddBarcode("4600000000011");
+    kassa->SaveProduct(imported, false);
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->ProductNameMemo->isReadOnly());
+    EXPECT_FALSE(editor->ProductEditPanel->isVisible());
+    EXPECT_FALSE(editor->ProductTypePanel->isVisible());
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "0.00");
+    QTest::keyClick(form, Qt::Key_Escape);
+
+    form->onReceiveData(MakeEAN13(460, 909));   // unknown goods
+    settle();
+    editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->fRow.Product.Cod, 0);
+    EXPECT_TRUE(editor->ProductTypePanel->isVisible());
+    EXPECT_FALSE(editor->ProductNameMemo->isReadOnly());
+    editor->ProductNameMemo->setFocus();
+    editor->ProductNameMemo->setText("Печенье");
+    QTest::keyClick(editor->ProductNameMemo, Qt::Key_Return);
+    EXPECT_FALSE(editor->ProductNameMemo->hasFocus());
+    EXPECT_TRUE(form->FramesTabShown());
+    EXPECT_EQ(form->Sale().FRList->RowsCount(), 0);
+}
+
 // The EGAIS products with rests, for the reference picker.
 class EGAISReference : public ISaleEGAISData {
 public:
