@@ -5,6 +5,8 @@
 #include "core/net/internetdatamodule.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
+#include "egais/egais.h"
+#include "egais/utm.h"
 
 #include <QMetaObject>
 
@@ -83,17 +85,32 @@ void TKassaThread::statusWork(bool utmWanted, const QString &host, int port, boo
                 const QString base = (host.contains(QLatin1String("://")) ? host : QStringLiteral("http://") + host)
                                      + QStringLiteral(":") + QString::number(port);
                 QDateTime oldest;
+                bool answered = true;
+                http.SetTotalTimeoutMs(UTMTimeoutMs);
                 try {
                     oldest = ParseLastUnsendedCheckDate(http.Get(base + QStringLiteral("/xml")));
                 } catch (const std::exception &) {
-                    oldest = QDateTime();
+                    // Taken the connection but gave no answer: not usable.
+                    answered = !http.LastTransportFailed();
                 }
-                const QDateTime now = DateTimeUtils::Now();
-                const int days = oldest.isValid() ? int(oldest.secsTo(now) / 86400) : 0;
-                const QDateTime rests = Options->GetRestsDate(Options->FSRARID(), 1);
-                const bool restsOld = Options->UseEGAISBackgroundExchange()
-                                      && (!rests.isValid() || rests.secsTo(now) / 86400 >= 2);
-                onScreen([days, restsOld](IKassaStatusView &v) { v.ShowUTMUp(days, restsOld); });
+                if (!answered) {
+                    if (!isInterruptionRequested()) {
+                        const bool local = IsLocalAddress(host);
+                        onScreen([local](IKassaStatusView &v) { v.ShowUTMDown(local); });
+                    }
+                } else {
+                    const QDateTime now = DateTimeUtils::Now();
+                    const int days = oldest.isValid() ? int(oldest.secsTo(now) / 86400) : 0;
+                    const QDateTime rests = Options->GetRestsDate(Options->FSRARID(), 1);
+                    const bool restsOld = Options->UseEGAISBackgroundExchange()
+                                          && (!rests.isValid() || rests.secsTo(now) / 86400 >= 2);
+                    onScreen([days, restsOld](IKassaStatusView &v) {
+                        // The register's EGAIS object learns the age on the main thread.
+                        if (KASSAEGAIS && (days > 0 || !restsOld))
+                            KASSAEGAIS->UTM().UnsendedCheckDays = days > 0 ? days : 0;
+                        v.ShowUTMUp(days, restsOld);
+                    });
+                }
             } else if (!isInterruptionRequested()) {
                 const bool local = IsLocalAddress(host);
                 onScreen([local](IKassaStatusView &v) { v.ShowUTMDown(local); });

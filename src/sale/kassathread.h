@@ -34,6 +34,9 @@ public:
     // Tests shorten the tick; the status work runs every StatusTicks ticks.
     int TickMs = 1000;
     int StatusTicks = 30;
+    // A UTM that takes the connection but does not answer its "/xml" page in
+    // this time shows down.
+    int UTMTimeoutMs = 10000;
 
     // Milliseconds since 1970 (UTC) of "<timestamp>" in a "/xml" reply as local
     // time to the second; invalid when the text has none.

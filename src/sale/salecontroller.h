@@ -42,6 +42,8 @@ public:
     void SetBackData(TDBBackDataModule *p) { m_back = p; }
     void SetEGAIS(TEGAIS *p) { m_egais = p; }
     void SetUsers(TDBUsersDataModule *p) { m_users = p; }
+    // ---- row editor (kassaformproductframe)
+    ISaleEGAISData *EGAISData() const { return m_egaisData; }
     // The register factory; CreateFR unless a test gives another.
     std::function<std::unique_ptr<TFR>(int)> FRFactory;
 
@@ -89,6 +91,8 @@ public:
     void AddFromHot();
     void AddFromProduct();
     void AddFromPLUList(int PluListCod);
+    // The new-goods wizard fills the input row's goods, which are stored.
+    void NewProduct();
     void ShowInfoMessage(const QString &Text, bool Beep = false, bool Dialog = false);
     void ShowNewRowMessage();
 

@@ -130,3 +130,27 @@ void TSaleController::OpenBottle()
     m_ui.SetButtons();
     m_ui.ShowCheckInfo();
 }
+
+void TSaleController::NewProduct()
+{
+    if (!FRList || !Options->CanAddNewProduct() || !UserHasRight(&TUser::addProduct))
+        return;
+    if (FRList->Closed)
+        NewCheck(false, 0);
+    CheckEditAllowed();
+    if (!Row)
+        Row = std::make_unique<TCheckRow>();
+    TProduct created;
+    if (!m_ui.CreateProduct(created))
+        return;
+    try {
+        created.Cod = m_kassa.SaveProduct(created, false);
+        m_kassa.SaveProductAlcCodes(created);
+    } catch (const std::exception &e) {
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("NewProduct"));
+        ShowInfoMessage(QStringLiteral("Ошибка сохранения товара: ") + QString::fromUtf8(e.what()), true, true);
+        return;
+    }
+    Row->Product.Assign(created);
+    Row->Product.Cod = created.Cod;
+}

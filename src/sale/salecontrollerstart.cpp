@@ -310,6 +310,7 @@ void TSaleController::StartKassa()
                 m_ui.CloseScreen();
                 return;
             }
+            m_ui.RestartTablo();
             ShowOnTablo(QString());
             m_ui.ApplyFaceFrameLayout();
             if (Options->KassaMode() != kmHoReCa || Options->TablesCount() <= 1) {

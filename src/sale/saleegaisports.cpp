@@ -1,7 +1,11 @@
 #include "sale/saleegaisports.h"
 
 #include "catalog/check.h"
+#include "core/db/query.h"
 #include "egais/dbegaisdatamodule.h"
+#include "egais/egais.h"
+#include "egais/egaisdocs.h"
+#include "egais/utm.h"
 #include "egais/markarhivdatamodule.h"
 
 TSaleEGAISPorts::TSaleEGAISPorts()
@@ -73,4 +77,54 @@ void TSaleEGAISPorts::AddCheckMarksToArhiv(const TCheck &Check, bool WriteOff)
 void TSaleEGAISPorts::MoveCheckMarks(const TCheck &Check, bool Remove)
 {
     m_arhiv->AddCheckMarksToArhiv(ptAlcohol, Check, Remove);
+}
+
+bool TSaleMarkQueries::UTMOffline()
+{
+    return m_egais.UTM().Demo || m_egais.UTM().Ofline;
+}
+
+QString TSaleMarkQueries::FSRARID()
+{
+    return m_egais.FSRARID();
+}
+
+bool TSaleMarkQueries::queryBarcode(const QString &MarkType, const QString &Rank, const QString &Number)
+{
+    try {
+        return m_egais.queryBarcode(MarkType, Rank, Number);
+    } catch (const std::exception &e) {
+        // A transport failure is a failed send like any other.
+        m_egais.LastErrorMessage = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+QString TSaleMarkQueries::LastErrorMessage()
+{
+    return m_egais.LastErrorMessage;
+}
+
+void TSaleMarkQueries::LoadQueryBarcode(TEGAISQueryBarcode &Query, int Cod)
+{
+    m_egais.DBDataModule().LoadQueryBarcode(Query, Cod);
+}
+
+QString TSaleMarkQueries::GetNewMarkOnNumber(const QString &Number)
+{
+    return m_egais.DBDataModule().GetNewMarkOnNumber(Number);
+}
+
+db::Query TSaleMarkQueries::GetQueryBarcodesQuery()
+{
+    return m_egais.DBDataModule().GetQueryBarcodesQuery(m_egais.FSRARID());
+}
+
+QList<QPair<QString, QString>> TSaleEGAISPorts::ProductsOnRests(const QString &FSRARID)
+{
+    QList<QPair<QString, QString>> products;
+    db::Query q = m_egais->GetProductQuery(FSRARID, true);
+    while (q.next())
+        products.append({q["AlcCod"].toString(), q["FullName"].toString()});
+    return products;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TDBEGAISDataModule;
+class TEGAIS;
 class TMarkArhivDataModule;
 
 // The sale's ports over the EGAIS database and the sold-marks archive, each
@@ -26,6 +27,8 @@ public:
     bool LoadProduct(const QString &AlcCode, TEGAISProduct &Product) override;
     void SetMarkStatus(const QString &AM, int Status) override;
 
+    QList<QPair<QString, QString>> ProductsOnRests(const QString &FSRARID) override;
+
     bool ValidateAM(const QString &AM, QString &CheckData) override;
     void AddCheckMarksToArhiv(const TCheck &Check, bool WriteOff) override;
     void MoveCheckMarks(const TCheck &Check, bool Remove) override;
@@ -46,4 +49,22 @@ public:
     }
     void AddCheckMarksToArhiv(const TCheck &, bool) override {}
     void MoveCheckMarks(const TCheck &, bool) override {}
+};
+
+// The requests for unreadable marks over one EGAIS facade (its UTM and its
+// database); not owned.
+class TSaleMarkQueries : public ISaleMarkQueries {
+public:
+    explicit TSaleMarkQueries(TEGAIS &EGAIS) : m_egais(EGAIS) {}
+
+    bool UTMOffline() override;
+    QString FSRARID() override;
+    bool queryBarcode(const QString &MarkType, const QString &Rank, const QString &Number) override;
+    QString LastErrorMessage() override;
+    void LoadQueryBarcode(TEGAISQueryBarcode &Query, int Cod) override;
+    QString GetNewMarkOnNumber(const QString &Number) override;
+    db::Query GetQueryBarcodesQuery() override;
+
+private:
+    TEGAIS &m_egais;
 };

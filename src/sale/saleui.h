@@ -121,4 +121,15 @@ public:
     // ---- returns, deferred receipts, tables (salecontrollerreturn.cpp, salecontrollerlayoff.cpp)
     // The restaurant tables frame on the frames tab, without the OK/Cancel bar.
     virtual void ShowTablesFrame() = 0;
+
+    // ---- customer display and new goods (salecontrolleredit.cpp)
+    // Rebuilds the customer display from the settings (none when it is off).
+    virtual void RestartTablo() {}
+    // The new-goods wizard fills the product, the scanner pointed at it;
+    // True when it was completed.
+    virtual bool CreateProduct(TProduct &product)
+    {
+        (void)product;
+        return false;
+    }
 };

@@ -3,6 +3,8 @@
 #include "kit/freeport.h"
 #include "kit/httpstandin.h"
 #include "kit/settingsscope.h"
+#include "egais/egais.h"
+#include "egais/utm.h"
 #include "sale/kassathread.h"
 
 #include <QCoreApplication>
@@ -48,6 +50,7 @@ struct UTMCase {
     std::function<void(kit::HttpStandIn &)> utm;
     int restsAgeDays;
     const char *shown;
+    int unsendedCheckDays;   // of the register's EGAIS object after the pass, from 7
 };
 
 TEST(KassaThreadTest, UTMIndicatorFromItsReply)
@@ -57,13 +60,15 @@ TEST(KassaThreadTest, UTMIndicatorFromItsReply)
     const UTMCase cases[] = {
         {"oldest cheque 3 days old",
          [&](kit::HttpStandIn &s) { s.on("GET", "/xml", kit::HttpReply(200, "<a><timestamp>" + QByteArray::number(threeDaysAgo) + "</timestamp></a>")); },
-         0, "up 3"},
-        {"nothing unsent", [](kit::HttpStandIn &s) { s.on("GET", "/xml", kit::HttpReply(200, "<a></a>")); }, 1, "up 0"},
+         0, "up 3", 3},
+        {"nothing unsent", [](kit::HttpStandIn &s) { s.on("GET", "/xml", kit::HttpReply(200, "<a></a>")); }, 1, "up 0", 0},
         {"rests asked three days ago", [](kit::HttpStandIn &s) { s.on("GET", "/xml", kit::HttpReply(200, "<a></a>")); }, 3,
-         "up 0 rests"},
-        {"garbage", [](kit::HttpStandIn &s) { s.on("GET", "/xml", kit::HttpReply(200, "<timestamp>12x</timestamp")); }, 1, "up 0"},
-        {"server error", [](kit::HttpStandIn &s) { s.on("GET", "/xml", kit::HttpReply(500, "")); }, 1, "up 0"},
+         "up 0 rests", 7},
+        {"garbage", [](kit::HttpStandIn &s) { s.on("GET", "/xml", kit::HttpReply(200, "<timestamp>12x</timestamp")); }, 1, "up 0", 0},
+        {"server error", [](kit::HttpStandIn &s) { s.on("GET", "/xml", kit::HttpReply(500, "")); }, 1, "up 0", 0},
     };
+    TEGAIS egais;
+    KASSAEGAIS = &egais;
     for (const UTMCase &c : cases) {
         SCOPED_TRACE(c.name);
         kit::HttpStandIn utm;
@@ -72,8 +77,11 @@ TEST(KassaThreadTest, UTMIndicatorFromItsReply)
         Options->SetUtmPort(QString::number(utm.port()));
         Options->SetFSRARID("030000000001");
         Options->SetRestsDate("030000000001", 1, QDateTime::currentDateTime().addDays(-c.restsAgeDays));
+        egais.UTM().UnsendedCheckDays = 7;
         EXPECT_EQ(onePass(), QStringList({"clock", c.shown, "no internet"}));
+        EXPECT_EQ(egais.UTM().UnsendedCheckDays, c.unsendedCheckDays);
     }
+    KASSAEGAIS = nullptr;
 }
 
 TEST(KassaThreadTest, UTMDownAndSettingsThatStopNothing)

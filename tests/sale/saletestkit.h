@@ -171,6 +171,16 @@ public:
 
     // ---- returns, deferred receipts, tables
     void ShowTablesFrame() override { frames << "tables"; framesShown = true; }
+
+    // ---- customer display and new goods (salecontrolleredit.cpp)
+    int tabloRestarts = 0;
+    std::function<bool(TProduct &)> create;   // the new-goods wizard; unset: never expected
+    void RestartTablo() override { ++tabloRestarts; }
+    bool CreateProduct(TProduct &p) override
+    {
+        frames << "wizard";
+        return create && create(p);
+    }
 };
 
 // The EGAIS database and the marks archive as the sale sees them.

@@ -6,6 +6,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "catalog/ui/kassaspravform.h"
+#include "core/datetimeutils.h"
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -219,6 +220,7 @@ void TKassaForm::FormClose()
         }
     }
     m_sale->FormClose();
+    Tablo.reset();
 }
 
 void TKassaForm::showEvent(QShowEvent *event)
@@ -444,9 +446,31 @@ void TKassaForm::connectScanner()
     });
 }
 
-bool TKassaForm::PickEGAISProduct(QString &)
+bool TKassaForm::PickEGAISProduct(QString &alcCode)
 {
-    return false;
+    // The EGAIS reference as a list of the products with rests.
+    ISaleEGAISData *egais = m_sale->EGAISData();
+    if (!egais)
+        return false;
+    QList<QPair<QString, QString>> products;
+    try {
+        products = egais->ProductsOnRests(Options->FSRARID());
+    } catch (const std::exception &e) {
+        ShowMessageDialog(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (products.isEmpty()) {
+        ShowMessageDialog(QStringLiteral("В справочнике ЕГАИС нет товаров с остатками"));
+        return false;
+    }
+    QStringList names;
+    for (const auto &p : products)
+        names << p.second;
+    const int chosen = UserInteraction().Choice(QStringLiteral("Выберите товар из справочника ЕГАИС"), names);
+    if (chosen < 0 || chosen >= products.size())
+        return false;
+    alcCode = products[chosen].first;
+    return true;
 }
 
 void TKassaForm::ReloadCheckRows(TCheckRow *select)
@@ -537,6 +561,15 @@ bool TKassaForm::StatusViewShowed() const
 void TKassaForm::ShowClock(const QString &text)
 {
     TimerLabel->setText(text);
+    // The chain's task receipts print themselves once the register has stood
+    // idle for five minutes; the run's own dialogs must not start a second one.
+    const QDateTime last = m_sale->LastActivity;
+    if (Options->PartnerCod() == QStringLiteral("Вескадо") && !m_inTaskRun && last.isValid()
+        && last.secsTo(DateTimeUtils::Now()) >= 5 * 60) {
+        m_inTaskRun = true;
+        m_sale->StartPrintTaskChecks();
+        m_inTaskRun = false;
+    }
 }
 
 void TKassaForm::ShowUTMUp(int unsentDays, bool restsOld)

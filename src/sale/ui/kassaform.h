@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sale/kassathread.h"
+#include "sale/saleports.h"
 #include "sale/saleui.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ class TKassaFormBaseFrame;
 class TKassaFormFaceBaseFrame;
 class TSaleController;
 class TSaleEGAISPorts;
+class TTablo;
 
 // The sale screen: the check view on the rows tab, one frame at a time on
 // the frames tab, the top bar with the register and status indicators. Its
@@ -104,7 +106,7 @@ public:
     void SetFRStatusText(int frNumber, const QString &text) override;
     void SetCheckNumberText(int frNumber, const QString &text) override;
     void SetOFDState(bool ok, const QString &count) override;
-    void ShowTabloText(const QString &) override {}
+    void ShowTabloText(const QString &text) override;
     void ApplyFaceFrameLayout() override;
     void StartDevices() override;
     void CloseScreen() override;
@@ -135,6 +137,25 @@ public:
     // ---- returns, deferred receipts, tables (kassaformreturn.cpp)
     void ShowTablesFrame() override;
 
+    // ---- requests for unreadable marks (kassaformquerymarks.cpp)
+    // The EGAIS side of the requests; made over KASSAEGAIS when not given.
+    ISaleMarkQueries *MarkQueries = nullptr;
+    // The modal request with the scanner pointed at it; True with the code
+    // of a found mark (empty when a query was only sent).
+    bool QueryUnreadableMark(QString &Code);
+
+    // ---- row editor (kassaformproductframe)
+    // The scanner back to the sale screen after a screen of its own had it.
+    void ReconnectScanner() { connectScanner(); }
+
+    // ---- customer display and new goods (kassaformtablo.cpp)
+    // The customer display, none when TABLO/UseTablo is off or no driver made one.
+    std::unique_ptr<TTablo> Tablo;
+    // Makes the display of the settings; CreateTablo unless a test gives another.
+    static inline std::function<void(std::unique_ptr<TTablo> &)> TabloFactory;
+    void RestartTablo() override;
+    bool CreateProduct(TProduct &product) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -152,9 +173,11 @@ private:
     // ---- closing (salecontrollerclose.cpp): the stock that closed receipts move.
     std::unique_ptr<TDBBackDataModule> m_back;
     std::unique_ptr<TSaleController> m_sale;
+    bool m_inTaskRun = false;
     QVBoxLayout *m_rowsLayout = nullptr;
     QVBoxLayout *m_framesLayout = nullptr;
     bool m_started = false;
     bool m_closing = false;
     bool m_scannerStarted = false;
+    std::unique_ptr<ISaleMarkQueries> m_ownMarkQueries;
 };

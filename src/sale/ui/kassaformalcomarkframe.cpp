@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -67,6 +68,12 @@ TKassaFormAlcoMarkFrame::TKassaFormAlcoMarkFrame(TKassaForm &form, QWidget *pare
         SetTextRole(b, TTextRole::Body);
     }
     connect(ChangeProductFromMarkButton, &QPushButton::clicked, this, [this] { KassaForm.ShowRowInfo(false); });
+    if (QueryBarcodeButton)
+        connect(QueryBarcodeButton, &QPushButton::clicked, this, [this] {
+            int key = vk::F1 + 2;
+            QChar ch;
+            FrameKeyDown(key, ch, Qt::NoModifier);
+        });
 }
 
 void TKassaFormAlcoMarkFrame::ShowInformMessage(const QString &Text)
@@ -109,7 +116,13 @@ void TKassaFormAlcoMarkFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboar
     if (Key == vk::Insert && Shift == Qt::ShiftModifier) {
         take(GetClipboardText(), false);
     } else if (Key == vk::F1 + 2) {
-        // The request for an unreadable mark is a form of its own.
+        if (!QueryBarcodeButton)
+            return;
+        // A mark found by its printed fields is processed as if scanned.
+        QPointer<TKassaFormAlcoMarkFrame> self(this);
+        QString code;
+        if (KassaForm.QueryUnreadableMark(code) && self && !code.isEmpty())
+            take(code, true);
     } else if (Key == vk::Return) {
         const QString code = AMTextLabel->text();
         if (!code.isEmpty()) {

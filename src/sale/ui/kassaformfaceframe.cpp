@@ -456,6 +456,8 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
             RowsListView->SetItemIndex(-1);
         else
             KassaForm.CloseScreen();
+    } else if (Key == vk::F1 && !m_vertical) {
+        sale.NewProduct();
     } else if (Key == vk::F1 + 2) {
         if (sale.FRList && sale.FRList->Closed)
             sale.NewCheck(false, 0);

@@ -1,6 +1,15 @@
 #include "sale/ui/kassaformproductframe.h"
 
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/productnames.h"
+#include "catalog/ui/kassaspravform.h"
+#include "catalog/userrights.h"
+#include "egais/egaisproduct.h"
+#include "egais/egaisservice.h"
+#include "fiscal/scanerthread.h"
+#include "services/getproductinfothread.h"
+#include "core/userinteraction.h"
+#include "sale/saleports.h"
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
@@ -13,8 +22,11 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,14 +70,75 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
         SetTextRole(l, TTextRole::Body);
         info->addRow(l, w);
     };
+    auto touch = [this](const QString &text, const char *name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumHeight(56);
+        b->setFocusPolicy(Qt::NoFocus);
+        SetTextRole(b, TTextRole::Body);
+        return b;
+    };
+    ProductEditPanel = new QWidget(this);
+    auto *edit = new QHBoxLayout(ProductEditPanel);
+    edit->setContentsMargins(0, 0, 0, 0);
+    ChangeNameButton = touch(QStringLiteral("Изменить наименование (F1)"), "ChangeNameButton");
+    EditProductButton = touch(QStringLiteral("Карточка товара (F2)"), "EditProductButton");
+    ChoiseEGAISButton = touch(QStringLiteral("Из справочника ЕГАИС"), "ChoiseEGAISButton");
+    for (QPushButton *b : {ChangeNameButton, EditProductButton, ChoiseEGAISButton})
+        edit->addWidget(b);
+    edit->addStretch(1);
+    main->addWidget(ProductEditPanel);
+
+    auto *body = new QHBoxLayout;
     row(QStringLiteral("Маркировка:"), AMEdit);
     row(QStringLiteral("Наименование:"), ProductNameMemo);
     row(QStringLiteral("Штрихкод:"), BarcodeEdit);
+    MarkedTypeLayout = new QWidget(this);
+    auto *marked = new QHBoxLayout(MarkedTypeLayout);
+    marked->setContentsMargins(0, 0, 0, 0);
+    auto *markedCaption = new QLabel(QStringLiteral("Тип маркировки:"), MarkedTypeLayout);
+    SetTextRole(markedCaption, TTextRole::Body);
+    MarkedTypeLabel = new QLabel(MarkedTypeLayout);
+    MarkedTypeLabel->setObjectName(QStringLiteral("MarkedTypeLabel"));
+    SetTextRole(MarkedTypeLabel, TTextRole::Body);
+    MarkedTypeButton = touch(QStringLiteral("Сменить"), "MarkedTypeButton");
+    marked->addWidget(markedCaption);
+    marked->addWidget(MarkedTypeLabel, 1);
+    marked->addWidget(MarkedTypeButton);
+    info->addRow(MarkedTypeLayout);
+    FreePriceLayout = FreePriceSwitch;
     info->addRow(FreePriceSwitch);
-    main->addLayout(info);
-    main->addStretch(1);
+    body->addLayout(info, 1);
 
-    auto *types = new QHBoxLayout;
+    GetProductInfoCalloutPanel = new QWidget(this);
+    GetProductInfoCalloutPanel->setObjectName(QStringLiteral("GetProductInfoCalloutPanel"));
+    GetProductInfoCalloutPanel->setMinimumWidth(260);
+    auto *callout = new QVBoxLayout(GetProductInfoCalloutPanel);
+    auto *cloudCaption = new QLabel(QStringLiteral("Облачный справочник"), GetProductInfoCalloutPanel);
+    SetTextRole(cloudCaption, TTextRole::Body, true);
+    GetProductInfoLabel = new QLabel(QStringLiteral("Ждите. Поиск наименования"), GetProductInfoCalloutPanel);
+    GetProductInfoLabel->setObjectName(QStringLiteral("GetProductInfoLabel"));
+    GetProductInfoLabel->setWordWrap(true);
+    SetTextRole(GetProductInfoLabel, TTextRole::Body);
+    GetProductInfoAniIndicator = new QProgressBar(GetProductInfoCalloutPanel);
+    GetProductInfoAniIndicator->setTextVisible(false);
+    GetProductInfoAniIndicator->setMaximumHeight(12);
+    callout->addWidget(cloudCaption);
+    callout->addWidget(GetProductInfoLabel);
+    callout->addWidget(GetProductInfoAniIndicator);
+    callout->addStretch(1);
+    body->addWidget(GetProductInfoCalloutPanel);
+    GetProductInfoCalloutPanel->hide();
+    main->addLayout(body);
+    main->addStretch(1);
+    connect(ChangeNameButton, &QPushButton::clicked, this, [this] { ChangeNameButtonClick(); });
+    connect(EditProductButton, &QPushButton::clicked, this, [this] { EditProductButtonClick(); });
+    connect(ChoiseEGAISButton, &QPushButton::clicked, this, [this] { ChoiseEGAISButtonClick(); });
+    connect(MarkedTypeButton, &QPushButton::clicked, this, [this] { MarkedTypeButtonClick(); });
+
+    ProductTypePanel = new QWidget(this);
+    auto *types = new QHBoxLayout(ProductTypePanel);
+    types->setContentsMargins(0, 0, 0, 0);
     auto *typeCaption = new QLabel(QStringLiteral("Укажите тип товара"), this);
     SetTextRole(typeCaption, TTextRole::Body);
     types->addWidget(typeCaption);
@@ -83,7 +156,9 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     connect(AlcButton, &QPushButton::clicked, this, [this] { setType(ptAlcohol); });
     connect(NoAMButton, &QPushButton::clicked, this, [this] { setType(ptBeer); });
     connect(NotAlcButton, &QPushButton::clicked, this, [this] { setType(ptNotAlcohol); });
-    main->addLayout(types);
+    main->addWidget(ProductTypePanel);
+    // Enter in the name ends the name edit, not the row.
+    ProductNameMemo->installEventFilter(this);
 
     auto *price = new QHBoxLayout;
     auto *quantityCaption = new QLabel(QStringLiteral("Количество (F7)"), this);
@@ -96,15 +171,36 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     SetTextRole(QuantityEdit, TTextRole::Title);
     PriceHeaderLabel = new QLabel(QStringLiteral("Введите цену и нажмите ВВОД"), this);
     SetTextRole(PriceHeaderLabel, TTextRole::Body);
+    // Beside the on-screen keypad a 1024 px screen has no room for one line.
+    PriceHeaderLabel->setWordWrap(true);
+    PriceHeaderLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PriceEnterLabel = new QLabel(QStringLiteral("0.00"), this);
     PriceEnterLabel->setObjectName(QStringLiteral("PriceEnterLabel"));
     PriceEnterLabel->setStyleSheet(QStringLiteral("color: #d00000;"));
     SetTextRole(PriceEnterLabel, TTextRole::Title, true);
+    SetQuantityButton = touch(QStringLiteral("..."), "SetQuantityButton");
+    QuantityDownButton = touch(QStringLiteral("-"), "QuantityDownButton");
+    QuantityUpButton = touch(QStringLiteral("+"), "QuantityUpButton");
+    SetRowDiscountButton = touch(QStringLiteral("Скидка %"), "SetRowDiscountButton");
+    for (QPushButton *b : {SetQuantityButton, QuantityDownButton, QuantityUpButton})
+        b->setMinimumWidth(56);
     price->addWidget(quantityCaption);
+    price->addWidget(SetQuantityButton);
+    price->addWidget(QuantityDownButton);
     price->addWidget(QuantityEdit);
+    price->addWidget(QuantityUpButton);
     price->addStretch(1);
     price->addWidget(PriceHeaderLabel);
     price->addWidget(PriceEnterLabel);
+    price->addWidget(SetRowDiscountButton);
+    auto pressKey = [this](int key) {
+        QChar ch;
+        FrameKeyDown(key, ch, Qt::NoModifier);
+    };
+    connect(SetQuantityButton, &QPushButton::clicked, this, [this] { SetQuantityButtonClick(); });
+    connect(QuantityUpButton, &QPushButton::clicked, this, [pressKey] { pressKey(vk::Up); });
+    connect(QuantityDownButton, &QPushButton::clicked, this, [pressKey] { pressKey(vk::Down); });
+    connect(SetRowDiscountButton, &QPushButton::clicked, this, [this] { SetRowDiscountButtonClick(); });
     main->addLayout(price);
 }
 
@@ -115,10 +211,203 @@ void TKassaFormProductFrame::ShowInformMessage(const QString &Text)
 
 void TKassaFormProductFrame::Show()
 {
-    if (KassaForm.Sale().Row)
+    if (KassaForm.Sale().Row) {
         fRow.Assign(*KassaForm.Sale().Row);
+        fRow.Product.Cod = KassaForm.Sale().Row->Product.Cod;
+    }
     FillRowEditor();
     valueFirstEdit = true;
+    startNameRequest();
+}
+
+void TKassaFormProductFrame::startNameRequest()
+{
+    if (!fRow.Product.Name().isEmpty() || fRow.Barcode.isEmpty() || !Options->UseCloudSprav()
+        || !Options->CanAddNewProduct() || !IsValidEAN(fRow.Barcode)) {
+        GetProductInfoCalloutPanel->hide();
+        return;
+    }
+    GetProductInfoCalloutPanel->show();
+    const QDateTime last =
+        Options->ReadDateTime(QStringLiteral("CLOUD"), QStringLiteral("LastCloudProductRequest"), QDateTime());
+    if (last.isValid() && last.secsTo(QDateTime::currentDateTime()) < 6) {
+        GetProductInfoAniIndicator->setRange(0, 1);
+        GetProductInfoAniIndicator->hide();
+        GetProductInfoLabel->setText(QStringLiteral("Разрешен 1 запрос в 5 сек!"));
+        return;
+    }
+    GetProductInfoAniIndicator->setRange(0, 0);
+    GetProductInfoAniIndicator->show();
+    GetProductInfoLabel->setText(QStringLiteral("Запрос наименования"));
+    // Bound to the frame: a frame left meanwhile receives nothing.
+    TGetProductInfoThread::Start(fRow.Barcode, this,
+                                 [this](bool found, const TCloudProductInfo &info) { ProductInfoReceived(found, info); });
+}
+
+void TKassaFormProductFrame::ProductInfoReceived(bool Found, const TCloudProductInfo &Info)
+{
+    GetProductInfoAniIndicator->setRange(0, 1);
+    GetProductInfoAniIndicator->hide();
+    GetProductInfoCalloutPanel->show();
+    if (!Found || Info.name.isEmpty()) {
+        GetProductInfoLabel->setText(QStringLiteral("Нет данных или связи с сервером"));
+        return;
+    }
+    if (!fRow.Product.Name().isEmpty())
+        return;
+    // Typed edits stay: only the name and the kind come from the answer.
+    const QString price = PriceEnterLabel->text();
+    const QString quantity = QuantityEdit->text();
+    fRow.Product.ShortName = Info.name;
+    fRow.ProductName = Info.name;
+    if (Info.productType == 2) {
+        fRow.Product.SetProductType(ptBeer);
+        fRow.Product.AddAlcCodes(Info.AlcCodes);
+    }
+    GetProductInfoLabel->setText(QStringLiteral("Наименование получено"));
+    FillRowEditor();
+    PriceEnterLabel->setText(price);
+    QuantityEdit->setText(quantity);
+}
+
+void TKassaFormProductFrame::ChangeNameButtonClick()
+{
+    if (ProductNameMemo->hasFocus())
+        setFocus();
+    else
+        ProductNameMemo->setFocus();
+}
+
+void TKassaFormProductFrame::EditProductButtonClick()
+{
+    TProduct &p = fRow.Product;
+    try {
+        if (DBKassaDataModule && p.Cod != -1) {
+            p.Cod = DBKassaDataModule->SaveProduct(p, false);
+            DBKassaDataModule->SaveProductAlcCodes(p);
+        }
+    } catch (const std::exception &e) {
+        KassaForm.Sale().ShowInfoMessage(QString::fromUtf8(e.what()), true, true);
+        return;
+    }
+    QPointer<TKassaFormProductFrame> self(this);
+    QPointer<TKassaSpravForm> card(new TKassaSpravForm(GetParentForm(this)));
+    card->setWindowFlag(Qt::Window);
+    if (ScanerThread)
+        ScanerThread->SetOnReceiveData([card](const QString &code) {
+            if (card)
+                card->onReceiveData(code);
+        });
+    TProduct edited;
+    edited.Assign(p);
+    edited.Cod = p.Cod;
+    bool ok = false;
+    try {
+        ok = card->EditProduct(edited);
+    } catch (const std::exception &e) {
+        KassaForm.Sale().ShowInfoMessage(QString::fromUtf8(e.what()), true, true);
+    }
+    if (card)
+        card->deleteLater();
+    // The sale screen takes the scanner back in every case.
+    KassaForm.ReconnectScanner();
+    if (!ok || !self)
+        return;
+    p.Assign(edited);
+    p.Cod = edited.Cod;
+    if (!p.Price.isZero())
+        fRow.SetPrice(p.Price);
+    FillRowEditor();
+    valueFirstEdit = true;
+}
+
+void TKassaFormProductFrame::ChoiseEGAISButtonClick()
+{
+    ApplyRowEditor();
+    ChooseEGAISProduct();
+}
+
+void TKassaFormProductFrame::ChooseEGAISProduct()
+{
+    QString alcCode;
+    ISaleEGAISData *egais = KassaForm.Sale().EGAISData();
+    if (!egais || !KassaForm.PickEGAISProduct(alcCode))
+        return;
+    TEGAISProduct chosen;
+    if (!egais->LoadProduct(alcCode, chosen))
+        return;
+    const QString price = PriceEnterLabel->text();
+    FillProductFromEGAIS(fRow.Product, chosen, true, true);
+    m_egaisChosen = true;
+    fRow.ProductName = fRow.Product.Name();
+    FillRowEditor();
+    PriceEnterLabel->setText(price);
+}
+
+namespace {
+
+// "0.##" with '.' whatever the locale.
+QString shortNumber(double value)
+{
+    QString t = QString::number(value, 'f', 2);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
+bool TKassaFormProductFrame::discountAllowed() const
+{
+    return Options->UseManualDiscount() && UserHasRight(&TUser::ManualDiscount) && !fRow.Product.RestrictDiscount;
+}
+
+void TKassaFormProductFrame::EditProductNameButtonClick()
+{
+    const std::optional<QString> name =
+        KassaForm.InputText(QStringLiteral("Введите наименование товара"), ProductNameMemo->text());
+    if (!name)
+        return;
+    // The typed price and quantity survive the refresh.
+    const QString price = PriceEnterLabel->text();
+    const QString quantity = QuantityEdit->text();
+    fRow.Product.ShortName = *name;
+    fRow.ProductName = *name;
+    FillRowEditor();
+    PriceEnterLabel->setText(price);
+    QuantityEdit->setText(quantity);
+}
+
+void TKassaFormProductFrame::SetQuantityButtonClick()
+{
+    const std::optional<QString> typed = KassaForm.InputText(QStringLiteral("Введите количество:"), QuantityEdit->text());
+    bool ok = false;
+    const double q = typed ? typed->trimmed().toDouble(&ok) : 0;
+    if (ok && !typed->contains(QLatin1Char(',')))
+        QuantityEdit->setText(CheckViewText::Quantity(q));
+}
+
+void TKassaFormProductFrame::SetRowDiscountButtonClick()
+{
+    if (!discountAllowed())
+        return;
+    const std::optional<QString> typed = KassaForm.InputText(QStringLiteral("Введите % скидки на строку чека"), QString());
+    Currency percent;
+    if (!typed || !TryStrToCurrAnySep(*typed, percent))
+        return;
+    fRow.SetDiscountProc(percent.toDouble());
+    SetRowDiscountButton->setText(QStringLiteral("Скидка ") + shortNumber(fRow.DiscountProc()) + QStringLiteral("% (F8)"));
+}
+
+void TKassaFormProductFrame::MarkedTypeButtonClick()
+{
+    QStringList names;
+    FillMarkedTypeList(names);
+    const int chosen = UserInteraction().Choice(QStringLiteral("Выберите тип маркировки товара"), names);
+    if (chosen < 0 || chosen >= names.size())
+        return;
+    fRow.Product.SetMarkedType(TMarkedTypes(chosen));
+    MarkedTypeLabel->setText(names[chosen]);
 }
 
 void TKassaFormProductFrame::FillRowEditor()
@@ -128,12 +417,36 @@ void TKassaFormProductFrame::FillRowEditor()
     ProductNameMemo->setText(p.ShortName.isEmpty() ? fRow.ProductName : p.ShortName);
     BarcodeEdit->setText(fRow.Barcode);
     FreePriceSwitch->setChecked(p.FreePrice);
-    PriceEnterLabel->setText(fRow.Price().toString(2));
+    PriceEnterLabel->setText(!Options->ShowOldPrice() && (Options->AlwaisEnterPrice() || p.FreePrice)
+                                 ? QStringLiteral("0.00")
+                                 : fRow.Price().toString(2));
     QuantityEdit->setText(CheckViewText::Quantity(fRow.Quantity() > 0 ? fRow.Quantity() : 1));
     AlcButton->setChecked(p.ProductType() == ptAlcohol);
     NoAMButton->setChecked(p.ProductType() == ptBeer);
     NotAlcButton->setChecked(p.ProductType() == ptNotAlcohol);
     NotAlcButton->setEnabled(p.Cod != -1);
+    ProductNameMemo->setReadOnly((!Options->ExchangeCanEditImportedProduct() && !p.ExchangeCod.isEmpty())
+                                 || !UserHasRight(&TUser::EditProduct));
+    ProductTypePanel->setVisible(Options->CanAddNewProduct() && p.Cod == 0);
+    const bool editable = p.Cod != -1 && UserHasRight(&TUser::EditProduct)
+                          && (Options->ExchangeCanEditImportedProduct() || p.ExchangeCod.isEmpty());
+    ProductEditPanel->setVisible(editable);
+    SetRowDiscountButton->setVisible(discountAllowed());
+    SetRowDiscountButton->setText(QStringLiteral("Скидка ") + shortNumber(fRow.DiscountProc()) + QStringLiteral("% (F8)"));
+    PriceHeaderLabel->setVisible(Options->CanEditPrice());
+    FreePriceLayout->setVisible(editable);
+    QStringList names;
+    FillMarkedTypeList(names);
+    const int marked = int(p.MarkedType());
+    MarkedTypeLabel->setText(marked >= 0 && marked < names.size() ? names[marked] : QString());
+    ApplyTypeButtons();
+}
+
+void TKassaFormProductFrame::ApplyTypeButtons()
+{
+    const TProductTypes t = fRow.Product.ProductType();
+    ChoiseEGAISButton->setVisible(t != ptNotAlcohol);
+    MarkedTypeLayout->setVisible(!ProductEditPanel->isHidden() && t == ptNotAlcohol && Options->UseMarkir());
 }
 
 void TKassaFormProductFrame::setType(TProductTypes type)
@@ -142,6 +455,7 @@ void TKassaFormProductFrame::setType(TProductTypes type)
     AlcButton->setChecked(type == ptAlcohol);
     NoAMButton->setChecked(type == ptBeer);
     NotAlcButton->setChecked(type == ptNotAlcohol);
+    ApplyTypeButtons();
 }
 
 bool TKassaFormProductFrame::priceEditable() const
@@ -187,7 +501,7 @@ bool TKassaFormProductFrame::ApplyRowEditor()
         return false;
     }
     p.FreePrice = FreePriceSwitch->isChecked();
-    if (name != p.ShortName || p.Cod == 0) {
+    if (name != p.ShortName || p.Cod == 0 || m_egaisChosen) {
         p.ShortName = name;
         if (p.FullName.isEmpty())
             p.FullName = name;
@@ -221,6 +535,13 @@ void TKassaFormProductFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboard
                 true, true);
             return;
         }
+        const TProduct &p = fRow.Product;
+        if (Options->CanAddNewProduct() && UserHasRight(&TUser::EditProduct) && Options->UseEGAIS()
+            && Options->SendBeerInEGAIS() && p.itsBeer() && p.AlcCodes.isEmpty()
+            && KassaForm.AskYesNo(QStringLiteral(
+                "Внимание!\r\nДля товара не указан код в ЕГАИС. Необходимо указать товар в ЕГАИС, чтобы происходило "
+                "автоматическое списание остатка из ЕГАИС.\r\nВыбрать товар из справочника ЕГАИС сейчас?")))
+            ChooseEGAISProduct();
         if (!ApplyRowEditor())
             return;
         const TCheckRow &row = *sale.Row;
@@ -244,6 +565,27 @@ void TKassaFormProductFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboard
         if (q <= 0)
             q = 1;
         QuantityEdit->setText(CheckViewText::Quantity(q));
+        return;
+    }
+    if (Key == vk::F1) {
+        ChangeNameButtonClick();
+        return;
+    }
+    if (Key == vk::F1 + 1) {
+        if (!ProductEditPanel->isHidden())
+            EditProductButtonClick();
+        return;
+    }
+    if (Key == vk::F1 + 3) {
+        EditProductNameButtonClick();
+        return;
+    }
+    if (Key == vk::F1 + 6) {
+        SetQuantityButtonClick();
+        return;
+    }
+    if (Key == vk::F1 + 7) {
+        SetRowDiscountButtonClick();
         return;
     }
     if (Key == vk::Left || Key == vk::Right) {
@@ -272,4 +614,16 @@ void TKassaFormProductFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboard
             PriceEnterLabel->setText(candidate);
         valueFirstEdit = false;
     }
+}
+
+bool TKassaFormProductFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ProductNameMemo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ChangeNameButtonClick();
+            return true;
+        }
+    }
+    return TKassaFormBaseFrame::eventFilter(watched, event);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "catalog/checkrow.h"
+#include "catalog/cloudproductinfo.h"
 #include "sale/ui/kassaformbaseframe.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 // The row editor: price, quantity, name and kind of the row in preparation,
@@ -37,7 +39,42 @@ public:
     QCheckBox *FreePriceSwitch = nullptr;
     QLabel *MessageLabel = nullptr;
 
+    // Goods card, EGAIS reference, marking type and the cloud name look-up.
+    void ChangeNameButtonClick();
+    void EditProductButtonClick();
+    void ChoiseEGAISButtonClick();
+    void ChooseEGAISProduct();
+    void MarkedTypeButtonClick();
+    void ProductInfoReceived(bool Found, const TCloudProductInfo &Info);
+    void ApplyTypeButtons();
+    void EditProductNameButtonClick();
+    void SetQuantityButtonClick();
+    void SetRowDiscountButtonClick();
+    QPushButton *SetQuantityButton = nullptr;
+    QPushButton *QuantityDownButton = nullptr;
+    QPushButton *QuantityUpButton = nullptr;
+    QPushButton *SetRowDiscountButton = nullptr;
+    QWidget *ProductEditPanel = nullptr;
+    QWidget *ProductTypePanel = nullptr;
+    QPushButton *ChangeNameButton = nullptr;
+    QPushButton *EditProductButton = nullptr;
+    QPushButton *ChoiseEGAISButton = nullptr;
+    QWidget *MarkedTypeLayout = nullptr;
+    QLabel *MarkedTypeLabel = nullptr;
+    QPushButton *MarkedTypeButton = nullptr;
+    QWidget *FreePriceLayout = nullptr;
+    QWidget *GetProductInfoCalloutPanel = nullptr;
+    QLabel *GetProductInfoLabel = nullptr;
+    QProgressBar *GetProductInfoAniIndicator = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void startNameRequest();
+    bool discountAllowed() const;
+    // The EGAIS reference changed the card: it is stored even with its name kept.
+    bool m_egaisChosen = false;
     void setType(TProductTypes type);
     bool priceEditable() const;
 };

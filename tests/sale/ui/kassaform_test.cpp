@@ -2,6 +2,7 @@
 #include "catalog/checkrow.h"
 #include "core/barcodeutils.h"
 #include "kit/freeport.h"
+#include "kit/httpstandin.h"
 #include "kit/scriptedinteraction.h"
 #include "sale/checkviewtext.h"
 #include "fiscal/kassacheckstore.h"
@@ -11,6 +12,15 @@
 #include "sale/ui/kassaformfaceframe.h"
 #include "sale/ui/kassaformmarkframe.h"
 #include "sale/ui/kassaformproductframe.h"
+#include "sale/ui/querymarksform.h"
+#include "catalog/ui/productcreatemasterform.h"
+#include "fiscal/scanerthread.h"
+#include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/producteditframe.h"
+#include "egais/egaisproduct.h"
+#include "services/getproductinfothread.h"
+#include "sale/saleports.h"
+#include "core/db/query.h"
 #include "fiscal/nonfr.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
@@ -18,11 +28,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <atomic>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 using catalogtest::money;
 using kit::ScriptedInteraction;
@@ -261,6 +275,396 @@ TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
     EXPECT_TRUE(form->UTMCircle->styleSheet().contains("#ff0000"));
     EXPECT_TRUE(form->InternetCircle->styleSheet().contains("#ff0000"));
     EXPECT_NE(form->TimerLabel->text(), "---");
+}
+
+// The stored marks found by a number for the unreadable-mark request.
+class FoundMark : public ISaleMarkQueries {
+public:
+    explicit FoundMark(QString mark) : m_mark(std::move(mark)) {}
+    bool UTMOffline() override { return false; }
+    QString FSRARID() override { return "030000123456"; }
+    bool queryBarcode(const QString &, const QString &, const QString &) override { return false; }
+    QString LastErrorMessage() override { return {}; }
+    void LoadQueryBarcode(TEGAISQueryBarcode &, int) override {}
+    QString GetNewMarkOnNumber(const QString &number) override { return m_mark.contains(number) ? m_mark : QString(); }
+    db::Query GetQueryBarcodesQuery() override { throw std::runtime_error("no archive here"); }
+
+private:
+    QString m_mark;
+};
+
+// F3 on the excise mark prompt: the mark found by its printed number goes
+// into the receipt as if it had been scanned.
+TEST_P(KassaFormTest, AnUnreadableMarkFoundByItsNumberIsSold)
+{
+    const QString latin = "22N" + QString(20, '0') + "1123" + "0123456789" + QString(31, 'B');
+    ScriptedInteraction script({ScriptedInteraction::type("Введите полный или частичный номер марки:", "0123456789")});
+    Options->SetUseEGAIS(true);
+    Options->SetCheckAlcoMRC(false);
+    open();
+    FoundMark found(latin);
+    form->MarkQueries = &found;
+    TProduct p;
+    p.ShortName = "Вино";
+    p.Price = money("500.00");
+    p.SetProductType(ptAlcohol);
+    p.AddBarcode("4600000000011");
+    kassa->SaveProduct(p, false);
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *alco = qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(alco);
+    QTimer::singleShot(0, form, [this] {
+        auto *query = form->findChild<TQueryMarksForm *>();
+        ASSERT_TRUE(query);
+        query->NewMarkListBoxItem->click();
+        ASSERT_EQ(query->MainTabControl->currentWidget(), query->ResultTabItem);
+        query->InCheckButton->click();
+    });
+    alco->QueryBarcodeButton->click();
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    EXPECT_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->AM, latin);
+}
+
+// ---- row editor: cloud name look-up, goods card, EGAIS reference, marking type
+
+// A nameless product is named by the cloud look-up, once in 5 seconds; a
+// failed look-up only changes the callout.
+TEST_P(KassaFormTest, RowEditorNamesUnknownGoodsOncePerInterval)
+{
+    ScriptedInteraction script;
+    std::atomic<int> asked{0};
+    std::atomic<bool> answer{true};
+    TGetProductInfoThread::SetCloudLookup([&](const QString &barcode, TCloudProductInfo &info) {
+        ++asked;
+        info.name = "Пиво «Жигулёвское» " + barcode.right(2);
+        info.productType = 2;
+        info.AlcCodes = QStringList{"0300000000000000901"};
+        return answer.load();
+    });
+    goods("", MakeEAN13(460, 501), "0");
+    goods("", MakeEAN13(460, 502), "0");
+    open();
+    form->onReceiveData(MakeEAN13(460, 501));
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->GetProductInfoCalloutPanel->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Наименование получено"), 5000);
+    EXPECT_TRUE(editor->ProductNameMemo->text().startsWith("Пиво «Жигулёвское»"));
+    EXPECT_TRUE(editor->NoAMButton->isChecked());
+    EXPECT_EQ(editor->fRow.Product.AlcCodes, QStringList{"0300000000000000901"});
+
+    QTest::keyClick(form, Qt::Key_Escape);
+    form->onReceiveData(MakeEAN13(460, 502));
+    settle();
+    editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetProductInfoLabel->text(), "Разрешен 1 запрос в 5 сек!");
+    EXPECT_EQ(asked.load(), 1);
+
+    QTest::keyClick(form, Qt::Key_Escape);
+    Options->WriteDateTime("CLOUD", "LastCloudProductRequest", QDateTime::currentDateTime().addSecs(-7));
+    answer = false;
+    form->onReceiveData(MakeEAN13(460, 502));
+    settle();
+    editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Нет данных или связи с сервером"), 5000);
+    EXPECT_TRUE(editor->ProductNameMemo->text().isEmpty());
+    TGetProductInfoThread::SetCloudLookup(nullptr);
+}
+
+// The goods card (F2) gives the row its catalogue price; the marking type is
+// chosen from the names list (its line stays hidden: marking reads off).
+TEST_P(KassaFormTest, RowEditorGoodsCardAndMarkingType)
+{
+    ScriptedInteraction script({ScriptedInteraction::choose("Выберите тип маркировки товара", "Обувь")});
+    Options->SetUseMarkir(true);
+    goods("Кеды", "4600000000011", "0");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->ProductEditPanel->isVisible());
+    EXPECT_FALSE(editor->ChoiseEGAISButton->isVisible());
+    EXPECT_FALSE(editor->MarkedTypeLayout->isVisible());
+    editor->MarkedTypeButtonClick();
+    EXPECT_EQ(editor->MarkedTypeLabel->text(), "Обувь");
+    EXPECT_EQ(editor->fRow.Product.MarkedType(), mtFootWear);
+
+    QTimer::singleShot(0, form, [this] {
+        auto *card = form->findChild<TKassaSpravForm *>();
+        ASSERT_TRUE(card);
+        card->ProductEditFrame->PriceEdit->setText("77.00");
+        card->SaveButton->click();
+    });
+    QTest::keyClick(form, Qt::Key_F2);
+    settle();
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "77.00");
+    EXPECT_TRUE(editor->valueFirstEdit);
+    TProduct stored;
+    ASSERT_TRUE(kassa->FindByBarcode("4600000000011", stored));
+    EXPECT_EQ(stored.Price, money("77.00"));
+
+    // Alcohol hides the marking type and offers the EGAIS reference.
+    QTest::keyClick(form, Qt::Key_Left);
+    EXPECT_TRUE(editor->NoAMButton->isChecked());
+    EXPECT_TRUE(editor->ChoiseEGAISButton->isVisible());
+    EXPECT_FALSE(editor->MarkedTypeLayout->isVisible());
+}
+
+// Name (F4), quantity (F7) and row discount (F8) dialogs; values that do not
+// read are ignored, and goods that restrict discounts offer none.
+TEST_P(KassaFormTest, RowEditorNameQuantityAndDiscountDialogs)
+{
+    ScriptedInteraction script({ScriptedInteraction::type("Введите количество:", "2,5"),
+                                ScriptedInteraction::type("Введите количество:", "3"),
+                                ScriptedInteraction::type("Введите % скидки на строку чека", "10"),
+                                ScriptedInteraction::type("Введите наименование товара", "Конфеты шоколадные")});
+    goods("Конфеты", "4600000000011", "0");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    typeText("40");
+    QTest::keyClick(form, Qt::Key_F7);
+    EXPECT_EQ(editor->QuantityEdit->text(), "1");
+    editor->SetQuantityButton->click();
+    EXPECT_EQ(editor->QuantityEdit->text(), "3");
+    QTest::keyClick(form, Qt::Key_F8);
+    EXPECT_EQ(editor->SetRowDiscountButton->text(), "Скидка 10% (F8)");
+    QTest::keyClick(form, Qt::Key_F4);
+    EXPECT_EQ(editor->ProductNameMemo->text(), "Конфеты шоколадные");
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "40");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    const TCheckRow *row = (*form->Sale().FRList)[0]->Check->GetRow(0);
+    EXPECT_DOUBLE_EQ(row->Quantity(), 3);
+    EXPECT_DOUBLE_EQ(row->DiscountProc(), 10);
+    EXPECT_EQ(row->Price(), money("40"));
+
+    TProduct fixed;
+    fixed.ShortName = fixed.FullName = "Табак";
+    fixed.RestrictDiscount = true;
+    fixed.SetProductType(ptNotAlcohol);
+    fixed.AddBarcode("4600000000028");
+    kassa->SaveProduct(fixed, false);
+    form->onReceiveData("4600000000028");
+    settle();
+    editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->SetRowDiscountButton->isVisible());
+    QTest::keyClick(form, Qt::Key_F8);   // asks nothing
+}
+
+// Goods from the accounting program keep their name and card; only new goods
+// choose their kind; Enter in the name ends the name edit, not the row.
+TEST_P(KassaFormTest, RowEditorLocksImportedGoodsAndOffersKindsForNewOnes)
+{
+    ScriptedInteraction script;
+    Options->SetExchangeCanEditImportedProduct(false);
+    Options->SetShowOldPrice(false);
+    Options->SetAlwaisEnterPrice(true);
+    TProduct imported;
+    imported.ShortName = imported.FullName = "Сыр";
+    imported.Price = money("300.00");
+    imported.ExchangeCod = "1C-0042";
+    imported.FreePrice = true;
+    imported.SetProductType(ptNotAlcohol);
+    imported.AddBarcode("4600000000011");
+    kassa->SaveProduct(imported, false);
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->ProductNameMemo->isReadOnly());
+    EXPECT_FALSE(editor->ProductEditPanel->isVisible());
+    EXPECT_FALSE(editor->ProductTypePanel->isVisible());
+    EXPECT_EQ(editor->PriceEnterLabel->text(), "0.00");
+    QTest::keyClick(form, Qt::Key_Escape);
+
+    form->onReceiveData(MakeEAN13(460, 909));   // unknown goods
+    settle();
+    editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->fRow.Product.Cod, 0);
+    EXPECT_TRUE(editor->ProductTypePanel->isVisible());
+    EXPECT_FALSE(editor->ProductNameMemo->isReadOnly());
+    editor->ProductNameMemo->setFocus();
+    editor->ProductNameMemo->setText("Печенье");
+    QTest::keyClick(editor->ProductNameMemo, Qt::Key_Return);
+    EXPECT_FALSE(editor->ProductNameMemo->hasFocus());
+    EXPECT_TRUE(form->FramesTabShown());
+    EXPECT_EQ(form->Sale().FRList->RowsCount(), 0);
+}
+
+// The EGAIS products with rests, for the reference picker.
+class EGAISReference : public ISaleEGAISData {
+public:
+    int GetMarksByBoxCount(const QString &) override { return 0; }
+    QStringList LoadMarksByBox(const QString &) override { return {}; }
+    bool isMarkChecked(const QString &) override { return false; }
+    bool isMarkInMarkedParty(const QString &, const QString &, const QDateTime &) override { return false; }
+    bool isMarkInNewTTN(const QString &, const QString &) override { return false; }
+    double GetProductRestInLitres(const QString &, const QString &, int) override { return 100; }
+    void SetMarkStatus(const QString &, int) override {}
+    bool LoadProduct(const QString &AlcCode, TEGAISProduct &Product) override
+    {
+        if (AlcCode != "0300000000000000902")
+            return false;
+        Product.Cod = 902;
+        Product.AlcCod = AlcCode;
+        Product.Capacity = "0.5";
+        Product.FullName = "Пиво тёмное «Бархатное» 0,5 л";
+        Product.ShortName = "Пиво тёмное";
+        return true;
+    }
+    QList<QPair<QString, QString>> ProductsOnRests(const QString &) override
+    {
+        return {{"0300000000000000901", "Пиво светлое «Северное»"}, {"0300000000000000902", "Пиво тёмное «Бархатное» 0,5 л"}};
+    }
+};
+
+// Beer without an EGAIS code: Enter offers the reference, and the chosen
+// product's code and names go into the row.
+TEST_P(KassaFormTest, RowEditorTakesBeerFromTheEGAISReference)
+{
+    ScriptedInteraction script({ScriptedInteraction::answer("Для товара не указан код в ЕГАИС", "Да"),
+                                ScriptedInteraction::choose("Выберите товар из справочника ЕГАИС",
+                                                            "Пиво тёмное «Бархатное» 0,5 л")});
+    Options->SetUseEGAIS(true);
+    Options->SetSendBeerInEGAIS(true);
+    Options->SetCheckAlcoMRC(false);
+    TProduct beer;
+    beer.ShortName = beer.FullName = "Пиво разливное";
+    beer.SetProductType(ptBeer);
+    beer.AddBarcode("4600000000011");
+    kassa->SaveProduct(beer, false);
+    open();
+    EGAISReference reference;
+    form->Sale().SetEGAISData(&reference);
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    typeText("95");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    const TCheckRow *row = (*form->Sale().FRList)[0]->Check->GetRow(0);
+    EXPECT_EQ(row->Price(), money("95"));
+    // The chosen code is stored with the goods, though the name stayed.
+    TProduct stored;
+    ASSERT_TRUE(kassa->FindByBarcode("4600000000011", stored));
+    ASSERT_TRUE(kassa->LoadProductAlcCodes(stored, true));
+    EXPECT_EQ(stored.AlcCodes, QStringList{"0300000000000000902"});
+    EXPECT_EQ(stored.ShortName, "Пиво тёмное 0.5");
+    form->Sale().SetEGAISData(nullptr);
+}
+
+// ---- customer display and new goods
+
+// Records what the customer sees, shared with the test past the display's end.
+class RecordingTablo : public TTablo {
+public:
+    explicit RecordingTablo(std::shared_ptr<QStringList> shown) : m_shown(std::move(shown)) {}
+    ~RecordingTablo() override { *m_shown << "freed"; }
+    void DisplayText(const QString &text) override { *m_shown << text; }
+    void ClearText() override { *m_shown << "cleared"; }
+
+private:
+    std::shared_ptr<QStringList> m_shown;
+};
+
+// The display of the settings is made when the registers connect, shows the
+// goods of each scan and the closing words, and is freed with the screen; a
+// display that cannot be made is reported and the sale goes on without it.
+TEST_P(KassaFormTest, TheCustomerDisplayFollowsTheSale)
+{
+    auto shown = std::make_shared<QStringList>();
+    Options->SetUseTablo(true);
+    TKassaForm::TabloFactory = [shown](std::unique_ptr<TTablo> &t) { t = std::make_unique<RecordingTablo>(shown); };
+    {
+        ScriptedInteraction script;
+        goods("Хлеб", "4600000000011", "45.00");
+        open();
+        ASSERT_TRUE(form->Tablo);
+        form->onReceiveData("4600000000011");
+        EXPECT_TRUE(shown->last().startsWith("Хлеб\r\n")) << shown->join('|').toStdString();
+        EXPECT_TRUE(shown->last().endsWith(" = 45.00")) << shown->join('|').toStdString();
+        EXPECT_EQ(shown->first(), "cleared");
+        form->close();
+        settle();
+        ASSERT_GE(shown->size(), 2);
+        EXPECT_EQ(shown->mid(shown->size() - 2), (QStringList{"Работа кассы завершена", "freed"}));
+    }
+    TKassaForm::TabloFactory = [](std::unique_ptr<TTablo> &) { throw std::runtime_error("порт COM3 занят"); };
+    ScriptedInteraction script({ScriptedInteraction::message("Ошибка подключения табло покупателя: порт COM3 занят")});
+    open();
+    EXPECT_FALSE(form->Tablo);
+    form->onReceiveData("4600000000011");
+    EXPECT_EQ(form->Sale().FRList->RowsCount(), 1);
+    TKassaForm::TabloFactory = nullptr;
+}
+
+// F1 on the check view opens the new-goods wizard; its card is stored.
+TEST_P(KassaFormTest, NewProductKeyOpensTheWizardAndStoresItsCard)
+{
+    ScriptedInteraction script;
+    open();
+    QTimer::singleShot(0, form, [this] {
+        auto *wizard = form->findChild<TProductCreateMasterForm *>();
+        ASSERT_TRUE(wizard);
+        wizard->onReceiveData("4601234567893");
+        wizard->FullNameEdit->setText("Сок яблочный");
+        wizard->PriceEdit->setText("99.00");
+        wizard->SaveButton->click();
+    });
+    QTest::keyClick(form, Qt::Key_F1);
+    settle();
+    EXPECT_FALSE(form->findChild<TProductCreateMasterForm *>());
+    TProduct stored;
+    ASSERT_TRUE(kassa->FindByBarcode("4601234567893", stored));
+    EXPECT_EQ(stored.Name(), "Сок яблочный");
+    EXPECT_EQ(stored.Price, money("99.00"));
+}
+
+// A UTM that takes the connection and never answers: the sale goes on while
+// the thread waits, and the indicator turns red once the wait is given up.
+TEST_P(KassaFormTest, ASilentUTMLeavesTheScreenWorkingAndShowsRed)
+{
+    ScriptedInteraction script;
+    kit::HttpStandIn utm;
+    kit::HttpReply silent(200, "<a></a>");
+    silent.delayMs = 4000;
+    utm.on("GET", "/xml", silent);
+    Options->SetUseEGAIS(true);
+    Options->SetUtmHost(utm.host());
+    Options->SetUtmPort(QString::number(utm.port()));
+    goods("Хлеб", "4601234567893", "45.00");
+    form = new TKassaForm(*kassa);
+    form->KassaThread->TickMs = 10;
+    form->KassaThread->UTMTimeoutMs = 1500;
+    form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+    form->show();
+    settle();
+    QTRY_VERIFY_WITH_TIMEOUT(utm.requests().size() > 0, 5000);
+    QElapsedTimer t;
+    t.start();
+    form->onReceiveData("4601234567893");
+    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_EQ(face()->RowsListView->Items().Count(), 1);
+    EXPECT_FALSE(form->UTMCircle->styleSheet().contains("#ff0000"));
+    QTRY_VERIFY_WITH_TIMEOUT(form->UTMCircle->styleSheet().contains("#ff0000"), 5000);
+    EXPECT_TRUE(form->RestartUTMButton->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
