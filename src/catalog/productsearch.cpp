@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -199,10 +200,12 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
     add(QStringLiteral("SearchStart"), db::likeStarts(text));
     add(QStringLiteral("SearchArticle"), db::likeContains(lowered));
 
-    // 5. plain digits are also a scale code ("012" is not)
+    // 5. plain digits are also a scale code ("012" is not); a number beyond
+    // the column's range is none (PostgreSQL would refuse the whole query)
     bool ok = false;
     const qint64 number = text.toLongLong(&ok);
-    if (ok && QString::number(number) == text) {
+    if (ok && QString::number(number) == text && number >= std::numeric_limits<qint32>::min() &&
+        number <= std::numeric_limits<qint32>::max()) {
         branches << QStringLiteral("(Products.WeightCod = :SearchWeightCod)");
         add(QStringLiteral("SearchWeightCod"), number);
     }

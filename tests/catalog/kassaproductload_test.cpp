@@ -216,6 +216,8 @@ TEST_P(ProductLoadTest, SearchByNamesWordsAndCodes)
     EXPECT_EQ(search("876"), QStringList());   // codes match from their start
     EXPECT_EQ(search("00000002"), QStringList());
     EXPECT_EQ(search("00000002", true), QStringList({"Конфеты"}));
+    EXPECT_EQ(search("4600000000024", true), QStringList({"Конфеты"}));   // a whole scanned code
+    EXPECT_EQ(search("2147483648"), QStringList());   // no scale code can be that large
     EXPECT_EQ(search("3245870", true), QStringList({"Пшеничная водка"}));
     EXPECT_EQ(search("ок"), QStringList({"Сок a_b", "Сок axb"}));
     EXPECT_EQ(search("о а"), QStringList({"Водка ржаная", "Пшеничная водка"}));

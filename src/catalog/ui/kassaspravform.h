@@ -188,6 +188,10 @@ private:
 
     std::optional<db::Query> m_query;   // the goods query behind the list
     bool m_onRow = false;
+    // PostgreSQL sends a result whole: there the list reads page by page.
+    std::function<db::Query(int offset)> m_makePage;
+    int m_pageOffset = 0;
+    int m_pageRead = 0;
     bool m_filling = false;
     bool m_modalOk = false;
     QString m_caption;
