@@ -304,6 +304,7 @@ void BareSelectPG(benchmark::State &state)
                 benchmark::DoNotOptimize(QString::fromUtf8(PQgetvalue(r, i, c)));
         PQclear(r);
     }
+    PQclear(PQexec(f.raw, ("deallocate " + statement).constData()));   // the next run prepares it anew
 }
 
 void registerPg()
