@@ -270,16 +270,20 @@ void NextPagePG(benchmark::State &state)
     setTiles(false);
 }
 
-// The form's statement prepared once on bare libpq, its first 20 rows read.
+// The form's statement of its first page (20 rows) prepared once on bare
+// libpq, its rows read.
 void BareSelectPG(benchmark::State &state)
 {
     PgFixture &f = pg();
     const int kind = int(state.range(0));
     const QString text = kind == 0 ? QString() : kind == 1 ? QStringLiteral("молоко") : f.fragment;
-    db::Query q = f.kassa->GetProductQuery(true, false, false, false, -1, false, 0, false, text);
+    db::Query q = f.kassa->GetProductQuery(true, false, false, false, -1, false, 0, false, text, db::SqlCondition(),
+                                           Currency(), 20, 0);
     const db::ParamSql sql = db::ParamSql::parse(q.sql(), db::Dialect::PostgreSQL);
     TProductSearch search(text, true, db::Dialect::PostgreSQL, false);
     std::vector<QByteArray> values(size_t(sql.count()));
+    values[size_t(sql.indexOf("PageRows"))] = "20";
+    values[size_t(sql.indexOf("PageOffset"))] = "0";
     for (const auto &[name, value] : search.params())
         if (const int i = sql.indexOf(name); i >= 0)
             values[size_t(i)] = value.kind() == db::Value::Kind::Integer ? QByteArray::number(qlonglong(value.toInt64()))
@@ -298,8 +302,7 @@ void BareSelectPG(benchmark::State &state)
     for (auto _ : state) {
         PGresult *r = PQexecPrepared(f.raw, statement.constData(), int(pointers.size()), pointers.data(), nullptr,
                                      nullptr, 0);
-        const int rows = std::min(20, PQntuples(r));
-        for (int i = 0; i < rows; ++i)
+        for (int i = 0; i < PQntuples(r); ++i)
             for (int c = 0; c < PQnfields(r); ++c)
                 benchmark::DoNotOptimize(QString::fromUtf8(PQgetvalue(r, i, c)));
         PQclear(r);
