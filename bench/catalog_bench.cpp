@@ -53,6 +53,14 @@ struct Fixture {
         }
         std::printf("generated %d goods, %d barcodes in %.1f s\n", gen.goods(), gen.barcodeCount(),
                     double(t.elapsed()) / 1000);
+        {
+            // What opening a database with an older search index costs once.
+            db::Connection c(db::ConnectionDef::sqlite(file));
+            c.execScript(QStringLiteral("drop trigger ProductsSearchAI;"));
+            t.restart();
+            TProductSearch::CreateIndex(c);
+            std::printf("search index rebuilt over %d goods in %.1f s\n", gen.goods(), double(t.elapsed()) / 1000);
+        }
         kassa = std::make_unique<TDBKassaDataModule>();
         kassa->ConnectDB(false);
         sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);

@@ -3,10 +3,14 @@
 // barcode fragment, in rows and in tiles, and each further page; beside one
 // prepared SELECT of the same rows on bare sqlite3 in the same run:
 //   build/bench/goods_catalogue_bench
-// (limits: first page under 100 ms, a further page within 16 ms).
+// (limits: first page under 100 ms, a further page within 16 ms). With
+// MIRVALT_TEST_PG set (a libpq connection string of a scratch server, as the
+// test command starts it) the same pages over the same goods on PostgreSQL,
+// beside the form's statement prepared once on bare libpq.
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/productsearch.h"
+#include "core/db/paramsql.h"
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
 #include "core/db/connectiondefs.h"
@@ -22,6 +26,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +88,86 @@ struct Fixture {
 Fixture &fixture()
 {
     static Fixture f;
+    DBKassaDataModule = f.kassa.get();
     return f;
+}
+
+// The same goods in a fresh database on the PostgreSQL server, with a form
+// of its own; dropped by main while the application still lives.
+struct PgFixture {
+    db::ConnectionDef server, def;
+    QString name = QStringLiteral("mvbench_goods_%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<TDBKassaDataModule> kassa;
+    PGconn *raw = nullptr;
+    TKassaSpravForm *form = nullptr;
+    QString fragment;
+
+    PgFixture()
+    {
+        fixture();   // the settings and locks
+        server = db::ConnectionDef::postgresFromConnInfo(qEnvironmentVariable("MIRVALT_TEST_PG"));
+        {
+            db::Connection c(server);
+            c.execScript("drop database if exists " + name + " with (force)");
+            c.execScript("create database " + name + " template template0 encoding 'UTF8'");
+        }
+        def = server.withDatabase(name);
+        QElapsedTimer t;
+        t.start();
+        {
+            db::Connection c(def);
+            KassaDBGenerator gen;
+            gen.generate(c);
+            fragment = gen.barcodes().front().mid(3, 7);
+        }
+        std::printf("PostgreSQL: generated 100000 goods in %.1f s\n", double(t.elapsed()) / 1000);
+        kassa = std::make_unique<TDBKassaDataModule>();
+        kassa->KassaDatabase.open(def);
+        db::Query(kassa->KassaDatabase, QStringLiteral("analyze")).exec();
+        raw = PQconnectdb(qEnvironmentVariable("MIRVALT_TEST_PG")
+                              .replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=") + name)
+                              .toUtf8()
+                              .constData());
+        DBKassaDataModule = kassa.get();
+        form = new TKassaSpravForm;
+        form->resize(1024, 768);
+        form->show();
+        QApplication::processEvents();
+    }
+    ~PgFixture()
+    {
+        delete form;
+        PQfinish(raw);
+        kassa.reset();
+        DBKassaDataModule = nullptr;
+        db::Connection c(server);
+        c.execScript("drop database if exists " + name + " with (force)");
+    }
+    int firstPage(const QString &text)
+    {
+        {
+            const QSignalBlocker block(form->SearchEdit);
+            form->SearchEdit->setText(text);
+        }
+        form->FillList(0, text, Currency());
+        form->ProductsListView->viewport()->repaint();
+        return form->ProductsListView->ItemCount();
+    }
+};
+
+std::unique_ptr<PgFixture> pgFixture;
+
+PgFixture &pg()
+{
+    if (!pgFixture)
+        pgFixture = std::make_unique<PgFixture>();
+    DBKassaDataModule = pgFixture->kassa.get();
+    return *pgFixture;
+}
+
+bool pgWanted()
+{
+    return !qEnvironmentVariable("MIRVALT_TEST_PG").isEmpty();
 }
 
 void setTiles(bool tiles)
@@ -156,6 +240,86 @@ void BareSelect(benchmark::State &state)
     sqlite3_finalize(st);
 }
 
+void FirstPagePG(benchmark::State &state, bool tiles)
+{
+    PgFixture &f = pg();
+    setTiles(tiles);
+    const int kind = int(state.range(0));
+    const QString text = kind == 0 ? QString() : kind == 1 ? QStringLiteral("молоко") : f.fragment;
+    int items = 0;
+    for (auto _ : state)
+        items = f.firstPage(text);
+    state.counters["items"] = items;
+    setTiles(false);
+}
+
+void FirstPageRowsPG(benchmark::State &state) { FirstPagePG(state, false); }
+void FirstPageTilesPG(benchmark::State &state) { FirstPagePG(state, true); }
+
+void NextPagePG(benchmark::State &state)
+{
+    PgFixture &f = pg();
+    setTiles(state.range(0) != 0);
+    f.firstPage(QString());
+    TListView *list = f.form->ProductsListView;
+    for (auto _ : state) {
+        list->SetScrollViewPos(list->MaxScrollPos());
+        list->viewport()->repaint();
+    }
+    state.counters["items"] = list->ItemCount();
+    setTiles(false);
+}
+
+// The form's statement of its first page (20 rows) prepared once on bare
+// libpq, its rows read.
+void BareSelectPG(benchmark::State &state)
+{
+    PgFixture &f = pg();
+    const int kind = int(state.range(0));
+    const QString text = kind == 0 ? QString() : kind == 1 ? QStringLiteral("молоко") : f.fragment;
+    db::Query q = f.kassa->GetProductQuery(true, false, false, false, -1, false, 0, false, text, db::SqlCondition(),
+                                           Currency(), 20, 0);
+    const db::ParamSql sql = db::ParamSql::parse(q.sql(), db::Dialect::PostgreSQL);
+    TProductSearch search(text, true, db::Dialect::PostgreSQL, false);
+    std::vector<QByteArray> values(size_t(sql.count()));
+    values[size_t(sql.indexOf("PageRows"))] = "20";
+    values[size_t(sql.indexOf("PageOffset"))] = "0";
+    for (const auto &[name, value] : search.params())
+        if (const int i = sql.indexOf(name); i >= 0)
+            values[size_t(i)] = value.kind() == db::Value::Kind::Integer ? QByteArray::number(qlonglong(value.toInt64()))
+                                                                         : value.toString().toUtf8();
+    std::vector<const char *> pointers;
+    for (const QByteArray &v : values)
+        pointers.push_back(v.constData());
+    const QByteArray statement = "bare_goods_" + QByteArray::number(kind);
+    PGresult *prepared = PQprepare(f.raw, statement.constData(), sql.text().toUtf8().constData(), 0, nullptr);
+    const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    PQclear(prepared);
+    if (!ok) {
+        state.SkipWithError(PQerrorMessage(f.raw));
+        return;
+    }
+    for (auto _ : state) {
+        PGresult *r = PQexecPrepared(f.raw, statement.constData(), int(pointers.size()), pointers.data(), nullptr,
+                                     nullptr, 0);
+        for (int i = 0; i < PQntuples(r); ++i)
+            for (int c = 0; c < PQnfields(r); ++c)
+                benchmark::DoNotOptimize(QString::fromUtf8(PQgetvalue(r, i, c)));
+        PQclear(r);
+    }
+    PQclear(PQexec(f.raw, ("deallocate " + statement).constData()));   // the next run prepares it anew
+}
+
+void registerPg()
+{
+    if (!pgWanted())
+        return;
+    for (auto [name, fn] : {std::pair{"FirstPageRowsPG", &FirstPageRowsPG}, std::pair{"FirstPageTilesPG", &FirstPageTilesPG},
+                            std::pair{"BareSelectPG", &BareSelectPG}})
+        benchmark::RegisterBenchmark(name, fn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
+    benchmark::RegisterBenchmark("NextPagePG", &NextPagePG)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
+}
+
 BENCHMARK(FirstPageRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(FirstPageTiles)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(NextPage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -187,25 +351,33 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication app(argc, argv);
+    registerPg();
     benchmark::Initialize(&argc, argv);
     MedianReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
+    pgFixture.reset();
     const char *const kinds[] = {"no search", "word \"молоко\"", "barcode fragment"};
-    for (int i = 0; i < 3; ++i) {
-        const std::string n = "/" + std::to_string(i) + "/repeats:3";
-        const double bare = rep.get("BareSelect" + n);
-        for (const char *mode : {"Rows", "Tiles"}) {
-            const double page = rep.get(std::string("FirstPage") + mode + n);
-            if (page > 0 && bare > 0)
-                std::printf("first page, %s, %s: %.2f ms (limit 100 ms) %s, bare select %.3f ms, %.1fx\n", mode, kinds[i],
-                            page, page < 100 ? "ok" : "OVER", bare, page / bare);
+    for (const char *engine : {"", "PG"}) {
+        const char *label = *engine ? "PostgreSQL, " : "";
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = "/" + std::to_string(i) + "/repeats:3";
+            const double bare = rep.get("BareSelect" + std::string(engine) + n);
+            for (const char *mode : {"Rows", "Tiles"}) {
+                const double page = rep.get(std::string("FirstPage") + mode + engine + n);
+                if (page > 0 && bare > 0)
+                    std::printf("%sfirst page, %s, %s: %.2f ms (limit 100 ms) %s, bare select %.3f ms, %.1fx\n", label,
+                                mode, kinds[i], page, page < 100 ? "ok" : "OVER", bare, page / bare);
+            }
+        }
+        for (int t = 0; t < 2; ++t) {
+            const double next = rep.get("NextPage" + std::string(engine) + "/" + std::to_string(t) + "/iterations:30");
+            if (next > 0)
+                std::printf("%sfurther page, %s: %.2f ms (limit 16 ms) %s\n", label, t ? "tiles" : "rows", next,
+                            next <= 16 ? "ok" : "OVER");
         }
     }
-    for (int t = 0; t < 2; ++t) {
-        const double next = rep.get("NextPage/" + std::to_string(t) + "/iterations:30");
-        if (next > 0)
-            std::printf("further page, %s: %.2f ms (limit 16 ms) %s\n", t ? "tiles" : "rows", next, next <= 16 ? "ok" : "OVER");
-    }
+    if (!pgWanted())
+        std::printf("MIRVALT_TEST_PG is not set: the PostgreSQL figures are skipped\n");
     benchmark::Shutdown();
     return 0;
 }

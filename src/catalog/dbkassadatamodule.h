@@ -62,9 +62,12 @@ public:
 
     // ---- goods: lists (unopened queries)
     // ExtFilter may name parameters; the caller binds them on the result.
+    // PageRows > 0: only that many rows from PageOffset on, in the same order
+    // (equal names and PLUs by code), for a server that sends results whole.
     db::Query GetProductQuery(bool WithBarcodes, bool WithRests, bool onlyFavorites, bool onlyOnRests, int PluListCod,
                               bool OnlyGroups, int GroupCod, bool ShowDeleted, const QString &aFilter,
-                              const db::SqlCondition &ExtFilter = db::SqlCondition(), Currency PriceFilter = Currency());
+                              const db::SqlCondition &ExtFilter = db::SqlCondition(), Currency PriceFilter = Currency(),
+                              int PageRows = 0, int PageOffset = 0);
     db::Query GetProductGroupsQuery();
     // The caller binds :FSRARID, :RestsDate and :Cod.
     db::Query GetProductAlcCodesInfoQuery();

@@ -180,7 +180,7 @@ bool TDBKassaDataModule::LoadProductBarcodes(TProduct &Product)
 db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests, bool onlyFavorites, bool onlyOnRests,
                                               int PluListCod, bool OnlyGroups, int GroupCod, bool ShowDeleted,
                                               const QString &aFilter, const db::SqlCondition &ExtFilter,
-                                              Currency PriceFilter)
+                                              Currency PriceFilter, int PageRows, int PageOffset)
 {
     const QString rest = QStringLiteral(
         "(coalesce((select sum(KassaRests.Quantity) from KassaRests where KassaRests.ProductCod = Products.Cod), 0.0) + "
@@ -250,11 +250,13 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     // index gives them, so both ways list the same rows in the same order.
     const bool indexed = search && search->usesIndex() && !walkNames;
     QString byName = indexed ? QStringLiteral("+Products.ShortName") : QStringLiteral("Products.ShortName");
-    if (!isPG())
+    // Pages must not overlap: ties go by code there too.
+    if (!isPG() || PageRows > 0)
         byName += QStringLiteral(", Products.Cod");
     QString order;
     if (PluListCod > 0)
-        order = QStringLiteral(" order by ProductPluLists.PLU");
+        order = QStringLiteral(" order by ProductPluLists.PLU") +
+                (PageRows > 0 ? QStringLiteral(", Products.Cod") : QString());
     else if (OnlyGroups)
         order = QStringLiteral(" order by Products.itsGroup desc, Gruppa.ShortName, ") + byName;
     else
@@ -273,7 +275,12 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
         sql += from + whereSql + order;
     }
 
+    if (PageRows > 0)
+        sql += QStringLiteral(" limit :PageRows offset :PageOffset");
+
     db::Query q(KassaDatabase, sql);
+    if (PageRows > 0)
+        q.bind("PageRows", PageRows).bind("PageOffset", PageOffset);
     if (PluListCod > 0)
         q.bind("PluListCod", PluListCod);
     if (GroupCod > 0)

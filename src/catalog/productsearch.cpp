@@ -3,9 +3,14 @@
 #include "core/db/connection.h"
 #include "core/db/query.h"
 #include "core/db/sqltext.h"
+#include "core/db/sqliteengine.h"
 #include "core/db/transaction.h"
+#include "core/userinteraction.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -27,9 +32,12 @@ QString codesOf(const QString &r)
 
 QString valuesOf(const QString &r)
 {
-    return QStringLiteral("%1.Cod, LowerCase(coalesce(%1.ShortName, '')), LowerCase(coalesce(%1.Article, '')), %2")
+    return QStringLiteral("%1.Cod, LowerCase(coalesce(%1.ShortName, '')), LowerCase(coalesce(%1.Article, '')), %2, "
+                          "SearchPairs(LowerCase(coalesce(%1.ShortName, '')))")
         .arg(r, codesOf(r));
 }
+
+const QString columns = QStringLiteral("rowid, Name, Article, Codes, Pairs");
 
 QString refreshCodes(const QString &productCod)
 {
@@ -38,17 +46,21 @@ QString refreshCodes(const QString &productCod)
         .arg(productCod, codesOf(QStringLiteral("p")));
 }
 
+// The table and its triggers; the goods are copied in afterwards. Pairs
+// holds the name spread out by SearchPairs, so that a word of two letters
+// is one trigram there.
 QString indexScript()
 {
     QString s;
-    s += QStringLiteral("create virtual table ProductsSearch using fts5(Name, Article, Codes, tokenize = 'trigram');\n");
+    s += QStringLiteral("create virtual table ProductsSearch using fts5(Name, Article, Codes, Pairs, "
+                        "tokenize = 'trigram');\n");
     s += QStringLiteral("create trigger ProductsSearchAI after insert on Products begin "
-                        "insert into ProductsSearch(rowid, Name, Article, Codes) values(%1); end;\n")
-             .arg(valuesOf(QStringLiteral("new")));
+                        "insert into ProductsSearch(%1) values(%2); end;\n")
+             .arg(columns, valuesOf(QStringLiteral("new")));
     s += QStringLiteral("create trigger ProductsSearchAU after update of Cod, ShortName, Article, ExtCod, ExchangeCod, "
                         "WeightCod on Products begin delete from ProductsSearch where rowid = old.Cod; "
-                        "insert into ProductsSearch(rowid, Name, Article, Codes) values(%1); end;\n")
-             .arg(valuesOf(QStringLiteral("new")));
+                        "insert into ProductsSearch(%1) values(%2); end;\n")
+             .arg(columns, valuesOf(QStringLiteral("new")));
     s += QStringLiteral("create trigger ProductsSearchAD after delete on Products begin "
                         "delete from ProductsSearch where rowid = old.Cod; end;\n");
     for (const auto &[suffix, table] : {std::pair{"Barcodes", "Barcodes"}, std::pair{"AlcCodes", "ProductsAlcCodes"}}) {
@@ -62,10 +74,11 @@ QString indexScript()
         s += QStringLiteral("create trigger %1AD after delete on %2 begin %3 end;\n")
                  .arg(name, t, refreshCodes(QStringLiteral("old.ProductCod")));
     }
-    s += QStringLiteral("insert into ProductsSearch(rowid, Name, Article, Codes) select %1 from Products p;\n")
-             .arg(valuesOf(QStringLiteral("p")));
     return s;
 }
+
+// Goods copied into a new index per step, so that the wait shows progress.
+constexpr int FillStep = 20000;
 
 int unicodeLength(const QString &s)
 {
@@ -89,8 +102,11 @@ bool TProductSearch::IndexExists(db::Connection &connection)
     QString names;
     for (const char *t : triggerNames)
         names += QStringLiteral(", '%1'").arg(QLatin1String(t));
+    // An index of an older layout (no Pairs) counts as missing: it is rebuilt.
     const int n = db::Query(connection, QStringLiteral("select count(*) from sqlite_master where "
-                                                       "(type = 'table' and name = 'ProductsSearch') or "
+                                                       "(type = 'table' and name = 'ProductsSearch' and exists("
+                                                       "select 1 from pragma_table_info('ProductsSearch') "
+                                                       "where name = 'Pairs')) or "
                                                        "(type = 'trigger' and name in (%1))")
                                             .arg(names.mid(2)))
                       .scalar()
@@ -102,8 +118,8 @@ void TProductSearch::CreateIndex(db::Connection &connection)
 {
     if (connection.isPostgres() || IndexExists(connection))
         return;
-    // Missing or half there (a trigger dropped by hand): built anew, so it
-    // cannot lag behind the goods.
+    // Missing, half there (a trigger dropped by hand) or of an older layout:
+    // built anew in one transaction, so it cannot lag behind the goods.
     db::Transaction tx(connection);
     QString drop;
     for (const char *t : triggerNames)
@@ -111,6 +127,26 @@ void TProductSearch::CreateIndex(db::Connection &connection)
     drop += QStringLiteral("drop table if exists ProductsSearch;\n");
     connection.execScript(drop);
     connection.execScript(indexScript());
+
+    db::Query range(connection, QStringLiteral("select count(*), min(Cod), max(Cod) from Products"));
+    range.next();
+    const qint64 goods = range[0].toInt64();
+    const qint64 first = range[1].toInt64();
+    const qint64 last = range[2].toInt64();
+    // A large catalogue takes a while (an upgrade of an older index).
+    std::optional<TWaitScope> wait;
+    const QString text = QStringLiteral("Построение поискового индекса товаров");
+    if (goods > FillStep)
+        wait.emplace(text);
+    db::Query fill(connection, QStringLiteral("insert into ProductsSearch(%1) select %2 from Products p "
+                                              "where p.Cod >= :From and p.Cod < :To")
+                                   .arg(columns, valuesOf(QStringLiteral("p"))));
+    for (qint64 from = first; goods > 0 && from <= last; from += FillStep) {
+        fill.bind(QStringLiteral("From"), from).bind(QStringLiteral("To"), from + FillStep);
+        fill.exec();
+        if (wait)
+            wait->Update(text, std::min(100.0, 100.0 * double(from + FillStep - first) / double(last - first + 1)));
+    }
     tx.commit();
 }
 
@@ -144,8 +180,11 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
             const QString name = QStringLiteral("SearchName%1").arg(i + 1);
             all << QStringLiteral("(%1(Products.ShortName) like :%2%3)").arg(lower, name, esc);
             add(name, db::likeContains(words[i]));
-            if (unicodeLength(words[i]) >= 3)   // shorter words are left to LIKE
+            const int length = unicodeLength(words[i]);
+            if (length >= 3)
                 terms << QStringLiteral("Name : ") + phrase(words[i]);
+            else if (length == 2)   // one letter pair; single letters are left to LIKE
+                terms << QStringLiteral("Pairs : ") + phrase(db::SqliteEngine::searchPairs(words[i]));
         }
         branches << u'(' + all.join(QStringLiteral(" and ")) + u')';
         if (terms.isEmpty())
@@ -161,10 +200,12 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
     add(QStringLiteral("SearchStart"), db::likeStarts(text));
     add(QStringLiteral("SearchArticle"), db::likeContains(lowered));
 
-    // 5. plain digits are also a scale code ("012" is not)
+    // 5. plain digits are also a scale code ("012" is not); a number beyond
+    // the column's range is none (PostgreSQL would refuse the whole query)
     bool ok = false;
     const qint64 number = text.toLongLong(&ok);
-    if (ok && QString::number(number) == text) {
+    if (ok && QString::number(number) == text && number >= std::numeric_limits<qint32>::min() &&
+        number <= std::numeric_limits<qint32>::max()) {
         branches << QStringLiteral("(Products.WeightCod = :SearchWeightCod)");
         add(QStringLiteral("SearchWeightCod"), number);
     }

@@ -16,8 +16,9 @@ class Query;
 // LIKE tests on names and codes; on SQLite a trigram index (the FTS5 table
 // ProductsSearch, kept by triggers on Products, Barcodes and
 // ProductsAlcCodes) first narrows the rows to those that can match, so
-// typing does not scan the whole catalogue. The index only ever admits a
-// superset: the LIKE tests decide. When it leaves many goods the catalogue
+// typing does not scan the whole catalogue; a word of two letters is found
+// as one letter pair of the name (its column Pairs). The index only ever
+// admits a superset: the LIKE tests decide. When it leaves many goods the catalogue
 // walks the name index instead and only tests each row against it.
 class TProductSearch {
 public:

@@ -49,23 +49,28 @@ void TGetProductInfoThread::run()
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("GetProductInfo"));
     }
-    if (!found) {
-        TCloudLookup lookup;
-        {
-            QMutexLocker lock(&lookupMutex);
-            lookup = cloudLookup();
-        }
-        if (lookup) {
-            // Screens space their requests by this time.
-            if (Options)
-                Options->WriteDateTime(QStringLiteral("CLOUD"), QStringLiteral("LastCloudProductRequest"),
-                                       QDateTime::currentDateTime());
-            try {
-                found = lookup(m_barcode, info);
-            } catch (const std::exception &e) {
-                Log().Error(QString::fromUtf8(e.what()), QStringLiteral("GetProductInfo"));
-            }
-        }
-    }
+    if (!found)
+        found = LookupCloud(m_barcode, info);
     emit Finished(found, info);
+}
+
+bool TGetProductInfoThread::LookupCloud(const QString &barcode, TCloudProductInfo &info)
+{
+    TCloudLookup lookup;
+    {
+        QMutexLocker lock(&lookupMutex);
+        lookup = cloudLookup();
+    }
+    if (!lookup)
+        return false;
+    // Screens space their requests by this time.
+    if (Options)
+        Options->WriteDateTime(QStringLiteral("CLOUD"), QStringLiteral("LastCloudProductRequest"),
+                               QDateTime::currentDateTime());
+    try {
+        return lookup(barcode, info);
+    } catch (const std::exception &e) {
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("GetProductInfo"));
+        return false;
+    }
 }

@@ -22,6 +22,9 @@ public:
     static void Start(const QString &barcode, QObject *receiver,
                       std::function<void(bool found, const TCloudProductInfo &info)> onResult);
     static void SetCloudLookup(TCloudLookup lookup);
+    // The cloud directory alone, on the calling thread: false when none is
+    // set, it knows nothing or it fails (logged).
+    static bool LookupCloud(const QString &barcode, TCloudProductInfo &info);
 
 signals:
     void Finished(bool found, const TCloudProductInfo &info);

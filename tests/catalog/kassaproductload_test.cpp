@@ -1,5 +1,6 @@
 #include "catalog/productsearch.h"
 #include "catalogtestsupport.h"
+#include "kit/scriptedinteraction.h"
 
 #include <QSet>
 #include <algorithm>
@@ -215,6 +216,8 @@ TEST_P(ProductLoadTest, SearchByNamesWordsAndCodes)
     EXPECT_EQ(search("876"), QStringList());   // codes match from their start
     EXPECT_EQ(search("00000002"), QStringList());
     EXPECT_EQ(search("00000002", true), QStringList({"Конфеты"}));
+    EXPECT_EQ(search("4600000000024", true), QStringList({"Конфеты"}));   // a whole scanned code
+    EXPECT_EQ(search("2147483648"), QStringList());   // no scale code can be that large
     EXPECT_EQ(search("3245870", true), QStringList({"Пшеничная водка"}));
     EXPECT_EQ(search("ок"), QStringList({"Сок a_b", "Сок axb"}));
     EXPECT_EQ(search("о а"), QStringList({"Водка ржаная", "Пшеничная водка"}));
@@ -251,10 +254,13 @@ TEST_P(ProductSearchIndexTest, GivesThePlainResults)
         return indexed;
     };
     for (const char *text : {"мол паст", "МОЛ", "молоко 3,2", "паст", "топлён", "о", "мо па", "4607", "0000001",
-                             "alc0001", "ALC", "3,2%", "50%", "50% ", "0_0", "нет такого", "\"мол\"", "мол*", "or мол", "ё"})
+                             "alc0001", "ALC", "3,2%", "50%", "50% ", "0_0", "нет такого", "\"мол\"", "мол*", "or мол", "ё",
+                             "мол па", "па мол", "ко ст", "ПА мол", "0% ск", "5_ ск", "%0 ск", "ле ба", "ба ле", "хлеб 50 г"})
         same(QString::fromUtf8(text));
     EXPECT_TRUE(same("мол паст").second);
-    EXPECT_FALSE(same("мо па").second);   // words too short for trigrams: a scan
+    EXPECT_TRUE(same("мо па").second);   // two letters: one pair each
+    EXPECT_EQ(same("мол па").first, (QSet<int>{milk}));
+    EXPECT_FALSE(same("м п").second);   // single letters: a scan
     EXPECT_EQ(same("мол паст").first, (QSet<int>{milk}));
     TProduct kit;   // words found in the article alone
     kit.ShortName = "Набор";
@@ -283,6 +289,73 @@ TEST_P(ProductSearchIndexTest, GivesThePlainResults)
     EXPECT_FALSE(TProductSearch::IndexExists(kassa->KassaDatabase));
     kassa->ConnectDB(true);
     EXPECT_EQ(same("кефир").first.size(), 1);
+}
+
+// A database whose index has the older layout (no letter pairs) gets the new
+// one when the tables are made, with progress, from the goods it holds.
+TEST_P(ProductSearchIndexTest, AnOlderIndexIsRebuiltWithProgress)
+{
+    addProduct("Молоко пастеризованное", {"4607000000011"});
+    // The layout before letter pairs: the same table and triggers less Pairs.
+    const QString pairs = QStringLiteral(", SearchPairs(LowerCase(coalesce(new.ShortName, '')))");
+    QStringList triggers;
+    {
+        db::Query q(kassa->KassaDatabase, "select sql from sqlite_master where type = 'trigger' and "
+                                          "name like 'ProductsSearch%' order by name");
+        while (q.next())
+            triggers << q[0].toString().replace(pairs, "").replace(", Pairs)", ")");
+    }
+    ASSERT_EQ(triggers.size(), 9);
+    for (const QString &t : triggers)
+        ASSERT_FALSE(t.contains("Pairs")) << t.toStdString();
+    {
+        db::Query q(kassa->KassaDatabase, "select name from sqlite_master where type = 'trigger' and "
+                                          "name like 'ProductsSearch%'");
+        QStringList names;
+        while (q.next())
+            names << q[0].toString();
+        for (const QString &n : names)
+            kassa->KassaDatabase.execScript("drop trigger " + n);
+    }
+    kassa->KassaDatabase.execScript(QStringLiteral(
+        "drop table ProductsSearch;"
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 25000) "
+        "insert into Products(ShortName, FullName, Deleted) select "
+        "case i % 4 when 0 then 'Паста томатная ' when 1 then 'Молоко топлёное ' when 2 then 'Хлеб молочный ' "
+        "else 'Сок ' end || i, '', 0 from n;"
+        "create virtual table ProductsSearch using fts5(Name, Article, Codes, tokenize = 'trigram');"
+        "insert into ProductsSearch(rowid, Name, Article, Codes) select Cod, LowerCase(ShortName), '', "
+        "coalesce((select group_concat(Cod, ' ') from Barcodes where ProductCod = Products.Cod), '') from Products;"));
+    for (const QString &t : triggers)
+        kassa->KassaDatabase.execScript(t + ';');
+    addProduct("Молоко старой базы");   // the old triggers still keep it
+    EXPECT_FALSE(TProductSearch::IndexExists(kassa->KassaDatabase));
+
+    kit::ScriptedInteraction ui;
+    kassa->ConnectDB(true);
+    ASSERT_TRUE(TProductSearch::IndexExists(kassa->KassaDatabase));
+    const QStringList waits = ui.WaitCalls();
+    ASSERT_GE(waits.size(), 3);
+    EXPECT_EQ(waits.front(), "begin: Построение поискового индекса товаров");
+    EXPECT_EQ(waits.last(), "end");
+    EXPECT_TRUE(waits[waits.size() - 2].startsWith("update: Построение поискового индекса товаров 100"))
+        << waits.join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from ProductsSearch"), count("select count(*) from Products"));
+
+    for (const char *text : {"мол па", "ба мо", "мол", "4607"}) {
+        TProductSearch indexed(QString::fromUtf8(text), true, db::Dialect::SQLite, true);
+        TProductSearch plain(QString::fromUtf8(text), true, db::Dialect::SQLite, false);
+        EXPECT_TRUE(indexed.usesIndex()) << text;
+        auto codes = [&](const TProductSearch &s) {
+            db::Query q(kassa->KassaDatabase, "select count(*), sum(Cod) from Products where " + s.sql());
+            s.bind(q);
+            q.next();
+            return std::pair{q[0].toInt(), q[1].toInt64()};
+        };
+        EXPECT_EQ(codes(indexed), codes(plain)) << text;
+    }
+    EXPECT_EQ(search("мол па"), QStringList({"Молоко пастеризованное"}));
+    EXPECT_EQ(search("ро ба").size(), 1);   // the goods added through the old triggers
 }
 
 // The catalogue query over the index lists what it lists without: the same

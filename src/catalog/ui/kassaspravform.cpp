@@ -307,12 +307,24 @@ void TKassaSpravForm::CloseQuery()
 {
     m_query.reset();
     m_onRow = false;
+    m_makePage = nullptr;
+    m_pageOffset = 0;
+    m_pageRead = 0;
 }
 
 void TKassaSpravForm::QueryNext()
 {
-    if (m_query)
+    if (!m_query)
+        return;
+    m_onRow = m_query->next();
+    if (!m_onRow && m_makePage && m_pageRead == FetchRows) {
+        m_pageOffset += FetchRows;
+        m_query.emplace(m_makePage(m_pageOffset));
+        m_pageRead = 0;
         m_onRow = m_query->next();
+    }
+    if (m_onRow)
+        ++m_pageRead;
 }
 
 void TKassaSpravForm::SetRowAppearance()
@@ -387,11 +399,18 @@ void TKassaSpravForm::FillList(int GroupCod, const QString &SearchText, Currency
         const int group = wholeCatalogue ? 0 : GroupCod;
         const bool topLevel = !wholeCatalogue && GroupCod <= 0 && Grouped();
         // The search text reaches the query only as its bound, escaped pattern.
-        m_query.emplace(DBKassaDataModule->GetProductQuery(
-            true, ShowRestsAllowed(), onlyFavorites, OnRestsButton->isVisible() && OnRestsButton->isChecked(),
-            PluListCod, topLevel, group, false, SearchText, extFilter, aPriceFilter));
+        const bool paged = DBKassaDataModule->KassaDatabase.isPostgres();
+        const bool withRests = ShowRestsAllowed();
+        const bool onRests = OnRestsButton->isVisible() && OnRestsButton->isChecked();
+        auto page = [=, favorites = onlyFavorites, plu = PluListCod, filter = extFilter](int offset) {
+            return DBKassaDataModule->GetProductQuery(true, withRests, favorites, onRests, plu, topLevel, group, false,
+                                                      SearchText, filter, aPriceFilter, paged ? FetchRows : 0, offset);
+        };
+        m_query.emplace(page(0));
+        if (paged)
+            m_makePage = page;
         ProductsListView->ItemsClearTrue();
-        m_onRow = m_query->next();
+        QueryNext();
         m_lastWidth = width();
 
         // Back at the same place after a reload of the first fetched rows.

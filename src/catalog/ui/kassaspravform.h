@@ -125,6 +125,20 @@ public:
     bool UploadToLabelScales(int ScalesIndex, int PluListCod);
     // The label scales of an index (CreateLabelScales unless a test sets it).
     std::function<std::unique_ptr<TScales>(int)> onCreateLabelScales;
+    // The catalogue as a JSON file, cloud names and sync (kassaspravexchange.cpp).
+    void SaveToFileListBoxItemClick();
+    void LoadFormFileListBoxItemClick();
+    void LoadEmptyNamesListBoxItemClick();
+    void SyncListBoxItemClick();
+    void SyncFullListBoxItemClick();
+    // The goods check, with the scanner's codes going to it while it is open.
+    void CheckAlcListBoxItemClick();
+    // The file dialog (SelectFile unless a test sets it): True and the path.
+    std::function<bool(bool saveMode, QString &fileName, const QString &filter)> onSelectFile;
+    QPushButton *SaveToFileListBoxItem = nullptr;
+    QPushButton *LoadFormFileListBoxItem = nullptr;
+    QPushButton *SyncListBoxItem = nullptr;
+    QPushButton *SyncFullListBoxItem = nullptr;
 
     QPushButton *AddProductButton = nullptr;
     QPushButton *AddGroupButton = nullptr;
@@ -174,6 +188,10 @@ private:
 
     std::optional<db::Query> m_query;   // the goods query behind the list
     bool m_onRow = false;
+    // PostgreSQL sends a result whole: there the list reads page by page.
+    std::function<db::Query(int offset)> m_makePage;
+    int m_pageOffset = 0;
+    int m_pageRead = 0;
     bool m_filling = false;
     bool m_modalOk = false;
     QString m_caption;

@@ -3,6 +3,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/productplulist.h"
 #include "catalog/ui/kassaspravcheckform.h"
+#include "catalog/ui/formwaitscope.h"
 #include "catalog/ui/kassaspravform.h"
 #include "catalog/ui/productlistsform.h"
 #include "catalog/ui/producteditframe.h"
@@ -30,12 +31,7 @@
 
 namespace {
 
-
-// Removes the wait overlay whatever happens on the way.
-struct TWaitScope {
-    TWaitScope(const QString &text, QWidget *form) { ShowWaitDialog(text, true, form); }
-    ~TWaitScope() { CloseWaitDialog(); }
-};
+using TWaitScope = TFormWaitScope;
 
 // One item of the maintenance page: its text over a wrapped detail line.
 QPushButton *serviceItem(QVBoxLayout *layout, const QString &name, const QString &text, const QString &detail)
@@ -121,6 +117,9 @@ void TKassaSpravForm::BuildServicePage()
     LoadScalesButton = button(QStringLiteral("Выгрузить в весы"), QStringLiteral("LoadScalesButton"));
     CheckAlcListBoxItem = button(QStringLiteral("Проверка ПИВА"), QStringLiteral("CheckAlcListBoxItem"));
     ExchangeListBoxItem = button(QStringLiteral("Обмен с учетной системой"), QStringLiteral("ExchangeListBoxItem"));
+    SyncListBoxItem = button(QStringLiteral("Выполнить обмен с МИРВАЛТ:Облако"), QStringLiteral("SyncListBoxItem"));
+    SyncFullListBoxItem = button(QStringLiteral("Выполнить полную выгрузку в МИРВАЛТ:Облако"),
+                                 QStringLiteral("SyncFullListBoxItem"));
     ServiceButton = button(QStringLiteral("Обслуживание"), QStringLiteral("ServiceButton"));
     const bool canAdd = CanEditCatalogue();
     AddProductButton->setVisible(canAdd);
@@ -128,6 +127,7 @@ void TKassaSpravForm::BuildServicePage()
     LoadScalesButton->setVisible(Options->UseLabelScales());
     CheckAlcListBoxItem->setVisible(Options->UseEGAIS());
     ExchangeListBoxItem->setVisible(Options->UseExchange());
+    SyncListBoxItem->setVisible(Options->UseSync());
     ProductsListToolBar->show();
 
     DeleteButton = new QPushButton(QStringLiteral("Удалить"), this);
@@ -153,7 +153,17 @@ void TKassaSpravForm::BuildServicePage()
     for (QLabel *l : {LastExchangeDateListBoxItem, LastSyncDateListBoxItem})
         l->setFont(QFont(l->font().family(), l->font().pointSize(), QFont::Normal));
     serviceHeader(v, QStringLiteral("Обслуживание справочника товаров"));
+    serviceHeader(v, QStringLiteral("Обмен через JSON"));
+    SaveToFileListBoxItem = serviceItem(v, QStringLiteral("SaveToFileListBoxItem"),
+                                        QStringLiteral("Сохранить справочник товаров в файл"),
+                                        QStringLiteral("Для архивации и переноса на другую кассу"));
+    LoadFormFileListBoxItem =
+        serviceItem(v, QStringLiteral("LoadFormFileListBoxItem"), QStringLiteral("Загрузить справочник товаров из файла"),
+                    QStringLiteral("Из предварительно сохраненного файла справочника в специальном формате"));
     serviceHeader(v, QStringLiteral("Сервисные функции"));
+    LoadEmptyNamesListBoxItem = serviceItem(v, QStringLiteral("LoadEmptyNamesListBoxItem"),
+                                            QStringLiteral("Получить наименования товаров из МИРВАЛТ:Облако"),
+                                            QStringLiteral("По товарам с пустым наименованием"));
     LoadFromEGAISListBoxItem = serviceItem(v, QStringLiteral("LoadFromEGAISListBoxItem"),
                                            QStringLiteral("Загрузить товары из справочника ЕГАИС"),
                                            QStringLiteral("Создать товары кассы по остаткам в ЕГАИС"));
@@ -169,7 +179,8 @@ void TKassaSpravForm::BuildServicePage()
     scroll->setWidget(box);
     outer->addWidget(scroll);
     MainTabControl->addWidget(ServiceTabItem);
-    for (QPushButton *b : {LoadFromEGAISListBoxItem, UpdateFromEGAISListBoxItem, SetNDSListBoxItem, ClearSpravListBoxItem})
+    for (QPushButton *b : {LoadFormFileListBoxItem, LoadEmptyNamesListBoxItem, LoadFromEGAISListBoxItem,
+                           UpdateFromEGAISListBoxItem, SetNDSListBoxItem, ClearSpravListBoxItem})
         b->setVisible(canAdd);
 
     connect(AddProductButton, &QPushButton::clicked, this, [this] { AddProductButtonClick(); });
@@ -178,7 +189,12 @@ void TKassaSpravForm::BuildServicePage()
     connect(ServiceButton, &QPushButton::clicked, this, [this] { ServiceListBoxItemClick(); });
     connect(LoadScalesButton, &QPushButton::clicked, this, [this] { LoadScalesButtonClick(); });
     connect(ExchangeListBoxItem, &QPushButton::clicked, this, [this] { ExchangeListBoxItemClick(); });
-    connect(CheckAlcListBoxItem, &QPushButton::clicked, this, [this] { RunModal(new TKassaSpravCheckForm(this)); });
+    connect(CheckAlcListBoxItem, &QPushButton::clicked, this, [this] { CheckAlcListBoxItemClick(); });
+    connect(SyncListBoxItem, &QPushButton::clicked, this, [this] { SyncListBoxItemClick(); });
+    connect(SyncFullListBoxItem, &QPushButton::clicked, this, [this] { SyncFullListBoxItemClick(); });
+    connect(SaveToFileListBoxItem, &QPushButton::clicked, this, [this] { SaveToFileListBoxItemClick(); });
+    connect(LoadFormFileListBoxItem, &QPushButton::clicked, this, [this] { LoadFormFileListBoxItemClick(); });
+    connect(LoadEmptyNamesListBoxItem, &QPushButton::clicked, this, [this] { LoadEmptyNamesListBoxItemClick(); });
     connect(ProductListsButton, &QPushButton::clicked, this, [this] {
         auto *lists = new TProductListsForm(this);
         lists->setAttribute(Qt::WA_DeleteOnClose);

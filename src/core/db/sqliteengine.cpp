@@ -37,6 +37,17 @@ void lowerCaseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+void searchPairsFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray out = SqliteEngine::searchPairs(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 struct UserFunctionEntry {
     const char *name;
     int argCount;
@@ -46,6 +57,7 @@ struct UserFunctionEntry {
 // Registered on every connection.
 constexpr UserFunctionEntry userFunctions[] = {
     {"LowerCase", 1, lowerCaseFunction},
+    {"SearchPairs", 1, searchPairsFunction},
 };
 
 } // namespace
@@ -130,6 +142,21 @@ void SqliteEngine::registerFunctions()
 QString SqliteEngine::lowerCase(const QString &text)
 {
     return text.toLower();
+}
+
+QString SqliteEngine::searchPairs(const QString &text)
+{
+    // By code points, as the trigram tokenizer and LIKE count characters.
+    QString out;
+    out.reserve(text.size() * 2);
+    bool first = true;
+    for (const char32_t c : text.toUcs4()) {
+        if (!first)
+            out += QChar(PairMark);
+        out += QString::fromUcs4(&c, 1);
+        first = false;
+    }
+    return out;
 }
 
 void SqliteEngine::fail(const QString &sql) const

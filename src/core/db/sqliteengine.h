@@ -29,6 +29,10 @@ public:
 
     // The Unicode lower case used by the SQL function LowerCase.
     static QString lowerCase(const QString &text);
+    // SearchPairs(x): the characters of x with PairMark between each two, so
+    // that a trigram index finds every two adjacent characters as one term.
+    static constexpr char16_t PairMark = 0x1f;
+    static QString searchPairs(const QString &text);
 
 private:
     void registerFunctions();

@@ -199,6 +199,15 @@ TEST_P(KassaSpravFormTest, FillsLazilyWhileScrolling)
     EXPECT_GT(list->ItemCount(), first);
     EXPECT_LT(list->ItemCount(), 40);
     EXPECT_EQ(text(0, "NameText"), QStringLiteral("Товар 000"));
+    // To the end: every one once, in order, however the rows were fetched.
+    for (int i = 0; i < 1000 && list->ItemCount() < 300; ++i) {
+        list->SetScrollViewPos(list->MaxScrollPos());
+        paint();
+    }
+    ASSERT_EQ(list->ItemCount(), 300);
+    for (int i = 0; i < 300; i += 19)
+        EXPECT_EQ(text(i, "NameText"), QStringLiteral("Товар %1").arg(i, 3, 10, QChar('0')));
+    EXPECT_EQ(text(299, "NameText"), QStringLiteral("Товар 299"));
 }
 
 TEST_P(KassaSpravFormTest, GroupedTopLevelSearchAndKindFilters)
