@@ -3,6 +3,7 @@
 #include "core/report/reportbarcode.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
+#include "fiscal/egaisslip.h"
 #include "fiscal/nonfr.h"
 #include "fiscal/printerprovider.h"
 
@@ -65,13 +66,17 @@ bool TPrinterFR::PrintCheck(TCheck &aCheck)
     return PrintNonFiscalCheck(aCheck, nfCheque, QString());
 }
 
-bool TPrinterFR::PrintQR(TCheck &, bool)
+bool TPrinterFR::PrintQR(TCheck &aCheck, bool noQR)
 {
-    if (FRSharedMode) {
+    // The slip is what a buyer of alcohol is owed; a printer register prints
+    // it like the other registers do.
+    const QStringList lines = EgaisSlipLines(aCheck, Status.FRSerial.FRSerialNumber, noQR);
+    if (FRSharedMode)
         Connect();
+    const bool ok = !lines.isEmpty() && PrintString(lines.join(QLatin1Char('\n')), true);
+    if (FRSharedMode)
         DisConnect();
-    }
-    return false;
+    return ok;
 }
 
 QStringList TPrinterFR::CheckLines(const TCheck &c, TNonFiscalChequeType ChequeType) const

@@ -160,3 +160,35 @@ TEST_F(PrinterFRTest, StatusCountersAndFactory)
 }
 
 } // namespace
+
+TEST_F(PrinterFRTest, EgaisSlipPrintsTheLinkAsAQRCode)
+{
+    Options->SetKassaName(QStringLiteral("Магазин Ромашка"));
+    Options->SetKassaINN(QStringLiteral("7701234567"));
+    Options->SetKassaKPP(QStringLiteral("770101001"));
+    auto fr = make();
+    fr->UpdateFRStatus(false);
+    TCheck c;
+    c.Smena = 4;
+    c.DocNumber = 17;
+    c.DocDate = QDateTime(QDate(2026, 12, 27), QTime(9, 30));
+    c.url = QStringLiteral("https://check.egais.ru?id=1c2d&dt=2712260930&cn=030000290346");
+    c.sign = QStringLiteral("ABCDEF0123");
+    EXPECT_FALSE(fr->PrintQR(c, false));   // not sent to EGAIS: nothing to print
+    EXPECT_TRUE(printer.files.isEmpty());
+
+    c.SendedEGAIS = true;
+    ASSERT_TRUE(fr->PrintQR(c, false));
+    ASSERT_EQ(printer.files.size(), 1);
+    const QString text = reporttest::pdfText(printer.files[0]);
+    for (const char *line : {"Магазин Ромашка", "ИНН: 7701234567 КПП: 770101001", "КАССА: Printer СМЕНА: 4",
+                             "ЧЕК: 17 ДАТА: 27.12.26 09:30", "ABCDEF0123"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(reporttest::zbarCodes(printer.files[0], dir.path()), QStringList{QStringLiteral("QR-Code:") + c.url});
+    EXPECT_FALSE(c.QRPrinted);   // the closing road records it
+
+    ASSERT_TRUE(fr->PrintQR(c, true));
+    ASSERT_EQ(printer.files.size(), 2);
+    EXPECT_TRUE(reporttest::zbarCodes(printer.files[1], dir.path()).isEmpty());
+    EXPECT_TRUE(reporttest::pdfText(printer.files[1]).contains(QStringLiteral("ABCDEF0123")));
+}

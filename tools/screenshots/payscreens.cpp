@@ -98,6 +98,11 @@ MIRVALT_SCREENS(pay)
         f->ChoicePayTypes(false, false);
         return f;
     });
+    add(QStringLiteral("sale_paysimple"), [state](QSize s) {
+        TKassaForm *f = state->form(s, true);
+        f->ChoicePayTypes(false, true);
+        return f;
+    });
     add(QStringLiteral("sale_pinpad"), [state](QSize s) {
         TKassaForm *f = state->form(s, true);
         TFRList &list = *f->Sale().FRList;

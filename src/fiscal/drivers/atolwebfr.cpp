@@ -8,6 +8,7 @@
 #include "core/settings/options.h"
 #include "core/utils.h"
 #include "fiscal/drivers/driverjson.h"
+#include "fiscal/egaisslip.h"
 #include "fiscal/drivers/statushandoff.h"
 
 #include <QElapsedTimer>
@@ -444,22 +445,9 @@ bool TAtolWebFR::PrintString(const QString &aString, bool aNeedConnect)
 
 bool TAtolWebFR::PrintQR(TCheck &aCheck, bool noQR)
 {
-    if (!aCheck.SendedEGAIS || aCheck.url.isEmpty())
+    const QStringList lines = EgaisSlipLines(aCheck, Status.FRSerial.FRSerialNumber, noQR);
+    if (lines.isEmpty())
         return false;
-    QStringList lines;
-    lines << Options->KassaName() << QString();
-    QString inn = QStringLiteral("ИНН: ") + Options->KassaINN();
-    if (!Options->KassaKPP().isEmpty())
-        inn += QStringLiteral(" КПП: ") + Options->KassaKPP();
-    lines << inn;
-    lines << QStringLiteral("КАССА: ") + Status.FRSerial.FRSerialNumber + QStringLiteral(" СМЕНА: ")
-                 + QString::number(aCheck.Smena);
-    lines << QStringLiteral("ЧЕК: ") + QString::number(aCheck.DocNumber) + QStringLiteral(" ДАТА: ")
-                 + aCheck.DocDate.toString(QStringLiteral("dd.MM.yy HH:mm"));
-    lines << QString();
-    if (!noQR)
-        lines << QStringLiteral("<QR=") + aCheck.url;
-    lines << aCheck.url << QString() << aCheck.sign << QString();
     return PrintString(lines.join(QLatin1Char('\n')), true);
 }
 

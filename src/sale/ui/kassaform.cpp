@@ -282,7 +282,9 @@ void TKassaForm::DispatchKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers
         return;
     }
     try {
-        if (ServiceMenuShown()) {
+        if (ServiceMenuShown() && ServiceMultiView->CurrentPage() == TKassaServiceFrame::PayMethodsPage) {
+            ServiceMultiView->PayMethodsKeyDown(Key, KeyChar);
+        } else if (ServiceMenuShown()) {
             ServiceMultiView->KassaParamsKeyDown(Key);
         } else if (FramesTabShown()) {
             if ((Key == vk::Escape || Key == vk::HardwareBack) && OkCancelButtonsLayout->isVisible()) {
@@ -646,10 +648,12 @@ bool TKassaForm::ChoicePayTypes(bool Hard, bool Simple)
 {
     if (!m_sale->FRList)
         return false;
-    // The simple choice is the method list of the service panel; without
-    // that panel the method list frame offers the same methods.
+    if (Simple && !Hard) {
+        ChoiceSimplePayTypes();
+        return true;
+    }
     TKassaFormBaseFrame *frame = nullptr;
-    if (Options->UseSimplePay() && !Hard && !Simple)
+    if (Options->UseSimplePay() && !Hard)
         frame = new TKassaFormPayChangeFrame(*this, FramesTabItem);
     else
         frame = new TKassaFormPayFrame(*this, FramesTabItem);

@@ -130,6 +130,11 @@ public:
     bool PickArhivCheck(TCheck &Check, int Status, int PayMethod) override;
     // ---- payment frames
     bool ChoicePayTypes(bool Hard, bool Simple) override;
+    // ---- the simple payment choice on the service panel (kassaformsimplepay.cpp)
+    void ChoiceSimplePayTypes();
+    // Index: the chosen entry of FRList->PayList.
+    void PayMethodsListViewItemClick(int Index);
+    void PayHardButtonClick();
     // ---- receipt discount and correction frames
     void ShowDiscountFrame(TCheckRow *row) override;
     void ShowCorrectionFrame() override;

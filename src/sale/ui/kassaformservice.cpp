@@ -68,6 +68,8 @@ void TKassaForm::ShowServiceMenu(int Page)
         ServiceMultiView->SmenaChangeButtonClick = [this] { Sale().LayOffCheck(); };
         ServiceMultiView->CheckNumChangeButtonClick = [this] { Sale().LoadFromLayOff(); };
         ServiceMultiView->PrintLayofCheckCornerButtonClick = [this] { Sale().PrintLayofCheckCornerButtonClick(); };
+        ServiceMultiView->PayMethodsListViewItemClick = [this](int Index) { PayMethodsListViewItemClick(Index); };
+        ServiceMultiView->PayHardButtonClick = [this] { PayHardButtonClick(); };
     }
     ServiceMultiView->Init();
     ServiceMultiView->ShowPage(Page);

@@ -6,6 +6,11 @@
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
 #include "sale/salecontroller.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -119,6 +124,7 @@ TKassaServiceFrame::TKassaServiceFrame(TSaleController &sale, QWidget *parent) :
     KassaParamsTabControl->addWidget(FRReportsTabItem);
     KassaParamsTabControl->addWidget(paramsScroll);
     main->addWidget(KassaParamsTabControl, 1);
+    buildPayMethodsPage();
 
     for (QWidget *page : {FRServiceTabItem, FRReportsTabItem}) {
         auto *grid = new QGridLayout(page);
@@ -215,7 +221,8 @@ void TKassaServiceFrame::Init()
     NonFiscalModeButton->setVisible(Options->UseNonFiscalMode());
     PinPadReportButton->setVisible(Options->UsePinpad());
     const bool two = m_sale.FRList && m_sale.FRList->RealFRCount() > 1 && m_sale.FRList->Count() > 1;
-    ChoiseFRPanel->setVisible(two);
+    m_twoFR = two;
+    ChoiseFRPanel->setVisible(two && CurrentPage() != PayMethodsPage);
     if (!two) {
         FR1RadioButton->setChecked(true);
         m_sale.ServiceFRIndex = 0;
@@ -235,6 +242,10 @@ void TKassaServiceFrame::ShowPage(int page)
     if (page == CheckParamsPage)
         RefreshCheckParams();
     KassaParamsTabControl->setCurrentIndex(page);
+    const bool pay = page == PayMethodsPage;
+    m_title->setText(pay ? QStringLiteral("Способ оплаты") : QStringLiteral("Параметры кассы"));
+    ChoiseFRPanel->setVisible(m_twoFR && !pay);
+    CloseButtonsPanelButton->setVisible(!pay);
 }
 
 int TKassaServiceFrame::CurrentPage() const
@@ -341,5 +352,134 @@ bool TKassaServiceFrame::KassaParamsKeyDown(int Key)
         return false;
     default:
         return false;
+    }
+}
+
+// ---- the simple payment choice
+
+void TKassaServiceFrame::buildPayMethodsPage()
+{
+    PayMethodsTabItem = new QWidget(KassaParamsTabControl);
+    PayMethodsTabItem->setObjectName(QStringLiteral("PayMethodsTabItem"));
+    auto *l = new QVBoxLayout(PayMethodsTabItem);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    PayMethodsListView = new TListView(PayMethodsTabItem);
+    PayMethodsListView->setObjectName(QStringLiteral("PayMethodsListView"));
+    TListItemAppearance &look = PayMethodsListView->ItemAppearance();
+    look.Clear();
+    look.SetItemHeight(80);
+    const QFont base = PayMethodsListView->font();
+    const struct {
+        const char *name;
+        double y, h;
+        TTextRole role;
+    } texts[] = {{"Text", 4, 40, TTextRole::Title}, {"DetailText", 46, 28, TTextRole::Caption}};
+    for (const auto &d : texts) {
+        TListItemText *t = look.AddText(QLatin1String(d.name));
+        t->PlaceOffset = QPointF(8, d.y);
+        t->Width = 600;
+        t->Height = d.h;
+        t->Font = base;
+        t->Font.setPointSize(TextPointSize(d.role));
+        t->Trimming = TTextTrimming::Character;
+    }
+    PayMethodsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
+        if (item)
+            choosePayMethod(PayMethodsListView->ItemIndex());
+    };
+    l->addWidget(PayMethodsListView, 1);
+    auto *buttons = new QHBoxLayout;
+    PayHardButton = new QPushButton(QStringLiteral("Смешанная оплата (F1)"), PayMethodsTabItem);
+    PayHardButton->setObjectName(QStringLiteral("PayHardButton"));
+    CancelPayChoiceButton = new QPushButton(QStringLiteral("Назад"), PayMethodsTabItem);
+    CancelPayChoiceButton->setObjectName(QStringLiteral("CancelPayChoiceButton"));
+    for (QPushButton *b : {PayHardButton, CancelPayChoiceButton}) {
+        b->setMinimumHeight(64);
+        b->setFocusPolicy(Qt::NoFocus);
+        SetTextRole(b, TTextRole::Body);
+        buttons->addWidget(b, 1);
+    }
+    l->addLayout(buttons);
+    KassaParamsTabControl->addWidget(PayMethodsTabItem);
+    connect(PayHardButton, &QPushButton::clicked, this, [this] { run([this] { PayMethodsKeyDown(vk::F1, QChar()); }); });
+    connect(CancelPayChoiceButton, &QPushButton::clicked, this,
+            [this] { run([this] { PayMethodsKeyDown(vk::Escape, QChar()); }); });
+}
+
+void TKassaServiceFrame::FillPayMethodsView(const TPayList &PayList)
+{
+    PayMethodsListView->BeginUpdate();
+    PayMethodsListView->Items().Clear();
+    for (int k = 0; k < PayList.Count(); ++k) {
+        const TPay &p = *PayList[k];
+        TListViewItem *item = PayMethodsListView->Items().Add();
+        item->Tag = k;
+        const QString text = QString::number(k) + QStringLiteral(":  ") + p.Name;
+        item->SetText(text);
+        item->SetData(QStringLiteral("Text"), text);
+        item->SetData(QStringLiteral("DetailText"), p.Detail);
+        item->SetImageIndex(p.PayMethod == -2 ? 16 : p.PayMethod == -1 ? 15 : p.PayMethod == 0 ? 14 : 13);
+    }
+    PayMethodsListView->EndUpdate();
+    if (PayList.Count() > 0)
+        PayMethodsListView->SetItemIndex(0);
+}
+
+void TKassaServiceFrame::choosePayMethod(int index)
+{
+    if (index >= 0 && index < PayMethodsListView->Items().Count() && PayMethodsListViewItemClick)
+        PayMethodsListViewItemClick(PayMethodsListView->Items()[index]->Tag);
+}
+
+void TKassaServiceFrame::PayMethodsKeyDown(int Key, QChar KeyChar)
+{
+    const int n = PayMethodsListView->Items().Count();
+    const int i = PayMethodsListView->ItemIndex();
+    auto select = [this](int index) { PayMethodsListView->SetItemIndex(index); };
+    if (Key == vk::Return) {
+        if (!inputText.isEmpty())
+            inputText.clear();
+        else
+            choosePayMethod(i);
+        return;
+    }
+    if (Key == vk::Escape || Key == vk::HardwareBack) {
+        inputText.clear();
+        if (onClose)
+            onClose();
+        return;
+    }
+    if (Key == vk::Up || Key == vk::Down || Key == vk::Home || Key == vk::End || Key == vk::F1)
+        inputText.clear();
+    if (Key == vk::Up) {
+        if (n > 0)
+            select(i <= 0 ? n - 1 : i - 1);
+    } else if (Key == vk::Down) {
+        if (i < 0 && n > 0)
+            select(0);
+        else if (i >= n - 1 && n > 1)
+            select(0);
+        else if (i >= 0 && i < n - 1)
+            select(i + 1);
+    } else if (Key == vk::Home) {
+        if (n > 1)
+            select(0);
+    } else if (Key == vk::End) {
+        if (n > 1)
+            select(n - 1);
+    } else if (Key == vk::F1) {
+        if (PayHardButtonClick)
+            PayHardButtonClick();
+    } else if (Key == 0 && !KeyChar.isNull()) {
+        if (KeyChar == QLatin1Char('0') && n > 0) {
+            select(0);
+            choosePayMethod(0);
+        } else if (KeyChar == QLatin1Char('1') && n > 1) {
+            select(1);
+            choosePayMethod(1);
+        } else {
+            inputText += KeyChar;
+        }
     }
 }

@@ -8,6 +8,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
+class TListView;
+class TPayList;
 class TSaleController;
 
 // The service drawer of the sale screen: the register operations, the
@@ -16,7 +18,7 @@ class TSaleController;
 class TKassaServiceFrame : public QFrame {
     Q_OBJECT
 public:
-    enum Page { ServicePage = 0, ReportsPage = 1, CheckParamsPage = 2 };
+    enum Page { ServicePage = 0, ReportsPage = 1, CheckParamsPage = 2, PayMethodsPage = 3 };
 
     TKassaServiceFrame(TSaleController &sale, QWidget *parent);
 
@@ -34,6 +36,19 @@ public:
     // operation is not set does nothing.
     std::function<void()> CheckTypeButtonClick, SmenaChangeButtonClick, CheckNumChangeButtonClick,
         PrintLayofCheckCornerButtonClick;
+
+    // The simple payment choice: one item per method of the list, the first
+    // selected; the keys of the page while it is shown (digits typed are
+    // kept in inputText). The choice itself belongs to the screen.
+    void FillPayMethodsView(const TPayList &PayList);
+    void PayMethodsKeyDown(int Key, QChar KeyChar);
+    std::function<void(int)> PayMethodsListViewItemClick;
+    std::function<void()> PayHardButtonClick;
+    QString inputText;
+    QWidget *PayMethodsTabItem = nullptr;
+    TListView *PayMethodsListView = nullptr;
+    QPushButton *PayHardButton = nullptr;
+    QPushButton *CancelPayChoiceButton = nullptr;
 
     QWidget *ChoiseFRPanel = nullptr;
     QPushButton *FR1RadioButton = nullptr;
@@ -57,6 +72,10 @@ private:
     void chooseFR(int index);
     void run(const std::function<void()> &handler);
 
+    void buildPayMethodsPage();
+    void choosePayMethod(int index);
+
     TSaleController &m_sale;
     QLabel *m_title = nullptr;
+    bool m_twoFR = false;
 };

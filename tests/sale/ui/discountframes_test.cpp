@@ -6,9 +6,9 @@
 #include "kit/scriptedinteraction.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
+#include "sale/ui/kassaserviceframe.h"
 #include "sale/ui/kassaformcorrectioncheckframe.h"
 #include "sale/ui/kassaformdiscountframe.h"
-#include "sale/ui/kassaformpayframe.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -228,7 +228,8 @@ TEST_P(DiscountFramesTest, CorrectionFrameChecksItsFieldsAndBuildsTheRow)
     EXPECT_EQ(check().CorrectionDocNumber, "1");
     EXPECT_EQ(check().SNO, -1);
     // Closing goes on to the payment.
-    EXPECT_TRUE(qobject_cast<TKassaFormPayFrame *>(form->ActiveFrame));
+    EXPECT_TRUE(form->ServiceMenuShown());
+    EXPECT_EQ(form->ServiceMultiView->CurrentPage(), TKassaServiceFrame::PayMethodsPage);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, DiscountFramesTest, testing::Values(db::Dialect::SQLite), kit::dialectName);

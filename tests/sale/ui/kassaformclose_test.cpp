@@ -111,7 +111,9 @@ TEST_P(KassaFormCloseTest, EnterSendsTheChequePrintsStoresAndOpensTheNextSale)
     TFRList &list = *form->Sale().FRList;
     ASSERT_EQ(list.RowsCount(), 2);
 
-    QTest::keyClick(form, Qt::Key_Return);   // the cash frame
+    Options->SetUseChange(true);             // cash asks the amount received
+    QTest::keyClick(form, Qt::Key_Return);   // the payment methods
+    QTest::keyClicks(form, "0");             // cash: the cash frame
     settle();
     QTest::keyClicks(form, "1000");          // the cash received
     QTest::keyClick(form, Qt::Key_Return);

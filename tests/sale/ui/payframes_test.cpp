@@ -10,6 +10,7 @@
 #include "sale/ui/kassaformpaychangeframe.h"
 #include "sale/ui/kassaformpayframe.h"
 #include "sale/ui/kassaformpinpadframe.h"
+#include "sale/ui/kassaserviceframe.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -115,6 +116,7 @@ TEST_P(PayFramesTest, MethodListSpreadsTheRestOverTheOtherMethods)
 {
     kit::ScriptedInteraction script({kit::ScriptedInteraction::answer(
         "ФР №1. Выполните безналичную оплату на сумму: 100.00.\r\nПри успешном завершении нажмите ВВОД", "Да")});
+    Options->SetUseSimplePay(false);
     open("1000.00");
     key(vk::Return);   // the check view's pay key opens the method list
     ASSERT_TRUE(payFrame());
@@ -294,6 +296,74 @@ TEST_P(PayFramesTest, TerminalFrameLocksEscForAMinute)
     EXPECT_TRUE(pinpad->Calls().contains("AbortPay"));
     EXPECT_FALSE(form->FramesTabShown());
     EXPECT_FALSE(form->Sale().FRList->Closed);
+}
+
+TEST_P(PayFramesTest, SimpleChoiceOnTheServicePanel)
+{
+    kit::ScriptedInteraction script({kit::ScriptedInteraction::answer(
+        "ФР №1. Выполните безналичную оплату на сумму: 1000.00.\r\nПри успешном завершении нажмите ВВОД", "Да")});
+    Options->SetUseChange(false);
+    open("1000.00");
+    QTest::keyClick(form, Qt::Key_Return);
+    TKassaServiceFrame *panel = form->ServiceMultiView;
+    ASSERT_TRUE(panel && form->ServiceMenuShown());
+    EXPECT_EQ(panel->CurrentPage(), TKassaServiceFrame::PayMethodsPage);
+    EXPECT_EQ(panel->PayHardButton->text(), "Смешанная оплата (F1)");
+    EXPECT_EQ(panel->CancelPayChoiceButton->text(), "Назад");
+    TListView *list = panel->PayMethodsListView;
+    ASSERT_EQ(list->Items().Count(), 2);
+    EXPECT_EQ(list->Items()[0]->Data("Text").toString(), "0:  НАЛИЧНЫЕ");
+    EXPECT_EQ(list->Items()[1]->Data("Text").toString(), "1:  БЕЗНАЛИЧНЫЕ");
+    EXPECT_EQ(list->ItemIndex(), 0);
+    const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 0}, {Qt::Key_Up, 1},
+                                             {Qt::Key_Up, 0},   {Qt::Key_End, 1},  {Qt::Key_Home, 0}};
+    for (const auto &[k, index] : moves) {
+        QTest::keyClick(form, k);
+        EXPECT_EQ(list->ItemIndex(), index) << k;
+    }
+    QTest::keyClicks(form, "7");
+    EXPECT_EQ(panel->inputText, "7");
+    QTest::keyClick(form, Qt::Key_Return);   // Enter first clears what was typed
+    EXPECT_TRUE(panel->inputText.isEmpty());
+    EXPECT_TRUE(form->ServiceMenuShown());
+
+    panel->CancelPayChoiceButton->click();
+    EXPECT_FALSE(form->ServiceMenuShown());
+    EXPECT_FALSE(form->Sale().FRList->Closed);
+    QTest::keyClick(form, Qt::Key_Return);
+    QTest::keyClick(form, Qt::Key_F1);   // mixed payment: the method list frame
+    EXPECT_FALSE(form->ServiceMenuShown());
+    ASSERT_TRUE(payFrame());
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_FALSE(form->FramesTabShown());
+
+    // "1" chooses the card for the whole receipt and closes.
+    QTest::keyClick(form, Qt::Key_Return);
+    QTest::keyClicks(form, "1");
+    settle();
+    EXPECT_FALSE(form->ServiceMenuShown());
+    EXPECT_TRUE(form->Sale().FRList->Closed);
+    EXPECT_EQ(check().Status, csDone);
+    EXPECT_EQ(check().PayList.ElectroSumma(), money("1000.00"));
+    EXPECT_EQ(check().PayList.CashSumma(), money("0.00"));
+
+    // Cash with change asks the received amount; without change it closes.
+    form->onReceiveData(Ean);
+    settle();
+    Options->SetUseChange(true);
+    QTest::keyClick(form, Qt::Key_Return);
+    QTest::keyClicks(form, "0");
+    EXPECT_FALSE(form->ServiceMenuShown());
+    ASSERT_TRUE(changeFrame());
+    EXPECT_FALSE(form->Sale().FRList->Closed);
+    QTest::keyClick(form, Qt::Key_Escape);
+    Options->SetUseChange(false);
+    QTest::keyClick(form, Qt::Key_Return);
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(form->Sale().FRList->Closed);
+    ASSERT_EQ(check().PayList.Count(), 1);
+    EXPECT_EQ(check().PayList.CashSumma(), money("1000.00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, PayFramesTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
