@@ -137,9 +137,9 @@ TEST_P(CycleTrial, CyclesLoseNothingAgainstAFaultyUTM)
             ASSERT_EQ(count("select count(*) from Docs where Adres = 'opt/out/" + *it + "'"), 1) << it->toStdString();
             it = pending.erase(it);
         }
-        ASSERT_EQ(count("select count(*) from (select Adres from Docs where Adres like 'opt/out/%' group by Adres "
-                        "having count(*) > 1) d"),
-                  0);
+        const QString twice = egais->CreateQuery("select min(Adres) from (select Adres from Docs where Adres like 'opt/out/%' "
+                                                 "group by Adres having count(*) > 1) d").scalar().toString();
+        ASSERT_TRUE(twice.isEmpty()) << "stored twice: " << twice.toStdString();
     };
     stand.setRandomFaults(0.2, seed);
     // The cost of a cycle must not grow with the runs before it.
