@@ -107,7 +107,9 @@ bool TDBEGAISDataModule::SaveDoc(const QString &FSRARID, TEGAISDOC &aDoc, bool U
                     aDoc.DocDate = readDate(q["DocDate"].value());
                 first = false;
                 const QString regId = q["RegID"].toString();
-                if (in(aDoc.DocType, registeredTypes) && !(regId.isEmpty() || regId == aDoc.RegID))
+                // Two ids on one path are two documents; without an id of its
+                // own it is the stored one listed again (its notice came before).
+                if (in(aDoc.DocType, registeredTypes) && !(regId.isEmpty() || aDoc.RegID.isEmpty() || regId == aDoc.RegID))
                     continue;
                 rowCod = q["Cod"].toInt();
                 if (!aDoc.ParsedInDB)

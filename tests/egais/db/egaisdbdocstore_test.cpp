@@ -59,6 +59,21 @@ TEST_P(EgaisDocStoreTest, WaybillsOfOnePathWithTwoRegistrationIdsAreTwoRows)
     EXPECT_EQ(doc.DocType, 6);
 }
 
+TEST_P(EgaisDocStoreTest, AWaybillListedAgainWithoutItsNoticeIsTheStoredOne)
+{
+    auto registered = makeTTN("REG-A", "N1", QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    ASSERT_TRUE(egais->SaveDoc("F1", *registered, false));
+    auto again = makeTTN("", "N1", QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    again->Adres = registered->Adres;
+    again->replyId = registered->replyId;
+    EXPECT_FALSE(egais->SaveDoc("F1", *again, false));
+    EXPECT_EQ(again->Cod, registered->Cod);
+    EXPECT_EQ(again->RegID, "REG-A");
+    EXPECT_EQ(count("select count(*) from Docs"), 1);
+    EXPECT_EQ(count("select count(*) from TTN"), 1);
+    EXPECT_EQ(count("select count(*) from Docs where RegID = 'REG-A'"), 1);
+}
+
 TEST_P(EgaisDocStoreTest, ATicketWithoutRegistrationIdTakesTheStoredOne)
 {
     auto stored = ticket("R1");
