@@ -47,7 +47,7 @@ bool mayPrintDeferred(TSaleController &sale, TCheck &source, const QString &tag)
     try {
         return sale.ResolveDeferredIntent(*fr, source);
     } catch (const std::exception &e) {
-        return skip(QStringLiteral("ФР не отвечает: ") + QString::fromUtf8(e.what()));
+        return skip(QStringLiteral("регистрация на ФР не проверена: ") + QString::fromUtf8(e.what()));
     }
 }
 

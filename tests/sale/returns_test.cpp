@@ -414,12 +414,30 @@ TEST_P(ReturnsTest, ADeferredReceiptWhoseRegisterCannotBeAskedWaitsWithALogLine)
     EXPECT_EQ(countWhere("StatusCod = 3 and PrintIntent = 1"), 2);
     const QString lines = log.join("\n");
     EXPECT_TRUE(lines.contains("PrintLayOffTaskChecks|Отложенный чек " + QString::number(cod)
-                               + " пропущен: не завершена его печать, ФР не отвечает: Нет связи с ФР"));
+                               + " пропущен: не завершена его печать, регистрация на ФР не проверена: Нет связи с ФР"));
     EXPECT_TRUE(lines.contains("PrintLayOffTaskChecks|Отложенный чек " + QString::number(other)
                                + " пропущен: не завершена его печать, ФР чека не подключен"));
     // Once the register answers, it prints.
     sale->PrintLayOffTaskChecks({"JRN-1", "FN-1"});
     EXPECT_EQ(entries().size(), 1);
+}
+
+TEST_P(ReturnsTest, ATaskReceiptThatFailsToPrintHoldsTheRefundsBack)
+{
+    Options->SetFRSerialNumber("JRN-1");
+    Options->SetFNSerialNumber("FN-1");
+    store(csDone, ctSale, "T-A", at("2026-03-01 10:00"), {{"Пакет", 0, "10.00", 1}});
+    store(csDone, ctSale, "T-A", at("2026-03-01 11:00"), {{"Пакет", 0, "10.00", 1}});
+    store(csLayOff, ctSale, "T-B", at("2026-03-02 10:00"), {{"Услуга", 0, "300.00", 1}});
+    refuse = [](const TCheck &) { return true; };
+    start();
+    ui.answers << false;   // no second try
+    sale->StartPrintTaskChecks();
+    EXPECT_EQ(ui.dialogs.last(), "Печать отложенных чеков прервана из-за ошибки печати");
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_FALSE(returnOf("T-A"));
+    EXPECT_EQ(cash, QStringList{});
+    EXPECT_EQ(sale->FRList->Summa(), money("300.00"));   // the failed one stays the open sale
 }
 
 // ---- returns of tasks sold more than once
