@@ -388,7 +388,7 @@ TEST_P(ReturnsTest, AnOpenIntentIsSettledByItsRegisterBeforeADeferredRunPrintsIt
         // Printed once in all: by the register before, or now.
         ASSERT_EQ(entries().size(), 1);
         EXPECT_TRUE(entries()[0].contains(";5.00;"));
-        EXPECT_EQ(countWhere("StatusCod = 2 and PrintIntent = 0"), 1);
+        EXPECT_EQ(countWhere("StatusCod = 2 and not PrintIntent"), 1);
         EXPECT_EQ(countWhere("StatusCod = 3"), 0);
         EXPECT_EQ(countWhere("Cod = " + QString::number(cod)), k.registered ? 1 : 0);
     }
@@ -411,7 +411,7 @@ TEST_P(ReturnsTest, ADeferredReceiptWhoseRegisterCannotBeAskedWaitsWithALogLine)
     sale->PrintLayOffTaskChecks({"JRN-1", "FN-1"});
     sale->PrintLayOffTaskChecks({"OTHER-1", "FN-1"});
     EXPECT_TRUE(entries().isEmpty());
-    EXPECT_EQ(countWhere("StatusCod = 3 and PrintIntent = 1"), 2);
+    EXPECT_EQ(countWhere("StatusCod = 3 and PrintIntent"), 2);
     const QString lines = log.join("\n");
     EXPECT_TRUE(lines.contains("PrintLayOffTaskChecks|Отложенный чек " + QString::number(cod)
                                + " пропущен: не завершена его печать, регистрация на ФР не проверена: Нет связи с ФР"));
