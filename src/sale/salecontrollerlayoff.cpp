@@ -16,23 +16,39 @@ namespace {
 const QString BatchFailed = QStringLiteral("Печать отложенных чеков прервана из-за ошибки печати");
 const QString ServiceWait = QStringLiteral("Ждите! Идет печать сервисных чеков");
 
-// Keys of the deferred receipts to close; a receipt whose print intent is
-// still open may already be registered and is left to the restart's
-// resolution rather than printed a second time.
 std::vector<int> deferredKeys(db::Query &q)
 {
     std::vector<int> cods;
-    while (q.next()) {
-        const int cod = q["Cod"].toInt();
-        if (q["PrintIntent"].toBool()) {
-            Log().Info(QStringLiteral("Отложенный чек ") + QString::number(cod)
-                           + QStringLiteral(" пропущен: не завершена его печать"),
-                       QStringLiteral("PrintLayOffChecks"));
-            continue;
-        }
-        cods.push_back(cod);
-    }
+    while (q.next())
+        cods.push_back(q["Cod"].toInt());
     return cods;
+}
+
+// A deferred receipt whose print intent is still open may already be
+// registered: its register is asked first. True when it may be printed; a
+// registered one is finished as done, and one whose register cannot be
+// asked is left for a later run.
+bool mayPrintDeferred(TSaleController &sale, TCheck &source, const QString &tag)
+{
+    if (TSaleController::CanPrintDeferred(source))
+        return true;
+    const auto skip = [&](const QString &why) {
+        Log().Info(QStringLiteral("Отложенный чек ") + QString::number(source.Cod)
+                       + QStringLiteral(" пропущен: не завершена его печать, ") + why,
+                   tag);
+        return false;
+    };
+    TFR *fr = sale.FRList->GetFRonNumber(source.FRNumber);
+    if (!fr && sale.FRList->Count() == 1)
+        fr = (*sale.FRList)[0];
+    // Only the register that took the intent can tell whether it registered it.
+    if (!fr || (!source.FRSerialNumber.isEmpty() && fr->Status.FRSerial.FRSerialNumber != source.FRSerialNumber))
+        return skip(QStringLiteral("ФР чека не подключен"));
+    try {
+        return sale.ResolveDeferredIntent(*fr, source);
+    } catch (const std::exception &e) {
+        return skip(QStringLiteral("регистрация на ФР не проверена: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 struct WaitScope {
@@ -147,10 +163,11 @@ void TSaleController::PrintLayOffChecks(const TFRSerial &Serial)
             cods = deferredKeys(q);
         }
         for (const int cod : cods) {
-            NewCheck(false, 0);
             TCheck source;
-            if (!m_kassa.LoadCheck(cod, source, QStringLiteral("111"), false))
+            if (!m_kassa.LoadCheck(cod, source, QStringLiteral("111"), false)
+                || !mayPrintDeferred(*this, source, QStringLiteral("PrintLayOffChecks")))
                 continue;
+            NewCheck(false, 0);
             if (!closeLoadedLayOff(source, false)) {
                 m_ui.ShowMessageDialog(BatchFailed);
                 break;
@@ -182,7 +199,12 @@ void TSaleController::StartPrintTaskChecks()
     try {
         if (FRList->Closed)
             NewCheck(false, 0);
-        PrintLayOffTaskChecks({Options->FRSerialNumber(), Options->FNSerialNumber()});
+        const TFRSerial serial{Options->FRSerialNumber(), Options->FNSerialNumber()};
+        PrintLayOffTaskChecks(serial);
+        // Tasks sold twice get their return once every task receipt printed;
+        // a receipt left open by a failed print stops the run here.
+        if (FRList->Closed || FRList->RowsCount() == 0)
+            PrintReturnLayOffTaskChecks(serial);
     } catch (const std::exception &e) {
         m_ui.ShowMessageDialog(QStringLiteral("Ошибка пробития сервисных чеков. Обратитесь к мастеру: ")
                                + QString::fromUtf8(e.what()));
@@ -202,10 +224,11 @@ void TSaleController::PrintLayOffTaskChecks(const TFRSerial &Serial)
             cods = deferredKeys(q);
         }
         for (const int cod : cods) {
-            NewCheck(false, 0);
             TCheck source;
-            if (!m_kassa.LoadCheck(cod, source, QStringLiteral("111"), false))
+            if (!m_kassa.LoadCheck(cod, source, QStringLiteral("111"), false)
+                || !mayPrintDeferred(*this, source, QStringLiteral("PrintLayOffTaskChecks")))
                 continue;
+            NewCheck(false, 0);
             if (!closeLoadedLayOff(source, true)) {
                 m_ui.ShowMessageDialog(BatchFailed);
                 break;

@@ -25,6 +25,13 @@ public:
         m_cash << "in " + s.toString(2);
     }
     void CashOutCome(Currency s) override { m_cash << "out " + s.toString(2); }
+    std::function<void()> BeforeStatus;
+    void UpdateFRStatus(bool fast) override
+    {
+        if (BeforeStatus)
+            BeforeStatus();
+        kit::JournalFR::UpdateFRStatus(fast);
+    }
 
 private:
     QStringList &m_cash;
@@ -50,6 +57,10 @@ protected:
             auto fr = std::make_unique<CashJournalFR>(n, path, cash);
             fr->Refuse = refuse;
             fr->FailCashIn = failCashIn;
+            fr->BeforeStatus = [this] {
+                if (statusFailures > 0 && statusFailures--)
+                    throw std::runtime_error("Нет связи с ФР");
+            };
             return fr;
         };
         SetLogObserver([this](TLogType, const QString &m, const QString &tag) { log << tag + "|" + m; });
@@ -123,6 +134,7 @@ protected:
     QStringList cash, log;
     std::function<bool(const TCheck &)> refuse;
     bool failCashIn = false;
+    int statusFailures = 0;   // the register's next status requests that fail
     std::unique_ptr<TDBUsersDataModule> users;
     int number = 100;
 };
@@ -295,6 +307,7 @@ TEST_P(ReturnsTest, DeferredReceiptsCloseNewestFirstAndTheRunStopsAtTheFirstFail
     db::Query(kassa->KassaDatabase, "update CheckData set PrintIntent = :P where Cod = :C").bind("P", true).bind("C", unresolved).exec();
     refuse = [](const TCheck &c) { return c.Summa() == money("20.00"); };
     start();
+    statusFailures = 1;   // asked about the unresolved one, its register does not answer
     ui.answers << true << false;   // continue; no second try of the refused print
     ui.choices << 0;
     sale->PrintLayofCheckCornerButtonClick();
@@ -342,6 +355,89 @@ TEST_P(ReturnsTest, TaskReceiptsPrintWithAnyGoodsAndSumAndTheSettingsStayAsTheyW
     sale->LoadFromCheck(*load(store(csDone, ctSale, "", at("2026-03-04 10:00"), {{"Пакет", 0, "500.00", 1}})), false);
     EXPECT_FALSE(sale->CloseCheck(false));
     EXPECT_EQ(ui.dialogs.last(), "Сумма чека превышает максимальную сумму, заданную администратором");
+}
+
+TEST_P(ReturnsTest, AnOpenIntentIsSettledByItsRegisterBeforeADeferredRunPrintsIt)
+{
+    struct Case {
+        bool task, registered;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    Options->SetFRSerialNumber("JRN-1");
+    Options->SetFNSerialNumber("FN-1");
+    for (const Case &k : cases) {
+        SCOPED_TRACE(QString("task %1 registered %2").arg(k.task).arg(k.registered).toStdString());
+        kassa->KassaDatabase.exec("delete from CheckData");
+        QFile::remove(journal.filePath("fn.journal"));
+        const int cod = store(csLayOff, ctSale, k.task ? "T" : "", at("2026-03-05 10:00"), {{"Соль", 0, "5.00", 1}});
+        // The receipt took number 1 of shift 1; a registered one is in the journal.
+        db::Query(kassa->KassaDatabase, "update CheckData set PrintIntent = :P, DocNumber = 1 where Cod = :C")
+            .bind("P", true)
+            .bind("C", cod)
+            .exec();
+        if (k.registered) {
+            QFile f(journal.filePath("fn.journal"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("JRN-1;1;1;5.00;-1\n");
+        }
+        start();
+        if (k.task)
+            sale->PrintLayOffTaskChecks({"JRN-1", "FN-1"});
+        else
+            sale->PrintLayOffChecks({"JRN-1", "FN-1"});
+        EXPECT_EQ(ui.dialogs, QStringList{});
+        // Printed once in all: by the register before, or now.
+        ASSERT_EQ(entries().size(), 1);
+        EXPECT_TRUE(entries()[0].contains(";5.00;"));
+        EXPECT_EQ(countWhere("StatusCod = 2 and not PrintIntent"), 1);
+        EXPECT_EQ(countWhere("StatusCod = 3"), 0);
+        EXPECT_EQ(countWhere("Cod = " + QString::number(cod)), k.registered ? 1 : 0);
+    }
+}
+
+TEST_P(ReturnsTest, ADeferredReceiptWhoseRegisterCannotBeAskedWaitsWithALogLine)
+{
+    Options->SetFRSerialNumber("JRN-1");
+    Options->SetFNSerialNumber("FN-1");
+    const int cod = store(csLayOff, ctSale, "T", at("2026-03-05 10:00"), {{"Соль", 0, "5.00", 1}});
+    const int other = store(csLayOff, ctSale, "T2", at("2026-03-06 10:00"), {{"Перец", 0, "7.00", 1}});
+    db::Query(kassa->KassaDatabase, "update CheckData set PrintIntent = :P where Cod = :C").bind("P", true).bind("C", cod).exec();
+    // Taken by another register: this one cannot tell.
+    db::Query(kassa->KassaDatabase, "update CheckData set PrintIntent = :P, FRSerialNumber = 'OTHER-1' where Cod = :C")
+        .bind("P", true)
+        .bind("C", other)
+        .exec();
+    start();
+    statusFailures = 1;
+    sale->PrintLayOffTaskChecks({"JRN-1", "FN-1"});
+    sale->PrintLayOffTaskChecks({"OTHER-1", "FN-1"});
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(countWhere("StatusCod = 3 and PrintIntent"), 2);
+    const QString lines = log.join("\n");
+    EXPECT_TRUE(lines.contains("PrintLayOffTaskChecks|Отложенный чек " + QString::number(cod)
+                               + " пропущен: не завершена его печать, регистрация на ФР не проверена: Нет связи с ФР"));
+    EXPECT_TRUE(lines.contains("PrintLayOffTaskChecks|Отложенный чек " + QString::number(other)
+                               + " пропущен: не завершена его печать, ФР чека не подключен"));
+    // Once the register answers, it prints.
+    sale->PrintLayOffTaskChecks({"JRN-1", "FN-1"});
+    EXPECT_EQ(entries().size(), 1);
+}
+
+TEST_P(ReturnsTest, ATaskReceiptThatFailsToPrintHoldsTheRefundsBack)
+{
+    Options->SetFRSerialNumber("JRN-1");
+    Options->SetFNSerialNumber("FN-1");
+    store(csDone, ctSale, "T-A", at("2026-03-01 10:00"), {{"Пакет", 0, "10.00", 1}});
+    store(csDone, ctSale, "T-A", at("2026-03-01 11:00"), {{"Пакет", 0, "10.00", 1}});
+    store(csLayOff, ctSale, "T-B", at("2026-03-02 10:00"), {{"Услуга", 0, "300.00", 1}});
+    refuse = [](const TCheck &) { return true; };
+    start();
+    ui.answers << false;   // no second try
+    sale->StartPrintTaskChecks();
+    EXPECT_EQ(ui.dialogs.last(), "Печать отложенных чеков прервана из-за ошибки печати");
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_FALSE(returnOf("T-A"));
+    EXPECT_EQ(cash, QStringList{});
+    EXPECT_EQ(sale->FRList->Summa(), money("300.00"));   // the failed one stays the open sale
 }
 
 // ---- returns of tasks sold more than once
@@ -393,6 +489,25 @@ TEST_P(ReturnsTest, ThreeSalesGiveOneReturnOfTheLaterSalesCardlessRowsPerGoodsAn
     // Returned once: never again.
     sale->PrintReturnLayOffTaskChecks({"JRN-1", "FN-1"});
     EXPECT_EQ(entries().size(), 1);
+}
+
+TEST_P(ReturnsTest, TheTaskRunRefundsATaskItsOwnReceiptSoldASecondTime)
+{
+    Options->SetFRSerialNumber("JRN-1");
+    Options->SetFNSerialNumber("FN-1");
+    store(csDone, ctSale, "T", at("2026-03-01 10:00"), {{"Пакет", 0, "10.00", 1}});
+    store(csLayOff, ctSale, "T", at("2026-03-02 10:00"), {{"Пакет", 0, "10.00", 2}});
+    start();
+    sale->StartPrintTaskChecks();
+    EXPECT_EQ(ui.dialogs, QStringList{});
+    ASSERT_EQ(entries().size(), 2);   // the task receipt, then its return
+    auto ret = returnOf("T");
+    ASSERT_TRUE(ret);
+    EXPECT_EQ(ret->Summa(), money("20.00"));
+    EXPECT_EQ(cash, QStringList{"in 20.00"});
+    sale->StartPrintTaskChecks();
+    EXPECT_EQ(entries().size(), 2);
+    EXPECT_EQ(countWhere("TaskID = 'T' and CheckTypeCod = 1"), 1);
 }
 
 TEST_P(ReturnsTest, SixTasksNeedTwoRunsAndATaskWithNothingToRefundIsSkipped)
