@@ -85,6 +85,8 @@ public:
     void SetCard(const QString &Number, const TCard &Card);
     // aRow null: the whole receipt.
     void SetDiscount(TDiscountType Kind, TCheckRow *aRow, double Value);
+    // The discount frame for the row (null: the whole receipt), else the card picker.
+    void GetDiscount(TCheckRow *aRow);
     void DeleteRow(TCheckRow *aRow);
     void OpenBottle();
     // Goods picked from the catalogue become the input row.

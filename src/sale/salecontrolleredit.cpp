@@ -154,3 +154,20 @@ void TSaleController::NewProduct()
     Row->Product.Assign(created);
     Row->Product.Cod = created.Cod;
 }
+
+void TSaleController::GetDiscount(TCheckRow *aRow)
+{
+    if (!FRList)
+        return;
+    if (Options->UseManualDiscount() && UserHasRight(&TUser::ManualDiscount)) {
+        m_ui.HideServiceMenu();
+        m_ui.ShowDiscountFrame(aRow);
+    } else if (Options->UseCards()) {
+        const int cod = m_ui.PickDiscountCard();
+        if (cod <= 0)
+            return;
+        TCard card;
+        m_kassa.LoadCard(cod, card);
+        SetCard(card.Number, card);
+    }
+}

@@ -115,6 +115,8 @@ public:
     // ---- receipt discount and correction frames
     // The discount frame for a row, or for the whole receipt (row null).
     virtual void ShowDiscountFrame(TCheckRow *row) { (void)row; }
+    // The discount cards as a picker: the chosen card's code, 0 for none.
+    virtual int PickDiscountCard() { return 0; }
     // The data of the correction receipt that the open sale has become.
     virtual void ShowCorrectionFrame() {}
 

@@ -153,7 +153,18 @@ public:
         pinpadFrame = std::make_unique<TPinPadPayment>(*sale, *this, pinpadView);
         pinpadFrame->Show();
     }
-    void ShowDiscountFrame(TCheckRow *) override { frames << "discount"; }
+    TCheckRow *discountRow = nullptr;   // the row the discount frame was shown for
+    int cardPick = 0;                   // the discount card picked, 0 for none
+    void ShowDiscountFrame(TCheckRow *row) override
+    {
+        frames << "discount";
+        discountRow = row;
+    }
+    int PickDiscountCard() override
+    {
+        frames << "cards";
+        return cardPick;
+    }
     void ShowCorrectionFrame() override { frames << "correction"; framesShown = true; }
     bool PickArhivCheck(TCheck &c, int status, int method) override
     {

@@ -5,6 +5,7 @@
 #include "backoffice/dbbackdatamodule.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
+#include "catalog/ui/discountcardslistform.h"
 #include "catalog/ui/kassaspravform.h"
 #include "core/datetimeutils.h"
 #include "core/keymap.h"
@@ -33,6 +34,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -671,6 +673,18 @@ void TKassaForm::ShowDiscountFrame(TCheckRow *row)
     auto *frame = new TKassaFormDiscountFrame(*this, FramesTabItem);
     frame->Row = row;
     setActiveFrame(frame);
+}
+
+int TKassaForm::PickDiscountCard()
+{
+    int chosen = 0;
+    auto *list = new TDiscountCardsListForm(this);
+    QPointer<TDiscountCardsListForm> guard(list);
+    list->SelectItem(QStringLiteral("Выбор карты покупателя"), this, [&chosen, guard](QObject *) {
+        if (guard)
+            chosen = guard->GetSelectedItemCod();
+    });
+    return chosen;
 }
 
 void TKassaForm::ShowCorrectionFrame()

@@ -137,6 +137,7 @@ public:
     void PayHardButtonClick();
     // ---- receipt discount and correction frames
     void ShowDiscountFrame(TCheckRow *row) override;
+    int PickDiscountCard() override;
     void ShowCorrectionFrame() override;
 
     // ---- returns, deferred receipts, tables (kassaformreturn.cpp)

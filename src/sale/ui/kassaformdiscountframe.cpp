@@ -47,25 +47,12 @@ QString percentText(double p)
     return payframe::AmountText(Currency::fromDouble(std::fabs(p))) + QStringLiteral(" %");
 }
 
-// The card picker of the program: the discount cards list, run modally.
-int pickCardFromList(QWidget *parent)
-{
-    int chosen = 0;
-    auto *list = new TDiscountCardsListForm(parent);
-    QPointer<TDiscountCardsListForm> guard(list);
-    list->SelectItem(QStringLiteral("Выбор карты покупателя"), parent, [&chosen, guard](QObject *) {
-        if (guard)
-            chosen = guard->GetSelectedItemCod();
-    });
-    return chosen;
-}
-
 } // namespace
 
 TKassaFormDiscountFrame::TKassaFormDiscountFrame(TKassaForm &form, QWidget *parent) : TKassaFormBaseFrame(form, parent)
 {
     setObjectName(QStringLiteral("KassaFormDiscountFrame"));
-    PickCard = [this] { return pickCardFromList(&KassaForm); };
+    PickCard = [this] { return KassaForm.PickDiscountCard(); };
     auto *main = new QVBoxLayout(this);
     LogoLabel = label(QStringLiteral("Скидка/Наценка"), this, "LogoLabel", TTextRole::Title, true);
     main->addWidget(LogoLabel);

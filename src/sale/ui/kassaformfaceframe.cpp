@@ -1,6 +1,7 @@
 #include "sale/ui/kassaformfaceframe.h"
 
 #include "catalog/checkrow.h"
+#include "catalog/userrights.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
 #include "core/ui/touchfont.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -206,6 +208,8 @@ void TKassaFormFaceFrame::Show()
     MessageLabel->clear();
     NewProductButton->setVisible(!m_vertical && Options->CanAddNewProduct());
     AddFromSpravButton->setVisible(!m_vertical && Options->CanAddFromSprav());
+    DiscountButton->setVisible((Options->UseManualDiscount() && UserHasRight(&TUser::ManualDiscount))
+                               || Options->UseCards());
     if (Options->CrashMode()) {
         CrashModeLabel->setText(QStringLiteral("АВАРИЙНЫЙ РЕЖИМ РАБОТЫ"));
         CrashModeLabel->show();
@@ -405,6 +409,27 @@ void TKassaFormFaceFrame::QuantityButtonClick()
     sale.SetQuantity(row, quantity);
 }
 
+void TKassaFormFaceFrame::DiscountButtonClick()
+{
+    TSaleController &sale = KassaForm.Sale();
+    try {
+        if (!sale.FRList)
+            return;
+        if (sale.FRList->Closed)
+            sale.NewCheck(false, 0);
+        if (sale.FRList->isReadOnly())
+            throw std::runtime_error("Чек пробит или отправлен в ЕГАИС!\r\nНельзя редактировать чек. Закройте или отмените его");
+        if (DiscountButton->isHidden())
+            return;
+        TCheckRow *row = nullptr;
+        if (RowsListView->ItemIndex() >= 0 && RowsListView->Selected())
+            row = static_cast<TCheckRow *>(RowsListView->Selected()->Data(QStringLiteral("row")).value<void *>());
+        sale.GetDiscount(row);
+    } catch (const std::exception &e) {
+        KassaForm.ShowMessageDialog(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
+    }
+}
+
 void TKassaFormFaceFrame::ChangeRowButtonClick()
 {
     TSaleController &sale = KassaForm.Sale();
@@ -466,6 +491,8 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
     } else if (Key == vk::F1 + 6
                || (KeyChar == QLatin1Char('*') && (m_vertical || (input.size() < 10 && TryStrToCurrAnySep(input, amount))))) {
         QuantityButtonClick();
+    } else if (Key == vk::F1 + 7) {
+        DiscountButtonClick();
     } else if (Key == vk::F1 + 9) {
         ChangeRowButtonClick();
     } else if (Key == vk::F1 + 10) {

@@ -53,6 +53,8 @@ protected:
     void FillRowItem(TListViewItem *Item, TCheckRow *Row);
     void QuantityButtonClick();
     void ChangeRowButtonClick();
+    // F8: the discount of the selected row, or of the whole receipt.
+    void DiscountButtonClick();
     void setInput(const QString &text);
     bool AskCancel();
 

@@ -8,6 +8,7 @@
 #include "fiscal/kassacheckstore.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
+#include "sale/ui/kassaformdiscountframe.h"
 #include "sale/ui/kassaformalcomarkframe.h"
 #include "sale/ui/kassaformfaceframe.h"
 #include "sale/ui/kassaformmarkframe.h"
@@ -332,6 +333,34 @@ TEST_P(KassaFormTest, AnUnreadableMarkFoundByItsNumberIsSold)
 
 // A nameless product is named by the cloud look-up, once in 5 seconds; a
 // failed look-up only changes the callout.
+// F8 on the check view opens the discount frame for the selected row, or for
+// the whole receipt when none is selected.
+TEST_P(KassaFormTest, F8OpensTheDiscountFrameForTheSelectedRow)
+{
+    ScriptedInteraction script;
+    goods("Хлеб", "4600000000011", "50.00");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    QTest::keyClick(form, Qt::Key_F8);
+    settle();
+    auto *frame = qobject_cast<TKassaFormDiscountFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Row, nullptr);
+    QTest::keyClick(form, Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(form->FramesTabShown());
+    auto *face = form->findChild<TKassaFormFaceFrame *>();
+    ASSERT_TRUE(face);
+    face->RowsListView->SetItemIndex(0);
+    QTest::keyClick(form, Qt::Key_F8);
+    settle();
+    frame = qobject_cast<TKassaFormDiscountFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Row, (*form->Sale().FRList)[0]->Check->Rows.front().get());
+}
+
 TEST_P(KassaFormTest, RowEditorNamesUnknownGoodsOncePerInterval)
 {
     ScriptedInteraction script;
