@@ -9,6 +9,7 @@
 #include "fiscal/kassacheckstore.h"
 #include "fiscal/nonfr.h"
 #include "fiscal/pinpad.h"
+#include "core/ui/mainuiservices.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 
@@ -60,6 +61,7 @@ struct PayScreens {
         Options->SetUsePinpad(terminal);
         Options->SetPinPadCount(1);
         auto *f = new TKassaForm(*DBKassaDataModule);
+        SetStyle(f);   // as the program styles the screen when it shows it
         f->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
         f->Sale().PinPadFactory = [](int n) {
             TPinPadParams p;

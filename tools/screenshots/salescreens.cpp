@@ -5,6 +5,7 @@
 #include "catalog/product.h"
 #include "core/barcodeutils.h"
 #include "core/settings/options.h"
+#include "core/ui/mainuiservices.h"
 #include "fiscal/nonfr.h"
 #include "fiscal/kassacheckstore.h"
 #include "sale/salecontroller.h"
@@ -76,6 +77,9 @@ struct SaleScreens {
         Options->SetCheckAlcoMRC(false);
         auto *f = new TKassaForm(*DBKassaDataModule, parent);
         f->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+        // The style the program gives the screen when it shows it; the tool grabs it unshown.
+        if (!parent)
+            SetStyle(f);
         f->resize(size);
         f->Sale().StartKassa();
         f->Sale().CancelCheck();

@@ -5,6 +5,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "core/settings/options.h"
 #include "fiscal/nonfr.h"
+#include "core/ui/mainuiservices.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassaserviceframe.h"
@@ -42,6 +43,7 @@ QWidget *serviceForm(QSize size, int page)
     Options->SetUseCrashMode(true);
     Options->SetUseNonFiscalMode(true);
     auto *f = new TKassaForm(*DBKassaDataModule);
+    SetStyle(f);   // as the program styles the screen when it shows it
     f->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
     f->resize(size);
     f->Sale().StartKassa();

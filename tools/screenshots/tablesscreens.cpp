@@ -8,6 +8,7 @@
 #include "core/ui/mychoicefromlistquery.h"
 #include "fiscal/kassacheckstore.h"
 #include "fiscal/nonfr.h"
+#include "core/ui/mainuiservices.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 
@@ -53,6 +54,7 @@ struct TablesScreens {
         Options->SetKassaMode(mode);
         Options->SetTablesCount(12);
         auto *f = new TKassaForm(*DBKassaDataModule);
+        SetStyle(f);   // as the program styles the screen when it shows it
         f->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
         f->resize(size);
         f->Sale().StartKassa();

@@ -9,6 +9,7 @@
 #include "catalog/ui/kassaspravform.h"
 #include "core/datetimeutils.h"
 #include "core/keymap.h"
+#include "core/ui/mainuiservices.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/beep.h"
@@ -231,6 +232,8 @@ void TKassaForm::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
+    // The window's geometry and the shop's style, as every form takes them.
+    SetStyle(this);
     KassirNameLabel->setText(QString());
     // Start-up runs once the form has appeared.
     QPointer<TKassaForm> self(this);

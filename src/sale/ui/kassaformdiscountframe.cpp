@@ -89,7 +89,7 @@ TKassaFormDiscountFrame::TKassaFormDiscountFrame(TKassaForm &form, QWidget *pare
     main->addWidget(ProcOrSummaGridPanelLayout);
 
     PriceEnterLabel = label(QStringLiteral("0.00"), this, "PriceEnterLabel", TTextRole::Title, true);
-    PriceEnterLabel->setStyleSheet(QStringLiteral("color: #d00000;"));
+    PriceEnterLabel->setProperty("role", QStringLiteral("error"));
     PriceEnterLabel->setMinimumHeight(56);
     main->addWidget(PriceEnterLabel);
 

@@ -6,6 +6,7 @@
 #include "core/settings/options.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "core/utils.h"
 #include "sale/checkviewtext.h"
 #include "sale/salecontroller.h"
@@ -57,7 +58,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
 
     auto *message = new QHBoxLayout;
     MessageLabel = label(QString(), this, "MessageLabel");
-    MessageLabel->setStyleSheet(QStringLiteral("color: #b22222;"));
+    MessageLabel->setProperty("role", QStringLiteral("error"));
     MessageLabel->setWordWrap(true);
     QuantityLabel = label(QString(), this, "QuantityLabel", TTextRole::Title);
     QuantityLabel->hide();
@@ -76,6 +77,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
 
     RowsListView = new TListView(this);
     RowsListView->setObjectName(QStringLiteral("RowsListView"));
+    RowsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     TListItemAppearance &look = RowsListView->ItemAppearance();
     look.Clear();
     look.SetItemHeight(vertical ? 80 : 95);
@@ -154,7 +156,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
                             "QuantityButton");
     ChangeRowButton = button(QStringLiteral("Изменить (F10)"), this, "ChangeRowButton");
     EnterButton = button(QStringLiteral("ВВОД"), this, "EnterButton");
-    EnterButton->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
+    EnterButton->setProperty("role", QStringLiteral("ok"));
     if (vertical) {
         buttons->addWidget(QuantityButton, 0, 0);
         buttons->addWidget(ChangeRowButton, 0, 1);
@@ -258,14 +260,14 @@ void TKassaFormFaceFrame::ShowCheckInfo()
     if (!sale.FRList)
         return;
     const TFRList &list = *sale.FRList;
-    QString color = QStringLiteral("#008000");
+    QString color = QStringLiteral("#5cd65c");   // on the dark totals panel in both styles
     QString type = CheckTypeDisplayName(list.CheckType());
     if (list.CheckType() == ctReturn) {
         type = QStringLiteral("ВОЗВРАТ");
-        color = QStringLiteral("#ff0000");
+        color = QStringLiteral("#ff6b6b");
     } else if (list.CheckType() == ctOpenBottle) {
         type = QStringLiteral("ВСКРЫТИЕ");
-        color = QStringLiteral("#800080");
+        color = QStringLiteral("#e08cff");
     }
     if (list.CheckType() == ctOpenBottle) {
         CheckSummaLabel->clear();

@@ -4,6 +4,7 @@
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "core/ui/touchfont.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
@@ -51,6 +52,7 @@ TKassaFormPayFrame::TKassaFormPayFrame(TKassaForm &form, QWidget *parent) : TKas
     main->addLayout(top);
 
     PayMethodsListView = new TListView(this);
+    PayMethodsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     PayMethodsListView->setObjectName(QStringLiteral("PayMethodsListView"));
     TListItemAppearance &look = PayMethodsListView->ItemAppearance();
     look.Clear();

@@ -163,6 +163,7 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     auto *price = new QHBoxLayout;
     auto *quantityCaption = new QLabel(QStringLiteral("Количество (F7)"), this);
     SetTextRole(quantityCaption, TTextRole::Body);
+    quantityCaption->setWordWrap(true);
     QuantityEdit = new QLineEdit(this);
     QuantityEdit->setObjectName(QStringLiteral("QuantityEdit"));
     QuantityEdit->setAlignment(Qt::AlignCenter);
@@ -176,14 +177,17 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     PriceHeaderLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PriceEnterLabel = new QLabel(QStringLiteral("0.00"), this);
     PriceEnterLabel->setObjectName(QStringLiteral("PriceEnterLabel"));
-    PriceEnterLabel->setStyleSheet(QStringLiteral("color: #d00000;"));
+    PriceEnterLabel->setProperty("role", QStringLiteral("error"));
     SetTextRole(PriceEnterLabel, TTextRole::Title, true);
     SetQuantityButton = touch(QStringLiteral("..."), "SetQuantityButton");
     QuantityDownButton = touch(QStringLiteral("-"), "QuantityDownButton");
     QuantityUpButton = touch(QStringLiteral("+"), "QuantityUpButton");
     SetRowDiscountButton = touch(QStringLiteral("Скидка %"), "SetRowDiscountButton");
-    for (QPushButton *b : {SetQuantityButton, QuantityDownButton, QuantityUpButton})
+    for (QPushButton *b : {SetQuantityButton, QuantityDownButton, QuantityUpButton}) {
         b->setMinimumWidth(56);
+        // One sign each: the style's side padding would push the row past a 1024 px screen.
+        b->setStyleSheet(QStringLiteral("padding: 0;"));
+    }
     price->addWidget(quantityCaption);
     price->addWidget(SetQuantityButton);
     price->addWidget(QuantityDownButton);

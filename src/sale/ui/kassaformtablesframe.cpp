@@ -152,7 +152,11 @@ void TKassaFormTablesFrame::FillTables()
         // A line break on the button stands for the CR LF of the text.
         button->setText(QStringLiteral("Стол № ") + QString::number(n) + QStringLiteral("\n\nСумма: ")
                         + table->Summa.toString(2));
-        button->setStyleSheet(table->Summa > Currency() ? QStringLiteral("color: #ff0000;") : QString());
+        // Busy tables in red, readable on the style's buttons; no side padding, so the sum fits.
+        const bool light = Options && Options->KassaClassicStyle();
+        button->setStyleSheet(table->Summa > Currency()
+                                  ? QStringLiteral("padding: 0; color: %1;").arg(light ? "#ff0000" : "#ff6b6b")
+                                  : QStringLiteral("padding: 0;"));
         fitText(button);
     }
 }

@@ -151,7 +151,7 @@ TKassaServiceFrame::TKassaServiceFrame(TSaleController &sale, QWidget *parent) :
     CrashModeCornerButton =
         gridButton(FRServiceTabItem, "CrashModeCornerButton", QStringLiteral("Аварийный режим (F11)"), 3, 2, F + 11);
     if (auto *l = CrashModeCornerButton->findChild<QLabel *>())
-        l->setStyleSheet(QStringLiteral("color: #c00000;"));
+        l->setProperty("role", QStringLiteral("error"));   // the style's red, readable on its buttons
 
     gridButton(FRReportsTabItem, "CheckCopyButton", QStringLiteral("Копия чека (F1)"), 0, 0, F + 1);
     gridButton(FRReportsTabItem, "PrintTowarCheckButton", QStringLiteral("Товарный чек (F2)"), 0, 1, F + 2);

@@ -48,6 +48,7 @@ protected:
         catalogtest::createEgaisTables(kassa->KassaDatabase);
         DBKassaDataModule = kassa.get();
         store = std::make_unique<TInstalledKassaCheckStore>(kassa.get());
+        Options->SetKassaClassicStyle(true);   // the change colours below are the light style's
         Options->SetUseUsers(false);
         Options->SetUseEGAIS(false);
     }
