@@ -639,14 +639,10 @@ bool TSaleController::checkMarksFFD12(TFR &FR, TCheck &Check)
     if (FR.FRParams.FFDFormat != 2 || !Check.HaveMarked())
         return true;
     QString error;
-    m_ui.BeginWait(QStringLiteral("Проверка маркированной продукции"));
-    try {
+    {
+        TSaleWaitScope wait(m_ui, QStringLiteral("Проверка маркированной продукции"));
         Check.SendedCRPT = FR.SendCRPT(Check, !Options->FFD12ShowCheckMarkError(), error);
-    } catch (...) {
-        m_ui.EndWait();
-        throw;
     }
-    m_ui.EndWait();
     if (!Check.SendedCRPT) {
         if (!m_ui.AskYesNo(QStringLiteral("Ошибка проверки марок по формату ФФД 1.2: ") + error
                            + QStringLiteral(" \r\nЗакрыть чек с ошибкой проверки марок?")))

@@ -51,12 +51,6 @@ bool mayPrintDeferred(TSaleController &sale, TCheck &source, const QString &tag)
     }
 }
 
-struct WaitScope {
-    ISaleUI &ui;
-    WaitScope(ISaleUI &u, const QString &text) : ui(u) { ui.BeginWait(text); }
-    ~WaitScope() { ui.EndWait(); }
-};
-
 } // namespace
 
 void TSaleController::LayOffCheck()
@@ -216,7 +210,7 @@ void TSaleController::PrintLayOffTaskChecks(const TFRSerial &Serial)
     if (!FRList)
         return;
     try {
-        WaitScope wait(m_ui, ServiceWait);
+        TSaleWaitScope wait(m_ui, ServiceWait);
         std::vector<int> cods;
         {
             db::Query q = m_kassa.GetCheckListQuery(

@@ -217,12 +217,12 @@ bool TSaleController::ReversePinPadPays()
             if (!p->Paid || p->PinPadNumber < 0 || p->PinPadNumber >= PinPadList->Count())
                 continue;
             TPinpad &t = *(*PinPadList)[p->PinPadNumber];
-            m_ui.BeginWait(QStringLiteral("Отмена операции оплаты банком. Следуйте инструкциям на банковском терминале"));
+            TSaleWaitScope wait(m_ui, QStringLiteral("Отмена операции оплаты банком. Следуйте инструкциям на банковском терминале"));
             t.SetRRN(p->RRN);
             t.onShowMessage = nullptr;
             t.Connect();
             const bool ok = t.MakeSyncPay(p->Summa, ctReturn);
-            m_ui.EndWait();
+            wait.end();
             if (ok) {
                 p->Paid = false;
                 for (const auto &s : FRList->PayList)

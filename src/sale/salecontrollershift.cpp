@@ -24,23 +24,6 @@
 
 namespace {
 
-// The overlay for one step; removed however the step ends.
-class WaitStep {
-public:
-    WaitStep(ISaleUI &ui, const QString &text) : m_ui(ui) { m_ui.BeginWait(text); }
-    ~WaitStep() { end(); }
-    void end()
-    {
-        if (m_on)
-            m_ui.EndWait();
-        m_on = false;
-    }
-
-private:
-    ISaleUI &m_ui;
-    bool m_on = true;
-};
-
 QString errorText(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
@@ -119,7 +102,7 @@ void TSaleController::OpenSmenaOnFR(int Index)
     TFR &fr = *(*FRList)[Index];
     std::exception_ptr failure;
     {
-        WaitStep wait(m_ui, QStringLiteral("Открытие смены на ККМ"));
+        TSaleWaitScope wait(m_ui, QStringLiteral("Открытие смены на ККМ"));
         SetCheckCashier(fr);
         try {
             fr.OpenSession();
@@ -150,7 +133,7 @@ void TSaleController::closeOnRegister(TFR &FR, int Smena)
 {
     QString shown;
     {
-        WaitStep wait(m_ui, QStringLiteral("Печать Z-отчета"));
+        TSaleWaitScope wait(m_ui, QStringLiteral("Печать Z-отчета"));
         try {
             FR.ReportToPrint.clear();
             SetCheckCashier(FR);
@@ -196,7 +179,7 @@ void TSaleController::CloseSmena(int Index, bool StartSale)
         bool failed = false;
         QString reason;
         {
-            WaitStep wait(m_ui, QStringLiteral("Отправка данных о продаже пива и вскрытой тары в ЕГАИС"));
+            TSaleWaitScope wait(m_ui, QStringLiteral("Отправка данных о продаже пива и вскрытой тары в ЕГАИС"));
             try {
                 failed = !SendSmenaToEGAIS(sbeAll, serial, smena, false, QString());
                 if (failed && KASSAEGAIS)
@@ -214,7 +197,7 @@ void TSaleController::CloseSmena(int Index, bool StartSale)
     if (Options->UseExchange()) {
         QStringList failures;
         {
-            WaitStep wait(m_ui, QStringLiteral("Выгрузка данных в ОФИС"));
+            TSaleWaitScope wait(m_ui, QStringLiteral("Выгрузка данных в ОФИС"));
             TExchangeDataModule exchange;
             for (int channel = 1; channel <= 2; ++channel) {
                 if (channel == 2 && !Options->UseExchange2())
@@ -262,7 +245,7 @@ void TSaleController::PinPadCloseDay(int Number)
     }
     QString message;
     {
-        WaitStep wait(m_ui, QStringLiteral("Сверка итогов с банком"));
+        TSaleWaitScope wait(m_ui, QStringLiteral("Сверка итогов с банком"));
         pad->Connect();
         bool closed = false;
         try {
@@ -295,7 +278,7 @@ void TSaleController::XButtonClick()
     TFR &fr = ServiceFR();
     QString shown;
     {
-        WaitStep wait(m_ui, QStringLiteral("Печать X-отчета"));
+        TSaleWaitScope wait(m_ui, QStringLiteral("Печать X-отчета"));
         fr.ReportToPrint.clear();
         SetCheckCashier(fr);
         fr.X();
@@ -363,7 +346,7 @@ void TSaleController::CashOperation(bool Income, const QString &Text)
     }
     QString shown;
     try {
-        WaitStep wait(m_ui, QStringLiteral("Оформление операции"));
+        TSaleWaitScope wait(m_ui, QStringLiteral("Оформление операции"));
         TFR &fr = ServiceFR();
         fr.ReportToPrint.clear();
         SetCheckCashier(fr);
@@ -483,7 +466,7 @@ void TSaleController::PrintTowarCheckButtonClick()
 void TSaleController::OFDStatusButtonClick()
 {
     TFR &fr = ServiceFR();
-    WaitStep wait(m_ui, QStringLiteral("Формирование отчета"));
+    TSaleWaitScope wait(m_ui, QStringLiteral("Формирование отчета"));
     fr.PrintOFDStatus();
 }
 
@@ -536,7 +519,7 @@ void TSaleController::PrintNonFiscalZButtonClick()
     TFR &fr = ServiceFR();
     QString shown;
     {
-        WaitStep wait(m_ui, QStringLiteral("Печать отчета"));
+        TSaleWaitScope wait(m_ui, QStringLiteral("Печать отчета"));
         try {
             fr.ReportToPrint = m_kassa.CreateZReportText(fr.Status.FRSerial, fr.Status.SessionNumber, fr.FRParams.RibbonWidth);
             if (fr.FRParams.isHardwareFR())

@@ -86,11 +86,7 @@ void TSaleController::PrintReturnLayOffTaskChecks(const TFRSerial &Serial)
 
 bool TSaleController::PrintTaskReturnCheck(const std::vector<int> &SaleCods)
 {
-    struct Wait {
-        ISaleUI &ui;
-        explicit Wait(ISaleUI &u) : ui(u) { ui.BeginWait(QStringLiteral("Ждите! Идет печать сервисных чеков")); }
-        ~Wait() { ui.EndWait(); }
-    } wait(m_ui);
+    TSaleWaitScope wait(m_ui, QStringLiteral("Ждите! Идет печать сервисных чеков"));
     NewCheck(false, 0);
     TFR &fr = *(*FRList)[0];
     TCheck &ret = *fr.Check;

@@ -135,3 +135,23 @@ public:
         return false;
     }
 };
+
+// The wait overlay of one step of the sale; removed however the step ends,
+// or earlier by end().
+class TSaleWaitScope {
+public:
+    TSaleWaitScope(ISaleUI &ui, const QString &text) : m_ui(ui) { m_ui.BeginWait(text); }
+    ~TSaleWaitScope() { end(); }
+    TSaleWaitScope(const TSaleWaitScope &) = delete;
+    TSaleWaitScope &operator=(const TSaleWaitScope &) = delete;
+    void end()
+    {
+        if (m_on)
+            m_ui.EndWait();
+        m_on = false;
+    }
+
+private:
+    ISaleUI &m_ui;
+    bool m_on = true;
+};
