@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 
 namespace kit {
 
@@ -38,7 +39,13 @@ public:
         m_wake.notify_all();
     }
 
-    bool Connect() override { return record(QStringLiteral("Connect")); }
+    QString ConnectError;   // raised by Connect when set
+    bool Connect() override
+    {
+        if (!ConnectError.isEmpty())
+            throw std::runtime_error(ConnectError.toStdString());
+        return record(QStringLiteral("Connect"));
+    }
     bool DisConnect() override { return record(QStringLiteral("DisConnect")); }
     bool AbortPay() override
     {

@@ -305,6 +305,26 @@ TEST_P(PayTest, CancellingASaleGivesTheCardPaymentBack)
     }
 }
 
+// A terminal that raises during the refund leaves the sale open, card still
+// paid, and no wait overlay over the screen.
+TEST_P(PayTest, ARefundThatRaisesTakesItsWaitOverlayDown)
+{
+    useTerminals({terminal(0, "A", 1)});
+    cardSale();
+    pads.clear();
+    sale->RestartPinPad();
+    sale->FRList->SavePayInfoToCheck();
+    check().PayList.SetPayed(PayMethodCard, money("250.00"), 0, "111222333444", "AC", "");
+    pads[0]->ConnectError = "Терминал не отвечает";
+    try {
+        sale->CancelCheck();
+    } catch (const std::exception &) {
+    }
+    EXPECT_EQ(ui.waitsOpen, 0);
+    EXPECT_EQ(check().Status, csNew);
+    EXPECT_TRUE(cardPay(check())->Paid);
+}
+
 MIRVALT_SALE_TEST_SUITE(PayTest);
 
 } // namespace

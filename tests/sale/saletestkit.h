@@ -66,8 +66,9 @@ public:
         }
         return weights.takeFirst();
     }
-    void BeginWait(const QString &) override {}
-    void EndWait() override {}
+    int waitsOpen = 0;   // overlays shown and not yet removed
+    void BeginWait(const QString &) override { ++waitsOpen; }
+    void EndWait() override { --waitsOpen; }
     void ShowAlcoMarkFrame(const QString &t) override { frames << "alcomark:" + t; framesShown = true; }
     void ShowMarkFrame(const QString &t) override { frames << "mark:" + t; framesShown = true; }
     void ShowRowInfo(bool) override { frames << "row"; framesShown = true; }
