@@ -11,7 +11,7 @@
 #include "core/db/connectiondefs.h"
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
-#include "core/ui/startsequence.h"
+#include "program/ui/startsequence.h"
 #include "egais/egais.h"
 #include "program/maindbdatamodule.h"
 

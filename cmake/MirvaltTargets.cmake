@@ -3,13 +3,15 @@
 #
 # Libraries link downwards only: a library may link only targets defined
 # before it (so no cycle can be written), and only a library in a `ui` folder
-# may link Qt's widgets or another ui library. Both are refused at configure
-# time.
+# may link Qt's widgets or another ui library; a library under src/core links
+# only libraries under src/core and the shared controls of src/ui. All are
+# refused at configure time.
 
-# True when the folder is a screens folder: a path component named "ui".
+# True when the folder is a screens folder: a path component named "ui", or
+# the EGAIS workplace (the EGAIS screens).
 function(mirvalt_is_ui_folder dir out)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
-    if(rel MATCHES "(^|/)ui(/|$)")
+    if(rel MATCHES "(^|/)ui(/|$)" OR rel MATCHES "(^|/)egais/workplace(/|$)")
         set(${out} TRUE PARENT_SCOPE)
     else()
         set(${out} FALSE PARENT_SCOPE)
@@ -18,7 +20,24 @@ endfunction()
 
 set(MIRVALT_WIDGET_TARGETS Qt6::Widgets Qt::Widgets Qt6::PrintSupport Qt::PrintSupport)
 
-function(mirvalt_check_links name is_ui)
+# The folder of a library relative to the source root, "src/" dropped
+# ("core/ui", "catalog/ui").
+function(mirvalt_library_folder dir out)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    string(REGEX REPLACE "^src/" "" rel "${rel}")
+    set(${out} "${rel}" PARENT_SCOPE)
+endfunction()
+
+# The report libraries still read receipts and goods of the catalogue (and
+# the report screens pick goods through its screens) until that reading is
+# turned into a port of core: the one known exception to the core rule.
+set(MIRVALT_CORE_OUTWARD_EXCEPTIONS mv_core_report mv_core_report_ui)
+
+function(mirvalt_check_links name is_ui folder)
+    set(in_core FALSE)
+    if(folder MATCHES "^core(/|$)" AND NOT name IN_LIST MIRVALT_CORE_OUTWARD_EXCEPTIONS)
+        set(in_core TRUE)
+    endif()
     foreach(dep IN LISTS ARGN)
         if(NOT dep MATCHES "::" AND NOT dep MATCHES "^mv_")
             continue()   # a plain library file or a linker flag
@@ -26,6 +45,14 @@ function(mirvalt_check_links name is_ui)
         if(NOT TARGET ${dep})
             message(FATAL_ERROR "mirvalt_library(${name}): links ${dep}, which is not defined yet. "
                 "Libraries link downwards only: define ${dep} in a folder added earlier in src/CMakeLists.txt.")
+        endif()
+        if(in_core AND dep MATCHES "^mv_")
+            get_target_property(dep_folder ${dep} MIRVALT_FOLDER)
+            if(dep_folder AND NOT dep_folder MATCHES "^core(/|$)" AND NOT dep_folder MATCHES "^ui(/|$)")
+                message(FATAL_ERROR "mirvalt_library(${name}): links ${dep} of ${dep_folder}/, but a library under "
+                    "core/ links only core/ (and the shared controls of ui/). Move the code that needs ${dep} "
+                    "to that subsystem, or let the program block install it through a hook.")
+            endif()
         endif()
         if(NOT is_ui)
             if(dep IN_LIST MIRVALT_WIDGET_TARGETS)
@@ -44,7 +71,8 @@ endfunction()
 function(mirvalt_library name)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
     mirvalt_is_ui_folder(${CMAKE_CURRENT_SOURCE_DIR} is_ui)
-    mirvalt_check_links(${name} ${is_ui} ${ARG_LINKS})
+    mirvalt_library_folder(${CMAKE_CURRENT_SOURCE_DIR} folder)
+    mirvalt_check_links(${name} ${is_ui} "${folder}" ${ARG_LINKS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(sources)
@@ -56,7 +84,7 @@ function(mirvalt_library name)
         target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
         target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     endif()
-    set_target_properties(${name} PROPERTIES MIRVALT_UI ${is_ui})
+    set_target_properties(${name} PROPERTIES MIRVALT_UI ${is_ui} MIRVALT_FOLDER "${folder}")
 endfunction()
 
 # One test program per tests/ folder, from its *_test.cpp files. Logic tests

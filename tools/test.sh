@@ -24,5 +24,21 @@ start_test_servers
 
 export MIRVALT_TEST_REQUIRE_SERVERS=1
 export QT_QPA_PLATFORM=offscreen
+# Tests write below temporary folders or the build folder only: a file the run
+# leaves untracked in the checkout fails it (what was there before is not its).
+untracked() { git -C "$ROOT" status --porcelain --untracked-files=all | grep '^??' | grep -v '^?? build[^/]*/' || true; }
+before=$(untracked)
 cd "$BUILD"
-ctest --output-on-failure -j "${MIRVALT_JOBS:-$(nproc)}" --timeout 600 "$@"
+status=0
+ctest --output-on-failure -j "${MIRVALT_JOBS:-$(nproc)}" --timeout 600 "$@" || status=$?
+if [ -n "$before" ]; then
+    left=$(untracked | grep -vxF "$before" || true)
+else
+    left=$(untracked)
+fi
+if [ -n "$left" ]; then
+    echo "The test run left files in the checkout (tests write below temporary folders or the build folder):" >&2
+    echo "$left" >&2
+    [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"

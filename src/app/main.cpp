@@ -14,11 +14,12 @@
 #include "core/settings/options.h"
 #include "core/settings/optionskey.h"
 #include "core/ui/application.h"
-#include "core/ui/goodspicker.h"
-#include "core/ui/backstartform.h"
-#include "core/ui/startform.h"
-#include "core/ui/startsequence.h"
-#include "core/ui/widgetreportscreens.h"
+#include "core/ui/uihooks.h"
+#include "catalog/ui/goodspicker.h"
+#include "backoffice/ui/backstartform.h"
+#include "program/ui/startform.h"
+#include "program/ui/startsequence.h"
+#include "core/report/ui/widgetreportscreens.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "egais/bindings/egaisnamespace.h"
@@ -145,6 +146,8 @@ int main(int argc, char *argv[])
     };
     MainDBDataModule = new TMainDBDataModule;
     StartForm = new TStartForm;
+    UIHooks().ShowVK = [](QObject *form) { TMainDataModule::ShowVK(form); };
+    UIHooks().MainWindow = StartForm;
     StartForm->show();
 
     const int rc = app.exec();

@@ -7,6 +7,7 @@
 #include "core/settings/meminifile.h"
 #include "core/net/ftpdatamodule.h"
 #include "core/net/internetdatamodule.h"
+#include "core/settings/formgeometrystore.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
 
@@ -72,9 +73,6 @@ void TMainDataModule::DeleteOldXMLFiles()
 
 namespace {
 
-const QString SectionKeys[] = {QStringLiteral("MainFormLeft"), QStringLiteral("MainFormTop"),
-                               QStringLiteral("FormWidth"), QStringLiteral("FormHeight")};
-const QString MaximizedKey = QStringLiteral("FormMaximized");
 const QString LoadOptionsFile = QStringLiteral("LoadOptions.ini");
 
 QString updatesFolder()
@@ -104,22 +102,12 @@ bool notOnServer(const TFTPDataModule &ftp)
 
 void TMainDataModule::LoadFormGeometry(const QString &section, UiGeometry::TFormGeometry &g)
 {
-    g.Left = Options->ReadInteger(section, SectionKeys[0], g.Left);
-    g.Top = Options->ReadInteger(section, SectionKeys[1], g.Top);
-    g.Width = Options->ReadInteger(section, SectionKeys[2], g.Width);
-    g.Height = Options->ReadInteger(section, SectionKeys[3], g.Height);
-    g.Maximized = Options->ReadBool(section, MaximizedKey, g.Maximized);
+    FormGeometryStore::Load(section, g);
 }
 
 void TMainDataModule::SaveFormGeometry(const QString &section, const UiGeometry::TFormGeometry &g, bool minimized)
 {
-    Options->WriteBool(section, MaximizedKey, g.Maximized);
-    if (Options->FullScreen() || g.Maximized || minimized)
-        return;
-    Options->WriteInteger(section, SectionKeys[0], g.Left);
-    Options->WriteInteger(section, SectionKeys[1], g.Top);
-    Options->WriteInteger(section, SectionKeys[2], g.Width);
-    Options->WriteInteger(section, SectionKeys[3], g.Height);
+    FormGeometryStore::Save(section, g, minimized);
 }
 
 bool TMainDataModule::ChannelHasData(const TExchangeParams &channel)

@@ -3,6 +3,7 @@
 #include "core/db/connectiondef.h"
 #include "core/db/connectiondefs.h"
 #include "core/db/query.h"
+#include "core/settings/options.h"
 #include "fiscal/kassacheckstore.h"
 #include "fiscaltestsupport.h"
 #include "kit/settingsscope.h"
@@ -14,6 +15,7 @@
 TEST(KassaCheckStore, SavesIntoTheRegisterDatabaseAndRefusesWithoutOne)
 {
     kit::SettingsScope settings;
+    Options->BaseDir = settings.folder() + u'/';   // the EGAIS database is attached from here
     TKassaCheckStore store;
     TCheck check;
     check.AddRow(fiscaltest::row("10.00", 2).release());

@@ -8,11 +8,11 @@
 #include "core/report/reportparams.h"
 #include "core/settings/options.h"
 #include "core/ui/baseform.h"
-#include "core/ui/printlabelsform.h"
+#include "catalog/ui/printlabelsform.h"
 #include "core/ui/toolbar.h"
-#include "core/ui/reportdesignerform.h"
-#include "core/ui/reportprewievform.h"
-#include "core/ui/reportsframe.h"
+#include "core/report/ui/reportdesignerform.h"
+#include "core/report/ui/reportprewievform.h"
+#include "core/report/ui/reportsframe.h"
 
 #include <QApplication>
 #include <QDateTime>

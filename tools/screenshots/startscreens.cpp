@@ -4,15 +4,15 @@
 
 #include "catalog/dbusersdatamodule.h"
 #include "core/settings/options.h"
-#include "core/ui/aboutform.h"
-#include "core/ui/backstartform.h"
+#include "program/ui/aboutform.h"
+#include "backoffice/ui/backstartform.h"
 #include "core/ui/baseform.h"
-#include "core/ui/dbrepairform.h"
-#include "core/ui/interfaceoptionsframe.h"
-#include "core/ui/startform.h"
-#include "core/ui/startmasterform.h"
-#include "core/ui/supportform.h"
-#include "core/ui/utmconnectframe.h"
+#include "program/ui/dbrepairform.h"
+#include "program/ui/interfaceoptionsframe.h"
+#include "program/ui/startform.h"
+#include "egais/workplace/startmasterform.h"
+#include "program/ui/supportform.h"
+#include "egais/workplace/utmconnectframe.h"
 
 #include <QComboBox>
 #include <QLabel>

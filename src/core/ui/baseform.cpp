@@ -1,12 +1,12 @@
 #include "core/ui/baseform.h"
 
 #include "core/keymap.h"
-#include "program/maindatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/keyforwarder.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/uihooks.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -112,7 +112,7 @@ void TBaseForm::CloseButtonClick()
 
 void TBaseForm::VKButtonClick()
 {
-    TMainDataModule::ShowVK(this);
+    ShowVirtualKeyboard(this);
 }
 
 bool TBaseForm::DispatchKey(QKeyEvent *event)

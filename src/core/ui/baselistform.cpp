@@ -329,6 +329,26 @@ void TBaseListForm::SelectItem(const QString &caption, QWidget *parent, TNotifyE
     RunModal(this);
 }
 
+int ListKeyTarget(int key, int count, int index)
+{
+    switch (key) {
+    case vk::Up:
+        return index > 0 ? index - 1 : -1;
+    case vk::Down:
+        if (index < 0 && count > 0)
+            return 0;
+        return index >= 0 && index < count - 1 ? index + 1 : -1;
+    case vk::Home:
+        return count >= 2 ? 0 : -1;
+    case vk::End:
+        return count >= 2 ? count - 1 : -1;
+    case vk::Prior:
+        return count > 0 ? std::max(0, index - 5) : -1;
+    default:
+        return -1;
+    }
+}
+
 void TBaseListForm::setSelection(int index)
 {
     ItemsListView->SetItemIndex(index);
@@ -367,27 +387,15 @@ void TBaseListForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers 
         return;
     }
     case vk::Up:
-        if (index > 0)
-            setSelection(index - 1);
-        return;
     case vk::Down:
-        if (index < 0 && count > 0)
-            setSelection(0);
-        else if (index >= 0 && index < count - 1)
-            setSelection(index + 1);
-        return;
     case vk::Home:
-        if (count >= 2)
-            setSelection(0);
-        return;
     case vk::End:
-        if (count >= 2)
-            setSelection(count - 1);
+    case vk::Prior: {
+        const int to = ListKeyTarget(key, count, index);
+        if (to >= 0)
+            setSelection(to);
         return;
-    case vk::Prior:
-        if (count > 0)
-            setSelection(std::max(0, index - 5));
-        return;
+    }
     case vk::Next: {
         if (count == 0)
             return;

@@ -88,3 +88,8 @@ private:
     QVBoxLayout *m_itemLayout = nullptr;
     bool m_filling = false;
 };
+
+// The row a list key moves the selection to from index in a list of count
+// rows (Up, Down, Home, End and Prior, five rows up); -1 when the key moves
+// nothing. Next is each list's own.
+int ListKeyTarget(int key, int count, int index);

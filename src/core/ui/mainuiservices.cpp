@@ -1,6 +1,6 @@
 #include "core/ui/mainuiservices.h"
 
-#include "program/maindatamodule.h"
+#include "core/settings/formgeometrystore.h"
 #include "core/settings/options.h"
 #include "core/uigeometry.h"
 #include "core/ui/browserform.h"
@@ -51,7 +51,7 @@ void SetStyle(QWidget *form)
                 form->setWindowState(owner->windowState());
             }
             UiGeometry::TFormGeometry g{form->x(), form->y(), form->width(), form->height(), form->isMaximized()};
-            TMainDataModule::LoadFormGeometry(FormSectionName(form), g);
+            FormGeometryStore::Load(FormSectionName(form), g);
             if (g.Maximized) {
                 form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
             } else {
@@ -72,7 +72,7 @@ void SaveStyle(QWidget *form)
     if (!form || !Options)
         return;
     const UiGeometry::TFormGeometry g{form->x(), form->y(), form->width(), form->height(), form->isMaximized()};
-    TMainDataModule::SaveFormGeometry(FormSectionName(form), g, form->isMinimized());
+    FormGeometryStore::Save(FormSectionName(form), g, form->isMinimized());
 }
 
 void OpenBrowserURL(const QString &url, QWidget *parent)

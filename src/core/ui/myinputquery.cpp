@@ -2,10 +2,10 @@
 
 #include "core/keymap.h"
 #include "core/log.h"
-#include "program/maindatamodule.h"
 #include "core/uigeometry.h"
 #include "core/ui/buttonsframe.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/uihooks.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -109,7 +109,7 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
 
     connect(bOk, &QPushButton::clicked, this, [this] { bOkClick(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
-    connect(VKButton, &QPushButton::clicked, this, [this] { TMainDataModule::ShowVK(this); });
+    connect(VKButton, &QPushButton::clicked, this, [this] { ShowVirtualKeyboard(this); });
     connect(Button250, &QPushButton::clicked, this, [this] { quantityClick(QStringLiteral("0.25")); });
     connect(Button500, &QPushButton::clicked, this, [this] { quantityClick(QStringLiteral("0.5")); });
     connect(Button1500, &QPushButton::clicked, this, [this] { quantityClick(QStringLiteral("1.5")); });
@@ -120,7 +120,7 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
 void TMyInputQuery::ShowDialog(bool plusKey, bool systemKeyboard)
 {
     if (systemKeyboard) {
-        TMainDataModule::ShowVK(this);
+        ShowVirtualKeyboard(this);
         ButtonsFrame->hide();
     }
     ButtonsFrame->SetPlusKey(plusKey);

@@ -2,8 +2,8 @@
 
 #include "core/log.h"
 #include "core/uigeometry.h"
-#include "core/ui/startform.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/uihooks.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -58,8 +58,9 @@ QWidget *coveredForm(QWidget *parentForm)
 {
     if (parentForm)
         return parentForm->window();
-    if (StartForm && StartForm->isVisible())
-        return StartForm;   // the main window: the first form of the program
+    QWidget *mainWindow = UIHooks().MainWindow;
+    if (mainWindow && mainWindow->isVisible())
+        return mainWindow;   // the main window: the first form of the program
     return QApplication::activeWindow();
 }
 

@@ -11,7 +11,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
-#include "core/ui/interfaceoptionsframe.h"
+#include "program/ui/interfaceoptionsframe.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/toolbar.h"

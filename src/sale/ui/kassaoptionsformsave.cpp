@@ -5,7 +5,7 @@
 #include "core/settings/options.h"
 #include "core/settings/optionscatalogue.h"
 #include "core/settings/sqliteinifile.h"
-#include "core/ui/interfaceoptionsframe.h"
+#include "program/ui/interfaceoptionsframe.h"
 #include "core/ui/mainuiservices.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"

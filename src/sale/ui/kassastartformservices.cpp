@@ -3,7 +3,7 @@
 #include "core/critical.h"
 #include "core/log.h"
 #include "core/settings/options.h"
-#include "core/ui/cloudmessagesform.h"
+#include "services/ui/cloudmessagesform.h"
 #include "core/ui/messageframe.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"

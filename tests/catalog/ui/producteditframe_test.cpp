@@ -2,7 +2,7 @@
 #include "catalog/ui/producteditframe.h"
 #include "catalog/ui/catalogegaisreference.h"
 #include "core/barcodeutils.h"
-#include "core/ui/printlabelsform.h"
+#include "catalog/ui/printlabelsform.h"
 #include "backoffice/restdoc.h"
 #include "egais/egaisproduct.h"
 #include "ui/listview/appearancelistviewitems.h"
