@@ -3,6 +3,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "catalog/ui/catalogegaisreference.h"
+#include "catalog/ui/goodslistfill.h"
 #include "catalog/ui/kassaimages.h"
 #include "catalog/ui/producteditframe.h"
 #include "catalog/userrights.h"
@@ -313,17 +314,8 @@ void TKassaSpravCheckForm::ProductsListViewPainting()
         return;
     m_filling = true;
     try {
-        const double limit = ProductsListView->LocalRect().height() + FillReserve;
-        auto lastBottom = [this] {
-            const int count = ProductsListView->ItemCount();
-            return count == 0 ? -1.0 : ProductsListView->GetItemRect(count - 1).bottom();
-        };
-        ProductsListView->BeginUpdate();
-        while (!QueryEof() && lastBottom() <= limit)
-            AddNextProduct();
-        ProductsListView->EndUpdate();
+        FillGoodsListToView(ProductsListView, FillReserve, [this] { return QueryEof(); }, [this] { AddNextProduct(); });
     } catch (const std::exception &e) {
-        ProductsListView->EndUpdate();
         CloseQuery();
         const QString text = QString::fromUtf8(e.what());
         Log().Error(text, QStringLiteral("FillList"));

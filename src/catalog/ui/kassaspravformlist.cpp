@@ -1,6 +1,7 @@
 #include "catalog/ui/kassaspravform.h"
 
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/ui/goodslistfill.h"
 #include "catalog/ui/kassaimages.h"
 #include "catalog/ui/kassaspravformparts.h"
 #include "catalog/ui/producteditframe.h"
@@ -223,21 +224,13 @@ void TKassaSpravForm::ProductsListViewPainting()
         return;
     m_filling = true;
     try {
-        const double limit = ProductsListView->LocalRect().height() + FillReserve;
-        auto lastBottom = [this] {
-            const int count = ProductsListView->ItemCount();
-            return count == 0 ? -1.0 : ProductsListView->GetItemRect(count - 1).bottom();
-        };
-        ProductsListView->BeginUpdate();
-        while (!QueryEof() && lastBottom() <= limit) {
+        FillGoodsListToView(ProductsListView, FillReserve, [this] { return QueryEof(); }, [this] {
             if (InColumns())
                 AddNextProductWithColumns();
             else
                 AddNextProduct();
-        }
-        ProductsListView->EndUpdate();
+        });
     } catch (const std::exception &e) {
-        ProductsListView->EndUpdate();
         CloseQuery();
         const QString text = QString::fromUtf8(e.what());
         Log().Error(text, QStringLiteral("FillList"));

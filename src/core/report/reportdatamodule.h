@@ -14,7 +14,7 @@ class TReport;
 class TReportDataModule;
 
 // The screens of the report engine (preview with its parameter page, the
-// designer); src/core/ui installs them. Without them a request is logged.
+// designer); src/core/report/ui installs them. Without them a request is logged.
 class IReportScreens {
 public:
     virtual ~IReportScreens() = default;

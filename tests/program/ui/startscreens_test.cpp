@@ -2,16 +2,9 @@
 #include "catalog/dbusersdatamodule.h"
 #include "core/db/connectiondefs.h"
 #include "core/db/connection.h"
-#include "backoffice/ui/backstartform.h"
-#include "core/ui/buttonsmenuframe.h"
-#include "core/ui/cornerbutton.h"
 #include "program/ui/dbrepairform.h"
-#include "declarations/ui/declarantform.h"
 #include "program/ui/interfaceoptionsframe.h"
-#include "backoffice/ui/nakladform.h"
-#include "catalog/ui/printlabelsform.h"
 #include "program/ui/startform.h"
-#include "egais/workplace/startmasterform.h"
 #include "program/ui/startsequence.h"
 #include "program/ui/supportform.h"
 #include "egais/workplace/utmconnectframe.h"
@@ -21,6 +14,7 @@
 #include "kit/httpstandin.h"
 #include "kit/scriptedinteraction.h"
 #include "program/maindbdatamodule.h"
+#include "program/ui/startscreensenv.h"
 #include "uitestenv.h"
 #include "uitestkeys.h"
 
@@ -39,149 +33,6 @@
 namespace {
 
 using SI = kit::ScriptedInteraction;
-
-class StartScreens : public uitest::Env {
-protected:
-    void TearDown() override
-    {
-        delete LocalEGAIS;
-        LocalEGAIS = nullptr;
-        delete DBUsersDataModule;
-        DBUsersDataModule = nullptr;
-        QList<QPointer<QWidget>> open;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            open << w;
-        for (const QPointer<QWidget> &w : open)   // owners take their windows along
-            if (w && !w->parentWidget())
-                delete w.data();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Env::TearDown();
-    }
-
-    // A logged-in user with all rights but those switched off.
-    void login(bool admin, bool reports = true, bool egais = true)
-    {
-        options->SetUseUsers(true);
-        if (!DBUsersDataModule)
-            DBUsersDataModule = new TDBUsersDataModule;
-        DBUsersDataModule->User.admin = admin;
-        DBUsersDataModule->User.Reports = reports;
-        DBUsersDataModule->User.UseEGAIS = egais;
-    }
-
-    template <class T> QList<T *> windows()
-    {
-        QList<T *> out;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *t = qobject_cast<T *>(w); t && !t->testAttribute(Qt::WA_WState_Hidden) && t->isVisible())
-                out << t;
-        return out;
-    }
-};
-
-// ---- the wizard
-
-QStringList memo(TStartMasterForm &f)
-{
-    return f.LogsMemo->toPlainText().split('\n');
-}
-
-TEST_F(StartScreens, WizardLocalChoiceGoesStraightToTheTestOfThisComputer)
-{
-    auto *f = new TStartMasterForm;
-    f->show();
-    EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
-    EXPECT_TRUE(f->LocalRadioButton->isChecked());
-    f->ListBoxItem4Click();
-    EXPECT_EQ(f->MainTabControl->currentWidget(), f->ConnectTabItem);
-    EXPECT_EQ(f->HostEdit->currentText(), "127.0.0.1");
-    EXPECT_EQ(f->PortEdit->text(), "8080");
-    EXPECT_TRUE(f->InConnect());
-    // Entering the page again while the test runs starts no second one.
-    f->MainTabControl->setCurrentWidget(f->StartTabItem);
-    f->MainTabControl->setCurrentWidget(f->ConnectTabItem);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->InConnect(); }, 10000));
-    EXPECT_EQ(memo(*f).first(), "Подключение к УТМ по адресу: http://127.0.0.1:8080");
-    uitest::press(f, Qt::Key_Escape);
-    EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
-}
-
-struct UtmCase {
-    const char *name;
-    int kind;   // 0 answers with an id, 1 answers without, 2 a closed port
-};
-
-class WizardTest : public StartScreens, public ::testing::WithParamInterface<UtmCase> {};
-
-TEST_P(WizardTest, TestsTheUTMAndShowsWhatItFound)
-{
-    kit::HttpStandIn utm;
-    utm.on("GET", "/diagnosis",
-           kit::HttpReply(200, GetParam().kind == 0 ? "<A><CN>030000987654</CN><PKCS11>ok</PKCS11></A>"
-                                                    : "<A><PKCS11>ok</PKCS11></A>",
-                          "text/xml"));
-    const int port = GetParam().kind == 2 ? kit::freePort() : utm.port();
-    const QString adres = "http://127.0.0.1:" + QString::number(port);
-
-    auto *frame = new TUTMConnectFrame;
-    frame->show();
-    auto *f = new TStartMasterForm;
-    f->UTMConnectFrame = frame;
-    f->show();
-    f->RemoteRadioButton->setChecked(true);
-    f->ListBoxItem4Click();
-    ASSERT_EQ(f->MainTabControl->currentWidget(), f->AdresTabItem);
-    f->HostEdit->setCurrentText("");
-    f->ListBoxItem5Click();   // an empty host keeps the page
-    EXPECT_EQ(f->MainTabControl->currentWidget(), f->AdresTabItem);
-    f->HostEdit->setCurrentText("127.0.0.1");
-    f->PortEdit->setText(QString::number(port));
-    f->ListBoxItem5Click();
-    ASSERT_EQ(f->MainTabControl->currentWidget(), f->ConnectTabItem);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->InConnect(); }, 10000));
-    const QString failure = "Программа не смогла установить связь с УТМ. Читайте наши инструкции по настройке на сайте ";
-    QStringList lines = memo(*f);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.takeFirst(), "Подключение к УТМ по адресу: " + adres);
-    switch (GetParam().kind) {
-    case 0:
-        EXPECT_EQ(lines, (QStringList{"Ваш ФСРАР ID = 030000987654", "Успешное подключение к УТМ"}));
-        EXPECT_TRUE(f->SuccessConnectButton->isVisible());
-        ASSERT_NE(LocalEGAIS, nullptr);
-        EXPECT_EQ(LocalEGAIS->property("FSRARID").toString(), "030000987654");
-        EXPECT_EQ(LocalEGAIS->property("UtmPort").toInt(), port);
-        {
-            QPointer<TStartMasterForm> wizard = f;
-            f->SuccessConnectButtonClick();
-            // The frame takes the address, connects and keeps it.
-            EXPECT_EQ(frame->HostEdit->currentText(), "127.0.0.1");
-            EXPECT_EQ(options->UtmPort(), QString::number(port));
-            EXPECT_TRUE(frame->ConnectLabel->text().contains("Ваш ФСРАР ID = 030000987654"));
-            EXPECT_EQ(frame->ConnectTabControl->currentWidget(), frame->ConnectTabItem);
-            QTest::qWaitFor([&] { return wizard.isNull(); }, 2000);
-            EXPECT_TRUE(wizard.isNull());
-        }
-        return;
-    case 1:
-        ASSERT_EQ(lines.size(), 2);
-        EXPECT_EQ(lines[0], "Ошибка получения ФСРАР ID с УТМ по адресу " + adres);
-        break;
-    case 2:
-        ASSERT_EQ(lines.size(), 2);
-        EXPECT_EQ(lines[0], "Нет связи с УТМ по адресу " + adres);
-        break;
-    }
-    EXPECT_TRUE(lines[1].startsWith(failure));
-    EXPECT_FALSE(f->SuccessConnectButton->isVisible());
-    EXPECT_EQ(LocalEGAIS, nullptr);
-    // Back from the test goes to the address page for a remote UTM.
-    f->BackButtonClick();
-    EXPECT_EQ(f->MainTabControl->currentWidget(), f->AdresTabItem);
-}
-
-INSTANTIATE_TEST_SUITE_P(Utm, WizardTest,
-                         ::testing::Values(UtmCase{"WithId", 0}, UtmCase{"WithoutId", 1}, UtmCase{"ClosedPort", 2}),
-                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- the start window with the UTM frame
 
@@ -407,109 +258,5 @@ TEST_F(StartScreens, InterfaceSettingsLoadAndSaveAndStopAtAFontSizeThatIsNoNumbe
 }
 
 // ---- the back-office menu
-
-QList<TCornerButton *> tiles(TBackStartForm &f)
-{
-    return QList<TCornerButton *>(f.ButtonsMenuFrame->Tiles().begin(), f.ButtonsMenuFrame->Tiles().end());
-}
-
-TEST_F(StartScreens, BackOfficeMenuTilesFollowTheSettingsAndRights)
-{
-    struct Case {
-        bool useEgais, reports;
-        QStringList captions;
-        bool reportsEnabled;
-    };
-    const QStringList all{"1. Накладные и склад", "3.Инвентаризация", "5. Печать этикеток и ценников", "7. Отчеты",
-                          "2. Алкогольная декларация", "4. Товары", "6.Партнеры", "8. Поддержка и сервис"};
-    QStringList seven = all;
-    seven.removeAt(4);
-    const Case cases[] = {{true, true, all, true}, {false, true, seven, true}, {true, false, all, false}};
-    for (const Case &c : cases) {
-        login(false, c.reports);
-        options->SetUseEGAIS(c.useEgais);
-        auto *f = new TBackStartForm;
-        f->resize(1024, 768);
-        f->show();
-        QStringList captions;
-        for (TCornerButton *t : tiles(*f))
-            captions << t->Caption();
-        EXPECT_EQ(captions, c.captions);
-        EXPECT_EQ(tiles(*f)[3]->isEnabled(), c.reportsEnabled);
-        // The first four are blue-violet (the hue stays where the style adjusts the shade).
-        for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(tiles(*f)[i]->ShownCaptionColor().hslHue(), QColor::fromRgba(0xFF8A2BE2).hslHue(), 3) << i;
-        // "2" and "7" do nothing when not allowed.
-        SI ui;
-        if (c.useEgais)
-            ui.Expect(SI::message("Внимание! Данный фукнционал является тестовым"));
-        uitest::typeText(f, "2");
-        EXPECT_EQ(DeclarantForm != nullptr, c.useEgais);
-        uitest::typeText(f, "7");
-        EXPECT_EQ(f->MainTabControl->currentWidget() == f->ReportsTabItem, c.reports);
-        delete DeclarantForm;
-        delete f;
-    }
-}
-
-TEST_F(StartScreens, BackOfficeKeysOpenTheirScreensAndRightsAreCheckedWhenPressed)
-{
-    login(true);
-    options->SetUseEGAIS(true);
-    auto *f = new TBackStartForm;
-    f->show();
-    uitest::press(f, Qt::Key_Return);
-    EXPECT_EQ(windows<TNakladForm>().size(), 1);
-    int goods = 0;
-    TBackStartForm::SetGoodsOpener([&](QWidget *owner) {
-        EXPECT_EQ(owner, f);
-        ++goods;
-    });
-    f->ButtonsMenuFrame->Tiles()[5]->click();   // tile 4
-    EXPECT_EQ(goods, 1);
-    TBackStartForm::SetGoodsOpener(nullptr);
-    // The right is taken away after the tiles were made: "2" asks again.
-    DBUsersDataModule->User.UseEGAIS = false;
-    SI ui;
-    uitest::typeText(f, "2");
-    EXPECT_EQ(DeclarantForm, nullptr);
-    uitest::typeText(f, "8");
-    EXPECT_EQ(windows<TSupportForm>().size(), 1);
-    // Tile 5 prints labels over the register database; without one it does nothing.
-    uitest::typeText(f, "5");
-    EXPECT_EQ(windows<TPrintLabelsForm>().size(), 0);
-    QPointer<TBackStartForm> menu = f;
-    uitest::press(f, Qt::Key_Escape);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(menu.isNull());
-}
-
-TEST_F(StartScreens, BackOfficeAsMainFormClosesOnlyUnderTheAdministratorRule)
-{
-    struct Case {
-        bool canClose, admin;
-        const char *answer;
-        bool closes;
-    };
-    const Case cases[] = {{false, false, "OK", false}, {false, true, "OK", true}, {true, false, "OK", true},
-                          {true, true, "Отмена", false}};
-    for (const Case &c : cases) {
-        login(c.admin);
-        options->SetCanClose(c.canClose);
-        QPointer<TBackStartForm> f = new TBackStartForm;
-        f->IsMainForm = true;
-        f->show();
-        SI ui({SI::answer("Закрыть программу и вернуться в Windows?", c.answer)});
-        if (!c.closes && std::string(c.answer) == "OK")
-            ui.Expect(SI::message("Войдите под пользователем с правами \"Администратор\" для закрытия программы"));
-        f->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(f.isNull(), c.closes);
-        if (f) {
-            f->IsMainForm = false;
-            delete f;
-        }
-    }
-}
 
 } // namespace
