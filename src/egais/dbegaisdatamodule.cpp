@@ -335,7 +335,7 @@ TEGAISDOCPtr TDBEGAISDataModule::LoadDoc(db::Query &q)
 void TDBEGAISDataModule::LoadDoc(int Cod, TEGAISDOCPtr &Doc)
 {
     db::Query q(Database, QStringLiteral("select ") + DocsColumns + QStringLiteral(", ") + TTNColumns +
-                              QStringLiteral(" from Docs left join TTN on TTN.RegID = Docs.RegID where Docs.Cod = :Cod"));
+                              QStringLiteral(" from Docs left join TTN on ") + TTNOfDoc + QStringLiteral(" where Docs.Cod = :Cod"));
     q.bind("Cod", Cod);
     if (q.next())
         Doc = LoadDoc(q);
@@ -346,7 +346,7 @@ db::Query TDBEGAISDataModule::GetDocsQuery(const QString &FSRARID, int DocType, 
 {
     QString sql = QStringLiteral("select ") + DocsColumns + QStringLiteral(", ") + TTNColumns +
                   QStringLiteral(", EGAISContragents.ShortName as ShipperName, EGAISContragents.INN, EGAISContragents.KPP "
-                                 "from Docs left join TTN on TTN.RegID = Docs.RegID "
+                                 "from Docs left join TTN on ") + TTNOfDoc + QStringLiteral(" "
                                  "left join EGAISContragents on TTN.ShipperCod = EGAISContragents.Cod "
                                  "where Docs.FSRARID = :FSRARID");
     if (DocType != -1)

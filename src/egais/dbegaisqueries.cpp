@@ -278,7 +278,7 @@ db::Query TDBEGAISDataModule::GetUnsendedDocQuery(const QString &FSRARID, const 
 {
     QString sql = QStringLiteral("select ") + DocsColumns + QStringLiteral(", ") + TTNColumns +
                   QStringLiteral(", EGAISContragents.ShortName as ShipperName, EGAISContragents.INN, EGAISContragents.KPP "
-                                 "from Docs left join TTN on TTN.RegID = Docs.RegID left join EGAISContragents on "
+                                 "from Docs left join TTN on ") + TTNOfDoc + QStringLiteral(" left join EGAISContragents on "
                                  "EGAISContragents.Cod = TTN.ShipperCod where Docs.FSRARID = :FSRARID and "
                                  "Docs.DocDate between :FromDate and :ToDate and ") +
                   NotSended;
@@ -305,7 +305,7 @@ bool TDBEGAISDataModule::GetUnsendedDoc(const QString &FSRARID, const std::vecto
 bool TDBEGAISDataModule::GetUnsendedTTN(const QString &FSRARID, TEGAISDOCPtr &aDoc)
 {
     db::Query q(Database, QStringLiteral("select ") + DocsColumns + QStringLiteral(", ") + TTNColumns +
-                              QStringLiteral(" from Docs join TTN on TTN.RegID = Docs.RegID where Docs.DocType = 0 and "
+                              QStringLiteral(" from Docs join TTN on ") + TTNOfDoc + QStringLiteral(" where Docs.DocType = 0 and "
                                              "Docs.FSRARID = :FSRARID and TTN.EGAISStatusCod = 2 and Docs.DocDate < :Today and "
                                              "(TTN.TTNSendedOffice is null or TTN.TTNSendedOffice = CAST(0 as BOOL)) "
                                              "order by Docs.DocDate desc, Docs.Cod desc limit 1"));
@@ -319,7 +319,7 @@ bool TDBEGAISDataModule::GetUnsendedTTN(const QString &FSRARID, TEGAISDOCPtr &aD
 int TDBEGAISDataModule::GetNotConfirmedTTNDays(const QString &FSRARID)
 {
     db::Query q(Database, QStringLiteral("select min(TTN.TTNDate) from TTN where TTN.StatusCod = 0 and exists (select 1 from Docs "
-                                         "where Docs.DocType = 0 and Docs.RegID = TTN.RegID and Docs.FSRARID = :FSRARID)"));
+                                         "where Docs.DocType = 0 and ") + TTNOfDoc + QStringLiteral(" and Docs.FSRARID = :FSRARID)"));
     q.bind("FSRARID", FSRARID);
     const QDateTime oldest = q.scalar().toDateTime();
     if (!oldest.isValid())

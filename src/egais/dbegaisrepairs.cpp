@@ -184,7 +184,7 @@ void TDBEGAISDataModule::FixDB6()
         std::vector<TEGAISDOCPtr> docs;
         {
             db::Query q(Database, QStringLiteral("select ") + DocsColumns + QStringLiteral(", ") + TTNColumns +
-                                      QStringLiteral(" from Docs left join TTN on TTN.RegID = Docs.RegID where Docs.DocType = 0 "
+                                      QStringLiteral(" from Docs left join TTN on ") + TTNOfDoc + QStringLiteral(" where Docs.DocType = 0 "
                                                      "order by Docs.Cod"));
             while (q.next())
                 docs.push_back(LoadDoc(q));

@@ -32,6 +32,11 @@ inline const QString TTNColumns = QStringLiteral(
     "TTN.TTNNum, TTN.TTNDate, TTN.ShipperCod, TTN.Notes, TTN.Summa, TTN.LoadPoint, TTN.UnLoadPoint, TTN.StatusCod, "
     "TTN.EGAISStatusCod, TTN.Accepted");
 
+// The waybill of a document: one registration id is stored once per
+// organisation (the shipper's and the consignee's copy in one database), so
+// the organisation is part of the match.
+inline const QString TTNOfDoc = QStringLiteral("TTN.RegID = Docs.RegID and TTN.FSRARID = Docs.FSRARID");
+
 // A list of document types for an "in (...)" condition: integers only.
 inline QString typeList(const std::vector<int> &types)
 {

@@ -231,8 +231,9 @@ void TDBEGAISDataModule::UpdateTTNInfo(TEGAISTTN &aTTN)
 {
     if (aTTN.RegID.isEmpty())
         return;
-    db::Query q(Database, QStringLiteral("select Cod, StatusCod, EGAISStatusCod, Accepted from TTN where RegID = :RegID order by Cod"));
-    q.bind("RegID", aTTN.RegID);
+    db::Query q(Database, QStringLiteral("select Cod, StatusCod, EGAISStatusCod, Accepted from TTN where FSRARID = :FSRARID and "
+                                         "RegID = :RegID order by Cod"));
+    q.bind("FSRARID", aTTN.FSRARID).bind("RegID", aTTN.RegID);
     if (!q.next())
         return;
     aTTN.TTNCod = q["Cod"].toInt();
@@ -265,7 +266,7 @@ void TDBEGAISDataModule::LoadTTNDocsList(const QString &FSRARID, TEGAISDOCList &
 bool TDBEGAISDataModule::LoadTTNDoc(int TTNCod, TEGAISDOCPtr &Doc)
 {
     db::Query q(Database, QStringLiteral("select ") + DocsColumns + QStringLiteral(", ") + TTNColumns +
-                              QStringLiteral(" from Docs left join TTN on TTN.RegID = Docs.RegID where Docs.TTNCod = :TTNCod and "
+                              QStringLiteral(" from Docs left join TTN on ") + TTNOfDoc + QStringLiteral(" where Docs.TTNCod = :TTNCod and "
                                              "Docs.DocType = 0 order by Docs.DocDate desc, Docs.Cod desc"));
     q.bind("TTNCod", TTNCod);
     if (!q.next())
@@ -403,7 +404,7 @@ void TDBEGAISDataModule::UpdateTTNid(const QString &FSRARID)
 {
     std::vector<int> candidates;
     {
-        db::Query q(Database, QStringLiteral("select Docs.Cod from Docs left join TTN on TTN.RegID = Docs.RegID "
+        db::Query q(Database, QStringLiteral("select Docs.Cod from Docs left join TTN on ") + TTNOfDoc + QStringLiteral(" "
                                              "where Docs.FSRARID = :FSRARID and (Docs.DocType = 0 or Docs.DocType = 14) and "
                                              "(Docs.RegID is null or Docs.RegID = '') order by Docs.Cod"));
         q.bind("FSRARID", FSRARID);

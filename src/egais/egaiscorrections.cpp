@@ -148,10 +148,12 @@ bool TEGAIS::SendActChargeOnShopForNegativeRests(IEGAISFeedback *aOwner)
     }
     for (auto &row : act.Rows)
         row->Quantity = -row->Quantity;
-    const bool ok = SendActChargeOnShop(act, aOwner);
+    // Only an act the UTM took uses up its number and counts as a charge-on.
+    if (!SendActChargeOnShop(act, aOwner))
+        return false;
     Options->NextLastActNumber();
     Stamp(QStringLiteral("LastChargeOnToShop"));
-    return ok;
+    return true;
 }
 
 bool TEGAIS::SendWriteOfShopOldMarks(IEGAISFeedback *aOwner)

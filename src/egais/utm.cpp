@@ -96,15 +96,19 @@ void TUTM::UpdateUTMInfo()
 {
     try {
         QString page = InternetDataModule->Get(Adres());
-        fVersion = Cell(page, QStringLiteral("Версия ПО"));
-        if (fVersion.isEmpty()) {
+        QString version = Cell(page, QStringLiteral("Версия ПО"));
+        if (version.isEmpty()) {
             page = InternetDataModule->Get(Adres() + QStringLiteral("/home"));
+            // An error page is no home page: its empty cells would read as a
+            // version of "." and as certificates that never run out.
+            if (InternetDataModule->LastStatus() >= 300)
+                return;
             page.remove(QLatin1Char('\r'));
             page.remove(QLatin1Char('\n'));
             page.replace(QLatin1Char('>') + QString(16, QLatin1Char(' ')) + QLatin1Char('<'), QStringLiteral("><"));
-            fVersion = Cell(page, QStringLiteral("Версия ПО"));
+            version = Cell(page, QStringLiteral("Версия ПО"));
         }
-        fVersion += QLatin1Char('.') + Cell(page, QStringLiteral("BuildNumber"));
+        fVersion = version + QLatin1Char('.') + Cell(page, QStringLiteral("BuildNumber"));
         PKIPeriod = Cell(page, QStringLiteral("Сертификат RSA"));
         GOSTPeriod = Cell(page, QStringLiteral("Сертификат ГОСТ"));
     } catch (...) {
@@ -160,7 +164,8 @@ QDateTime UTMTimestampToDateTime(const QString &msText)
 {
     bool ok = false;
     qint64 ms = msText.trimmed().toLongLong(&ok);
-    if (!ok || msText.trimmed().isEmpty())
+    // 0 is how the UTM says that nothing waits to be sent.
+    if (!ok || ms <= 0)
         return DateTimeUtils::zeroDateTime();
     ms += qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
     return QDateTime(QDate(1970, 1, 1), QTime(0, 0)).addSecs(ms / 1000);

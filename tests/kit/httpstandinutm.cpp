@@ -43,11 +43,11 @@ UTMStandIn::UTMStandIn(const QString &fsrarId, int port) : m_http(HttpStandIn::T
     });
     route("GET", "/", [this](const HttpRecord &) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return faulty(takeFault("GET"), HttpReply(200, m_root, "text/html; charset=utf-8"));
+        return faulty(homeFault(), HttpReply(200, m_root, "text/html; charset=utf-8"));
     });
     route("GET", "/home", [this](const HttpRecord &) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return faulty(takeFault("GET"), HttpReply(m_home.isEmpty() ? 404 : 200, m_home, "text/html; charset=utf-8"));
+        return faulty(homeFault(), HttpReply(m_home.isEmpty() ? 404 : 200, m_home, "text/html; charset=utf-8"));
     });
     route("GET", "/xml", [this](const HttpRecord &) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -157,6 +157,12 @@ UTMStandIn::Fault UTMStandIn::takeFault(const QByteArray &kind)
         return kinds[std::uniform_int_distribution<int>(0, 3)(m_random)];
     }
     return Fault::None;
+}
+
+UTMStandIn::Fault UTMStandIn::homeFault()
+{
+    QList<Fault> &queue = m_faults["HOME"];
+    return queue.isEmpty() ? takeFault("GET") : queue.takeFirst();
 }
 
 HttpReply UTMStandIn::faulty(Fault f, HttpReply good)

@@ -32,7 +32,8 @@ public:
     int outboxCount() const;
     bool deleted(const QString &id) const;
 
-    // The next matching requests fail this way ("POST", "GET", "LIST", "DELETE").
+    // The next matching requests fail this way ("POST", "GET", "LIST", "DELETE";
+    // "HOME": only the home pages "/" and "/home").
     void failNext(const QByteArray &kind, Fault fault, int times = 1);
     // Random faults on every request at this rate (0..1) from the seed.
     void setRandomFaults(double rate, unsigned seed);
@@ -62,6 +63,7 @@ private:
         bool relist = false;
     };
     Fault takeFault(const QByteArray &kind);
+    Fault homeFault();
     HttpReply faulty(Fault f, HttpReply good);
     HttpReply post(const HttpRecord &r);
     HttpReply list();

@@ -1,25 +1,28 @@
 #include "core/db/error.h"
 
+#include "core/log.h"
+
 namespace db {
 
 namespace {
 
-std::string compose(const QString &message, const QString &sql, int batchRow)
+QString reason(const QString &message, int batchRow)
 {
     QString text = message;
     if (batchRow >= 0)
         text += QStringLiteral(" (строка пакета %1)").arg(batchRow + 1);
-    if (!sql.isEmpty())
-        text += QStringLiteral("\nSQL: ") + sql;
-    return text.toStdString();
+    return text;
 }
 
 } // namespace
 
 Error::Error(const QString &message, const QString &sql, const QString &code, int batchRow)
-    : std::runtime_error(compose(message, sql, batchRow)),
+    : std::runtime_error(reason(message, batchRow).toStdString()),
       m_message(message), m_sql(sql), m_code(code), m_batchRow(batchRow)
 {
+    // The text reaches screens; the statement is for whoever reads the log.
+    if (!sql.isEmpty())
+        Log().Debug(text() + QStringLiteral("\nSQL: ") + sql, QStringLiteral("SQL"));
 }
 
 } // namespace db

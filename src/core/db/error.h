@@ -5,8 +5,11 @@
 
 namespace db {
 
-// A database failure: the engine's message and the SQL it ran. Bound values
-// never appear here, so the text is safe for the log and the screen.
+// A database failure: the engine's message and the SQL it ran. what() and
+// text() carry the reason only (the message and the failing batch row), as a
+// screen may show them; the SQL goes to the log when the error is made (debug
+// level, tag "SQL") and stays readable through sql(). Bound values never
+// appear in either.
 class Error : public std::runtime_error {
 public:
     Error(const QString &message, const QString &sql = QString(), const QString &code = QString(),

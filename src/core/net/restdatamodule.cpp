@@ -91,13 +91,15 @@ void TRestDataModule::SetHTTPHeader(const QString &name, const QString &value)
 QString TRestDataModule::FullRequestURL() const
 {
     QString resource = m_resource;
+    QString url = m_baseURL;
     for (const Parameter &p : m_params) {
         if (p.kind != TRESTRequestParameterKind::pkURLSEGMENT)
             continue;
         const QString value = p.encode ? QString::fromLatin1(QUrl::toPercentEncoding(p.value)) : p.value;
         resource.replace(QLatin1Char('{') + p.name + QLatin1Char('}'), value);
+        // A server addressed per device names the segment in its base address.
+        url.replace(QLatin1Char('{') + p.name + QLatin1Char('}'), value);
     }
-    QString url = m_baseURL;
     if (!resource.isEmpty()) {
         while (url.endsWith(QLatin1Char('/')))
             url.chop(1);

@@ -52,7 +52,7 @@ public:
 
     // Replaces a parameter of the same name and kind. A query value is
     // URL-encoded unless encode is false; a URL segment fills "{name}" in the
-    // resource; a header goes out as given.
+    // base address and the resource; a header goes out as given.
     void AddParameter(const QString &name, const QString &value,
                       TRESTRequestParameterKind kind = TRESTRequestParameterKind::pkQUERY,
                       bool encode = true);

@@ -3,6 +3,7 @@
 #include "core/db/query.h"
 #include "core/db/sqltext.h"
 #include "core/db/transaction.h"
+#include "core/log.h"
 #include "kit/printers.h"
 #include "kit/dbfixture.h"
 
@@ -180,6 +181,43 @@ TEST_P(QueryTest, BatchFailingRowIsNamedAndUndone)
 
 // Long batches go out in windows on PostgreSQL: a failure early, late and in
 // the last row is named, and nothing of the batch stays.
+TEST_P(QueryTest, AFailureShowsItsReasonAndLeavesTheStatementToTheLog)
+{
+    createGoods();
+    if (isPostgres())
+        conn().execScript("create function refuse_goods() returns trigger language plpgsql as $$ begin "
+                          "raise exception 'запись запрещена'; end $$;"
+                          "create trigger refuse_goods before insert on Goods for each row execute function refuse_goods();");
+    else
+        conn().execScript("create trigger refuse_goods before insert on Goods begin select raise(abort, 'запись запрещена'); end;");
+    QStringList sqlLines;
+    int otherLines = 0;
+    SetLogObserver([&](TLogType level, const QString &message, const QString &tag) {
+        if (level == TLogType::Debug && tag == "SQL")
+            sqlLines << message;
+        else
+            ++otherLines;
+    });
+    const QString statement = "insert into Goods(Name, Price) values(:Name, :Price)";
+    try {
+        conn().exec(statement, {{"Name", "Сыр"}, {"Price", 1.5}});
+        ADD_FAILURE() << "the trigger must refuse";
+    } catch (const db::Error &e) {
+        // What a screen shows ("Ошибка сохранения:" + what()) is the reason alone.
+        EXPECT_TRUE(e.text().contains("запись запрещена")) << e.what();
+        EXPECT_FALSE(e.text().contains("SQL")) << e.what();
+        EXPECT_FALSE(e.text().contains("insert", Qt::CaseInsensitive)) << e.what();
+        EXPECT_EQ(e.text(), e.message());
+        EXPECT_EQ(e.sql(), statement);
+    }
+    SetLogObserver(nullptr);
+    ASSERT_EQ(sqlLines.size(), 1);
+    EXPECT_TRUE(sqlLines[0].contains("запись запрещена")) << sqlLines[0].toStdString();
+    EXPECT_TRUE(sqlLines[0].endsWith("\nSQL: " + statement)) << sqlLines[0].toStdString();
+    EXPECT_FALSE(sqlLines[0].contains("Сыр")) << "bound values stay out of the log";
+    EXPECT_EQ(otherLines, 0);
+}
+
 TEST_P(QueryTest, LongBatchNamesItsFailingRowAndLeavesNothing)
 {
     createGoods();

@@ -142,6 +142,54 @@ TEST_P(EgaisTTNTest, AStoredWaybillLoadsBackWithRowsAndMarks)
     EXPECT_FALSE(q.next());
 }
 
+TEST_P(EgaisTTNTest, AWaybillBetweenTwoOrganisationsOfOneDatabaseIsListedOnceInEachWithItsOwnStatus)
+{
+    // The shipper F2 stored its copy first and EGAIS closed it there.
+    auto sent = makeTTN("REG-1", "T1", date);
+    sent->DocType = 14;
+    sent->Adres = "/opt/in/WayBill_v4";
+    sent->EGAISStatus = TEGAISStatus::Done;
+    egais->SaveDoc("F2", *sent, true);
+    // The consignee F1 has not answered it yet.
+    auto received = makeTTN("REG-1", "T1", date);
+    egais->SaveDoc("F1", *received, true);
+    ASSERT_EQ(count("select count(*) from TTN where RegID = 'REG-1'"), 2);
+
+    const struct {
+        const char *fsrarId;
+        int type, group;
+        int listed;
+    } lists[] = {
+        {"F1", 0, -1, 1}, {"F1", 0, 0, 1}, {"F1", 0, 2, 0}, {"F2", 14, -1, 1}, {"F1", -1, -1, 1},
+    };
+    for (const auto &l : lists) {
+        TEGAISDOCList list;
+        egais->LoadDocsList(l.fsrarId, list, l.type, l.group);
+        ASSERT_EQ(int(list.size()), l.listed) << l.fsrarId << " " << l.type << " " << l.group;
+        for (const auto &doc : list) {
+            if (auto *ttn = dynamic_cast<TEGAISTTN *>(doc.get()); ttn && doc->DocType == 0) {
+                EXPECT_EQ(ttn->EGAISStatus, TEGAISStatus::Nothing);
+            }
+        }
+    }
+    for (const bool byWaybill : {false, true}) {
+        TEGAISDOCPtr doc;
+        if (byWaybill) {
+            ASSERT_TRUE(egais->LoadTTNDoc(received->TTNCod, doc));
+        } else {
+            egais->LoadDoc(received->Cod, doc);
+        }
+        ASSERT_NE(doc, nullptr);
+        auto &ttn = dynamic_cast<TEGAISTTN &>(*doc);
+        EXPECT_EQ(ttn.TTNActStatus, TEGAISActStatus::New) << byWaybill;
+        EXPECT_EQ(ttn.EGAISStatus, TEGAISStatus::Nothing) << byWaybill;
+    }
+    // Answered by F1: F2's copy, unanswered as a shipper's is, does not count.
+    EXPECT_GT(egais->GetNotConfirmedTTNDays("F1"), 0);
+    edb().exec("update TTN set StatusCod = 1 where FSRARID = 'F1'");
+    EXPECT_EQ(egais->GetNotConfirmedTTNDays("F1"), 0);
+}
+
 TEST_P(EgaisTTNTest, TicketsAndActsMoveTheStatus)
 {
     const struct {

@@ -160,10 +160,20 @@ TEST_P(CorrectionsTest, OldPartiesAndNegativeShopRestsAreWrittenOffAndChargedOn)
     stand.failNext("POST", UTMStandIn::Fault::Refuse200);
     EXPECT_FALSE(facade.SendWriteOffOldMarks());
     EXPECT_EQ(Options->LastActNumber(), number);
+    // A refused charge-on, in either form, takes no number and leaves no stamp.
+    for (UTMStandIn::Fault refusal : {UTMStandIn::Fault::Refuse200, UTMStandIn::Fault::Refuse500}) {
+        stand.failNext("POST", refusal);
+        EXPECT_FALSE(facade.SendActChargeOnShopForNegativeRests());
+        EXPECT_EQ(facade.LastErrorMessage, QString("Документ отклонён УТМ"));
+        EXPECT_EQ(Options->LastActNumber(), number);
+        EXPECT_FALSE(Options->ReadDateTime(Id, "LastChargeOnToShop", QDateTime()).isValid());
+        EXPECT_EQ(docs("DocType = 18"), 0);
+    }
     EXPECT_TRUE(facade.SendActChargeOnShopForNegativeRests());
     EXPECT_EQ(stand.issued().last().path, QByteArray("/opt/in/ActChargeOnShop_v2"));
-    EXPECT_EQ(docs("DocType = 18"), 1);
+    EXPECT_EQ(docs(QStringLiteral("DocType = 18 and DocNumber = '%1'").arg(number + 1)), 1);
     EXPECT_EQ(Options->LastActNumber(), number + 1);
+    EXPECT_EQ(Options->ReadDateTime(Id, "LastChargeOnToShop", QDateTime()), now);
 }
 
 TEST_P(CorrectionsTest, RepliesOfMarksNotAnsweredWaybillsAndFormBHistoryAskOrReset)

@@ -112,6 +112,29 @@ TEST_P(CycleTest, AWholeCycleStoresSendsTheQueueAndAsksFullThenShortRests)
     EXPECT_EQ(stand.outboxCount(), 0);
 }
 
+TEST_P(CycleTest, TheHealthCheckRaisesNoAlarmForNothingUnsentAndKeepsWhatAnErrorPageDoesNotTell)
+{
+    // Fresh rests and a UTM that says "<timestamp>0</timestamp>": all is well,
+    // though its home pages answer 500.
+    stand.addDocument("ReplyRests_v2", restsXML("2026-12-20T09:00:00", {{"VODKA", 2}}).toUtf8());
+    Options->WriteString(Id, "UTMVersion", "4.1.0.2400");
+    stand.failNext("HOME", UTMStandIn::Fault::Http500, 2);
+    EXPECT_EQ(run(), QString());
+    EXPECT_FALSE(Options->ReadBool(Id, "UTMError", true));
+    EXPECT_EQ(Options->ReadString(Id, "UTMVersion", ""), QString("4.1.0.2400"));
+    EXPECT_FALSE(Options->ReadDateTime(Id, "UTMPKIDate", QDateTime()).isValid());
+    EXPECT_TRUE(Options->ReadDateTime(Id, "LastUTMInfoRequest", QDateTime()).isValid());
+
+    // A cheque three hours unsent is the alarm; a readable page is stored.
+    stand.setUnsentTimestamp("<A><timestamp>" + QByteArray::number(now.addSecs(-3 * 3600).toMSecsSinceEpoch()) +
+                             "</timestamp></A>");
+    now = now.addSecs(15 * 60);
+    EXPECT_EQ(run(), QString());
+    EXPECT_TRUE(Options->ReadBool(Id, "UTMError", false));
+    EXPECT_EQ(Options->ReadString(Id, "UTMVersion", ""), QString("4.2.0.2500"));
+    EXPECT_EQ(Options->ReadDateTime(Id, "UTMPKIDate", QDateTime()).date(), QDate(2027, 1, 1));
+}
+
 TEST_P(CycleTest, PassiveModeAsksNothingAndAQueueErrorAborts)
 {
     Options->WriteBool("EGAIS", "UseEGAISPassiveMode", true);

@@ -106,6 +106,19 @@ TEST_F(UTMTest, VersionAndCertificatesFromTheHomePage)
     EXPECT_EQ(utm.Version(), QString("3.0.8."));
     EXPECT_EQ(utm.GOSTPeriod, QString("g"));
 
+    // Error pages on both addresses are no home page: the version and the
+    // periods read before stay, so an expiring certificate still warns.
+    const QString expiring = "c 2026-01-01 10:00:00 +0300 по 2026-01-05 10:00:00 +0300";
+    utm.PKIPeriod = utm.GOSTPeriod = expiring;
+    stand.failNext("GET", UTMStandIn::Fault::Http500, 2);
+    utm.UpdateUTMInfo();
+    EXPECT_EQ(stand.http().lastRequest().path, QByteArray("/home"));
+    EXPECT_EQ(utm.Version(), QString("3.0.8."));
+    EXPECT_EQ(utm.PKIPeriod, expiring);
+    EXPECT_EQ(utm.GOSTPeriod, expiring);
+    EXPECT_FALSE(utm.isPKIActual());
+    EXPECT_FALSE(utm.isGOSTActual());
+
     // A UTM that does not answer leaves what was read.
     utm.port = kit::freePort();
     utm.UpdateUTMInfo();
@@ -137,7 +150,10 @@ TEST_F(UTMTest, CertificateStillUsableForMoreThanTenDays)
 
 TEST_F(UTMTest, OldestUnsentCheque)
 {
-    EXPECT_EQ(utm.LastUnsendedCheckDate(), QDateTime(QDate(1970, 1, 1), QTime(0, 0)).addSecs(QDateTime::currentDateTime().offsetFromUtc()));
+    // "<timestamp>0</timestamp>": nothing waits, no cheque of 1970.
+    EXPECT_TRUE(DateTimeUtils::isZero(utm.LastUnsendedCheckDate()));
+    TEGAISXMLDataModule xml;
+    EXPECT_TRUE(DateTimeUtils::isZero(xml.ParseLastUnsendedChechDate("<A><timestamp>0</timestamp></A>")));
     stand.setUnsentTimestamp("<A><ver>2</ver></A>");
     EXPECT_TRUE(DateTimeUtils::isZero(utm.LastUnsendedCheckDate()));
     const QDateTime utc(QDate(2026, 12, 20), QTime(9, 30, 15), Qt::UTC);
@@ -145,7 +161,6 @@ TEST_F(UTMTest, OldestUnsentCheque)
     stand.setUnsentTimestamp("<A><timestamp>" + ms + "</timestamp></A>");
     const QDateTime local = utc.toLocalTime();
     EXPECT_EQ(utm.LastUnsendedCheckDate(), QDateTime(local.date(), local.time()));
-    TEGAISXMLDataModule xml;
     EXPECT_EQ(xml.ParseLastUnsendedChechDate("<A><timestamp>" + ms + "</timestamp></A>"), QDateTime(local.date(), local.time()));
     EXPECT_TRUE(DateTimeUtils::isZero(xml.ParseLastUnsendedChechDate("<A/>")));
     utm.port = kit::freePort();

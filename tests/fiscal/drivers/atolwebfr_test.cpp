@@ -24,12 +24,12 @@ namespace {
 // `pending` polls with "inProgress", then its end.
 class AtolWebServer {
 public:
-    explicit AtolWebServer(kit::HttpStandIn &http)
+    // at: the path the server is reached under ("/kkt/dev2" for one addressed per device).
+    explicit AtolWebServer(kit::HttpStandIn &http, const QByteArray &at = QByteArray())
     {
-        http.on("GET", "/api/v2/devices",
-                kit::HttpReply(200, R"([{"id":"dev1"},{"id":"dev2"}])", "application/json"));
-        http.on("POST", "/api/v2/activateDevice", kit::HttpReply(200));
-        http.on("POST", "/api/v2/requests", [this](const kit::HttpRecord &r) {
+        http.on("GET", at + "/api/v2/devices", kit::HttpReply(200, Devices, "application/json"));
+        http.on("POST", at + "/api/v2/activateDevice", kit::HttpReply(200));
+        http.on("POST", at + "/api/v2/requests", [this](const kit::HttpRecord &r) {
             std::lock_guard<std::mutex> lock(m);
             const json body = json::parse(r.body.toStdString());
             const std::string id = body["uuid"];
@@ -41,9 +41,9 @@ public:
             dropNext = false;
             return reply;
         });
-        http.onPrefix("GET", "/api/v2/requests/", [this](const kit::HttpRecord &r) {
+        http.onPrefix("GET", at + "/api/v2/requests/", [this, at](const kit::HttpRecord &r) {
             std::lock_guard<std::mutex> lock(m);
-            const std::string id = r.path.mid(int(strlen("/api/v2/requests/"))).toStdString();
+            const std::string id = r.path.mid(at.size() + int(strlen("/api/v2/requests/"))).toStdString();
             auto it = tasks.find(id);
             if (it == tasks.end())
                 return kit::HttpReply(404, R"({"error":{"code":404,"description":"нет"}})", "application/json");
@@ -65,6 +65,7 @@ public:
         return n;
     }
 
+    static constexpr const char *Devices = R"([{"id":"dev1"},{"id":"dev2"}])";
     struct Task {
         json task;
         int polls;
@@ -311,6 +312,31 @@ TEST_F(AtolWebFRTest, MarkValidationPassesOnlyWithAResult)
                   {"result", json::array({{{"onlineValidation", {{"markOperatorResponse", {{"responseStatus", false}}}}}}})}};
     EXPECT_FALSE(fr->SendCRPT(c, false, message));
     EXPECT_EQ(message, QStringLiteral("Ошибка проверки на сервере ИСМ"));
+}
+
+TEST_F(AtolWebFRTest, AServerAddressedPerDeviceGetsTheDeviceIdInItsAddress)
+{
+    // Before the id is known the device list is asked under the address as written.
+    http.onPrefix("GET", "/kkt/", [](const kit::HttpRecord &r) {
+        return r.path.endsWith("/api/v2/devices") ? kit::HttpReply(200, AtolWebServer::Devices, "application/json")
+                                                  : kit::HttpReply(404);
+    });
+    AtolWebServer server(http, "/kkt/dev2");
+    TFRParams p;
+    Options->LoadFrParams(1, p);
+    p.ServerAdres = http.baseUrl() + "/kkt/{deviceID}";
+    Options->SaveFrParams(1, p);
+    auto fr = make();
+    fr->Connect();
+    TCheck c;
+    fill(c);
+    ASSERT_TRUE(fr->PrintCheck(c));
+    EXPECT_EQ(server.receipts(), 1);
+    EXPECT_EQ(posts("/kkt/dev2/api/v2/activateDevice").size(), 1);
+    EXPECT_EQ(posts("/kkt/dev2/api/v2/requests").size(), 1);
+    for (const auto &r : http.requests())
+        if (!r.path.endsWith("/api/v2/devices"))
+            EXPECT_TRUE(r.path.startsWith("/kkt/dev2/api/v2/")) << r.method.constData() << " " << r.path.constData();
 }
 
 TEST_F(AtolWebFRTest, TextAndStatus)
