@@ -32,7 +32,7 @@ TEST(DeclarationBindings, TheDeclarationWritesItsTypedValuesAndChildrenInOrder)
     EXPECT_EQ(ref->Get_ИДПроизвИмп(), 5);
     const QString xml = root->XML();
     EXPECT_TRUE(xml.contains(QStringLiteral("<ОбъемОборота НаличиеОборота=\"false\">"))) << xml.toStdString();
-    EXPECT_TRUE(xml.contains(QStringLiteral("<АдрОрг>\n      <Район/>\n    </АдрОрг>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<АдрОрг>\n        <Район/>\n      </АдрОрг>"))) << xml.toStdString();
     EXPECT_FALSE(xml.contains(QStringLiteral("Индекс")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<СведПроизвИмпорт ИдПроизвИмп=\"0\"/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<ПроизводителиИмпортеры ИДПроизвИмп=\"5\"/>")));

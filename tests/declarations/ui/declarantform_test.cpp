@@ -40,6 +40,15 @@ private:
     std::optional<TEGAISContragent> m_pick;
 };
 
+// Types text (any alphabet) into the widget, one key press per character.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
 QByteArray readBytes(const QString &name)
 {
     QFile f(name);
@@ -105,11 +114,11 @@ TEST_P(DeclarantScreen, TheSettingsAreReadOnShowAndWrittenOnEveryChange)
     EXPECT_EQ(f->MainTabControl->currentWidget(), f->MainTabControl->widget(2));
 
     f->YearComboEdit->lineEdit()->selectAll();
-    QTest::keyClicks(f->YearComboEdit->lineEdit(), QStringLiteral("2021"));
+    typeText(f->YearComboEdit->lineEdit(), QStringLiteral("2021"));
     EXPECT_EQ(settings->options().DeclarantYear(), QStringLiteral("2021"));
     f->PeriodComboBox->setCurrentIndex(1);
     EXPECT_EQ(settings->options().DeclarantPeriod(), 1);
-    QTest::keyClicks(f->FileNameEdit, target());
+    typeText(f->FileNameEdit, target());
     EXPECT_EQ(settings->options().DeclarantFileName(), target());
     f->Form12RadioButton->setChecked(true);
     f->ShiperCod = 7;
