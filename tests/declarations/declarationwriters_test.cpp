@@ -157,3 +157,16 @@ TEST_P(DeclarationWriters, AFailedRunLeavesTheExistingFileAsItWas)
 }
 
 MIRVALT_DB_TEST_SUITE(DeclarationWriters);
+
+TEST_P(DeclarationWriters, ACharacterOutsideTheCodePageIsWrittenAsAReference)
+{
+    db::Query q(edb(), QStringLiteral("update EGAISContragents set ShortName = :S where Cod = 7"));
+    q.bind("S", QStringLiteral("ООО Опт ✓"));
+    q.exec();
+    const TDeclarationExportParams p = params("2021", 1);
+    run(Kind::Contragents, *egais, p);
+    const QByteArray bytes = readBytes(p.FileName);
+    EXPECT_TRUE(bytes.contains("&#10003;\"")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains(QByteArray("\xCF\xF0\xEE\xE8\xE7\xE2\xEE\xE4\xE8\xF2\xE5\xEB\xFC")));   // "Производитель"
+    EXPECT_EQ(kit::XmllintErrors(bytes), QString());
+}

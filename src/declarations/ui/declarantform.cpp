@@ -85,9 +85,10 @@ TDeclarantForm::TDeclarantForm(QWidget *parent) : TBaseForm(parent)
     PeriodComboBox->setMinimumHeight(TouchButtonHeight);
     periodGrid->addWidget(new QLabel(QStringLiteral("Год"), period), 0, 0);
     periodGrid->addWidget(YearComboEdit, 0, 1);
-    periodGrid->addWidget(new QLabel(QStringLiteral("Период"), period), 1, 0);
-    periodGrid->addWidget(PeriodComboBox, 1, 1);
+    periodGrid->addWidget(new QLabel(QStringLiteral("Период"), period), 0, 2);
+    periodGrid->addWidget(PeriodComboBox, 0, 3);
     periodGrid->setColumnStretch(1, 1);
+    periodGrid->setColumnStretch(3, 1);
     column->addWidget(period);
 
     auto *shipper = group(QStringLiteral("Фильтр по поставщику"), page);
@@ -103,14 +104,16 @@ TDeclarantForm::TDeclarantForm(QWidget *parent) : TBaseForm(parent)
     column->addWidget(shipper);
 
     auto *kind = group(QStringLiteral("Тип выгрузки"), page);
-    auto *kindColumn = new QVBoxLayout(kind);
+    auto *kindGrid = new QGridLayout(kind);
     SpravRadioButton = new QRadioButton(QStringLiteral("Справочники для Декларант Алко"), kind);
     Form12RadioButton = new QRadioButton(QStringLiteral("Форма 12 для Декларант Алко"), kind);
     DEclarationRadioButton = new QRadioButton(QStringLiteral("Декларация. Форма 12"), kind);
     Form11RadioButton = new QRadioButton(QStringLiteral("Форма 11 для Декларант Алко"), kind);
+    int cell = 0;
     for (QRadioButton *r : {SpravRadioButton, Form12RadioButton, DEclarationRadioButton, Form11RadioButton}) {
         r->setMinimumHeight(TouchButtonHeight);
-        kindColumn->addWidget(r);
+        kindGrid->addWidget(r, cell / 2, cell % 2);
+        ++cell;
     }
     SpravRadioButton->setChecked(true);
     column->addWidget(kind);
