@@ -22,6 +22,7 @@
 #include "core/report/ui/widgetreportscreens.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
+#include "declarations/ui/declarantform.h"
 #include "egais/bindings/egaisnamespace.h"
 #include "egais/egais.h"
 #include "sale/ui/kassaform.h"
@@ -115,6 +116,10 @@ int main(int argc, char *argv[])
     SetCheckStore(&checkStore);
     TBackStartForm::SetGoodsOpener([](QWidget *owner) { (new TKassaSpravForm(owner))->show(); });
     TBackStartForm::SetPartnersOpener([](QWidget *owner) { (new TContragentsListForm(owner))->show(); });
+    TBackStartForm::SetDeclarantOpener([](QWidget *owner) {
+        DeclarantForm = new TDeclarantForm(owner);
+        DeclarantForm->show();
+    });
     TStartHooks &hooks = StartHooks();
     hooks.CreateSyncDataModule = [] {
         auto *sync = new TSyncDataModule;

@@ -6,7 +6,6 @@
 #include "core/keymap.h"
 #include "core/settings/options.h"
 #include "core/ui/buttonsmenuframe.h"
-#include "declarations/ui/declarantform.h"
 #include "backoffice/ui/inventform.h"
 #include "backoffice/ui/nakladform.h"
 #include "catalog/ui/printlabelsform.h"
@@ -38,6 +37,12 @@ TBackStartForm::TOpener &partnersOpener()
     return opener;
 }
 
+TBackStartForm::TOpener &declarantOpener()
+{
+    static TBackStartForm::TOpener opener;
+    return opener;
+}
+
 constexpr QRgb BlueViolet = 0xFF8A2BE2;
 
 } // namespace
@@ -50,6 +55,11 @@ void TBackStartForm::SetGoodsOpener(TOpener opener)
 void TBackStartForm::SetPartnersOpener(TOpener opener)
 {
     partnersOpener() = std::move(opener);
+}
+
+void TBackStartForm::SetDeclarantOpener(TOpener opener)
+{
+    declarantOpener() = std::move(opener);
 }
 
 TBackStartForm::TBackStartForm(QWidget *parent) : TBaseForm(parent)
@@ -178,8 +188,8 @@ void TBackStartForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers
             "Внимание! Данный фукнционал является тестовым и не является финальным продуктом. Мы не несем никакой "
             "ответственности по работе с этим разделом. Также не оказыванием никакой поддержки по работе с этим "
             "разделом"));
-        DeclarantForm = new TDeclarantForm(this);
-        DeclarantForm->show();
+        if (declarantOpener())
+            declarantOpener()(this);
     } else if (ch == '3') {
         OpenScreen(new TInventForm(this));
     } else if (ch == '4') {

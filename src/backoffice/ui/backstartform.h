@@ -25,6 +25,7 @@ public:
     using TOpener = std::function<void(QWidget *owner)>;
     static void SetGoodsOpener(TOpener opener);
     static void SetPartnersOpener(TOpener opener);
+    static void SetDeclarantOpener(TOpener opener);
 
     // Set when this form is the application's main form: closing it then
     // closes the program, under the administrator rule.

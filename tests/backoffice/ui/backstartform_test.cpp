@@ -3,7 +3,6 @@
 #include "catalog/ui/printlabelsform.h"
 #include "core/ui/buttonsmenuframe.h"
 #include "core/ui/cornerbutton.h"
-#include "declarations/ui/declarantform.h"
 #include "backoffice/ui/nakladform.h"
 #include "program/ui/startscreensenv.h"
 #include "program/ui/supportform.h"
@@ -34,7 +33,13 @@ TEST_F(StartScreens, BackOfficeMenuTilesFollowTheSettingsAndRights)
     QStringList seven = all;
     seven.removeAt(4);
     const Case cases[] = {{true, true, all, true}, {false, true, seven, true}, {true, false, all, false}};
+    int declarations = 0;
+    TBackStartForm::SetDeclarantOpener([&](QWidget *owner) {
+        EXPECT_NE(owner, nullptr);
+        ++declarations;
+    });
     for (const Case &c : cases) {
+        declarations = 0;
         login(false, c.reports);
         options->SetUseEGAIS(c.useEgais);
         auto *f = new TBackStartForm;
@@ -53,12 +58,12 @@ TEST_F(StartScreens, BackOfficeMenuTilesFollowTheSettingsAndRights)
         if (c.useEgais)
             ui.Expect(SI::message("Внимание! Данный фукнционал является тестовым"));
         uitest::typeText(f, "2");
-        EXPECT_EQ(DeclarantForm != nullptr, c.useEgais);
+        EXPECT_EQ(declarations, c.useEgais ? 1 : 0);
         uitest::typeText(f, "7");
         EXPECT_EQ(f->MainTabControl->currentWidget() == f->ReportsTabItem, c.reports);
-        delete DeclarantForm;
         delete f;
     }
+    TBackStartForm::SetDeclarantOpener(nullptr);
 }
 
 TEST_F(StartScreens, BackOfficeKeysOpenTheirScreensAndRightsAreCheckedWhenPressed)
@@ -80,8 +85,11 @@ TEST_F(StartScreens, BackOfficeKeysOpenTheirScreensAndRightsAreCheckedWhenPresse
     // The right is taken away after the tiles were made: "2" asks again.
     DBUsersDataModule->User.UseEGAIS = false;
     SI ui;
+    int declarations = 0;
+    TBackStartForm::SetDeclarantOpener([&](QWidget *) { ++declarations; });
     uitest::typeText(f, "2");
-    EXPECT_EQ(DeclarantForm, nullptr);
+    EXPECT_EQ(declarations, 0);
+    TBackStartForm::SetDeclarantOpener(nullptr);
     uitest::typeText(f, "8");
     EXPECT_EQ(windows<TSupportForm>().size(), 1);
     // Tile 5 prints labels over the register database; without one it does nothing.
