@@ -7,7 +7,7 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/waitframe.h"
 #include "fiscal/scanerthread.h"
-#include "services/exchangedatamodule.h"
+#include "backoffice/exchangedatamodule.h"
 #include "services/getproductinfothread.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
