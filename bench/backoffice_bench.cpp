@@ -213,9 +213,9 @@ void BM_BareRestSelect(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_BareInsertLoop)->UseManualTime()->Iterations(1)->Repetitions(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportIntoEmpty)->UseManualTime()->Iterations(1)->Repetitions(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportOverLoaded)->UseManualTime()->Iterations(1)->Repetitions(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareInsertLoop)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportIntoEmpty)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportOverLoaded)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRestSelect)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetProductRest)->Unit(benchmark::kMicrosecond);
 
