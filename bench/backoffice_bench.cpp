@@ -179,6 +179,13 @@ struct RestsFixture {
                        "RestsChanges where (RestsChanges.ProductCod = Products.Cod))) as Quantity  from Products  WHERE "
                        "(Products.Cod = ?) GROUP BY Products.Cod");
         sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &st, nullptr);
+        // Both read from a warm page cache, whichever runs first.
+        for (int i = 0; i < 20000; ++i) {
+            back->GetProductRest(QDateTime(), product());
+            sqlite3_bind_int(st, 1, product());
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
     }
     ~RestsFixture()
     {
@@ -229,10 +236,10 @@ int main(int argc, char **argv)
     rests = &r;
     TRatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    rep.PrintRatio("ImportProductList into an empty database (limit 3x)", "BM_ImportIntoEmpty",
-                   "BM_BareInsertLoop");
-    rep.PrintRatio("ImportProductList over the loaded catalogue (limit 6x)", "BM_ImportOverLoaded",
-                   "BM_BareInsertLoop");
+    rep.PrintRatio("ImportProductList into an empty database (limit 3x)", "BM_ImportIntoEmpty/iterations:1/repeats:1/manual_time",
+                   "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
+    rep.PrintRatio("ImportProductList over the loaded catalogue (limit 6x)", "BM_ImportOverLoaded/iterations:1/repeats:1/manual_time",
+                   "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
     rep.PrintRatio("GetProductRest, 1,000,000 movements (limit 2x)", "BM_GetProductRest", "BM_BareRestSelect");
     return 0;
 }
