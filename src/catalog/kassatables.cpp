@@ -438,6 +438,13 @@ const db::TableDef &ProductPLUListsTable() { return productPLUListsTable; }
 const db::Table<TCheck> &CheckDataTable() { return checkDataTable; }
 const db::Table<TCheckRow> &CheckRowsTable() { return checkRowsTable; }
 const db::TableDef &CheckPayTypesTable() { return checkPayTypesTable; }
+const db::TableDef &KassaRestsTable() { return kassaRestsTable; }
+const db::TableDef &KassaInventTable() { return kassaInventTable; }
+const db::TableDef &KassaInventRowsTable() { return kassaInventRowsTable; }
+const db::TableDef &KassaInventMarksTable() { return kassaInventMarksTable; }
+const db::TableDef &RestDocsTable() { return restDocsTable; }
+const db::TableDef &RestDocRowsTable() { return restDocRowsTable; }
+const db::TableDef &RestsChangesTable() { return restsChangesTable; }
 
 void CreateKassaTables(db::Connection &connection)
 {

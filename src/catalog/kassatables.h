@@ -36,6 +36,14 @@ const db::TableDef &ProductPLUListsTable();       // PLU and ProductCod, child r
 const db::Table<TCheck> &CheckDataTable();         // the receipt header
 const db::Table<TCheckRow> &CheckRowsTable();      // CheckCod bound by the save
 const db::TableDef &CheckPayTypesTable();
+// The back office's stock tables.
+const db::TableDef &KassaRestsTable();
+const db::TableDef &KassaInventTable();
+const db::TableDef &KassaInventRowsTable();
+const db::TableDef &KassaInventMarksTable();
+const db::TableDef &RestDocsTable();
+const db::TableDef &RestDocRowsTable();
+const db::TableDef &RestsChangesTable();
 
 // Creates the missing tables and indexes of the register database on the
 // connection and, while MAIN/LastVersionCod is not the build's, adds missing

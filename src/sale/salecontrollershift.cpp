@@ -17,7 +17,7 @@
 #include "egais/egaisservice.h"
 #include "fiscal/pinpad.h"
 #include "sale/saleui.h"
-#include "services/exchangedatamodule.h"
+#include "backoffice/exchangedatamodule.h"
 
 #include <exception>
 #include <stdexcept>

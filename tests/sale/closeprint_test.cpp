@@ -171,7 +171,6 @@ TEST_P(ClosePrintTest, StockMovesOnceByTheReceiptButNotForPaymentModesOneAndSeve
     for (const Case &k : cases) {
         SCOPED_TRACE(k.mode * 10 + int(k.skipPrint));
         Options->CanSkipFiscalPrint = k.skipPrint;
-        const int calls = back.RestsChangeCalls();
         scan(EanA);
         scan(EanA);
         sale->FRList->SetPaymentMode(k.mode);
@@ -181,15 +180,15 @@ TEST_P(ClosePrintTest, StockMovesOnceByTheReceiptButNotForPaymentModesOneAndSeve
         const int checkCod = check().Cod;
         ASSERT_TRUE(sale->CloseCheck(false)) << ui.dialogs.join("|").toStdString();
         Options->CanSkipFiscalPrint = false;
-        EXPECT_EQ(back.RestsChangeCalls(), calls + (k.moves ? 1 : 0));
-        const auto moves = back.RestsChanges(checkCod);
+        db::Query moves(back.KassaDatabase, "select ProductCod, Quantity from RestsChanges "
+                                            "where DocType = 3 and DocCod = :Cod");
+        moves.bind("Cod", checkCod);
         if (k.moves) {
-            ASSERT_EQ(moves.size(), 1u);
-            EXPECT_EQ(moves[0].ProductCod, cod);
-            EXPECT_DOUBLE_EQ(moves[0].Quantity, -2);
-        } else {
-            EXPECT_TRUE(moves.empty());
+            ASSERT_TRUE(moves.next());
+            EXPECT_EQ(moves[0].toInt(), cod);
+            EXPECT_DOUBLE_EQ(moves[1].toDouble(), -2);
         }
+        EXPECT_FALSE(moves.next());
         ASSERT_TRUE(sale->NewCheck(false, 0));
         sale->FRList->PayList.ClearPay(true);
     }

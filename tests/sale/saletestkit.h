@@ -271,6 +271,7 @@ protected:
         sale->SetEGAIS(&egais);
         sale->SetEGAISData(&fake);
         sale->SetMarkArhiv(&fake);
+        back.ConnectDB(false);
         sale->SetBackData(&back);
         sale->FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
         ui.sale = sale.get();

@@ -4,7 +4,7 @@
 #include "core/datetimeutils.h"
 #include "fiscal/pinpad.h"
 #include "kit/recordingfr.h"
-#include "services/exchangedatamodule.h"
+#include "backoffice/exchangedatamodule.h"
 
 #include <QRegularExpression>
 

@@ -50,6 +50,7 @@ protected:
         sale->SetEGAIS(&facade);
         sale->SetEGAISData(&fake);
         sale->SetMarkArhiv(&fake);
+        back.ConnectDB(false);
         sale->SetBackData(&back);
         sale->FRFactory = [this](int n) { return std::make_unique<ShiftRegister>(n, smena); };
         ui.sale = sale.get();

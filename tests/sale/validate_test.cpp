@@ -55,6 +55,14 @@ void goodsRow(TCheckRow &r)
     r.SetQuantity(2);
 }
 
+// The stock of the goods of goodsRow, stored as an inventory would fix it.
+void setRest(TDBBackDataModule &b, double quantity)
+{
+    if (db::Query(b.KassaDatabase, "select count(*) from Products where Cod = 9").scalar().toInt() == 0)
+        b.KassaDatabase.exec("insert into Products(Cod, ShortName) values(9, 'Чай')");
+    b.SaveProductRest(DateTimeUtils::Now(), 9, quantity);
+}
+
 class RuleTest : public SaleTest {};
 
 TEST_P(RuleTest, RulesFireInOrderWithTheirTexts)
@@ -154,13 +162,13 @@ TEST_P(RuleTest, RulesFireInOrderWithTheirTexts)
          "Строка: 3\r\nЦена алкоголя ниже минимальной розничной цены (600.00>550.00)!\r\nПродажа запрещена!"},
         {"13 skipped on a return", [](TCheckRow &r, FakeEGAIS &f, auto &) { bottle(r, f); r.SetPrice(money("550.00")); },
          ctReturn, false, true, "", ""},
-        {"14 own stock forbids", [](TCheckRow &r, FakeEGAIS &, TDBBackDataModule &b) { goodsRow(r); Options->SetRestsControlType(2); b.SetProductRest(9, 1); },
+        {"14 own stock forbids", [](TCheckRow &r, FakeEGAIS &, TDBBackDataModule &b) { goodsRow(r); Options->SetRestsControlType(2); setRest(b, 1); },
          ctSale, false, false, "", "Строка: 2\r\nВнимание!\r\nПо данным программы нет достаточного остатка по товару:\r\nЧай\r\nПродажа запрещена!"},
-        {"14 own stock warns when adding", [](TCheckRow &r, FakeEGAIS &, TDBBackDataModule &b) { goodsRow(r); Options->SetRestsControlType(1); b.SetProductRest(9, 1); },
+        {"14 own stock warns when adding", [](TCheckRow &r, FakeEGAIS &, TDBBackDataModule &b) { goodsRow(r); Options->SetRestsControlType(1); setRest(b, 1); },
          ctSale, true, true, "", "Строка: 2\rВнимание!\r\nПо данным программы нет достаточного остатка по товару:\r\nЧай"},
-        {"14 own stock silent at closing", [](TCheckRow &r, FakeEGAIS &, TDBBackDataModule &b) { goodsRow(r); Options->SetRestsControlType(1); b.SetProductRest(9, 1); },
+        {"14 own stock silent at closing", [](TCheckRow &r, FakeEGAIS &, TDBBackDataModule &b) { goodsRow(r); Options->SetRestsControlType(1); setRest(b, 1); },
          ctSale, false, true, "", ""},
-        {"14 enough stock", [](TCheckRow &r, FakeEGAIS &, TDBBackDataModule &b) { goodsRow(r); Options->SetRestsControlType(2); b.SetProductRest(9, 2); },
+        {"14 enough stock", [](TCheckRow &r, FakeEGAIS &, TDBBackDataModule &b) { goodsRow(r); Options->SetRestsControlType(2); setRest(b, 2); },
          ctSale, false, true, "", ""},
     };
     mrcs.push_back(std::make_unique<TAlcoMRCInfo>(mrc));
@@ -177,7 +185,8 @@ TEST_P(RuleTest, RulesFireInOrderWithTheirTexts)
         Options->SetRestsControlType(0);
         DateTimeUtils::SetTestNow(QDateTime(QDate(2026, 12, 20), QTime(12, 0)));
         fake = FakeEGAIS();
-        back = TDBBackDataModule();
+        back.KassaDatabase.exec("delete from KassaRests");
+        back.KassaDatabase.exec("delete from RestsChanges");
         ui.infoLines.clear();
         ui.dialogs.clear();
         TCheckRow row;

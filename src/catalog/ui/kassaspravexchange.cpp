@@ -10,7 +10,7 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/modalloop.h"
 #include "fiscal/scanerthread.h"
-#include "services/exchangedatamodule.h"
+#include "backoffice/exchangedatamodule.h"
 #include "services/syncthread.h"
 #include "services/updateproductsthread.h"
 

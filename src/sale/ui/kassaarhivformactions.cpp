@@ -18,7 +18,7 @@
 #include "egais/markarhivdatamodule.h"
 #include "fiscal/createfr.h"
 #include "fiscal/fr.h"
-#include "services/exchangedatamodule.h"
+#include "backoffice/exchangedatamodule.h"
 
 #include <QApplication>
 #include <QCheckBox>

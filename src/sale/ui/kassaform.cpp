@@ -79,7 +79,14 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     m_sale = std::make_unique<TSaleController>(*this, kassa);
     // ---- closing: EGAIS cheques through the program's facade, stock movements
     m_back = std::make_unique<TDBBackDataModule>();
-    m_sale->SetBackData(m_back.get());
+    try {
+        m_back->ConnectDB(false);
+        m_sale->SetBackData(m_back.get());
+    } catch (const std::exception &e) {
+        // The sale goes on without its own stock: no rests read or moved.
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("KassaForm"));
+        m_back.reset();
+    }
     if (KASSAEGAIS)
         m_sale->SetEGAIS(KASSAEGAIS);
     if (OpenEGAISDatabases) {

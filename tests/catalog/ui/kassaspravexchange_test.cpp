@@ -7,7 +7,7 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/waitframe.h"
 #include "fiscal/scanerthread.h"
-#include "services/exchangedatamodule.h"
+#include "backoffice/exchangedatamodule.h"
 #include "services/getproductinfothread.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <stdexcept>
 
 using namespace catalogui;
 
@@ -112,29 +113,29 @@ TEST_P(KassaSpravExchangeTest, CatalogueFileGoesThroughTheExchangeModule)
     QStringList calls;
     const struct {
         bool save;
-        bool moduleThere;   // false: the module refuses
+        bool moduleThere;   // false: the module fails
         const char *chosen;
         const char *call;
         const char *message;
     } cases[] = {
         {true, true, "/tmp/sprav", "ExportProductList /tmp/sprav.json", "Справочник сохранен в файл: /tmp/sprav.json"},
-        {true, false, "/tmp/sprav.json", nullptr, "Ошибка выгрузки в файл: Выгрузка справочника в файл недоступна"},
+        {true, false, "/tmp/sprav.json", "ExportProductList /tmp/sprav.json", "Ошибка выгрузки в файл: Нет места на диске"},
         {false, true, "/tmp/old.json", "ImportProductList /tmp/old.json", "Справочник загружен"},
-        {false, false, "/tmp/old.json", nullptr,
-         "Ошибка загрузки справочника из файла: Загрузка справочника из файла недоступна"},
+        {false, false, "/tmp/old.json", "ImportProductList /tmp/old.json",
+         "Ошибка загрузки справочника из файла: Нет места на диске"},
     };
     open();
     form->ServiceButton->click();
     EXPECT_TRUE(form->SaveToFileListBoxItem->isVisible());
     EXPECT_TRUE(form->LoadFormFileListBoxItem->isVisible());
     for (const auto &c : cases) {
-        TExchangeDataModule::TestHook = nullptr;
-        if (c.moduleThere)
-            TExchangeDataModule::TestHook = [&](const QString &call) {
-                calls << call;
-                if (call.startsWith("Import"))
-                    add("Загруженный товар");   // what the import stored
-            };
+        TExchangeDataModule::TestHook = [&](const QString &call) {
+            calls << call;
+            if (!c.moduleThere)
+                throw std::runtime_error("Нет места на диске");
+            if (call.startsWith("Import"))
+                add("Загруженный товар");   // what the import stored
+        };
         chosenFile = QString::fromUtf8(c.chosen);
         calls.clear();
         EXPECT_EQ(message([&] { (c.save ? form->SaveToFileListBoxItem : form->LoadFormFileListBoxItem)->click(); }),

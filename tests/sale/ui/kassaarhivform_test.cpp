@@ -15,7 +15,7 @@
 #include "kit/scriptedinteraction.h"
 #include "kit/settingsscope.h"
 #include "kit/tempdir.h"
-#include "services/exchangedatamodule.h"
+#include "backoffice/exchangedatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemtext.h"

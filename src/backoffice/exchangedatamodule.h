@@ -1,0 +1,83 @@
+#pragma once
+
+#include "catalog/frserial.h"
+#include "core/settings/deviceparams.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TCheckRow;
+class TDBKassaDataModule;
+class TEGAISInvent;
+class TEGAISTTN;
+class TInvent;
+class TProduct;
+
+// The working object of one file exchange job, with its own register
+// database connection and the parameters of one exchange channel (channel 1
+// after creation). Each format has its own writer or reader class; these are
+// the entry points. Writes to the goods tables run under
+// Critical->DBKassaCriticalSection.
+class TExchangeDataModule {
+public:
+    TExchangeDataModule();
+    ~TExchangeDataModule();
+    TExchangeDataModule(const TExchangeDataModule &) = delete;
+    TExchangeDataModule &operator=(const TExchangeDataModule &) = delete;
+
+    // ---- catalogue import helpers (exchangedatamoduleproducts.cpp)
+    // The look-ups are prepared, indexed statements over live goods; these
+    // two only mark the import's span.
+    void InitTables();
+    void FreeTables();
+    // The code attached to the live product of that exchange code; False
+    // when there is none (nothing written).
+    bool AddBarcode(const QString &aExchangeCod, const QString &aBarcode);
+    bool AddAlcCode(const QString &aExchangeCod, const QString &aAlcCode);
+    // Stores the card (a new row when its Cod names no live product) with
+    // exactly its barcodes, its alcohol codes and, when Price0 > 0, its extra
+    // prices; one transaction.
+    void SaveProduct(TProduct &aProduct);
+    // The stored product an imported card stands for: by exchange code, else
+    // (unless FindProductByExchangeCod) by barcode, alcohol code or name
+    // among goods without an exchange code. On a match the card becomes the
+    // stored product.
+    bool FindProduct(TProduct &aProduct);
+    // The code of a receipt row's goods in the sales files.
+    QString GetProductCod(TCheckRow &aRow);
+
+    // ---- files (exchangedatamodulefiles.cpp); each replaces its file whole
+    void ExportCSV(const TFRSerial &Serial, int Smena, const QString &FileName);
+    void ExportInventCSV(const TEGAISInvent &Invent, const QString &FileName);
+    void ExportInventCSV(const TInvent &Invent, const QString &FileName);
+    bool ExportTTNToCSV(const TEGAISTTN &aTTN, const QString &aFileName);
+    void ExportProductList(const QString &FileName);
+    // Saves in transactions of about BatchSize goods; on an error what was
+    // saved before stays and the error is raised. A file that is not a JSON
+    // array raises before anything is written.
+    void ImportProductList(const QString &FileName);
+    // One shift's sales file of the loaded exchange channel: not built yet,
+    // raises "…недоступна".
+    void MakeZReportExchange(const TFRSerial &Serial, int Smena);
+
+    TDBKassaDataModule &DB() { return *ExchangeDB; }
+
+    std::unique_ptr<TDBKassaDataModule> ExchangeDB;
+    TExchangeParams ExchangeOptions;
+    // Exchange channel 1 or 2 whose parameters MakeZReportExchange uses.
+    int Channel = 1;
+    // For this module's runs the channel's file is never rewritten, so a
+    // range of shifts adds up in one file.
+    bool KeepZFile = false;
+    int BatchSize = 1000;
+
+    // Tests of the screens: when set, each file entry point hands it its
+    // name and arguments joined by " " instead of running, and the module
+    // opens no database.
+    static std::function<void(const QString &call)> TestHook;
+
+private:
+    bool addCode(const char *table, const char *column, const QString &aExchangeCod, const QString &aCode);
+    int liveProductByExchangeCod(const QString &aExchangeCod);
+};
