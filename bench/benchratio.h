@@ -1,15 +1,60 @@
 #pragma once
 
-// A console reporter that keeps each benchmark's time (the mean of its
-// repetitions when there are some) and prints a figure's ratio to its
-// baseline measured in the same run.
+// What every benchmark here reports a figure with. On a shared, loaded
+// machine a figure and its baseline are run in turns (random interleaving of
+// their repetitions) and each is taken at its fastest repetition: the
+// neighbours only ever add time, so the minimum is the code's own. Each
+// figure is printed beside its limit in one form that tools/bench.sh gathers
+// into its table:
+//   <what>: <value><unit> (limit <limit><unit>) ok|OVER
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <regex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+namespace benchratio {
+
+// benchmark::Initialize with the repetitions of a benchmark that has them
+// interleaved with the others' (unless the command line says otherwise).
+inline void Initialize(int *argc, char **argv)
+{
+    static std::vector<char *> args;
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.assign(argv, argv + *argc);
+    bool given = false;
+    for (int i = 1; i < *argc; ++i)
+        given = given || std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+    if (!given)
+        args.insert(args.begin() + 1, interleave);
+    args.push_back(nullptr);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    *argc = count;
+}
+
+// "what: 1.73 ms (limit 2 ms) ok"; a lower value is better.
+inline void PrintFigure(const char *what, double value, double limit, const char *unit = "")
+{
+    std::printf("%s: %.2f%s (limit %g%s) %s\n", what, value, unit, limit, unit, value <= limit ? "ok" : "OVER");
+}
+
+// The name of a run without what the runner adds to it ("/iterations:300",
+// "/repeats:5", "/min_time:1.000", "/real_time").
+inline std::string plainName(const std::string &name)
+{
+    static const std::regex added("/(iterations|repeats|min_time|min_warmup_time|real_time|manual_time|threads)(:[0-9.]+)?");
+    return std::regex_replace(name, added, "");
+}
+
+} // namespace benchratio
+
+// A console reporter that keeps each benchmark's fastest repetition and
+// prints a figure's ratio to its baseline measured in the same run.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal.
@@ -19,27 +64,36 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
-                m_times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                m_fromMean[r.run_name.function_name] = true;
-            } else if (r.run_type == Run::RT_Iteration && !m_fromMean[r.run_name.function_name]) {
-                m_times[name] = r.GetAdjustedRealTime();
-            }
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            const std::string name = benchratio::plainName(r.run_name.str());
+            const double t = r.GetAdjustedRealTime();
+            const auto it = m_times.find(name);
+            if (it == m_times.end() || t < it->second)
+                m_times[name] = t;
         }
     }
 
-    // "what: 1.73x the baseline"; nothing when either was not run.
-    void PrintRatio(const char *what, const std::string &figure, const std::string &baseline) const
+    // The fastest repetition, in the benchmark's own unit; 0 when not run.
+    double Time(const std::string &name) const
     {
-        const auto a = m_times.find(figure);
-        const auto b = m_times.find(baseline);
-        if (a == m_times.end() || b == m_times.end() || b->second <= 0)
+        const auto it = m_times.find(benchratio::plainName(name));
+        return it == m_times.end() ? 0 : it->second;
+    }
+
+    // "what: 1.73x (limit 2x) ok"; with limit 0 no verdict ("for comparison").
+    // Nothing when either was not run.
+    void PrintRatio(const char *what, const std::string &figure, const std::string &baseline, double limit = 0) const
+    {
+        const double a = Time(figure), b = Time(baseline);
+        if (a <= 0 || b <= 0)
             return;
-        std::printf("%-56s %.2fx the baseline\n", what, a->second / b->second);
+        if (limit > 0)
+            benchratio::PrintFigure(what, a / b, limit, "x");
+        else
+            std::printf("%s: %.2fx\n", what, a / b);
     }
 
 private:
     std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_fromMean;
 };

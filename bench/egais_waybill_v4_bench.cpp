@@ -344,12 +344,12 @@ void BM_BuildBinding_1000(benchmark::State &state)
         benchmark::DoNotOptimize(buildBinding(1000));
 }
 
-BENCHMARK(BM_ReadBareLibxml2_1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadBareLibxml2_2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadBinding_1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadBinding_2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildBareLibxml2_1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildBinding_1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBareLibxml2_1000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReadBareLibxml2_2000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReadBinding_1000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReadBinding_2000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BuildBareLibxml2_1000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BuildBinding_1000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }
 
@@ -362,14 +362,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the two readers disagree\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("read 1,000 positions / bare libxml2 (limit 4x):", "BM_ReadBinding_1000", "BM_ReadBareLibxml2_1000");
-    reporter.PrintRatio("read 2,000 positions / 1,000 (limit 2.2x):", "BM_ReadBinding_2000", "BM_ReadBinding_1000");
-    reporter.PrintRatio("read 2,000 positions / bare libxml2 2,000:", "BM_ReadBinding_2000", "BM_ReadBareLibxml2_2000");
-    reporter.PrintRatio("bare libxml2 2,000 / 1,000:", "BM_ReadBareLibxml2_2000", "BM_ReadBareLibxml2_1000");
-    reporter.PrintRatio("build 1,000 positions / bare libxml2 (limit 4x):", "BM_BuildBinding_1000", "BM_BuildBareLibxml2_1000");
+    reporter.PrintRatio("read 1,000 positions / bare libxml2", "BM_ReadBinding_1000", "BM_ReadBareLibxml2_1000", 4);
+    reporter.PrintRatio("read 2,000 positions / 1,000", "BM_ReadBinding_2000", "BM_ReadBinding_1000", 2.2);
+    reporter.PrintRatio("read 2,000 positions / bare libxml2 2,000", "BM_ReadBinding_2000", "BM_ReadBareLibxml2_2000");
+    reporter.PrintRatio("bare libxml2 2,000 / 1,000", "BM_ReadBareLibxml2_2000", "BM_ReadBareLibxml2_1000");
+    reporter.PrintRatio("build 1,000 positions / bare libxml2", "BM_BuildBinding_1000", "BM_BuildBareLibxml2_1000", 4);
     benchmark::Shutdown();
     return 0;
 }
