@@ -67,10 +67,13 @@ public:
             if (r.run_type != Run::RT_Iteration || r.error_occurred)
                 continue;
             const std::string name = benchratio::plainName(r.run_name.str());
-            const double t = r.GetAdjustedRealTime();
+            const double t = r.GetAdjustedRealTime(), cpu = r.GetAdjustedCPUTime();
             const auto it = m_times.find(name);
             if (it == m_times.end() || t < it->second)
                 m_times[name] = t;
+            const auto c = m_cpu.find(name);
+            if (c == m_cpu.end() || cpu < c->second)
+                m_cpu[name] = cpu;
         }
     }
 
@@ -81,8 +84,17 @@ public:
         return it == m_times.end() ? 0 : it->second;
     }
 
-    // "what: 1.73x (limit 2x) ok"; with limit 0 no verdict ("for comparison").
-    // Nothing when either was not run.
+    // The fastest repetition's CPU time of this thread.
+    double CpuTime(const std::string &name) const
+    {
+        const auto it = m_cpu.find(benchratio::plainName(name));
+        return it == m_cpu.end() ? 0 : it->second;
+    }
+
+    // "what: 1.73x (limit 2x) ok" by the real times; with limit 0 no verdict
+    // ("for comparison"). The ratio of the CPU times follows on a line of
+    // its own: on an overloaded machine it shows what waiting for a core
+    // added. Nothing when either was not run.
     void PrintRatio(const char *what, const std::string &figure, const std::string &baseline, double limit = 0) const
     {
         const double a = Time(figure), b = Time(baseline);
@@ -92,8 +104,11 @@ public:
             benchratio::PrintFigure(what, a / b, limit, "x");
         else
             std::printf("%s: %.2fx\n", what, a / b);
+        if (CpuTime(figure) > 0 && CpuTime(baseline) > 0)
+            std::printf("    by CPU time of the benchmark's thread: %.2fx\n", CpuTime(figure) / CpuTime(baseline));
     }
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpu;
 };

@@ -125,11 +125,10 @@ void scanRows(benchmark::State &state, db::Durability openWork, std::vector<doub
         times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         ++inReceipt;
     }
-    state.PauseTiming();
+    // Outside the timing: the other way starts on a new receipt.
     sale.CloseCheck();
     sale.NewCheck(false, 0);
     f.kassa->KassaDatabase.setOpenWorkDurability(db::Durability::ProgramCrash);
-    state.ResumeTiming();
 }
 
 void ScanToShownRow(benchmark::State &state) { scanRows(state, db::Durability::ProgramCrash, scanTimes); }

@@ -410,7 +410,12 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
     ShowOnTablo(shown->Name() + QStringLiteral("\r\n") + formatHash(shown->Price().toDouble(), 2, true)
                 + QStringLiteral("*") + formatHash(shown->Quantity(), 3, true) + QStringLiteral(" = ")
                 + shown->Summa().toString(2));
-    const bool discountChanged = FRList->RefreshDiscount();
+    bool discountChanged;
+    {
+        // It saves the receipt again: still open work.
+        db::OpenWorkScope openWork(m_kassa.KassaDatabase);
+        discountChanged = FRList->RefreshDiscount();
+    }
     if (!discountChanged && !merged && !alreadyIn && !(Options->UseFR2() && Options->SplitChecksInKassaForm()))
         m_ui.AddViewRow(shown);
     else
