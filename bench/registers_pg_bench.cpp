@@ -179,9 +179,11 @@ int runRegister(const Args &a)
     }
     std::vector<QString> codes;
     {
-        // Goods of one barcode each, so that every scan is a row of its own.
-        db::Query q(kassa.KassaDatabase, "select Cod from Barcodes b where (select count(*) from Barcodes c where "
-                                         "c.Cod = b.Cod) = 1 order by Cod limit 3000");
+        // Live goods of one barcode each, so that every scan is a row of its own.
+        db::Query q(kassa.KassaDatabase, "select b.Cod from Barcodes b join Products p on p.Cod = b.ProductCod "
+                                         "where (p.Deleted is null or p.Deleted <> CAST(1 as BOOL)) and "
+                                         "(select count(*) from Barcodes c where c.ProductCod = b.ProductCod) = 1 "
+                                         "order by b.Cod limit 3000");
         while (q.next())
             codes.push_back(q[0].toString());
     }
@@ -296,8 +298,8 @@ bool checkStored(db::Connection &c, const std::vector<RegisterRun> &runs, int re
     for (const RegisterRun &r : runs) {
         db::Query q(c, "select count(*), count(distinct DocNumber), "
                        "coalesce(sum((select count(*) from CheckRows where CheckRows.CheckCod = CheckData.Cod)), 0), "
-                       "coalesce(sum((select sum(Summa) from CheckPayTypes where CheckPayTypes.CheckCod = CheckData.Cod)), 0) "
-                       "from CheckData where KassaNumber = :K and Status = :Done");
+                       "cast(coalesce(sum((select sum(Summa) from CheckPayTypes where CheckPayTypes.CheckCod = CheckData.Cod)), 0) "
+                       "as numeric(19, 2)) from CheckData where KassaNumber = :K and StatusCod = :Done");
         q.bind("K", r.kassaNumber).bind("Done", int(csDone));
         q.next();
         const int stored = q[0].toInt(), numbers = q[1].toInt(), rows = q[2].toInt();
