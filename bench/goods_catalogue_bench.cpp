@@ -35,6 +35,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,10 +148,15 @@ struct PgFixture {
         {
             // Opened as the program opens it, so that it finds the search indexes.
             db::ConnectionDefs &defs = db::ConnectionDefs::instance();
-            const db::ConnectionDef sqlite = defs.get("MIRVALT-KASSA");
+            std::vector<std::pair<QString, db::ConnectionDef>> saved;
+            for (const QString &n : defs.names())
+                saved.emplace_back(n, defs.get(n));
+            defs.clear();
             defs.add("MIRVALT-KASSA", def);
             kassa->ConnectDB(false);
-            defs.add("MIRVALT-KASSA", sqlite);
+            defs.clear();
+            for (const auto &[n, d] : saved)
+                defs.add(n, d);
         }
         std::printf("PostgreSQL: trigram indexes %s\n",
                     TProductSearch::IndexExists(kassa->KassaDatabase) ? "present" : "MISSING (the search scans)");
