@@ -91,24 +91,47 @@ public:
         return it == m_cpu.end() ? 0 : it->second;
     }
 
-    // "what: 1.73x (limit 2x) ok" by the real times; with limit 0 no verdict
-    // ("for comparison"). The ratio of the CPU times follows on a line of
-    // its own: on an overloaded machine it shows what waiting for a core
-    // added. Nothing when either was not run.
-    void PrintRatio(const char *what, const std::string &figure, const std::string &baseline, double limit = 0) const
+    // What a verdict goes by. Real time is what a user waits; the CPU time of
+    // the benchmark's thread is the code's own work, which a machine short of
+    // cores does not inflate: the basis of a single-threaded figure whose
+    // baseline waits for nothing else either (no server, no other thread).
+    enum class By { RealTime, CpuTime };
+
+    // "what: 1.73x (limit 2x) ok" ("what (CPU time): ..." by CPU time); with
+    // limit 0 no verdict ("for comparison"). The other basis follows on a
+    // line of its own. Nothing when either was not run.
+    void PrintRatio(const char *what, const std::string &figure, const std::string &baseline, double limit = 0,
+                    By by = By::RealTime) const
     {
-        const double a = Time(figure), b = Time(baseline);
-        if (a <= 0 || b <= 0)
+        const double real = ratio(m_times, figure, baseline), cpu = ratio(m_cpu, figure, baseline);
+        if (real <= 0)
             return;
+        const bool byCpu = by == By::CpuTime && cpu > 0;
+        const std::string label = std::string(what) + (byCpu ? " (CPU time)" : "");
+        const double value = byCpu ? cpu : real;
         if (limit > 0)
-            benchratio::PrintFigure(what, a / b, limit, "x");
+            benchratio::PrintFigure(label.c_str(), value, limit, "x");
         else
-            std::printf("%s: %.2fx\n", what, a / b);
-        if (CpuTime(figure) > 0 && CpuTime(baseline) > 0)
-            std::printf("    by CPU time of the benchmark's thread: %.2fx\n", CpuTime(figure) / CpuTime(baseline));
+            std::printf("%s: %.2fx\n", label.c_str(), value);
+        if (byCpu)
+            std::printf("    by real time: %.2fx\n", real);
+        else if (cpu > 0)
+            std::printf("    by CPU time of the benchmark's thread: %.2fx\n", cpu);
+    }
+
+    // The ratio of two ratios, e.g. a figure's growth beside its baseline's.
+    double Ratio(const std::string &figure, const std::string &baseline, By by = By::RealTime) const
+    {
+        return ratio(by == By::CpuTime ? m_cpu : m_times, figure, baseline);
     }
 
 private:
+    static double ratio(const std::map<std::string, double> &times, const std::string &a, const std::string &b)
+    {
+        const auto x = times.find(benchratio::plainName(a)), y = times.find(benchratio::plainName(b));
+        return x == times.end() || y == times.end() || x->second <= 0 || y->second <= 0 ? 0 : x->second / y->second;
+    }
+
     std::map<std::string, double> m_times;
     std::map<std::string, double> m_cpu;
 };

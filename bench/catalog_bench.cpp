@@ -230,7 +230,7 @@ int main(int argc, char **argv)
     current.reset();
     std::printf("FindByBarcode: %.1f us, bare %.1f us\n", rep.Time("FindByBarcode") / 1000,
                 rep.Time("FindByBarcodeBareSqlite") / 1000);
-    rep.PrintRatio("FindByBarcode / one prepared SELECT", "FindByBarcode", "FindByBarcodeBareSqlite", 1.25);
+    rep.PrintRatio("FindByBarcode / one prepared SELECT", "FindByBarcode", "FindByBarcodeBareSqlite", 1.25, TRatioReporter::By::CpuTime);
     for (const int goods : sizes)
         for (int i = 0; i < int(std::size(searchTexts)); ++i) {
             const std::string arg = "/" + std::to_string(goods) + "/" + std::to_string(i);

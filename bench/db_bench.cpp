@@ -297,7 +297,7 @@ int main(int argc, char **argv)
         std::printf("MIRVALT_TEST_PG is not set: the PostgreSQL batch figures are skipped\n");
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("look-up by key, layer / bare sqlite3", "LookupThroughLayer", "LookupBareSqlite", 2.0);
+    reporter.PrintRatio("look-up by key, layer / bare sqlite3", "LookupThroughLayer", "LookupBareSqlite", 2.0, TRatioReporter::By::CpuTime);
     reporter.PrintRatio("batch of 10000 rows, layer / bare sqlite3", "BatchThroughLayer", "BatchBareSqlite", 1.5);
     reporter.PrintRatio("batch of 10000 rows on PostgreSQL, layer / bare libpq pipeline", "BatchThroughLayerPg",
                         "BatchBarePgPipeline", 1.5);

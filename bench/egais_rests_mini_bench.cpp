@@ -165,8 +165,8 @@ int main(int argc, char **argv)
     benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("bindings at 20,000 positions / bare libxml2", "BM_RestsMini20kBinding", "BM_RestsMini20kBareLibxml2", 4);
-    reporter.PrintRatio("bindings at 40,000 against 20,000", "BM_RestsMini40kBinding", "BM_RestsMini20kBinding", 2.2);
+    reporter.PrintRatio("bindings at 20,000 positions / bare libxml2", "BM_RestsMini20kBinding", "BM_RestsMini20kBareLibxml2", 4, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("bindings at 40,000 against 20,000", "BM_RestsMini40kBinding", "BM_RestsMini20kBinding", 2.2, TRatioReporter::By::CpuTime);
     reporter.PrintRatio("bare libxml2 at 40,000 against 20,000", "BM_RestsMini40kBareLibxml2", "BM_RestsMini20kBareLibxml2");
     benchmark::Shutdown();
     return 0;

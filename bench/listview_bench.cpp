@@ -80,8 +80,8 @@ int main(int argc, char **argv)
     benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("paint and look-ups, 100,000 items / 20 items", "paintAndLookUp/100000", "paintAndLookUp/20", 2);
-    reporter.PrintRatio("height sums of 100,000 items / bare loop", "recalcHeightSums", "baselineSumsLoop", 3);
+    reporter.PrintRatio("paint and look-ups, 100,000 items / 20 items", "paintAndLookUp/100000", "paintAndLookUp/20", 2, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("height sums of 100,000 items / bare loop", "recalcHeightSums", "baselineSumsLoop", 3, TRatioReporter::By::CpuTime);
     benchmark::Shutdown();
     return 0;
 }

@@ -91,8 +91,8 @@ int main(int argc, char **argv)
     benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("typed int read / locked hash look-up", "BM_OptionsIntRead", "BM_BaselineLockedHashLookup", 2);
-    reporter.PrintRatio("typed money read / locked hash look-up", "BM_OptionsMoneyRead", "BM_BaselineLockedHashLookup", 2);
+    reporter.PrintRatio("typed int read / locked hash look-up", "BM_OptionsIntRead", "BM_BaselineLockedHashLookup", 2, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("typed money read / locked hash look-up", "BM_OptionsMoneyRead", "BM_BaselineLockedHashLookup", 2, TRatioReporter::By::CpuTime);
     benchmark::Shutdown();
     return 0;
 }

@@ -206,7 +206,7 @@ int main(int argc, char **argv)
     std::printf("reply %.1f MB: bindings %.1f ms, bare libxml2 %.1f ms\n", reply().size() / 1e6,
                 reporter.Time("BM_RestsReplyBinding"), reporter.Time("BM_RestsReplyBareLibxml2"));
     reporter.PrintRatio("rests reply through the bindings / bare libxml2", "BM_RestsReplyBinding",
-                        "BM_RestsReplyBareLibxml2", 1.5);
+                        "BM_RestsReplyBareLibxml2", 1.5, TRatioReporter::By::CpuTime);
     benchmark::Shutdown();
     return 0;
 }
