@@ -699,9 +699,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("ParseRests 5,000 positions / bare libxml2", "BM_ParseRests_5000", "BM_RestsBare_5000", 2, TRatioReporter::By::CpuTime);
     reporter.PrintRatio("ParseTTN4 10,000 marks / bare libxml2", "BM_ParseTTN4_10000Marks", "BM_WaybillBare_10000Marks", 2, TRatioReporter::By::CpuTime);
-    reporter.PrintRatio("SaveDoc rests 5,000 / bare parse+sqlite3", "BM_SaveDocRests_5000", "BM_RestsBareStore_5000", 2, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("SaveDoc rests 5,000 / bare parse+sqlite3", "BM_SaveDocRests_5000", "BM_RestsBareStore_5000", 2);
     reporter.PrintRatio("SaveDoc waybill 10,000 marks / bare", "BM_SaveDocWaybill_10000Marks",
-                        "BM_WaybillBareStore_10000Marks", 2, TRatioReporter::By::CpuTime);
+                        "BM_WaybillBareStore_10000Marks", 2);
     reporter.PrintRatio("PostgreSQL SaveDoc rests 5,000 / bare pipeline", "BM_SaveDocRestsPg_5000", "BM_RestsBarePg_5000", 2);
     reporter.PrintRatio("PostgreSQL SaveDoc waybill / bare pipeline", "BM_SaveDocWaybillPg_10000Marks",
                         "BM_WaybillBarePg_10000Marks", 2);
