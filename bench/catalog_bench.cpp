@@ -1,8 +1,8 @@
 // Goods look-up and search in register databases of 100,000 and 300,000
 // goods, beside the same statements on bare sqlite3 in the same run:
 //   build/bench/catalog_bench
-// prints each pair and the ratio (barcode look-up: at most 3x; search as a
-// cashier types, first 20 rows: median under 20 ms at both sizes).
+// prints each pair and the ratio (barcode look-up: at most 1.25x; search as a
+// cashier types, first 20 rows: under 20 ms at both sizes).
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/productsearch.h"
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include "benchratio.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
@@ -203,8 +204,8 @@ void SearchBareSqlite(benchmark::State &state)
     sqlite3_finalize(st);
 }
 
-BENCHMARK(FindByBarcode)->Repetitions(5);
-BENCHMARK(FindByBarcodeBareSqlite)->Repetitions(5);
+BENCHMARK(FindByBarcode)->Repetitions(7);
+BENCHMARK(FindByBarcodeBareSqlite)->Repetitions(7);
 // Size after size, so that each database is built once.
 void registerSearches()
 {
@@ -217,47 +218,28 @@ void registerSearches()
                     ->Repetitions(5);
 }
 
-// Keeps the median of every benchmark's repetitions for the summary.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
-    double get(const std::string &name) const
-    {
-        const auto it = medians.find(name);
-        return it == medians.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);   // the settings ask for the program's folder
     registerSearches();
-    benchmark::Initialize(&argc, argv);
-    MedianReporter rep;
+    benchratio::Initialize(&argc, argv);
+    TRatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     current.reset();
-    const double find = rep.get("FindByBarcode/repeats:5");
-    const double bare = rep.get("FindByBarcodeBareSqlite/repeats:5");
-    if (find > 0 && bare > 0)
-        std::printf("FindByBarcode: %.1f us, bare %.1f us, %.2fx (limit 3x) %s\n", find / 1000, bare / 1000, find / bare,
-                    find / bare <= 3 ? "ok" : "OVER");
+    std::printf("FindByBarcode: %.1f us, bare %.1f us\n", rep.Time("FindByBarcode") / 1000,
+                rep.Time("FindByBarcodeBareSqlite") / 1000);
+    rep.PrintRatio("FindByBarcode / one prepared SELECT", "FindByBarcode", "FindByBarcodeBareSqlite", 1.25, TRatioReporter::By::CpuTime);
     for (const int goods : sizes)
         for (int i = 0; i < int(std::size(searchTexts)); ++i) {
-            const std::string arg = "/" + std::to_string(goods) + "/" + std::to_string(i) + "/repeats:5";
-            const double typed = rep.get("SearchAsTyped" + arg);
-            const double hand = rep.get("SearchBareSqlite" + arg);
-            if (typed > 0)
-                std::printf("%d goods, search \"%s\": median %.2f ms (limit 20 ms) %s, by hand %.2f ms\n", goods,
-                            searchTexts[i], typed, typed < 20 ? "ok" : "OVER", hand);
+            const std::string arg = "/" + std::to_string(goods) + "/" + std::to_string(i);
+            const double typed = rep.Time("SearchAsTyped" + arg);
+            if (typed <= 0)
+                continue;
+            const std::string what = std::to_string(goods) + " goods, search \"" + searchTexts[i] + "\" (by hand " +
+                                     std::to_string(rep.Time("SearchBareSqlite" + arg)).substr(0, 5) + " ms)";
+            benchratio::PrintFigure(what.c_str(), typed, 20, " ms");
         }
     benchmark::Shutdown();
     return 0;

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include "benchratio.h"
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -275,66 +276,33 @@ void BatchBarePgPipeline(benchmark::State &state)
     }
 }
 
-BENCHMARK(LookupThroughLayer);
-BENCHMARK(LookupBareSqlite);
-BENCHMARK(BatchThroughLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BatchBareSqlite)->Unit(benchmark::kMillisecond);
-
-// Keeps the mean time of every run to print the ratios afterwards.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // The mean of repetitions when there are some, else the one run.
-        for (const Run &r : runs) {
-            const std::string &name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
-                times[name] = r.GetAdjustedRealTime();
-                fromMean[name] = true;
-            } else if (r.run_type == Run::RT_Iteration && !fromMean[name]) {
-                times[name] = r.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, bool> fromMean;
-};
-
-void printRatio(const RatioReporter &rep, const char *what, const char *layer, const char *bare, double limit)
-{
-    const auto a = rep.times.find(layer);
-    const auto b = rep.times.find(bare);
-    if (a == rep.times.end() || b == rep.times.end() || b->second <= 0)
-        return;
-    const double ratio = a->second / b->second;
-    std::printf("%-40s %.2fx (limit %.1fx) %s\n", what, ratio, limit, ratio <= limit ? "ok" : "OVER");
-}
+BENCHMARK(LookupThroughLayer)->Repetitions(5);
+BENCHMARK(LookupBareSqlite)->Repetitions(5);
+BENCHMARK(BatchThroughLayer)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BatchBareSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchratio::Initialize(&argc, argv);
+    TRatioReporter reporter;
     fixture();
     if (pgConnInfo()) {
         pgFixture();
-        benchmark::RegisterBenchmark("BatchThroughLayerPg", BatchThroughLayerPg)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BatchBarePgPipeline", BatchBarePgPipeline)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("PerRowThroughLayerPg", PerRowThroughLayerPg)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BatchThroughLayerPg", BatchThroughLayerPg)->Unit(benchmark::kMillisecond)->Repetitions(3);
+        benchmark::RegisterBenchmark("BatchBarePgPipeline", BatchBarePgPipeline)->Unit(benchmark::kMillisecond)->Repetitions(3);
+        benchmark::RegisterBenchmark("PerRowThroughLayerPg", PerRowThroughLayerPg)->Unit(benchmark::kMillisecond)->Repetitions(3);
     } else {
         std::printf("MIRVALT_TEST_PG is not set: the PostgreSQL batch figures are skipped\n");
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "look-up by key, layer / bare sqlite3:", "LookupThroughLayer", "LookupBareSqlite", 2.0);
-    printRatio(reporter, "batch of 10000 rows, layer / bare sqlite3:", "BatchThroughLayer", "BatchBareSqlite", 1.5);
-    printRatio(reporter, "batch of 10000 rows on PostgreSQL, layer / bare libpq pipeline:", "BatchThroughLayerPg",
-               "BatchBarePgPipeline", 1.5);
-    const auto perRow = reporter.times.find("PerRowThroughLayerPg"), bare = reporter.times.find("BatchBarePgPipeline");
-    if (perRow != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-        std::printf("%-40s %.2fx the bare pipeline (for comparison)\n", "10000 rows one statement each on PostgreSQL:",
-                    perRow->second / bare->second);
+    reporter.PrintRatio("look-up by key, layer / bare sqlite3", "LookupThroughLayer", "LookupBareSqlite", 2.0, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("batch of 10000 rows, layer / bare sqlite3", "BatchThroughLayer", "BatchBareSqlite", 1.5);
+    reporter.PrintRatio("batch of 10000 rows on PostgreSQL, layer / bare libpq pipeline", "BatchThroughLayerPg",
+                        "BatchBarePgPipeline", 1.5);
+    reporter.PrintRatio("10000 rows one statement each on PostgreSQL / the bare pipeline (for comparison)",
+                        "PerRowThroughLayerPg", "BatchBarePgPipeline");
     benchmark::Shutdown();
     return 0;
 }

@@ -279,10 +279,10 @@ void BM_ParseTTN4_10000Marks(benchmark::State &state)
         benchmark::DoNotOptimize(waybillParser(waybill()));
 }
 
-BENCHMARK(BM_RestsBare_5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseRests_5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WaybillBare_10000Marks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseTTN4_10000Marks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestsBare_5000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ParseRests_5000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_WaybillBare_10000Marks)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ParseTTN4_10000Marks)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // --- the store: SaveDoc of both documents, parse included, into a fresh EgaisDB.db (and a fresh PostgreSQL
 // database), beside the bare parse plus bare prepared inserts of the same rows in one transaction ---
@@ -500,10 +500,10 @@ void BM_SaveDocWaybill_10000Marks(benchmark::State &state) { BM_SaveDoc<saveWayb
 void BM_RestsBareStore_5000(benchmark::State &state) { BM_BareStore<restsBareStore>(state); }
 void BM_WaybillBareStore_10000Marks(benchmark::State &state) { BM_BareStore<waybillBareStore>(state); }
 
-BENCHMARK(BM_RestsBareStore_5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDocRests_5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WaybillBareStore_10000Marks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDocWaybill_10000Marks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestsBareStore_5000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SaveDocRests_5000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_WaybillBareStore_10000Marks)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SaveDocWaybill_10000Marks)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // --- PostgreSQL: the same stores against the bare parse plus prepared inserts in libpq's pipeline mode ---
 
@@ -686,25 +686,25 @@ int main(int argc, char **argv)
             }
         }
     }
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     if (StoreFixture::pg()) {
-        benchmark::RegisterBenchmark("BM_RestsBarePg_5000", BM_RestsBarePg_5000)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_SaveDocRestsPg_5000", BM_SaveDocRestsPg_5000)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_WaybillBarePg_10000Marks", BM_WaybillBarePg_10000Marks)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_SaveDocWaybillPg_10000Marks", BM_SaveDocWaybillPg_10000Marks)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_RestsBarePg_5000", BM_RestsBarePg_5000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+        benchmark::RegisterBenchmark("BM_SaveDocRestsPg_5000", BM_SaveDocRestsPg_5000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+        benchmark::RegisterBenchmark("BM_WaybillBarePg_10000Marks", BM_WaybillBarePg_10000Marks)->Unit(benchmark::kMillisecond)->Repetitions(5);
+        benchmark::RegisterBenchmark("BM_SaveDocWaybillPg_10000Marks", BM_SaveDocWaybillPg_10000Marks)->Unit(benchmark::kMillisecond)->Repetitions(5);
     } else {
         std::printf("MIRVALT_TEST_PG is not set: the PostgreSQL store figures are skipped\n");
     }
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("ParseRests 5,000 positions / bare libxml2 (limit 2x):", "BM_ParseRests_5000", "BM_RestsBare_5000");
-    reporter.PrintRatio("ParseTTN4 10,000 marks / bare libxml2 (limit 2x):", "BM_ParseTTN4_10000Marks", "BM_WaybillBare_10000Marks");
-    reporter.PrintRatio("SaveDoc rests 5,000 / bare parse+sqlite3 (limit 2x):", "BM_SaveDocRests_5000", "BM_RestsBareStore_5000");
-    reporter.PrintRatio("SaveDoc waybill 10,000 marks / bare (limit 2x):", "BM_SaveDocWaybill_10000Marks",
-                        "BM_WaybillBareStore_10000Marks");
-    reporter.PrintRatio("PostgreSQL SaveDoc rests 5,000 / bare pipeline (limit 2x):", "BM_SaveDocRestsPg_5000", "BM_RestsBarePg_5000");
-    reporter.PrintRatio("PostgreSQL SaveDoc waybill / bare pipeline (limit 2x):", "BM_SaveDocWaybillPg_10000Marks",
-                        "BM_WaybillBarePg_10000Marks");
+    reporter.PrintRatio("ParseRests 5,000 positions / bare libxml2", "BM_ParseRests_5000", "BM_RestsBare_5000", 2, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("ParseTTN4 10,000 marks / bare libxml2", "BM_ParseTTN4_10000Marks", "BM_WaybillBare_10000Marks", 2, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("SaveDoc rests 5,000 / bare parse+sqlite3", "BM_SaveDocRests_5000", "BM_RestsBareStore_5000", 2);
+    reporter.PrintRatio("SaveDoc waybill 10,000 marks / bare", "BM_SaveDocWaybill_10000Marks",
+                        "BM_WaybillBareStore_10000Marks", 2);
+    reporter.PrintRatio("PostgreSQL SaveDoc rests 5,000 / bare pipeline", "BM_SaveDocRestsPg_5000", "BM_RestsBarePg_5000", 2);
+    reporter.PrintRatio("PostgreSQL SaveDoc waybill / bare pipeline", "BM_SaveDocWaybillPg_10000Marks",
+                        "BM_WaybillBarePg_10000Marks", 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -141,10 +141,10 @@ void BM_RestsMini40kBinding(benchmark::State &state)
         benchmark::DoNotOptimize(walkBinding(reply(40000)));
 }
 
-BENCHMARK(BM_RestsMini20kBareLibxml2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestsMini40kBareLibxml2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestsMini20kBinding)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestsMini40kBinding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestsMini20kBareLibxml2)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RestsMini40kBareLibxml2)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RestsMini20kBinding)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RestsMini40kBinding)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }
 
@@ -162,11 +162,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the two walks read different texts\n");
             return 1;
         }
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("bindings at 20,000 positions (limit 4x)", "BM_RestsMini20kBinding", "BM_RestsMini20kBareLibxml2");
-    reporter.PrintRatio("bindings at 40,000 against 20,000 (limit 2.2x)", "BM_RestsMini40kBinding", "BM_RestsMini20kBinding");
+    reporter.PrintRatio("bindings at 20,000 positions / bare libxml2", "BM_RestsMini20kBinding", "BM_RestsMini20kBareLibxml2", 4, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("bindings at 40,000 against 20,000", "BM_RestsMini40kBinding", "BM_RestsMini20kBinding", 2.2, TRatioReporter::By::CpuTime);
     reporter.PrintRatio("bare libxml2 at 40,000 against 20,000", "BM_RestsMini40kBareLibxml2", "BM_RestsMini20kBareLibxml2");
     benchmark::Shutdown();
     return 0;

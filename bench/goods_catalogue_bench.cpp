@@ -6,7 +6,8 @@
 // (limits: first page under 100 ms, a further page within 16 ms). With
 // MIRVALT_TEST_PG set (a libpq connection string of a scratch server, as the
 // test command starts it) the same pages over the same goods on PostgreSQL,
-// beside the form's statement prepared once on bare libpq.
+// beside the form's statement prepared once on bare libpq (its first 20
+// rows at most 20 ms: the trigram indexes).
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/productsearch.h"
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include "benchratio.h"
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -33,8 +35,29 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// What the first page is searched for: nothing, a word, five digits of a
+// stored barcode, a word and the first letter of the next.
+constexpr int Kinds = 4;
+const char *const kindNames[Kinds] = {"no search", "word \"молоко\"", "5-digit barcode fragment", "\"мол п\""};
+
+QString kindText(int kind, const QString &fragment)
+{
+    switch (kind) {
+    case 1:
+        return QStringLiteral("молоко");
+    case 2:
+        return fragment;
+    case 3:
+        return QStringLiteral("мол п");
+    default:
+        return QString();
+    }
+}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -65,7 +88,7 @@ struct Fixture {
         DBKassaDataModule = kassa.get();
         sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         RegisterBareLowerCase(raw);
-        fragment = gen.barcodes().front().mid(3, 7);
+        fragment = gen.barcodes()[777].mid(6, 5);
         form = new TKassaSpravForm;
         form->resize(1024, 768);
         form->show();
@@ -118,11 +141,25 @@ struct PgFixture {
             db::Connection c(def);
             KassaDBGenerator gen;
             gen.generate(c);
-            fragment = gen.barcodes().front().mid(3, 7);
+            fragment = gen.barcodes()[777].mid(6, 5);
         }
         std::printf("PostgreSQL: generated 100000 goods in %.1f s\n", double(t.elapsed()) / 1000);
         kassa = std::make_unique<TDBKassaDataModule>();
-        kassa->KassaDatabase.open(def);
+        {
+            // Opened as the program opens it, so that it finds the search indexes.
+            db::ConnectionDefs &defs = db::ConnectionDefs::instance();
+            std::vector<std::pair<QString, db::ConnectionDef>> saved;
+            for (const QString &n : defs.names())
+                saved.emplace_back(n, defs.get(n));
+            defs.clear();
+            defs.add("MIRVALT-KASSA", def);
+            kassa->ConnectDB(false);
+            defs.clear();
+            for (const auto &[n, d] : saved)
+                defs.add(n, d);
+        }
+        std::printf("PostgreSQL: trigram indexes %s\n",
+                    TProductSearch::IndexExists(kassa->KassaDatabase) ? "present" : "MISSING (the search scans)");
         db::Query(kassa->KassaDatabase, QStringLiteral("analyze")).exec();
         raw = PQconnectdb(qEnvironmentVariable("MIRVALT_TEST_PG")
                               .replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=") + name)
@@ -179,7 +216,7 @@ void FirstPage(benchmark::State &state, bool tiles, int kind)
 {
     Fixture &f = fixture();
     setTiles(tiles);
-    const QString text = kind == 0 ? QString() : kind == 1 ? QStringLiteral("молоко") : f.fragment;
+    const QString text = kindText(kind, f.fragment);
     int items = 0;
     for (auto _ : state)
         items = f.firstPage(text);
@@ -209,7 +246,7 @@ void BareSelect(benchmark::State &state)
 {
     Fixture &f = fixture();
     const int kind = int(state.range(0));
-    const QString text = kind == 0 ? QString() : kind == 1 ? QStringLiteral("молоко") : f.fragment;
+    const QString text = kindText(kind, f.fragment);
     db::Query q = f.kassa->GetProductQuery(true, false, false, false, -1, false, 0, false, text);
     TProductSearch search(text, true, db::Dialect::SQLite, true);
     sqlite3_stmt *st = nullptr;
@@ -245,7 +282,7 @@ void FirstPagePG(benchmark::State &state, bool tiles)
     PgFixture &f = pg();
     setTiles(tiles);
     const int kind = int(state.range(0));
-    const QString text = kind == 0 ? QString() : kind == 1 ? QStringLiteral("молоко") : f.fragment;
+    const QString text = kindText(kind, f.fragment);
     int items = 0;
     for (auto _ : state)
         items = f.firstPage(text);
@@ -276,7 +313,7 @@ void BareSelectPG(benchmark::State &state)
 {
     PgFixture &f = pg();
     const int kind = int(state.range(0));
-    const QString text = kind == 0 ? QString() : kind == 1 ? QStringLiteral("молоко") : f.fragment;
+    const QString text = kindText(kind, f.fragment);
     db::Query q = f.kassa->GetProductQuery(true, false, false, false, -1, false, 0, false, text, db::SqlCondition(),
                                            Currency(), 20, 0);
     const db::ParamSql sql = db::ParamSql::parse(q.sql(), db::Dialect::PostgreSQL);
@@ -316,34 +353,14 @@ void registerPg()
         return;
     for (auto [name, fn] : {std::pair{"FirstPageRowsPG", &FirstPageRowsPG}, std::pair{"FirstPageTilesPG", &FirstPageTilesPG},
                             std::pair{"BareSelectPG", &BareSelectPG}})
-        benchmark::RegisterBenchmark(name, fn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
+        benchmark::RegisterBenchmark(name, fn)->DenseRange(0, Kinds - 1)->Unit(benchmark::kMillisecond)->Repetitions(3);
     benchmark::RegisterBenchmark("NextPagePG", &NextPagePG)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
 }
 
-BENCHMARK(FirstPageRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(FirstPageTiles)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(FirstPageRows)->DenseRange(0, Kinds - 1)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(FirstPageTiles)->DenseRange(0, Kinds - 1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(NextPage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BareSelect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-// Keeps the median of every benchmark's repetitions for the summary.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.str()] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration && r.repetitions <= 1)
-                medians[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
-    double get(const std::string &name) const
-    {
-        const auto it = medians.find(name);
-        return it == medians.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> medians;
-};
+BENCHMARK(BareSelect)->DenseRange(0, Kinds - 1)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 } // namespace
 
@@ -352,28 +369,34 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication app(argc, argv);
     registerPg();
-    benchmark::Initialize(&argc, argv);
-    MedianReporter rep;
+    benchratio::Initialize(&argc, argv);
+    TRatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     pgFixture.reset();
-    const char *const kinds[] = {"no search", "word \"молоко\"", "barcode fragment"};
     for (const char *engine : {"", "PG"}) {
         const char *label = *engine ? "PostgreSQL, " : "";
-        for (int i = 0; i < 3; ++i) {
-            const std::string n = "/" + std::to_string(i) + "/repeats:3";
-            const double bare = rep.get("BareSelect" + std::string(engine) + n);
+        for (int i = 0; i < Kinds; ++i) {
+            const std::string n = "/" + std::to_string(i);
+            const double bare = rep.Time("BareSelect" + std::string(engine) + n);
+            if (*engine && bare > 0) {
+                // The statement itself, by the server's indexes.
+                const std::string what = std::string(label) + "first 20 rows, " + kindNames[i] + ", bare select";
+                benchratio::PrintFigure(what.c_str(), bare, 20, " ms");
+            }
             for (const char *mode : {"Rows", "Tiles"}) {
-                const double page = rep.get(std::string("FirstPage") + mode + engine + n);
-                if (page > 0 && bare > 0)
-                    std::printf("%sfirst page, %s, %s: %.2f ms (limit 100 ms) %s, bare select %.3f ms, %.1fx\n", label,
-                                mode, kinds[i], page, page < 100 ? "ok" : "OVER", bare, page / bare);
+                const double page = rep.Time(std::string("FirstPage") + mode + engine + n);
+                if (page <= 0 || bare <= 0)
+                    continue;
+                const std::string what = std::string(label) + "first page, " + mode + ", " + kindNames[i] +
+                                         " (bare select " + std::to_string(bare).substr(0, 6) + " ms)";
+                benchratio::PrintFigure(what.c_str(), page, 100, " ms");
             }
         }
         for (int t = 0; t < 2; ++t) {
-            const double next = rep.get("NextPage" + std::string(engine) + "/" + std::to_string(t) + "/iterations:30");
+            const double next = rep.Time("NextPage" + std::string(engine) + "/" + std::to_string(t));
             if (next > 0)
-                std::printf("%sfurther page, %s: %.2f ms (limit 16 ms) %s\n", label, t ? "tiles" : "rows", next,
-                            next <= 16 ? "ok" : "OVER");
+                benchratio::PrintFigure((std::string(label) + "further page, " + (t ? "tiles" : "rows")).c_str(), next,
+                                        16, " ms");
         }
     }
     if (!pgWanted())

@@ -44,7 +44,7 @@ void paintAndLookUp(benchmark::State &state)
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(paintAndLookUp)->Arg(20)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintAndLookUp)->Arg(20)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void recalcHeightSums(benchmark::State &state)
 {
@@ -54,7 +54,7 @@ void recalcHeightSums(benchmark::State &state)
         benchmark::DoNotOptimize(list->HeightSums().data());
     }
 }
-BENCHMARK(recalcHeightSums)->Unit(benchmark::kMicrosecond);
+BENCHMARK(recalcHeightSums)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void baselineSumsLoop(benchmark::State &state)
 {
@@ -69,7 +69,7 @@ void baselineSumsLoop(benchmark::State &state)
         benchmark::DoNotOptimize(sums.data());
     }
 }
-BENCHMARK(baselineSumsLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(baselineSumsLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 
@@ -77,11 +77,11 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("paint and look-ups, 100,000 items / 20 items:", "paintAndLookUp/100000", "paintAndLookUp/20");
-    reporter.PrintRatio("height sums of 100,000 items / bare loop:", "recalcHeightSums", "baselineSumsLoop");
+    reporter.PrintRatio("paint and look-ups, 100,000 items / 20 items", "paintAndLookUp/100000", "paintAndLookUp/20", 2, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("height sums of 100,000 items / bare loop", "recalcHeightSums", "baselineSumsLoop", 3, TRatioReporter::By::CpuTime);
     benchmark::Shutdown();
     return 0;
 }

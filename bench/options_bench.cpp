@@ -44,7 +44,7 @@ void BM_OptionsIntRead(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(o.MaxRowsCountInCheck());
 }
-BENCHMARK(BM_OptionsIntRead);
+BENCHMARK(BM_OptionsIntRead)->Repetitions(5);
 
 void BM_OptionsMoneyRead(benchmark::State &state)
 {
@@ -52,7 +52,7 @@ void BM_OptionsMoneyRead(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(o.KassaMaxSumm());
 }
-BENCHMARK(BM_OptionsMoneyRead);
+BENCHMARK(BM_OptionsMoneyRead)->Repetitions(5);
 
 void BM_BaselineLockedHashLookup(benchmark::State &state)
 {
@@ -67,7 +67,7 @@ void BM_BaselineLockedHashLookup(benchmark::State &state)
         benchmark::DoNotOptimize(hash.constFind(lowered));
     }
 }
-BENCHMARK(BM_BaselineLockedHashLookup);
+BENCHMARK(BM_BaselineLockedHashLookup)->Repetitions(5);
 
 void BM_UpdateFile500Keys(benchmark::State &state)
 {
@@ -88,11 +88,11 @@ BENCHMARK(BM_UpdateFile500Keys)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);   // the settings ask for the program's folder
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("typed int read / locked hash look-up:", "BM_OptionsIntRead", "BM_BaselineLockedHashLookup");
-    reporter.PrintRatio("typed money read / locked hash look-up:", "BM_OptionsMoneyRead", "BM_BaselineLockedHashLookup");
+    reporter.PrintRatio("typed int read / locked hash look-up", "BM_OptionsIntRead", "BM_BaselineLockedHashLookup", 2, TRatioReporter::By::CpuTime);
+    reporter.PrintRatio("typed money read / locked hash look-up", "BM_OptionsMoneyRead", "BM_BaselineLockedHashLookup", 2, TRatioReporter::By::CpuTime);
     benchmark::Shutdown();
     return 0;
 }

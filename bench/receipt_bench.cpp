@@ -208,11 +208,11 @@ BENCHMARK(ResaveCheck)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(1
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    rep.PrintRatio("SaveCheck, a new receipt of 20 rows", "SaveNewCheck", "BareTransaction");
-    rep.PrintRatio("SaveCheck, the stored receipt again", "ResaveCheck", "BareTransaction");
+    rep.PrintRatio("SaveCheck, a new receipt of 20 rows / bare transaction", "SaveNewCheck", "BareTransaction", 2);
+    rep.PrintRatio("SaveCheck, the stored receipt again / bare transaction", "ResaveCheck", "BareTransaction", 2);
     benchmark::Shutdown();
     return 0;
 }

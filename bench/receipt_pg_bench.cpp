@@ -148,10 +148,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "MIRVALT_TEST_PG is not set (see the header of this file)\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    rep.PrintRatio("SaveCheck on PostgreSQL, a new receipt of 20 rows", "SaveNewCheckPG", "BareLibpq");
+    rep.PrintRatio("SaveCheck on PostgreSQL, a new receipt of 20 rows / bare libpq", "SaveNewCheckPG", "BareLibpq", 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -125,11 +125,10 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    rep.PrintRatio("Загрузить весь справочник (limit 3x)", "LoadWholeCatalogue/iterations:1/repeats:3",
-                   "PrimaryKeySelects/iterations:1/repeats:3");
+    rep.PrintRatio("Загрузить весь справочник / primary-key SELECTs", "LoadWholeCatalogue", "PrimaryKeySelects", 3);
 
     Fixture &f = fixture();
     {
@@ -137,8 +136,9 @@ int main(int argc, char **argv)
         form.NewButton->click();
         form.LoadProducts(false, false);
         const double ms = firstPageMs(form);
-        std::printf("PLU entries: %zu, first page %.1f ms with %d rows built (limit 100 ms)\n",
-                    form.ProductList.PLUList.size(), ms, form.ProductsListView->ItemCount());
+        std::printf("PLU entries: %zu, first page with %d rows built\n", form.ProductList.PLUList.size(),
+                    form.ProductsListView->ItemCount());
+        benchratio::PrintFigure("PLU entries, first page", ms, 100, " ms");
     }
     {
         QElapsedTimer t;
@@ -150,9 +150,9 @@ int main(int argc, char **argv)
         const double bare = double(t.nsecsElapsed()) / 1e6;
         TDiscountCardsListForm form;
         const double ms = firstPageMs(form);
-        std::printf("cards list over %d cards: first page %.1f ms with %d rows (limit 100 ms), "
-                    "one SELECT of the first %d cards %.2f ms\n",
-                    Cards, ms, form.ItemsListView->ItemCount(), n, bare);
+        std::printf("cards list over %d cards: first page with %d rows, one SELECT of the first %d cards %.2f ms\n",
+                    Cards, form.ItemsListView->ItemCount(), n, bare);
+        benchratio::PrintFigure("cards list, first page", ms, 100, " ms");
     }
     DBKassaDataModule = nullptr;
     benchmark::Shutdown();

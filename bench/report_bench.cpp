@@ -42,7 +42,7 @@ void reportToPdf(benchmark::State &state)
         benchmark::DoNotOptimize(pdf.size());
     }
 }
-BENCHMARK(reportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(reportToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The same strings, fonts and places, drawn directly.
 void baselinePainter(benchmark::State &state)
@@ -78,7 +78,7 @@ void baselinePainter(benchmark::State &state)
         benchmark::DoNotOptimize(bytes.size());
     }
 }
-BENCHMARK(baselinePainter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(baselinePainter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace
 
@@ -86,9 +86,9 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("report of 10,000 goods to PDF / bare QPainter:", "reportToPdf/iterations:3", "baselinePainter/iterations:3");
+    reporter.PrintRatio("report of 10,000 goods to PDF / bare QPainter", "reportToPdf", "baselinePainter", 4);
     return 0;
 }

@@ -3,7 +3,9 @@
 // SQLite look-up of the goods by barcode on the same file in the same run:
 //   QT_QPA_PLATFORM=offscreen build/bench/sale_scan_bench
 // prints the median and the 99th percentile of both and their ratio
-// (limits: median under 10 ms, 99th percentile under 30 ms).
+// (limits: median at most 2 ms, 99th percentile at most 10 ms), and the same
+// scans with the rows committed with a full sync each, as before open work
+// was committed without one, in rounds taking turns with the first.
 
 #include "catalog/dbkassadatamodule.h"
 #include "core/critical.h"
@@ -11,6 +13,7 @@
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
 #include "fiscal/nonfr.h"
+#include "benchratio.h"
 #include "kassadbgenerator.h"
 #include "fiscal/kassacheckstore.h"
 #include "sale/salecontroller.h"
@@ -91,11 +94,12 @@ Fixture &fixture()
     return f;
 }
 
-std::vector<double> scanTimes, selectTimes;
+std::vector<double> scanTimes, fullSyncScanTimes, selectTimes;
 
-void ScanToShownRow(benchmark::State &state)
+void scanRows(benchmark::State &state, db::Durability openWork, std::vector<double> &times)
 {
     Fixture &f = fixture();
+    f.kassa->KassaDatabase.setOpenWorkDurability(openWork);
     TSaleController &sale = f.form->Sale();
     auto *face = qobject_cast<TKassaFormFaceFrame *>(f.form->KassaFormFaceFrame);
     size_t next = 0;
@@ -118,11 +122,21 @@ void ScanToShownRow(benchmark::State &state)
             state.SkipWithError("the row was not shown");
             break;
         }
-        scanTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         ++inReceipt;
     }
+    // Outside the timing: the other way starts on a new receipt.
+    sale.CloseCheck();
+    sale.NewCheck(false, 0);
+    f.kassa->KassaDatabase.setOpenWorkDurability(db::Durability::ProgramCrash);
 }
-BENCHMARK(ScanToShownRow)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+void ScanToShownRow(benchmark::State &state) { scanRows(state, db::Durability::ProgramCrash, scanTimes); }
+void ScanToShownRowFullSync(benchmark::State &state) { scanRows(state, db::Durability::PowerCut, fullSyncScanTimes); }
+// Five rounds of 200 scans each way, taking turns, so that both see the
+// same load of the machine.
+BENCHMARK(ScanToShownRow)->Iterations(200)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanToShownRowFullSync)->Iterations(200)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BareSelectByBarcode(benchmark::State &state)
 {
@@ -161,12 +175,14 @@ double percentile(std::vector<double> v, double p)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const double median = percentile(scanTimes, 0.5), p99 = percentile(scanTimes, 0.99);
+    const double full = percentile(fullSyncScanTimes, 0.5), full99 = percentile(fullSyncScanTimes, 0.99);
     const double bare = percentile(selectTimes, 0.5), bare99 = percentile(selectTimes, 0.99);
-    std::printf("scan to shown row: median %.2f ms (limit 10) %s, 99th percentile %.2f ms (limit 30) %s\n", median,
-                median < 10 ? "ok" : "OVER", p99, p99 < 30 ? "ok" : "OVER");
+    benchratio::PrintFigure("scan to shown row, median (ms)", median, 2);
+    benchratio::PrintFigure("scan to shown row, 99th percentile (ms)", p99, 10);
+    std::printf("with a full sync per row, same run: median %.2f ms, 99th percentile %.2f ms\n", full, full99);
     std::printf("bare SELECT by barcode: median %.3f ms, 99th percentile %.3f ms; ratio of medians %.1fx\n", bare,
                 bare99, bare > 0 ? median / bare : 0.0);
     delete fixture().form;

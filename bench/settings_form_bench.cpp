@@ -127,11 +127,15 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("form close with change log / bare UpdateFile (limit 3x):", "BM_FormCloseWithChangeLog",
-                        "BM_BaselineUpdateFile");
+    reporter.PrintRatio("form close with change log / bare UpdateFile", "BM_FormCloseWithChangeLog",
+                        "BM_BaselineUpdateFile", 3);
+    if (const double show = reporter.Time("BM_FormShow"); show > 0)
+        benchratio::PrintFigure("settings form shown", show, 300, " ms");
+    if (const double visit = reporter.Time("BM_FirstVisitOfHardware"); visit > 0)
+        benchratio::PrintFigure("first visit of \"Оборудование\"", visit, 100, " ms");
     ShutdownLog();
     Options = nullptr;
     return 0;

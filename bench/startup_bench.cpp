@@ -92,7 +92,7 @@ void BM_SecondStartToRegisterMenu(benchmark::State &state)
     for (auto _ : state)
         f.runOnce();
 }
-BENCHMARK(BM_SecondStartToRegisterMenu)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_SecondStartToRegisterMenu)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5);
 
 void exec(sqlite3 *db, const QString &sql)
 {
@@ -141,7 +141,7 @@ void BM_BaselineSixSQLiteOpens(benchmark::State &state)
     }
     (void)f;
 }
-BENCHMARK(BM_BaselineSixSQLiteOpens)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_BaselineSixSQLiteOpens)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5);
 
 } // namespace
 
@@ -149,11 +149,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchratio::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("second start to register menu / six bare opens:", "BM_SecondStartToRegisterMenu",
-                        "BM_BaselineSixSQLiteOpens");
+    reporter.PrintRatio("second start to register menu / six bare opens", "BM_SecondStartToRegisterMenu",
+                        "BM_BaselineSixSQLiteOpens", 2);
     std::fflush(stdout);
     if (g_fixture) {
         g_fixture->freeGlobals();

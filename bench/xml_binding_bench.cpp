@@ -11,6 +11,7 @@
 #include "egais/bindings/replyrests_v2.h"
 #include "egais/bindings/wb_doc_single_01.h"
 
+#include "benchratio.h"
 #include <benchmark/benchmark.h>
 #include <libxml/tree.h>
 #include <cstdio>
@@ -188,40 +189,8 @@ void BM_RestsReplyBareLibxml2(benchmark::State &state)
     state.SetBytesProcessed(qint64(state.iterations()) * text.size());
 }
 
-BENCHMARK(BM_RestsReplyBareLibxml2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestsReplyBinding)->Unit(benchmark::kMillisecond);
-
-// Prints the ratio of the two figures of this run after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // The median of repetitions where there are some, else the one run.
-        for (const Run &run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && !m_median.count(name))
-                m_ms[name] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_ms[name] = run.GetAdjustedRealTime();
-                m_median[name] = true;
-            }
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto bare = m_ms.find("BM_RestsReplyBareLibxml2");
-        const auto ours = m_ms.find("BM_RestsReplyBinding");
-        if (bare != m_ms.end() && ours != m_ms.end() && bare->second > 0)
-            std::printf("reply %.1f MB: bindings %.1f ms, bare libxml2 %.1f ms, ratio %.2f (limit 1.50)\n",
-                        reply().size() / 1e6, ours->second, bare->second, ours->second / bare->second);
-    }
-
-private:
-    std::map<std::string, double> m_ms;
-    std::map<std::string, bool> m_median;
-};
+BENCHMARK(BM_RestsReplyBareLibxml2)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RestsReplyBinding)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }
 
@@ -231,9 +200,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the two walks read different texts\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchratio::Initialize(&argc, argv);
+    TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("reply %.1f MB: bindings %.1f ms, bare libxml2 %.1f ms\n", reply().size() / 1e6,
+                reporter.Time("BM_RestsReplyBinding"), reporter.Time("BM_RestsReplyBareLibxml2"));
+    reporter.PrintRatio("rests reply through the bindings / bare libxml2", "BM_RestsReplyBinding",
+                        "BM_RestsReplyBareLibxml2", 1.5, TRatioReporter::By::CpuTime);
     benchmark::Shutdown();
     return 0;
 }

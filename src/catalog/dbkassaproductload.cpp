@@ -24,6 +24,42 @@ QString productsWhere(const char *condition)
            QLatin1String(condition);
 }
 
+// The product's group row beside the product's own, its columns named
+// "Gruppa" + column: what a group passes on to its goods (the columns of
+// ProductGroupColumns), so that a look-up needs no second statement.
+const std::vector<const char *> &joinedGroupNames()
+{
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> out;
+        for (const char *n : ProductsTable().columnNames())
+            out.push_back(QByteArray("Gruppa") + n);
+        return out;
+    }();
+    static const std::vector<const char *> pointers = [] {
+        std::vector<const char *> out;
+        for (const QByteArray &n : names)
+            out.push_back(n.constData());
+        return out;
+    }();
+    return pointers;
+}
+
+QString joinedGroupList()
+{
+    QStringList list{QStringLiteral("Gruppa.Cod as GruppaCod")};
+    for (const db::ColumnDef &c : ProductsTable().columnDefs())
+        if (c.tagBits & ProductGroupColumns)
+            list << QStringLiteral("Gruppa.%1 as Gruppa%1").arg(QLatin1String(c.name));
+    return list.join(QStringLiteral(", "));
+}
+
+// One map per thread, as each thread has its own module.
+db::ColumnMap &joinedGroupColumns()
+{
+    thread_local db::ColumnMap map(joinedGroupNames());
+    return map;
+}
+
 } // namespace
 
 bool TDBKassaDataModule::LoadQueryProduct(db::Query &q, TProduct &Product)
@@ -41,7 +77,17 @@ bool TDBKassaDataModule::LoadQueryProduct(db::Query &q, TProduct &Product)
 
     if (!Product.itsGroup && Product.GroupCod > 0 && Product.GroupCod != Product.Cod) {
         TProduct group;
-        if (LoadGroup(Product.GroupCod, group)) {
+        // The group read with the product: its own ancestors still need
+        // LoadGroup's walk (a group of a group is rare).
+        const int joined = joinedGroupColumns().positions(q).front();
+        bool found = false;
+        if (joined >= 0 && !q[joined].isNull()) {
+            ProductsTable().load(q, group, joinedGroupColumns(), ProductGroupColumns);
+            found = group.GroupCod > 0 ? LoadGroup(Product.GroupCod, group) : true;
+        } else if (joined < 0) {
+            found = LoadGroup(Product.GroupCod, group);
+        }
+        if (found) {
             if (Product.MaxDiscountProc == 0 && group.MaxDiscountProc > 0)
                 Product.MaxDiscountProc = group.MaxDiscountProc;
             if (Product.MarginProc == 0 && group.MarginProc > 0)
@@ -396,8 +442,10 @@ int TDBKassaDataModule::GetPriceCount(Currency aPrice)
 
 bool TDBKassaDataModule::FindByBarcode(const QString &aBarcode, TProduct &aProduct)
 {
-    static const QString sql = QStringLiteral("select ") + ProductsTable().selectList() +
+    static const QString sql = QStringLiteral("select ") + ProductsTable().selectList() + QStringLiteral(", ") +
+                               joinedGroupList() +
                                QStringLiteral(" from Products inner join Barcodes on Barcodes.ProductCod = Products.Cod "
+                                              "left join Products Gruppa on Gruppa.Cod = Products.GroupCod "
                                               "where Barcodes.Cod = :Barcode and ") + NotDeleted;
     db::Query q(KassaDatabase, sql);
     q.bind("Barcode", aBarcode);

@@ -449,12 +449,10 @@ const db::TableDef &RestsChangesTable() { return restsChangesTable; }
 void CreateKassaTables(db::Connection &connection)
 {
     db::createTables(connection, kassaTables, Options->LastVersionCod() != versionDB);
-    if (connection.dialect() == db::Dialect::SQLite) {
-        try {
-            TProductSearch::CreateIndex(connection);
-        } catch (const std::exception &e) {
-            Log().Error(errorText(e), QStringLiteral("ProductSearch"));
-        }
+    try {
+        TProductSearch::CreateIndex(connection);
+    } catch (const std::exception &e) {
+        Log().Error(errorText(e), QStringLiteral("ProductSearch"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/db/sqltext.h"
 #include "core/db/sqliteengine.h"
 #include "core/db/transaction.h"
+#include "core/log.h"
 #include "core/userinteraction.h"
 
 #include <QStringList>
@@ -77,6 +78,29 @@ QString indexScript()
     return s;
 }
 
+// PostgreSQL: trigram indexes (pg_trgm) on every text the search tests with
+// LIKE; the expressions are those of the conditions, so the planner finds them.
+struct PgIndex {
+    const char *name;
+    const char *table;
+    const char *expression;
+};
+constexpr PgIndex pgIndexes[] = {
+    {"indProductsShortNameTrgm", "Products", "lower(ShortName)"},
+    {"indProductsArticleTrgm", "Products", "lower(Article)"},
+    {"indProductsExtCodTrgm", "Products", "ExtCod"},
+    {"indProductsExchangeCodTrgm", "Products", "ExchangeCod"},
+    {"indBarcodesCodTrgm", "Barcodes", "Cod"},
+    {"indProductsAlcCodesAlcCodeTrgm", "ProductsAlcCodes", "AlcCode"},
+};
+
+bool pgTrigramsInstalled(db::Connection &connection)
+{
+    return db::Query(connection, QStringLiteral("select count(*) from pg_extension where extname = 'pg_trgm'"))
+               .scalar()
+               .toInt() == 1;
+}
+
 // Goods copied into a new index per step, so that the wait shows progress.
 constexpr int FillStep = 20000;
 
@@ -97,8 +121,19 @@ QString phrase(const QString &s)
 
 bool TProductSearch::IndexExists(db::Connection &connection)
 {
-    if (connection.isPostgres())
-        return false;
+    if (connection.isPostgres()) {
+        if (!pgTrigramsInstalled(connection))
+            return false;
+        QString names;
+        for (const PgIndex &i : pgIndexes)
+            names += QStringLiteral(", '%1'").arg(QString::fromLatin1(i.name).toLower());
+        const int n = db::Query(connection, QStringLiteral("select count(*) from pg_indexes where schemaname = "
+                                                           "current_schema() and indexname in (%1)")
+                                                .arg(names.mid(2)))
+                          .scalar()
+                          .toInt();
+        return n == int(std::size(pgIndexes));
+    }
     QString names;
     for (const char *t : triggerNames)
         names += QStringLiteral(", '%1'").arg(QLatin1String(t));
@@ -116,7 +151,11 @@ bool TProductSearch::IndexExists(db::Connection &connection)
 
 void TProductSearch::CreateIndex(db::Connection &connection)
 {
-    if (connection.isPostgres() || IndexExists(connection))
+    if (connection.isPostgres()) {
+        createPgIndexes(connection);
+        return;
+    }
+    if (IndexExists(connection))
         return;
     // Missing, half there (a trigger dropped by hand) or of an older layout:
     // built anew in one transaction, so it cannot lag behind the goods.
@@ -150,6 +189,49 @@ void TProductSearch::CreateIndex(db::Connection &connection)
     tx.commit();
 }
 
+bool TProductSearch::createPgIndexes(db::Connection &connection)
+{
+    if (IndexExists(connection))
+        return true;
+    if (!pgTrigramsInstalled(connection)) {
+        // Since PostgreSQL 13 the owner of a database may install it; a
+        // server without the contrib files or a user without the right
+        // leaves the search to a scan of the catalogue.
+        try {
+            db::Transaction tx(connection);
+            connection.execScript(QStringLiteral("create extension if not exists pg_trgm"));
+            tx.commit();
+        } catch (const std::exception &e) {
+            Log().Error(QStringLiteral("Поиск товаров на сервере PostgreSQL %1 работает без индекса и просматривает весь "
+                                       "каталог: не удалось установить расширение pg_trgm (%2). Установите его от имени "
+                                       "владельца базы или администратора сервера: CREATE EXTENSION pg_trgm;")
+                            .arg(connection.definition().displayName(), QString::fromUtf8(e.what())),
+                        QStringLiteral("ProductSearch"));
+            return false;
+        }
+    }
+    // The first build over a large catalogue takes a while.
+    const QString text = QStringLiteral("Построение поискового индекса товаров");
+    TWaitScope wait(text);
+    try {
+        db::Transaction tx(connection);
+        int done = 0;
+        for (const PgIndex &i : pgIndexes) {
+            connection.execScript(QStringLiteral("create index if not exists %1 on %2 using gin (%3 gin_trgm_ops)")
+                                      .arg(QLatin1String(i.name), QLatin1String(i.table), QLatin1String(i.expression)));
+            wait.Update(text, 100.0 * ++done / double(std::size(pgIndexes)));
+        }
+        tx.commit();
+    } catch (const std::exception &e) {
+        Log().Error(QStringLiteral("Поиск товаров на сервере PostgreSQL %1 работает без индекса: не удалось построить "
+                                   "индексы pg_trgm (%2)")
+                        .arg(connection.definition().displayName(), QString::fromUtf8(e.what())),
+                    QStringLiteral("ProductSearch"));
+        return false;
+    }
+    return true;
+}
+
 TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Dialect dialect, bool useIndex)
 {
     const QString lower = dialect == db::Dialect::PostgreSQL ? QStringLiteral("lower") : QStringLiteral("LowerCase");
@@ -158,6 +240,14 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
     QStringList branches;
     QStringList indexed;   // FTS5 terms; empty when some branch cannot use the index
     bool indexable = useIndex && dialect == db::Dialect::SQLite;
+    // PostgreSQL: each branch as the codes of the goods it finds by its
+    // trigram index; a pattern of fewer than three letters has no trigram.
+    const bool pg = dialect == db::Dialect::PostgreSQL;
+    bool pgIndexable = useIndex && pg && unicodeLength(text) >= 3;
+    QStringList pgPieces;
+    auto fromProducts = [](const QString &condition) {
+        return QStringLiteral("select Products.Cod from Products where ") + condition;
+    };
 
     // 1. the name: the whole text, or every word of it
     const QStringList split = lowered.split(u' ');
@@ -169,6 +259,7 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
     if (words.isEmpty()) {
         branches << QStringLiteral("(%1(Products.ShortName) like :SearchName%2)").arg(lower, esc);
         add(QStringLiteral("SearchName"), db::likeContains(lowered));
+        pgPieces << fromProducts(branches.back());
         if (unicodeLength(lowered) >= 3)
             indexed << QStringLiteral("Name : ") + phrase(lowered);
         else
@@ -187,6 +278,9 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
                 terms << QStringLiteral("Pairs : ") + phrase(db::SqliteEngine::searchPairs(words[i]));
         }
         branches << u'(' + all.join(QStringLiteral(" and ")) + u')';
+        pgPieces << fromProducts(branches.back());
+        if (std::none_of(words.cbegin(), words.cend(), [](const QString &w) { return unicodeLength(w) >= 3; }))
+            pgIndexable = false;
         if (terms.isEmpty())
             indexable = false;
         else
@@ -199,6 +293,8 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
              << QStringLiteral("(%1(Products.Article) like :SearchArticle%2)").arg(lower, esc);
     add(QStringLiteral("SearchStart"), db::likeStarts(text));
     add(QStringLiteral("SearchArticle"), db::likeContains(lowered));
+    for (qsizetype i = branches.size() - 3; i < branches.size(); ++i)
+        pgPieces << fromProducts(branches[i]);
 
     // 5. plain digits are also a scale code ("012" is not); a number beyond
     // the column's range is none (PostgreSQL would refuse the whole query)
@@ -208,6 +304,7 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
         number <= std::numeric_limits<qint32>::max()) {
         branches << QStringLiteral("(Products.WeightCod = :SearchWeightCod)");
         add(QStringLiteral("SearchWeightCod"), number);
+        pgPieces << fromProducts(branches.back());
     }
 
     // 6. any barcode or alcohol code of the product contains the text
@@ -219,6 +316,10 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
                                    "Products.Cod and ProductsAlcCodes.AlcCode like :SearchCode%1)")
                         .arg(esc);
         add(QStringLiteral("SearchCode"), db::likeContains(text));
+        pgPieces << QStringLiteral("select Barcodes.ProductCod from Barcodes where Barcodes.Cod like :SearchCode%1").arg(esc)
+                 << QStringLiteral("select ProductsAlcCodes.ProductCod from ProductsAlcCodes where "
+                                   "ProductsAlcCodes.AlcCode like :SearchCode%1")
+                        .arg(esc);
     }
 
     // Every other branch needs the whole text somewhere in the codes or the
@@ -241,6 +342,13 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
     }
 
     m_sql = u'(' + branches.join(QStringLiteral(" or ")) + u')';
+    if (pgIndexable) {
+        // The union only narrows; the whole condition still decides, so the
+        // rows and their order are those of the scan.
+        m_sql = QStringLiteral("Products.Cod in (") + pgPieces.join(QStringLiteral(" union all ")) +
+                QStringLiteral(") and ") + m_sql;
+        m_usesPgIndex = true;
+    }
     if (indexable) {
         m_usesIndex = true;
         m_nameTerms = indexed.front();

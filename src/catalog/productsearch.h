@@ -20,6 +20,10 @@ class Query;
 // as one letter pair of the name (its column Pairs). The index only ever
 // admits a superset: the LIKE tests decide. When it leaves many goods the catalogue
 // walks the name index instead and only tests each row against it.
+// On PostgreSQL the trigram indexes of pg_trgm (GIN on each tested text)
+// serve the LIKE tests themselves: each test becomes the codes it finds by
+// its index, their union narrows the goods, and the whole condition decides
+// as before. Without the extension the search scans, as it always did.
 class TProductSearch {
 public:
     // Typed text -> one parenthesised condition over Products and its
@@ -38,17 +42,23 @@ public:
     const std::vector<std::pair<QString, db::Value>> &params() const { return m_params; }
     // The index narrowed the rows (false: a scan, for texts too short).
     bool usesIndex() const { return m_usesIndex; }
+    // PostgreSQL: the trigram indexes narrowed the rows.
+    bool usesPgIndex() const { return m_usesPgIndex; }
 
     // SQLite: creates or repairs the index and its triggers (filled from the
-    // goods when new). Raises when FTS5 is missing.
+    // goods when new). Raises when FTS5 is missing. PostgreSQL: installs
+    // pg_trgm where the user may and creates the trigram indexes; where it
+    // may not, logs why and the search scans.
     static void CreateIndex(db::Connection &connection);
     static bool IndexExists(db::Connection &connection);
 
 private:
+    static bool createPgIndexes(db::Connection &connection);
     void add(const QString &name, const db::Value &value) { m_params.emplace_back(name, value); }
 
     QString m_sql;
     std::vector<std::pair<QString, db::Value>> m_params;
     bool m_usesIndex = false;
+    bool m_usesPgIndex = false;
     QString m_nameTerms;   // the index terms of the name words
 };

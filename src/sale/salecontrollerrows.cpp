@@ -4,6 +4,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/userrights.h"
 #include "core/datetimeutils.h"
+#include "core/db/openworkscope.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
@@ -267,6 +268,9 @@ void TSaleController::registerOpenBottle()
 bool TSaleController::storeCheck(TFR &FR)
 {
     try {
+        // A row of an open sale need not wait for the disk: it survives a
+        // crash of the program, and the print intent's full sync covers it.
+        db::OpenWorkScope openWork(m_kassa.KassaDatabase);
         if (FR.SaveCheck(false))
             return true;
         ShowInfoMessage(QStringLiteral("Ошибка добавления строки в чек"), true, true);
@@ -406,7 +410,12 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
     ShowOnTablo(shown->Name() + QStringLiteral("\r\n") + formatHash(shown->Price().toDouble(), 2, true)
                 + QStringLiteral("*") + formatHash(shown->Quantity(), 3, true) + QStringLiteral(" = ")
                 + shown->Summa().toString(2));
-    const bool discountChanged = FRList->RefreshDiscount();
+    bool discountChanged;
+    {
+        // It saves the receipt again: still open work.
+        db::OpenWorkScope openWork(m_kassa.KassaDatabase);
+        discountChanged = FRList->RefreshDiscount();
+    }
     if (!discountChanged && !merged && !alreadyIn && !(Options->UseFR2() && Options->SplitChecksInKassaForm()))
         m_ui.AddViewRow(shown);
     else

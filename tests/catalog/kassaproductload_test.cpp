@@ -1,5 +1,8 @@
 #include "catalog/productsearch.h"
 #include "catalogtestsupport.h"
+#include "core/db/query.h"
+#include "core/db/sqlcondition.h"
+#include "core/db/transaction.h"
 #include "kit/scriptedinteraction.h"
 
 #include <QSet>
@@ -177,6 +180,49 @@ TEST_P(ProductLoadTest, GroupInheritance)
     EXPECT_DOUBLE_EQ(p.MaxDiscountProc, 0);
     EXPECT_EQ(kassa->GetGroupName(chain[1]), "Группа 1");
     EXPECT_EQ(kassa->GetGroupName(0), "");
+}
+
+// The look-up by barcode reads the group with the product: the same card as
+// LoadProduct whether the group is a top one, has parents, is missing or is
+// the product itself.
+TEST_P(ProductLoadTest, FindByBarcodeInheritsAsLoadProduct)
+{
+    const int top = addGroup("Верхняя");
+    kassa->KassaDatabase.exec("update Products set RestrictDiscount = CAST(1 as BOOL), MarginProc = 4 where Cod = :Cod",
+                              {{"Cod", top}});
+    const int plain = addGroup("Простая");
+    kassa->KassaDatabase.exec("update Products set MaxDiscountProc = 15, SNO = 2, MarginProc = 3 where Cod = :Cod",
+                              {{"Cod", plain}});
+    const int child = addGroup("Вложенная", top);
+    kassa->KassaDatabase.exec("update Products set MaxDiscountProc = 30 where Cod = :Cod", {{"Cod", child}});
+    struct Case {
+        const char *barcode;
+        int group;
+    };
+    const Case cases[] = {{"4607000000011", plain}, {"4607000000028", child}, {"4607000000035", 0},
+                          {"4607000000042", 999999}};
+    for (const Case &c : cases) {
+        const int cod = addProduct(QStringLiteral("Товар ") + c.barcode, {c.barcode}, c.group);
+        if (c.group == 999999)   // a group that is gone
+            kassa->KassaDatabase.exec("update Products set GroupCod = 999999 where Cod = :Cod", {{"Cod", cod}});
+        TProduct byKey, byCode;
+        ASSERT_TRUE(kassa->LoadProduct(cod, byKey));
+        ASSERT_TRUE(kassa->FindByBarcode(c.barcode, byCode)) << c.barcode;
+        EXPECT_EQ(byCode.Cod, cod);
+        EXPECT_DOUBLE_EQ(byCode.MaxDiscountProc, byKey.MaxDiscountProc) << c.barcode;
+        EXPECT_DOUBLE_EQ(byCode.MarginProc, byKey.MarginProc) << c.barcode;
+        EXPECT_EQ(byCode.SNO, byKey.SNO) << c.barcode;
+        EXPECT_EQ(byCode.RestrictDiscount, byKey.RestrictDiscount) << c.barcode;
+        EXPECT_EQ(byCode.ShortName, byKey.ShortName);
+    }
+    TProduct p;
+    ASSERT_TRUE(kassa->FindByBarcode("4607000000011", p));
+    EXPECT_DOUBLE_EQ(p.MaxDiscountProc, 15);
+    EXPECT_EQ(p.SNO, 1);   // stored one up
+    ASSERT_TRUE(kassa->FindByBarcode("4607000000028", p));
+    EXPECT_DOUBLE_EQ(p.MaxDiscountProc, 30);
+    EXPECT_TRUE(p.RestrictDiscount);   // from the group's parent
+    EXPECT_DOUBLE_EQ(p.MarginProc, 4);
 }
 
 TEST_P(ProductLoadTest, SearchByNamesWordsAndCodes)
@@ -411,6 +457,90 @@ TEST_P(ProductSearchIndexTest, CatalogueKeepsThePlainOrder)
         for (const auto &[onlyGroups, groupCod] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, dairy}})
             EXPECT_EQ(rows(QString::fromUtf8(text), onlyGroups, groupCod), indexed[i++])
                 << text << ' ' << onlyGroups << ' ' << groupCod;
+}
+
+// On a generated catalogue the search over its index (FTS5 on SQLite, the
+// pg_trgm indexes on PostgreSQL, which the planner must use here) lists the
+// rows the plain conditions list, whole and in the same order, page by page.
+TEST_P(ProductLoadTest, IndexedSearchListsThePlainRowsOnAGeneratedCatalogue)
+{
+    ASSERT_TRUE(TProductSearch::IndexExists(kassa->KassaDatabase));
+    const QStringList kinds = {"Молоко", "Паста", "Сок", "Хлеб", "МОЛОЧНЫЙ коктейль", "Сыр", "Пиво"};
+    const QStringList brands = {"Луговое", "Заря", "Берёзка", "Полесье", "молочная река"};
+    const QStringList sizes = {"0,5 л", "1 л", "500 г", "50%", "3,2%"};
+    {
+        db::Transaction tx(kassa->KassaDatabase);
+        for (int i = 0; i < 700; ++i) {
+            TProduct p;
+            p.ShortName = kinds[i % kinds.size()] + ' ' + brands[(i / 7) % brands.size()] + ' ' + sizes[(i / 3) % sizes.size()];
+            p.ExtCod = QString::number(1000 + i);
+            p.Article = i % 9 == 0 ? QStringLiteral("Серия мол-%1").arg(i) : QString();
+            p.Deleted = i % 50 == 0;
+            p.AddBarcode(QStringLiteral("46070%1").arg(i * 37 % 100000, 7, 10, QChar('0')));
+            if (i % 4 == 0)
+                p.AddBarcode(QStringLiteral("2200%1").arg(i, 6, 10, QChar('0')));
+            const int cod = kassa->SaveProduct(p, false);
+            if (i % 25 == 0)
+                kassa->AddProductAlcCode(cod, QStringLiteral("ALC%1").arg(i, 6, 10, QChar('0')));
+        }
+        tx.commit();
+    }
+    if (isPostgres())
+        kassa->KassaDatabase.execScript("analyze; set enable_seqscan = off");
+
+    const char *const texts[] = {"молоко", "мол п", "МОЛ", "молоч", "мол-1", "паста заря", "1 л", "50%", "3,2%",
+                                 "460700", "00037", "22000", "alc0000", "ALC", "1234", "ё", "мо", "сыр берёз",
+                                 "нет такого", "_0", "хлеб 500 г"};
+    auto rows = [&](const QString &text, int pageRows, int offset) {
+        db::Query q = kassa->GetProductQuery(true, false, false, false, 0, false, 0, false, text, db::SqlCondition(),
+                                             Currency(), pageRows, offset);
+        QStringList out;
+        while (q.next())
+            out << q["Cod"].toString() + '|' + q["ShortName"].toString() + '|' + q["BarcodesList"].toString();
+        return out;
+    };
+    std::vector<QStringList> indexed;
+    for (const char *text : texts) {
+        const QString t = QString::fromUtf8(text);
+        if (isPostgres() && QStringList({"молоко", "мол п", "460700", "00037", "alc0000"}).contains(t))
+            EXPECT_TRUE(TProductSearch(t, true, db::Dialect::PostgreSQL, true).usesPgIndex()) << text;
+        indexed.push_back(rows(t, 20, 0));
+        indexed.push_back(rows(t, 20, 20));
+        indexed.push_back(rows(t, 0, 0));
+    }
+    EXPECT_EQ(indexed[0].size(), 20);   // "молоко": a full first page
+    EXPECT_GT(indexed[9 * 3 + 2].size(), 100);   // "460700": most goods
+    if (isPostgres()) {
+        // The planner reads the trigram indexes.
+        db::Query plan(kassa->KassaDatabase, "explain " + kassa->GetProductQuery(true, false, false, false, 0, false, 0,
+                                                                                  false, "молоко", db::SqlCondition(),
+                                                                                  Currency(), 20, 0).sql());
+        QString text;
+        TProductSearch s("молоко", true, db::Dialect::PostgreSQL, true);
+        s.bind(plan);
+        plan.bind("PageRows", 20).bind("PageOffset", 0);
+        while (plan.next())
+            text += plan[0].toString() + '\n';
+        EXPECT_TRUE(text.contains("indproductsshortnametrgm")) << text.toStdString();
+        kassa->KassaDatabase.execScript("reset enable_seqscan; drop index indProductsShortNameTrgm");
+    } else {
+        kassa->KassaDatabase.execScript("drop trigger ProductsSearchAI");
+    }
+    kassa->ConnectDB(false);
+    ASSERT_FALSE(TProductSearch::IndexExists(kassa->KassaDatabase));
+    std::size_t i = 0;
+    for (const char *text : texts) {
+        const QString t = QString::fromUtf8(text);
+        EXPECT_FALSE(TProductSearch(t, true, kassa->KassaDatabase.dialect(), false).usesPgIndex());
+        EXPECT_EQ(rows(t, 20, 0), indexed[i++]) << text << " first page";
+        EXPECT_EQ(rows(t, 20, 20), indexed[i++]) << text << " second page";
+        QStringList all = rows(t, 0, 0), before = indexed[i++];
+        if (isPostgres()) {   // without a page equal names have no order there
+            all.sort();
+            before.sort();
+        }
+        EXPECT_EQ(all, before) << text << " whole";
+    }
 }
 
 TEST_P(ProductLoadTest, CatalogueQueryOptions)

@@ -1,8 +1,10 @@
 #include "catalog/kassatables.h"
+#include "catalog/productsearch.h"
 #include "catalogtestsupport.h"
 #include "core/db/error.h"
 #include "core/log.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
 #include <QSet>
@@ -104,8 +106,10 @@ protected:
     }
     QSet<QString> indexes()
     {
+        // The goods search's own indexes are not the tables' (as ProductsSearch on SQLite).
         return names("select name from sqlite_master where type = 'index' and name like 'ind%'",
-                     "select indexname from pg_indexes where schemaname = 'public' and indexname like 'ind%'");
+                     "select indexname from pg_indexes where schemaname = 'public' and indexname like 'ind%' and "
+                     "indexname not like '%trgm'");
     }
     QSet<QString> columns(const QString &table)
     {
@@ -116,6 +120,36 @@ protected:
     std::unique_ptr<catalogtest::OptionsScope> settings;
     std::vector<LoggedError> errors;
 };
+
+// A user who may not install pg_trgm gets the tables, a clear line in the log
+// and a search that scans.
+TEST_P(KassaTablesTest, WithoutTheTrigramExtensionTheSearchScansAndTheLogSaysWhy)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "PostgreSQL only";
+    const QString role = QStringLiteral("mv_noext_%1").arg(QCoreApplication::applicationPid());
+    conn().execScript("create role " + role + " login; grant create on schema public to " + role);
+    db::ConnectionDef asRole = def();
+    asRole.user = role;
+    {
+        db::Connection c(asRole);
+        CreateKassaTables(c);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.front().tag, "ProductSearch");
+        EXPECT_TRUE(errors.front().message.contains("pg_trgm")) << errors.front().message.toStdString();
+        EXPECT_TRUE(errors.front().message.contains("CREATE EXTENSION pg_trgm")) << errors.front().message.toStdString();
+        EXPECT_FALSE(TProductSearch::IndexExists(c));
+        c.exec("insert into Products(Cod, ShortName) values(1, 'Молоко'), (2, 'Кефир')");
+        TProductSearch search("молоко", true, db::Dialect::PostgreSQL, TProductSearch::IndexExists(c));
+        EXPECT_FALSE(search.usesPgIndex());
+        db::Query q(c, "select Cod from Products where " + search.sql());
+        search.bind(q);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q[0].toInt(), 1);
+        EXPECT_FALSE(q.next());
+    }
+    conn().execScript("drop owned by " + role + "; drop role " + role);
+}
 
 TEST_P(KassaTablesTest, ScriptTwiceGivesEveryTableAndIndexOnce)
 {
@@ -131,6 +165,7 @@ TEST_P(KassaTablesTest, ScriptTwiceGivesEveryTableAndIndexOnce)
                 expectedIndexes.insert(QString::fromLatin1(c.indexName).toLower());
     }
     EXPECT_EQ(expectedTables.size(), 26);
+    EXPECT_TRUE(TProductSearch::IndexExists(conn()));
     EXPECT_EQ(tables(), expectedTables);
     EXPECT_EQ(indexes(), expectedIndexes);
     EXPECT_EQ(columns("Products").size(), int(ProductsTable().columnDefs().size()));

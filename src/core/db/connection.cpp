@@ -6,6 +6,8 @@
 #include "core/db/query.h"
 #include "core/db/sqliteengine.h"
 
+#include <exception>
+
 namespace db {
 
 Connection::Connection() = default;
@@ -39,6 +41,7 @@ void Connection::open(const ConnectionDef &def)
     else
         m_engine = std::make_shared<PgEngine>(def);
     m_alive = std::make_shared<int>(0);
+    m_durability = Durability::PowerCut;
 }
 
 void Connection::close()
@@ -104,6 +107,7 @@ void Connection::startTransaction()
     Engine &e = engine();
     if (m_depth == 0) {
         m_lost = false;
+        applyDurability();
         // IMMEDIATE takes the write lock at once, so a writer waits for
         // another one here instead of failing half-way.
         e.execScript(dialect() == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -137,6 +141,9 @@ void Connection::commit()
                 m_depth = 0;
             throw;
         }
+        m_depth = 0;
+        applyDurabilityAfterEnd();
+        return;
     } else {
         e.execScript(QStringLiteral("RELEASE SAVEPOINT mv_sp%1").arg(m_depth - 1));
     }
@@ -158,11 +165,35 @@ void Connection::rollback()
     if (m_depth == 1) {
         e.execScript(QStringLiteral("ROLLBACK"));
         m_depth = 0;
+        applyDurabilityAfterEnd();
         return;
     }
     const QString sp = QStringLiteral("mv_sp%1").arg(m_depth - 1);
     e.execScript(QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(sp));
     --m_depth;
+}
+
+void Connection::setDurability(Durability durability)
+{
+    m_durability = durability;
+    if (m_depth == 0 && m_engine)
+        applyDurability();
+}
+
+// The engine skips a level it already has.
+void Connection::applyDurability()
+{
+    engine().setDurability(m_durability);
+}
+
+// The transaction has ended well; a level that fails to change now is tried
+// again before the next one begins.
+void Connection::applyDurabilityAfterEnd()
+{
+    try {
+        applyDurability();
+    } catch (const std::exception &) {
+    }
 }
 
 qint64 Connection::lastInsertId()

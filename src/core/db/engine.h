@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/dialect.h"
+#include "core/db/durability.h"
 #include "core/db/statement.h"
 
 #include <QString>
@@ -20,6 +21,9 @@ public:
     virtual qint64 lastInsertId() = 0;
     // The engine's own view: a transaction is open (possibly failed).
     virtual bool inTransaction() = 0;
+    // For the commits from the next transaction on; called outside one.
+    // Engines whose commits are durable anyway ignore it.
+    virtual void setDurability(Durability) {}
 };
 
 } // namespace db

@@ -97,6 +97,7 @@ SqliteEngine::SqliteEngine(const ConnectionDef &def)
 
 void SqliteEngine::openImage(const ConnectionDef &def)
 {
+    m_image = true;
     auto fail = [&](const QString &msg, int rc) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -189,6 +190,16 @@ qint64 SqliteEngine::lastInsertId()
 bool SqliteEngine::inTransaction()
 {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void SqliteEngine::setDurability(Durability durability)
+{
+    // SQLite refuses to change the level inside a transaction.
+    if (durability == m_durability || m_readOnly || m_image || inTransaction())
+        return;
+    execScript(durability == Durability::PowerCut ? QStringLiteral("PRAGMA synchronous=FULL")
+                                                  : QStringLiteral("PRAGMA synchronous=NORMAL"));
+    m_durability = durability;
 }
 
 void SqliteEngine::backupTo(const QString &file)

@@ -18,6 +18,7 @@ public:
     void execScript(const QString &sql) override;
     qint64 lastInsertId() override;
     bool inTransaction() override;
+    void setDurability(Durability durability) override;
 
     // Online backup of the main database into a new file (replaced when it
     // exists); other connections may go on reading and writing meanwhile.
@@ -43,6 +44,8 @@ private:
     QString m_file;
     int m_busyTimeoutMs;
     bool m_readOnly = false;
+    bool m_image = false;
+    Durability m_durability = Durability::PowerCut;
 };
 
 } // namespace db

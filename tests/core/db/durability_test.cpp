@@ -1,0 +1,126 @@
+#include "core/db/connection.h"
+#include "core/db/openworkscope.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+#include "kit/crashtrial.h"
+#include "kit/dbfixture.h"
+#include "kit/printers.h"
+#include "kit/tempdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+int synchronous(db::Connection &conn)
+{
+    return db::Query(conn, "pragma synchronous").scalar().toInt();
+}
+
+// 2 is FULL, 1 NORMAL.
+TEST(Durability, OpenWorkCommitsWithoutTheFullSyncAndEverythingElseWithIt)
+{
+    kit::TempDir dir;
+    db::Connection conn(db::ConnectionDef::sqlite(dir.filePath("Kassa.db")));
+    conn.execScript("create table T(N integer)");
+    EXPECT_EQ(synchronous(conn), 2);
+    {
+        db::OpenWorkScope openWork(conn);
+        EXPECT_EQ(synchronous(conn), 1);
+        db::Transaction tx(conn);
+        conn.exec("insert into T values(1)");
+        {
+            db::OpenWorkScope nested(conn);   // inside a transaction: nothing changes
+            conn.exec("insert into T values(2)");
+        }
+        tx.commit();
+        EXPECT_EQ(synchronous(conn), 1);
+    }
+    EXPECT_EQ(synchronous(conn), 2);
+
+    {
+        // A scope begun inside a full-sync transaction leaves it full.
+        db::Transaction tx(conn);
+        db::OpenWorkScope openWork(conn);
+        conn.exec("insert into T values(3)");
+        tx.commit();
+        EXPECT_EQ(synchronous(conn), 2);
+    }
+
+    // Asked for inside a transaction, a level takes effect when it ends,
+    // committed or not.
+    for (const bool commit : {true, false}) {
+        conn.setDurability(db::Durability::PowerCut);
+        db::Transaction tx(conn);
+        conn.setDurability(db::Durability::ProgramCrash);
+        EXPECT_EQ(synchronous(conn), 2);
+        if (commit)
+            tx.commit();
+        else
+            tx.rollback();
+        EXPECT_EQ(synchronous(conn), 1) << commit;
+    }
+
+    conn.setOpenWorkDurability(db::Durability::PowerCut);   // pinned: the full sync everywhere
+    conn.setDurability(db::Durability::PowerCut);
+    {
+        db::OpenWorkScope openWork(conn);
+        EXPECT_EQ(synchronous(conn), 2);
+    }
+    // A reopened file starts with the full sync.
+    conn.setDurability(db::Durability::ProgramCrash);
+    conn.open(db::ConnectionDef::sqlite(dir.filePath("Kassa.db")));
+    EXPECT_EQ(synchronous(conn), 2);
+    EXPECT_EQ(db::Query(conn, "select count(*) from T").scalar().toInt(), 3);
+}
+
+class DurabilityTest : public kit::DBFixture {};
+
+// A child commits one row after another as open work and notes each finished
+// commit in a plain file, until it is killed: every noted row is stored.
+TEST_P(DurabilityTest, OpenWorkKeepsEveryCommitThroughAKill)
+{
+    conn().execScript("create table OpenRows(N integer not null primary key)");
+    const QString noted = folder() + "/committed";
+    const db::ConnectionDef def = this->def();
+    for (const useconds_t pause : {useconds_t(0), useconds_t(3000), useconds_t(20000)}) {
+        conn().exec("delete from OpenRows");
+        QFile::remove(noted);
+        const kit::CrashTrial run = kit::KillChildAfter(
+            [&](int ready) {
+                db::Connection c(def);
+                const int fd = open(noted.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                for (int n = 1;; ++n) {
+                    {
+                        db::OpenWorkScope openWork(c);
+                        db::Transaction tx(c);
+                        c.exec("insert into OpenRows(N) values(:N)", {{"N", n}});
+                        tx.commit();
+                    }
+                    const std::string text = std::to_string(n) + "\n";
+                    (void)!pwrite(fd, text.data(), text.size(), 0);
+                    if (n == 1) {
+                        const char b = 1;
+                        (void)!write(ready, &b, 1);
+                    }
+                }
+            },
+            pause);
+        ASSERT_TRUE(run.started);
+        ASSERT_TRUE(run.killed);
+        QFile f(noted);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const int last = QString::fromLatin1(f.readLine()).trimmed().toInt();
+        ASSERT_GE(last, 1);
+        const int stored = db::Query(conn(), "select count(*) from OpenRows").scalar().toInt();
+        EXPECT_GE(stored, last) << "pause " << pause;
+        EXPECT_EQ(db::Query(conn(), "select max(N) from OpenRows").scalar().toInt(), stored);
+    }
+}
+
+} // namespace
+
+MIRVALT_DB_TEST_SUITE(DurabilityTest);
