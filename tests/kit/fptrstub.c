@@ -605,3 +605,10 @@ int stub_open_handles(void)
 {
     return S.handles;
 }
+
+/* The script and journal go with the library: a test that unloads it leaves
+   nothing allocated behind. */
+__attribute__((destructor)) static void stub_unload(void)
+{
+    stub_reset();
+}

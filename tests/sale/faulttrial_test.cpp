@@ -421,7 +421,9 @@ TEST_P(EgaisFaultTrial, ALostAnswerIsRepostedAsTheSameDocumentAndCounted)
 {
     const unsigned seed = trialSeed();
     RecordProperty("seed", std::to_string(seed));
-    constexpr int Cheques = 40;
+    // MIRVALT_EGAIS_CHEQUES=500 for the long trial; the suite runs a short one.
+    const QByteArray count = qgetenv("MIRVALT_EGAIS_CHEQUES");
+    const int Cheques = count.isEmpty() ? 40 : count.toInt();
     const QString alc = egais.GetAPCodFromAM(am68(1));
     goods("Коньяк", EanA, "900.00", [&](TProduct &p) {
         p.SetProductType(ptAlcohol);

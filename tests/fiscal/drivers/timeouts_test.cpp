@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -91,7 +92,9 @@ TEST(ClientTimeOuts, EachDriverReturnsWithinItsTimeOutFromASilentPeer)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_LT(timed(c.call), TimeOutMs + MarginMs);
+        const qint64 ms = timed(c.call);
+        std::cout << c.name << ": " << ms << " ms with a time-out of " << TimeOutMs << " ms" << std::endl;
+        EXPECT_LT(ms, TimeOutMs + MarginMs);
     }
 }
 
@@ -102,7 +105,9 @@ TEST(ClientTimeOuts, TheLocalFiscalServiceGivesUpAHangingReplyWithinItsTimeOut)
     const int oldPort = TMercuryAutonomeFR::ServicePort;
     TMercuryAutonomeFR::ServicePort = silent.port();
     saveParams(frMerquryAutonome, QStringLiteral("127.0.0.1"));
-    EXPECT_LT(timed([] { CreateFR(1)->UpdateFRStatus(true); }), TimeOutMs + MarginMs);
+    const qint64 ms = timed([] { CreateFR(1)->UpdateFRStatus(true); });
+    std::cout << "local fiscal service, status: " << ms << " ms with a time-out of " << TimeOutMs << " ms" << std::endl;
+    EXPECT_LT(ms, TimeOutMs + MarginMs);
     TMercuryAutonomeFR::ServicePort = oldPort;
 }
 
