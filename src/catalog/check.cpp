@@ -40,6 +40,7 @@ void TCheck::Clear()
     FRPrinted = false;
     PrintIntent = false;
     Effects = 0;
+    EGAISState = egaisAnswered;
     CheckType = ctSale;
     SNO = -1;
     SetPaymentMode(4);
@@ -78,6 +79,7 @@ void TCheck::Assign(const TCheck &Source)
     Print = Source.Print;
     Status = Source.Status;
     Kassir = Source.Kassir;
+    EGAISState = Source.EGAISState;
     KassirINN = Source.KassirINN;
     CheckType = Source.CheckType;
     FRNumber = Source.FRNumber;

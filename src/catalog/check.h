@@ -100,6 +100,14 @@ public:
     // kept until its later effects (Effects, bits of the closing) are done.
     bool PrintIntent = false;
     int Effects = 0;
+    // The cheque's EGAIS answer: lost after the post (re-posted as the very
+    // same document), or lost and then accepted; both kept for the shop to
+    // reconcile, since the UTM may hold the cheque twice.
+    enum { egaisAnswered = 0, egaisAnswerLost = 1, egaisAcceptedAfterLoss = 2 };
+    int EGAISState = egaisAnswered;
+    bool EGAISAnswerLost() const { return EGAISState != egaisAnswered; }
+    // How the archive and the shift close name that state.
+    static QString EGAISAnswerLostText() { return QStringLiteral("ответ УТМ не получен"); }
     QString CorrectionText;
     QString RRN;
     QDateTime CorrectionDocDate;

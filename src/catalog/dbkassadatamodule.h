@@ -184,6 +184,9 @@ public:
     QString CreateZReportText(const TFRSerial &FRSerialNumber, int Smena, int PaperWidth);
     QString CreateCashierReportText(const TFRSerial &FRSerialNumber, int Smena, int PaperWidth);
     QString CreateProductReportText(const TFRSerial &FRSerialNumber, int Smena, int PaperWidth);
+    // Receipts of the shift whose EGAIS answer was lost (TCheck::EGAISState),
+    // whatever became of them: the UTM may hold them twice.
+    int CountEGAISAnswerLost(const TFRSerial &FRSerialNumber, int Smena);
 
     // ---- receipts (dbkassachecks.cpp)
     // Header, payments and (unless OnlyStatus) rows in one transaction under

@@ -265,3 +265,14 @@ QString TDBKassaDataModule::CreateProductReportText(const TFRSerial &FRSerialNum
     shiftTotals(r, nullptr, sum, discount);
     return r.text;
 }
+
+int TDBKassaDataModule::CountEGAISAnswerLost(const TFRSerial &FRSerialNumber, int Smena)
+{
+    db::Query q = shiftQuery(KassaDatabase,
+                             QStringLiteral("select count(*) from CheckData where CheckData.Smena = :Smena "
+                                            "and (CheckData.FRSerialNumber = :FRSerialNumber or :FRSerialNumber = '') "
+                                            "and (CheckData.FNSerialNumber = :FNSerialNumber or :FNSerialNumber = '') "
+                                            "and CheckData.EGAISState > 0"),
+                             FRSerialNumber, Smena);
+    return q.next() ? q[0].toInt() : 0;
+}

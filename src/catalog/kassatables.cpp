@@ -218,6 +218,7 @@ const db::Table<TCheck> checkDataTable("CheckData", {
     C<TCheck>("ID", UpperText, &TCheck::ID).since(21),
     C<TCheck>("PrintIntent", Bool, &TCheck::PrintIntent).since(27).index("indCheckDataPrintIntent"),
     C<TCheck>("Effects", Integer, &TCheck::Effects).since(27),
+    C<TCheck>("EGAISState", Integer, &TCheck::EGAISState).since(28),
 });
 
 const db::TableDef smenaTable("Smena", {

@@ -13,6 +13,9 @@
 #include "egais/utm.h"
 
 #include <QScopeGuard>
+#include <QSet>
+
+#include <mutex>
 
 TEGAIS *KASSAEGAIS = nullptr;
 TEGAIS *LocalEGAIS = nullptr;
@@ -35,6 +38,23 @@ QString TrimControls(const QString &text)
     while (e > b && text[e - 1].unicode() <= 0x20)
         --e;
     return text.mid(b, e - b);
+}
+
+// A DELETE the UTM answered with an error: the document stays there and is
+// tried again in the next cycle. Logged once per document, not every cycle.
+// The facade lives one cycle, so the memory is the process's, by address.
+void LogFailedDelete(const QString &url, const QString &adres, int status)
+{
+    static std::mutex lock;
+    static QSet<QString> logged;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        if (logged.contains(url))
+            return;
+        logged.insert(url);
+    }
+    Log().Error(QStringLiteral("УТМ не удалил документ %1 (ответ %2), удаление будет повторено").arg(adres).arg(status),
+                QStringLiteral("DeleteDocsFromUTM"));
 }
 
 } // namespace
@@ -200,7 +220,10 @@ void TEGAIS::DeleteDoc(TEGAISDOC &aDoc)
     TInternetDataModule http;
     http.SetTotalTimeoutMs(fUTM->RequestTimeoutMs());
     try {
-        http.Delete(fUTM->Adres() + QLatin1Char('/') + aDoc.Adres);
+        const QString url = fUTM->Adres() + QLatin1Char('/') + aDoc.Adres;
+        http.Delete(url);
+        if (http.LastStatus() >= 300)
+            LogFailedDelete(url, aDoc.Adres, http.LastStatus());
     } catch (...) {
     }
 }
@@ -209,8 +232,12 @@ void TEGAIS::DeleteDocsFromUTM(const TEGAISDOCList &aDocList)
 {
     TInternetDataModule http;
     http.SetTotalTimeoutMs(fUTM->RequestTimeoutMs());
-    for (const auto &doc : aDocList)
-        http.Delete(fUTM->Adres() + QLatin1Char('/') + doc->Adres);
+    for (const auto &doc : aDocList) {
+        const QString url = fUTM->Adres() + QLatin1Char('/') + doc->Adres;
+        http.Delete(url);
+        if (http.LastStatus() >= 300)
+            LogFailedDelete(url, doc->Adres, http.LastStatus());
+    }
 }
 
 bool TEGAIS::LoadDocs(TEGAISDOCList &aDocList, int DocTypeCod, int StatusCod)

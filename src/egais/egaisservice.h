@@ -13,7 +13,10 @@ class QDateTime;
 
 // Posts a receipt with marked alcohol to EGAIS through the facade and keeps
 // request, reply, link and signature in it. True when there is nothing to send
-// or both link and signature came; never raises (errors are logged).
+// or both link and signature came; never raises (errors are logged). An answer
+// lost after the post (late past the post time-out, cut, unreadable, neither
+// link nor error) marks the receipt's EGAISState, and the next call posts the
+// stored document unchanged.
 bool SendCheckToEGAIS(TEGAIS &aEGAIS, TCheck &aCheck, bool UnSend, const QDateTime &aDate);
 
 struct TFRSerial;

@@ -35,29 +35,64 @@ bool SendCheckToEGAIS(TEGAIS &aEGAIS, TCheck &aCheck, bool UnSend, const QDateTi
             return true;
         TKassaXMLDataModule xml;
         aCheck.FSRARID = aEGAIS.UTM().fFSRARID;
-        QString path;
-        if (Options->EGAISChequeNewFormat()) {
-            aCheck.XML = xml.CreateNewCheck(aCheck, UnSend, aDate);
-            path = QStringLiteral("/xml?type=ChequeV3");
-        } else {
-            aCheck.XML = xml.CreateCheck(aCheck, UnSend, aDate);
-            path = QStringLiteral("/xml");
-        }
-        Log().Info(QStringLiteral("Отправка чека в ЕГАИС: ") + aCheck.XML, tag);
+        const bool newFormat = Options->EGAISChequeNewFormat();
+        const QString path = newFormat ? QStringLiteral("/xml?type=ChequeV3") : QStringLiteral("/xml");
+        // After a lost answer the UTM may hold the cheque: the re-post is the
+        // very same document, never one built anew.
+        const bool repost = aCheck.EGAISState == TCheck::egaisAnswerLost && !aCheck.XML.isEmpty();
+        if (!repost)
+            aCheck.XML = newFormat ? xml.CreateNewCheck(aCheck, UnSend, aDate) : xml.CreateCheck(aCheck, UnSend, aDate);
+        Log().Info((repost ? QStringLiteral("Повторная отправка чека в ЕГАИС: ") : QStringLiteral("Отправка чека в ЕГАИС: "))
+                       + aCheck.XML,
+                   tag);
         QString reply;
-        bool result = aEGAIS.SendXMLData(path, aCheck.XML, reply);
+        bool result = false;
+        bool lost = false;
+        try {
+            result = aEGAIS.SendXMLData(path, aCheck.XML, reply);
+        } catch (const TNetError &) {
+            lost = aEGAIS.UTM().LastPostAnswerLost();
+            if (!lost)
+                throw;
+        } catch (const std::exception &e) {
+            // Taken, but the answer cannot be read: the cheque may be held.
+            Log().Error(QString::fromUtf8(e.what()), tag);
+            lost = true;
+        }
         Log().Info(QStringLiteral("Получили ответ ЕГАИС: ") + reply, tag);
         aCheck.Response = reply;
-        if (result) {
+        if (result && !lost) {
             QString url, sign;
             if (!aCheck.Response.isEmpty())
                 TKassaXMLDataModule::GetCheckResult(aCheck.Response, url, sign);
             aCheck.url = XmlUnescape(url);
             aCheck.sign = sign;
             result = !aCheck.url.isEmpty() && !aCheck.sign.isEmpty();
+            if (!result) {
+                // Only a stated error is a refusal; an answer without the
+                // link and without an error says nothing of the cheque.
+                QString error;
+                bool refused = false;
+                try {
+                    refused = TKassaXMLDataModule::ParseResporseError(aCheck.Response, error);
+                } catch (const std::exception &) {
+                }
+                lost = !refused;
+            }
             // A refused cheque stays unsent, so it is offered again.
-            if (result)
+            if (result) {
                 aCheck.SendedEGAIS = !(UnSend && aCheck.CheckType == ctSale);
+                if (aCheck.EGAISState == TCheck::egaisAnswerLost)
+                    aCheck.EGAISState = TCheck::egaisAcceptedAfterLoss;
+            }
+        }
+        if (lost) {
+            aCheck.EGAISState = TCheck::egaisAnswerLost;
+            aEGAIS.LastErrorMessage = TCheck::EGAISAnswerLostText();
+            Log().Error(TCheck::EGAISAnswerLostText() + QStringLiteral(": чек ") + QString::number(aCheck.DocNumber)
+                            + QStringLiteral(", смена ") + QString::number(aCheck.Smena),
+                        tag);
+            return false;
         }
         return result;
     } catch (const std::exception &e) {

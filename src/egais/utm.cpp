@@ -43,14 +43,19 @@ QString TUTM::Adres() const
 {
     QString result = Demo ? QString::fromLatin1(DemoAdres)
                           : (port != 0 ? host + QLatin1Char(':') + QString::number(port) : host);
-    if (!result.contains(QStringLiteral("http://")))
+    // A host given with its scheme keeps it (an https UTM stays https).
+    if (!result.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !result.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         result.prepend(QStringLiteral("http://"));
     return result;
 }
 
 bool TUTM::SendData(const QString &aLink, const QString &aData, QString &aResultStr)
 {
+    InternetDataModule->SetTotalTimeoutMs(m_postTimeoutMs);
     const bool ok = InternetDataModule->Post(Adres() + aLink, aData, aResultStr);
+    InternetDataModule->SetTotalTimeoutMs(m_requestTimeoutMs);
+    m_postAnswerLost = !ok && InternetDataModule->LastTransportFailed() && InternetDataModule->LastRequestSent();
     if (!ok && InternetDataModule->LastTransportFailed())
         throw TNetError(InternetDataModule->LastError());
     return ok;
@@ -133,7 +138,7 @@ bool TUTM::isUTMConnected()
     if (Demo || Ofline)
         return false;
     QString h = host;
-    h.remove(QStringLiteral("http://"));
+    h.remove(QRegularExpression(QStringLiteral("^https?://"), QRegularExpression::CaseInsensitiveOption));
     return InternetDataModule->CheckConnection(h, port);
 }
 

@@ -21,8 +21,11 @@ public:
     QString DocListAdres() const { return Adres() + QStringLiteral("/opt/out"); }
 
     // True for a status under 300; aResultStr gets the body, or the transport
-    // error text, in which case TNetError is raised.
+    // error text, in which case TNetError is raised. Waits PostTimeoutMs.
     bool SendData(const QString &aLink, const QString &aData, QString &aResultStr);
+    // The last post reached the UTM but its answer did not come whole (late
+    // past the post time-out, cut, dropped): the UTM may hold the document.
+    bool LastPostAnswerLost() const { return m_postAnswerLost; }
     QString GetFSRARID();
     bool UpdateFSRARID();
     void UpdateUTMInfo();
@@ -47,6 +50,12 @@ public:
     void SetRequestTimeoutMs(int ms);
     int RequestTimeoutMs() const { return m_requestTimeoutMs; }
     static constexpr int DefaultRequestTimeoutMs = 30000;
+    // A post's answer waits longer than a status read: the UTM signs the
+    // document with its hardware key before it answers, and a slow answer
+    // inside this is a good answer, not a lost one.
+    void SetPostTimeoutMs(int ms) { m_postTimeoutMs = ms; }
+    int PostTimeoutMs() const { return m_postTimeoutMs; }
+    static constexpr int DefaultPostTimeoutMs = 120000;
     static constexpr const char *DemoAdres = "http://utm-demo.local:8080";
 
     QString fFSRARID;
@@ -65,6 +74,8 @@ public:
 private:
     static bool periodActual(const QString &period);
     int m_requestTimeoutMs = DefaultRequestTimeoutMs;
+    int m_postTimeoutMs = DefaultPostTimeoutMs;
+    bool m_postAnswerLost = false;
 };
 
 // Milliseconds since 1970 UTC as local wall time to the second; 0 date for a

@@ -24,6 +24,11 @@ TFoodScaner::TFoodScaner() : HTTP(std::make_unique<TRestDataModule>()) {}
 
 TFoodScaner::~TFoodScaner() = default;
 
+void TFoodScaner::SetTimeoutMs(int ms)
+{
+    HTTP->SetTimeout(ms);
+}
+
 bool TFoodScaner::ReadPrediction(const QByteArray &aBody, std::vector<std::pair<QString, double>> &aItems)
 {
     const json reply = json::parse(aBody.constData(), aBody.constData() + aBody.size(), nullptr, false);

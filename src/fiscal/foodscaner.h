@@ -27,6 +27,8 @@ public:
     // picture could not be had. A failed recognition is true with nothing.
     bool Scan(TProductList &List);
     QString LastError() const { return fLastError; }
+    // The caller's limit on each request (connect and whole answer).
+    void SetTimeoutMs(int ms);
 
     // Highest score first; equal scores keep their order.
     static void SortByScore(TProductList &List);

@@ -279,6 +279,8 @@ private:
     void addFromCatalogue(bool hot, int pluList);
     // ---- service panel, reports and shift (salecontrollershift.cpp)
     void storeSessionRecord(TFR &FR, TCheckType Type, int Smena);
+    // The shift close's EGAIS report of cheques whose UTM answer was lost.
+    void reportEGAISAnswerLost(const TFRSerial &serial, int smena);
     void closeOnRegister(TFR &FR, int Smena);
     void printReportText(TFR &FR, const QString &Text, bool OwnPrinter);
     bool cashRight(bool Income) const;

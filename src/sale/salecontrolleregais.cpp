@@ -71,7 +71,15 @@ bool TSaleController::SendCheckEGAIS(TCheck &Check, bool AsReturn)
             if (ok)
                 break;
             QString error;
-            if (!Check.GetResponseError(error))
+            // A lost answer keeps what came of it, which need not be XML.
+            bool stated = false;
+            if (Check.EGAISState != TCheck::egaisAnswerLost) {
+                try {
+                    stated = Check.GetResponseError(error);
+                } catch (const std::exception &) {
+                }
+            }
+            if (!stated)
                 error = m_egais->LastErrorMessage;
             question = QStringLiteral("Ошибка отправки данных в ЕГАИС. Ошибка УТМ:\r\n") + error
                        + QStringLiteral("\r\nПовторить попытку отправки?");

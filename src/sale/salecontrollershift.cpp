@@ -160,6 +160,26 @@ void TSaleController::closeOnRegister(TFR &FR, int Smena)
         m_ui.ShowMessageDialog(shown);
 }
 
+void TSaleController::reportEGAISAnswerLost(const TFRSerial &serial, int smena)
+{
+    int lost = 0;
+    try {
+        lost = m_kassa.CountEGAISAnswerLost(serial, smena);
+    } catch (const std::exception &e) {
+        Log().Error(errorText(e), QStringLiteral("EGAIS"));
+        return;
+    }
+    if (lost == 0)
+        return;
+    const QString text = QStringLiteral("ЕГАИС: чеков смены №%1, по которым %2: %3.\r\n"
+                                        "Сверьте их с данными ЕГАИС: УТМ мог принять их дважды")
+                             .arg(smena)
+                             .arg(TCheck::EGAISAnswerLostText())
+                             .arg(lost);
+    Log().Info(text, QStringLiteral("EGAIS"));
+    m_ui.ShowMessageDialog(text);
+}
+
 void TSaleController::CloseSmena(int Index, bool StartSale)
 {
     if (!FRList || Index < 0 || Index >= FRList->Count())
@@ -193,6 +213,8 @@ void TSaleController::CloseSmena(int Index, bool StartSale)
             m_ui.ShowMessageDialog(QStringLiteral("Ошибка отправки акта списания: \r\n") + reason
                                    + QStringLiteral("\r\nВы можете повторить отправку из архива чеков"));
     }
+    if (Options->UseEGAIS())
+        reportEGAISAnswerLost(serial, smena);
 
     if (Options->UseExchange()) {
         QStringList failures;

@@ -2,6 +2,7 @@
 
 #include "core/datetimeutils.h"
 #include "fiscal/drivers/atollibraryv10.h"
+#include "fiscal/drivers/libfptr10.h"
 
 using atoltest::AtolTest;
 using atoltest::ExpectInOrder;
@@ -79,6 +80,41 @@ TEST(AtolLoad, TextsDatesAndBytesCrossTheBoundary)
     EXPECT_EQ(lib.GetParamDateTime(h, 65590), QDateTime(QDate(2025, 1, 31), QTime(23, 59, 58)));
     ExpectInOrder(stub.journal(), {"create", "65536= ", "65631=Сыр \U0001F9C0", "1178=2024-02-29 13:45:59",
                                    "1162=#01AB", "np 1084=#02", "setting Model=500"});
+    lib.DestroyHandle(h);
+}
+
+// The stand-in answers as the real driver does: a receipt state it refuses
+// to break, no negative error codes, nothing scripted read after a failed
+// call, and 32-bit unsigned values whole.
+TEST(AtolLoad, TheStandInRefusesWhatTheDriverRefuses)
+{
+    kit::SettingsScope settings;
+    kit::AtolStub stub;
+    TAtollLibraryV10 lib;
+    lib.LibraryName = stub.libraryPath();
+    lib.LoadAtollLibrary();
+    libfptr_handle h = nullptr;
+    ASSERT_EQ(lib.CreateHandle(h), 0);
+
+    EXPECT_NE(lib.CloseReceipt(h), 0);   // none open
+    EXPECT_GT(lib.ErrorCode(h), 0);
+    EXPECT_EQ(lib.OpenReceipt(h), 0);
+    EXPECT_NE(lib.OpenReceipt(h), 0);    // one is open already
+    EXPECT_GT(lib.ErrorCode(h), 0);
+    EXPECT_TRUE(stub.receiptOpen());
+    EXPECT_EQ(lib.CloseReceipt(h), 0);
+    EXPECT_EQ(stub.receiptsClosed(), 1);
+
+    stub.answer("*", fptr::ShiftNumber, QStringLiteral("4294967295"));
+    EXPECT_EQ(lib.QueryData(h), 0);
+    EXPECT_EQ(lib.GetParamInt(h, fptr::ShiftNumber), 4294967295u);
+    stub.fail("query_data", -3, QStringLiteral("Нет связи"));
+    EXPECT_NE(lib.QueryData(h), 0);
+    EXPECT_EQ(lib.ErrorCode(h), 3);
+    EXPECT_EQ(lib.GetParamInt(h, fptr::ShiftNumber), 0u);
+    EXPECT_FALSE(lib.GetParamBool(h, fptr::DocumentClosed));
+    EXPECT_EQ(lib.QueryData(h), 0);
+    EXPECT_EQ(lib.GetParamInt(h, fptr::ShiftNumber), 4294967295u);
     lib.DestroyHandle(h);
 }
 

@@ -347,8 +347,11 @@ TEST_F(AtolCheckTest, RetryAfterALostLinkAtTheCloseRegistersOnce)
         EXPECT_FALSE(check.FRPrinted);
         EXPECT_TRUE(check.ID.startsWith(TAtolDLLFR::UnconfirmedMark()));
         ASSERT_EQ(store.saved.size(), 1u);   // the mark is stored with the check
-        // The sale screen reads the status before it asks to retry.
+        // The sale screen reads the status and takes its number before it
+        // asks to retry.
+        const qint64 numberOfTheAttempt = check.DocNumber;
         fr->UpdateFRStatus(true);
+        check.DocNumber = fr->Status.CheckNumber;
         stub.clearJournal();
         EXPECT_TRUE(fr->PrintCheck(check));
         EXPECT_EQ(stub.receiptsClosed(), 1);
@@ -356,6 +359,8 @@ TEST_F(AtolCheckTest, RetryAfterALostLinkAtTheCloseRegistersOnce)
         EXPECT_TRUE(check.FRPrinted);
         EXPECT_TRUE(check.ID.isEmpty());
         EXPECT_EQ(store.saved.size(), 2u);
+        if (c.closedBeforeTheLinkWent)
+            EXPECT_EQ(check.DocNumber, numberOfTheAttempt);
     }
 }
 

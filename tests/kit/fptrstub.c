@@ -1,7 +1,10 @@
 /* A stand-in of the ATOL driver library for the tests: every entry point the
    binding resolves, under its name. It journals each call and each parameter
    in order, answers from a script set through the stub_ functions, and keeps
-   a small receipt state (open, closed, counter). Built three times: full,
+   a small receipt state (open, closed, counter). Like the real driver, it
+   refuses a second receipt while one is open and a close with none open,
+   its error codes are never negative, and after a failed call its getters
+   answer nothing scripted (zero, false, empty). Built three times: full,
    without the optional marking entry points (FPTR_STUB_NO_MARKING) and
    without libfptr_continue_print (FPTR_STUB_NO_CONTINUE_PRINT). */
 
@@ -58,7 +61,11 @@ static struct {
     unsigned char tlv[4096];
     int tlvLen;
     char context[64];
+    int lastFailed; /* the last call failed: getters read nothing */
 } S;
+
+/* Refusals of the receipt state, as the real driver gives them. */
+enum { ERR_NO_HANDLE = 1, ERR_RECEIPT_OPEN = 68, ERR_NO_RECEIPT = 69 };
 
 /* ---- small helpers */
 
@@ -253,8 +260,9 @@ static int stub_call(libfptr_handle handle, const char *name)
         return S.errCode;
     journal("%s", name);
     if (!handle) {
-        setError(-1, "нет дескриптора");
+        setError(ERR_NO_HANDLE, "нет дескриптора");
         clearPending();
+        S.lastFailed = 1;
         return -1;
     }
     if (strcmp(name, "query_data") == 0 || strcmp(name, "fn_query_data") == 0) {
@@ -270,15 +278,29 @@ static int stub_call(libfptr_handle handle, const char *name)
                 --f->times;
             if (f->effect)
                 effect(name);
-            setError(f->code, f->description);
+            setError(f->code < 0 ? -f->code : f->code, f->description);
             clearPending();
+            S.lastFailed = 1;
             return -1;
         }
+    }
+    if (strcmp(name, "open_receipt") == 0 && S.receiptOpen) {
+        setError(ERR_RECEIPT_OPEN, "Операция невозможна: чек уже открыт");
+        clearPending();
+        S.lastFailed = 1;
+        return -1;
+    }
+    if (strcmp(name, "close_receipt") == 0 && !S.receiptOpen) {
+        setError(ERR_NO_RECEIPT, "Операция невозможна: чек не открыт");
+        clearPending();
+        S.lastFailed = 1;
+        return -1;
     }
     effect(name);
     advance(S.context);
     setError(0, "Ошибок нет");
     clearPending();
+    S.lastFailed = 0;
     return 0;
 }
 
@@ -373,6 +395,8 @@ static int dynamicInt(int id, int *out)
 int libfptr_get_param_bool(libfptr_handle handle, int param)
 {
     int v;
+    if (S.lastFailed)
+        return 0;
     if (dynamicInt(param, &v))
         return v != 0;
     const char *a = answer(param);
@@ -381,32 +405,37 @@ int libfptr_get_param_bool(libfptr_handle handle, int param)
     return strcmp(a, "true") == 0 || atoi(a) != 0;
 }
 
-int libfptr_get_param_int(libfptr_handle handle, int param)
+unsigned int libfptr_get_param_int(libfptr_handle handle, int param)
 {
     int v;
+    if (S.lastFailed)
+        return 0;
     if (dynamicInt(param, &v))
-        return v;
+        return (unsigned int)v;
     const char *a = answer(param);
     if (!a)
         return (param == 65592 || param == 65599) ? 1 : 0;
-    return atoi(a);
+    /* A 32-bit unsigned value reads back whole. */
+    return (unsigned int)strtoull(a, NULL, 10);
 }
 
 double libfptr_get_param_double(libfptr_handle handle, int param)
 {
+    if (S.lastFailed)
+        return 0.0;
     const char *a = answer(param);
     return a ? strtod(a, NULL) : 0.0;
 }
 
 int libfptr_get_param_str(libfptr_handle handle, int param, wchar_t *value, int size)
 {
-    return fromUtf8(answer(param), value, size);
+    return fromUtf8(S.lastFailed ? NULL : answer(param), value, size);
 }
 
 void libfptr_get_param_datetime(libfptr_handle handle, int param, int *year, int *month, int *day, int *hour,
                                 int *minute, int *second)
 {
-    const char *a = answer(param);
+    const char *a = S.lastFailed ? NULL : answer(param);
     *year = *month = *day = *hour = *minute = *second = 0;
     if (a)
         sscanf(a, "%d-%d-%d %d:%d:%d", year, month, day, hour, minute, second);
@@ -414,6 +443,8 @@ void libfptr_get_param_datetime(libfptr_handle handle, int param, int *year, int
 
 int libfptr_get_param_bytearray(libfptr_handle handle, int param, unsigned char *value, int size)
 {
+    if (S.lastFailed)
+        return 0;
     if (param == 65624 && strcmp(S.context, "util_form_tlv") == 0) {
         memcpy(value, S.tlv, (size_t)(S.tlvLen < size ? S.tlvLen : size));
         return S.tlvLen;
@@ -557,7 +588,7 @@ void stub_fail(const char *call, int code, const char *description, int times, i
 
 void stub_set_error(int code, const char *description)
 {
-    setError(code, description);
+    setError(code < 0 ? -code : code, description);
 }
 
 int stub_receipts_closed(void)
@@ -573,4 +604,11 @@ int stub_receipt_open(void)
 int stub_open_handles(void)
 {
     return S.handles;
+}
+
+/* The script and journal go with the library: a test that unloads it leaves
+   nothing allocated behind. */
+__attribute__((destructor)) static void stub_unload(void)
+{
+    stub_reset();
 }

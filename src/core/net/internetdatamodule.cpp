@@ -47,6 +47,7 @@ void TInternetDataModule::prepare(const QString &address)
     m_lastStatus = 0;
     m_lastError.clear();
     m_transportFailed = false;
+    m_requestSent = false;
     CURL *curl = m_curl->get();
     const QByteArray url = address.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -71,6 +72,9 @@ bool TInternetDataModule::perform(const QString &address, QByteArray &body)
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     m_lastStatus = int(status);
+    long requestBytes = 0;
+    curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestBytes);
+    m_requestSent = requestBytes > 0;
     if (code != CURLE_OK) {
         m_lastError = m_curl->errorText(code) + QStringLiteral(": ") + address;
         m_transportFailed = true;

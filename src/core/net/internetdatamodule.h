@@ -45,6 +45,9 @@ public:
     // The last request ended without a whole answer (no connection, time-out,
     // a reply cut off).
     bool LastTransportFailed() const { return m_transportFailed; }
+    // The last request went out to the peer (it may have acted on it), as
+    // against a connection that never came.
+    bool LastRequestSent() const { return m_requestSent; }
 
     static constexpr int ConnectTimeoutMs = 30000;
     static constexpr int CheckConnectionTimeoutMs = 3000;
@@ -62,4 +65,5 @@ private:
     QString m_lastError;
     int m_totalTimeoutMs = 0;
     bool m_transportFailed = false;
+    bool m_requestSent = false;
 };

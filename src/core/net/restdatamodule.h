@@ -79,6 +79,16 @@ public:
     using TProgressHandler = std::function<void(qint64 received, qint64 total)>;
     void SetProgressHandler(TProgressHandler handler) { m_progress = std::move(handler); }
 
+    // The caller's limits: connecting, and the whole request (0 keeps the
+    // defaults below: 30 s to connect, only the stall rule for the rest).
+    void SetTimeouts(int connectMs, int totalMs)
+    {
+        m_connectTimeoutMs = connectMs;
+        m_totalTimeoutMs = totalMs;
+    }
+    // Both limits from one time-out, as the drivers give it.
+    void SetTimeout(int ms) { SetTimeouts(ms, ms); }
+
     // Response.
     int StatusCode() const { return m_status; }
     QString StatusText() const { return m_statusText; }
@@ -109,6 +119,8 @@ private:
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
 
     TProgressHandler m_progress;
+    int m_connectTimeoutMs = 0;
+    int m_totalTimeoutMs = 0;
 
     std::unique_ptr<TCurlHandle> m_curl;
 

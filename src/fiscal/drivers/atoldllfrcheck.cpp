@@ -77,9 +77,15 @@ bool TAtolDLLFR::resolveUnconfirmed(TCheck &aCheck)
     if (Status.SessionNumber != aCheck.Smena)
         throw std::runtime_error("Не удалось подтвердить регистрацию чека: на ККТ открыта другая смена. "
                                  "Проверьте последний чек на ККТ");
+    // The number the receipt had before the attempt is kept in the mark: the
+    // sale screen rewrites DocNumber from the status before it retries.
+    bool marked = false;
+    const qint64 before = aCheck.ID.mid(UnconfirmedMark().size()).toLongLong(&marked);
     aCheck.ID.clear();
-    if (!closed || Status.CheckNumber <= aCheck.DocNumber)
+    if (!closed || Status.CheckNumber <= (marked ? before : aCheck.DocNumber))
         return false;
+    if (marked)
+        aCheck.DocNumber = before;
     aCheck.FRPrinted = true;
     aCheck.DocDate = DateTimeUtils::Now();
     SaveCheck(true, &aCheck);

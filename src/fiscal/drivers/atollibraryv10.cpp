@@ -111,7 +111,7 @@ bool TAtollLibraryV10::GetParamBool(libfptr_handle handle, int param)
     return fn<decltype(&libfptr_get_param_bool)>(e_get_param_bool)(handle, param) != 0;
 }
 
-int TAtollLibraryV10::GetParamInt(libfptr_handle handle, int param)
+unsigned int TAtollLibraryV10::GetParamInt(libfptr_handle handle, int param)
 {
     return fn<decltype(&libfptr_get_param_int)>(e_get_param_int)(handle, param);
 }

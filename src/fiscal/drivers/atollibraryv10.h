@@ -56,7 +56,7 @@ public:
 #undef MV_FPTR_METHOD
 
     bool GetParamBool(libfptr_handle handle, int param);
-    int GetParamInt(libfptr_handle handle, int param);
+    unsigned int GetParamInt(libfptr_handle handle, int param);
     double GetParamDouble(libfptr_handle handle, int param);
     QString GetParamStr(libfptr_handle handle, int param);
     QDateTime GetParamDateTime(libfptr_handle handle, int param);

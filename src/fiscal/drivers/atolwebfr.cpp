@@ -25,6 +25,7 @@ namespace {
 
 const QString Tag = QStringLiteral("TAtolWebFR");
 const QString BadReply = QStringLiteral("Неверный формат ответа сервера");
+const QString NoTaskResult = QStringLiteral("Сервер ККТ завершил задание без результата: состояние чека неизвестно, проверьте последний чек на ККТ");
 
 double amount(Currency c) { return double(c.raw()) / 10000.0; }
 
@@ -79,6 +80,7 @@ TAtolWebFR::TAtolWebFR(int FRNum) : TFR(FRNum)
     Rest->SetBaseURL(FRParams.ServerAdres);
     Rest->SetContentType(QStringLiteral("application/json"));
     Rest->SetResource(QString());
+    Rest->SetTimeout(FRParams.TimeOut);
     json devices;
     if (!SendOperation(QStringLiteral("devices"), false, devices))
         RaiseError(QStringLiteral("Ошибка запроса списка устройств с сервера:") + fLastError);
@@ -403,8 +405,12 @@ bool TAtolWebFR::PrintCheck(TCheck &aCheck)
     }
     if (end != TaskEnd::Ready)
         RaiseError(QStringLiteral("Ошибка отправки чека"));
-    if (result.is_null())
-        return false;
+    if (result.is_null()) {
+        // Finished without saying how: the receipt may be registered. The id
+        // stays, so the next attempt asks about this task again.
+        fLastError = NoTaskResult;
+        RaiseError(QStringLiteral("Ошибка отправки чека"));
+    }
     aCheck.FRPrinted = true;
     aCheck.DocDate = DateTimeUtils::Now();
     SaveCheck(true, &aCheck);

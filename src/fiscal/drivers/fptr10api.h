@@ -178,7 +178,7 @@ int libfptr_get_single_setting(libfptr_handle handle, const wchar_t *key, wchar_
 int libfptr_set_settings(libfptr_handle handle, const wchar_t *settings);
 void libfptr_set_single_setting(libfptr_handle handle, const wchar_t *key, const wchar_t *value);
 int libfptr_get_param_bool(libfptr_handle handle, int param);
-int libfptr_get_param_int(libfptr_handle handle, int param);
+unsigned int libfptr_get_param_int(libfptr_handle handle, int param);
 double libfptr_get_param_double(libfptr_handle handle, int param);
 int libfptr_get_param_str(libfptr_handle handle, int param, wchar_t *value, int size);
 void libfptr_get_param_datetime(libfptr_handle handle, int param, int *year, int *month, int *day, int *hour,

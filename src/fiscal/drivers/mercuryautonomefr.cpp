@@ -237,7 +237,7 @@ bool TMercuryAutonomeFR::WriteAll(const QByteArray &aBytes)
     return true;
 }
 
-bool TMercuryAutonomeFR::ReadExactly(char *aOut, qint64 aCount, int aTimeoutMs)
+bool TMercuryAutonomeFR::ReadExactly(int aSocket, char *aOut, qint64 aCount, int aTimeoutMs)
 {
     QElapsedTimer watch;
     watch.start();
@@ -246,18 +246,51 @@ bool TMercuryAutonomeFR::ReadExactly(char *aOut, qint64 aCount, int aTimeoutMs)
         const qint64 left = aTimeoutMs - watch.elapsed();
         if (left <= 0)
             return false;
-        pollfd p{fSocket, POLLIN, 0};
+        pollfd p{aSocket, POLLIN, 0};
         const int r = ::poll(&p, 1, int(left));
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
             return false;
-        const ssize_t k = ::recv(fSocket, aOut + got, size_t(aCount - got), 0);
+        const ssize_t k = ::recv(aSocket, aOut + got, size_t(aCount - got), 0);
         if (k < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
         if (k <= 0)
             return false;
         got += k;
+    }
+    return true;
+}
+
+bool TMercuryAutonomeFR::ReadReply(int aSocket, int aTimeoutMs, json &aReply, QString &aWhy, QString &aDetail)
+{
+    aDetail.clear();
+    pollfd p{aSocket, POLLIN, 0};
+    if (::poll(&p, 1, aTimeoutMs) <= 0) {
+        aWhy = QStringLiteral("Превышено время ожидания ответа. Попробуйте увеличить таймаут ожидания");
+        return false;
+    }
+    unsigned char prefix[4];
+    if (!ReadExactly(aSocket, reinterpret_cast<char *>(prefix), 4, aTimeoutMs)) {
+        aWhy = QStringLiteral("Соединение с драйвером прервано до ответа");
+        return false;
+    }
+    qint64 length = 0;
+    if (!ReplyLength(prefix, length)) {
+        aDetail = QStringLiteral("длина ответа %1").arg(length);
+        aWhy = QStringLiteral("Драйвер вернул неверный ответ");
+        return false;
+    }
+    QByteArray reply(qsizetype(length), '\0');
+    if (length > 0 && !ReadExactly(aSocket, reply.data(), length, aTimeoutMs)) {
+        aWhy = QStringLiteral("Соединение с драйвером прервано до ответа");
+        return false;
+    }
+    // An empty or garbled frame says nothing about the command: it may have
+    // been carried out, so it is a lost reply, never a refusal.
+    if (length == 0 || !ParseReply(reply, aReply) || !member(aReply, "result")) {
+        aWhy = QStringLiteral("Драйвер вернул пустой ответ");
+        return false;
     }
     return true;
 }
@@ -285,23 +318,12 @@ bool TMercuryAutonomeFR::SendCommand(json aCommand, json &aReply, bool aRetry)
     if (!WriteAll(QByteArray(reinterpret_cast<const char *>(&be), 4) + body))
         lost(QStringLiteral("Ошибка отправки команды драйверу"));
     const int timeout = FRParams.TimeOut > 0 ? FRParams.TimeOut : 30000;
-    pollfd p{fSocket, POLLIN, 0};
-    if (::poll(&p, 1, timeout) <= 0)
-        lost(QStringLiteral("Превышено время ожидания ответа. Попробуйте увеличить таймаут ожидания"));
-    unsigned char prefix[4];
-    if (!ReadExactly(reinterpret_cast<char *>(prefix), 4, timeout))
-        lost(QStringLiteral("Соединение с драйвером прервано до ответа"));
-    qint64 length = 0;
-    if (!ReplyLength(prefix, length)) {
-        fLastError = QStringLiteral("длина ответа %1").arg(length);
-        lost(QStringLiteral("Драйвер вернул неверный ответ"));
-    }
-    QByteArray reply(qsizetype(length), '\0');
-    if (length > 0 && !ReadExactly(reply.data(), length, timeout))
-        lost(QStringLiteral("Соединение с драйвером прервано до ответа"));
     json parsed;
-    if (length == 0 || !ParseReply(reply, parsed))
-        throw std::runtime_error("Драйвер вернул пустой ответ");
+    QString why, detail;
+    if (!ReadReply(fSocket, timeout, parsed, why, detail)) {
+        fLastError = detail;
+        lost(why);
+    }
     Log().Debug(QStringLiteral("Получили: ") + loggable(parsed), Tag);
     aReply = parsed;
     const QString result = memberText(parsed, "result");

@@ -45,6 +45,11 @@ public:
     static bool ReplyLength(const unsigned char aPrefix[4], qint64 &aLength);
     // A reply text as an object; false when it is not one.
     static bool ParseReply(const QByteArray &aText, nlohmann::ordered_json &aReply);
+    // One reply frame from the socket within the time-out: an object with
+    // its "result". False with the reason (and a detail for the log) for a
+    // late, cut, empty or garbled one: all of them a lost reply.
+    static bool ReadReply(int aSocket, int aTimeoutMs, nlohmann::ordered_json &aReply, QString &aWhy,
+                          QString &aDetail);
     static QString ReplaceYo(const QString &aText);
     static QString SplitText(const QString &aText, int aWidth);
 
@@ -57,7 +62,7 @@ private:
     bool OpenSocket();
     void CloseSocket();
     bool WriteAll(const QByteArray &aBytes);
-    bool ReadExactly(char *aOut, qint64 aCount, int aTimeoutMs);
+    static bool ReadExactly(int aSocket, char *aOut, qint64 aCount, int aTimeoutMs);
     nlohmann::ordered_json CashierInfo() const;
     void CancelDeviceCheck();
     // Reads "checkInfo" of a status: the receipt counter and whether a

@@ -115,6 +115,7 @@ TMirvaltFR::TMirvaltFR(int FRNum) : TFR(FRNum)
         Rest->SetBaseURL(FRParams.ServerAdres);
         Rest->SetContentType(QStringLiteral("application/json"));
         Rest->SetResource(QStringLiteral("request"));
+        Rest->SetTimeout(FRParams.TimeOut);
     } catch (const std::exception &e) {
         RaiseError(QStringLiteral("Ошибка запуска драйвера: ") + QString::fromUtf8(e.what()));
     }

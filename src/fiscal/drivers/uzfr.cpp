@@ -98,6 +98,7 @@ TUZFR::TUZFR(int FRNum) : TFR(FRNum)
         Rest->SetBaseURL(FRParams.ServerAdres);
         Rest->SetContentType(QStringLiteral("application/json"));
         Rest->SetResource(QString());
+        Rest->SetTimeout(FRParams.TimeOut);
     } catch (const std::exception &e) {
         fLastErrorMessage.clear();
         RaiseError(QStringLiteral("Ошибка запуска драйвера: ") + QString::fromUtf8(e.what()));
@@ -127,6 +128,7 @@ QString TUZFR::ModuleErrorText(const json &error)
 
 bool TUZFR::CallMethod(json &request, json &response)
 {
+    fRefused = false;
     try {
         request["id"] = QRandomGenerator::global()->bounded(10000);
         request["jsonrpc"] = "2.0";
@@ -145,8 +147,12 @@ bool TUZFR::CallMethod(json &request, json &response)
                 response = *reply;
                 return true;
             }
-            if (reply->contains("error"))
+            if (reply->contains("error")) {
                 fLastErrorMessage = ModuleErrorText((*reply)["error"]);
+                fRefused = true;
+                return false;
+            }
+            fLastErrorMessage = BadReply;
             return false;
         }
         fLastErrorMessage = Rest->StatusCode() >= 400 ? LinkError : QString();
@@ -290,8 +296,12 @@ bool TUZFR::PrintCheck(TCheck &aCheck)
     json response;
     if (!CallMethod(request, response)) {
         // Refused, not lost: the counter no longer speaks for this receipt.
-        aCheck.ID.clear();
-        SaveCheck(true, &aCheck);
+        // Any other answer (not JSON, neither result nor error, a 5xx) may
+        // follow a registered receipt: the counter stays for the next attempt.
+        if (fRefused) {
+            aCheck.ID.clear();
+            SaveCheck(true, &aCheck);
+        }
         RaiseError(QStringLiteral("Ошибка отправки чека"));
     }
     const json &result = response["result"];

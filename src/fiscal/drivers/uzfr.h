@@ -30,7 +30,10 @@ public:
     static long long VATAmount(Currency aSum, double aRate);
 
 private:
+    // False for a stated refusal (fRefused) and for any other answer that
+    // is not a result; a transport failure raises.
     bool CallMethod(nlohmann::ordered_json &request, nlohmann::ordered_json &response);
+    bool fRefused = false;
     [[noreturn]] void RaiseError(const QString &aText);
     // "Api.GetInfo" into Status; the receipt counter in aReceiptSeq.
     void ReadModuleInfo(long long &aReceiptSeq);

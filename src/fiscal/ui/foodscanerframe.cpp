@@ -32,6 +32,9 @@ QString ScoreText(double score)
 TFoodScanerFrame::TFoodScanerFrame(QWidget *AOwner) : TMyBaseFrame(AOwner), FS(std::make_shared<TFoodScaner>())
 {
     setObjectName(QStringLiteral("FoodScanerFrame"));
+    // The cashier waits with the goods on the scales: a silent service is
+    // given up after this, not after the transport's minute.
+    FS->SetTimeoutMs(RecognitionTimeoutMs);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);

@@ -16,6 +16,7 @@ class TFoodScanerFrame : public TMyBaseFrame {
     Q_OBJECT
 public:
     explicit TFoodScanerFrame(QWidget *AOwner);
+    static constexpr int RecognitionTimeoutMs = 10000;
     ~TFoodScanerFrame() override;
 
     void UpdateProductList();

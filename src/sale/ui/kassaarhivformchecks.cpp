@@ -233,7 +233,9 @@ void TKassaArhivForm::FillCheckInfo(int Cod)
     static const char *const statuses[] = {"Новый", "Сторнирован", "Закрыт", "Отложен", "", "Обслуживание"};
     const QString kind = aCheck.CheckType == ctReturn ? QStringLiteral("Возврат.  Статус: ")
                                                       : QStringLiteral("Продажа. Статус: ");
-    StatusLabel->setText(kind + QString::fromUtf8(statuses[qBound(0, int(aCheck.Status), 5)]));
+    StatusLabel->setText(kind + QString::fromUtf8(statuses[qBound(0, int(aCheck.Status), 5)])
+                         + (aCheck.EGAISAnswerLost() ? QStringLiteral(". ЕГАИС: ") + TCheck::EGAISAnswerLostText()
+                                                     : QString()));
     QRCheckBox->setChecked(aCheck.QRPrinted);
     SendedCheckBox->setChecked(aCheck.SendedEGAIS);
     SendedCRPTCheckBox->setChecked(aCheck.SendedCRPT);

@@ -300,8 +300,11 @@ create table if not exists CheckData(
   KassaNumber integer,
   ID TEXT,
   PrintIntent BOOL,
-  Effects integer
+  Effects integer,
+  EGAISState integer
 );
+@@ CheckData sqlite upgrade
+alter table CheckData add column EGAISState integer
 @@ CheckData sqlite upgrade
 alter table CheckData add column PrintIntent BOOL
 @@ CheckData sqlite upgrade
@@ -973,8 +976,11 @@ create table if not exists CheckData(
   KassaNumber integer,
   ID TEXT,
   PrintIntent BOOL,
-  Effects integer
+  Effects integer,
+  EGAISState integer
 );
+@@ CheckData postgresql upgrade
+alter table CheckData add column if not exists EGAISState integer
 @@ CheckData postgresql upgrade
 alter table CheckData add column if not exists PrintIntent BOOL
 @@ CheckData postgresql upgrade

@@ -146,6 +146,32 @@ TEST_P(FacadeTest, ADocumentThatFailsToStoreStaysOnTheUTMAndBlocksNoOther)
     EXPECT_EQ(docs(), 1);
 }
 
+// A DELETE answered 500 is no delete: the document stays on the UTM, the
+// next cycle tries again, and the log says so once.
+TEST_P(FacadeTest, AFailedDeleteIsTriedAgainAndLoggedOnce)
+{
+    const QString id = stand.addDocument("Ticket", ticket("R1"));
+    stand.failNext("DELETE", UTMStandIn::Fault::Http500, 2);
+    auto failures = [this, &id] {
+        QMutexLocker lock(&logMutex);
+        int n = 0;
+        for (const auto &l : log)
+            n += l.tag == QStringLiteral("DeleteDocsFromUTM") && l.message.contains("opt/out/Ticket/" + id) ? 1 : 0;
+        return n;
+    };
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        TEGAIS each;
+        each.UTM().host = stand.host();
+        each.UTM().port = stand.port();
+        TEGAISDOCList list;
+        ASSERT_TRUE(each.RequestDocs(list));
+        ASSERT_EQ(list.size(), 1u) << cycle;
+        each.DeleteDocsFromUTM(list);
+        EXPECT_EQ(stand.deleted(id), cycle == 2) << cycle;
+    }
+    EXPECT_EQ(failures(), 1);
+}
+
 TEST_P(FacadeTest, DeleteDocGoesFromTheStoreThenTheUTMWhoseErrorsItSwallows)
 {
     const QString id = stand.addDocument("Ticket", ticket("R1"));

@@ -44,6 +44,8 @@ TEST(UTMAdres, HostPortSchemeAndDemo)
         {"10.0.0.5", 8080, false, "http://10.0.0.5:8080"},
         {"10.0.0.5", 0, false, "http://10.0.0.5"},
         {"http://utm.local", 8080, false, "http://utm.local:8080"},
+        {"https://utm.local", 8443, false, "https://utm.local:8443"},
+        {"HTTPS://utm.local", 0, false, "HTTPS://utm.local"},
         {"10.0.0.5", 8080, true, TUTM::DemoAdres},
     };
     for (const Case &c : cases) {
@@ -192,13 +194,27 @@ TEST_F(UTMTest, PostsOneFilePartAndReadsStatusRefusalsAndTransportFailures)
     // A reply cut off mid-body and one past the bound are transport failures.
     stand.failNext("POST", UTMStandIn::Fault::CutOff);
     EXPECT_THROW(utm.SendData("/opt/in/WayBillAct_v3", "<a/>", reply), TNetError);
+    EXPECT_TRUE(utm.LastPostAnswerLost());
+    // A post has its own bound, longer than a status read's: an answer late
+    // past the read's bound but inside the post's is a good answer.
     utm.SetRequestTimeoutMs(300);
+    utm.SetPostTimeoutMs(3000);
+    stand.setLateMs(600);
+    stand.failNext("POST", UTMStandIn::Fault::Late);
+    EXPECT_TRUE(utm.SendData("/opt/in/WayBillAct_v3", "<a/>", reply));
+    EXPECT_FALSE(utm.LastPostAnswerLost());
+    utm.SetPostTimeoutMs(300);
     stand.setLateMs(1500);
     stand.failNext("POST", UTMStandIn::Fault::Late);
     QElapsedTimer t;
     t.start();
     EXPECT_THROW(utm.SendData("/opt/in/WayBillAct_v3", "<a/>", reply), TNetError);
     EXPECT_LT(t.elapsed(), 1400);
+    EXPECT_TRUE(utm.LastPostAnswerLost());
+    // No connection at all: nothing reached the UTM.
+    utm.port = kit::freePort();
+    EXPECT_THROW(utm.SendData("/opt/in/WayBillAct_v3", "<a/>", reply), TNetError);
+    EXPECT_FALSE(utm.LastPostAnswerLost());
 }
 
 TEST_F(UTMTest, ReadsTheOutboxAsRealUTMsListIt)

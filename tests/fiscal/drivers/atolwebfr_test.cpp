@@ -258,14 +258,23 @@ TEST_F(AtolWebFRTest, TheEndsOfATask)
     ASSERT_TRUE(fr->PrintCheck(c));
     EXPECT_EQ(posts().size(), 2);
 
-    // Ready without a result: not printed.
+    // Ready without a result: an error with its text, the id kept; the next
+    // attempt asks about the same task and is settled by its answer.
     server.end = {{"status", "ready"}, {"result", nullptr}};
     TCheck empty;
     fill(empty);
     store.saved.clear();
-    EXPECT_FALSE(fr->PrintCheck(empty));
+    EXPECT_EQ(raised([&] { fr->PrintCheck(empty); }),
+              QStringLiteral("Ошибка отправки чека: Сервер ККТ завершил задание без результата: состояние чека "
+                             "неизвестно, проверьте последний чек на ККТ"));
     EXPECT_FALSE(empty.FRPrinted);
+    EXPECT_FALSE(empty.ID.isEmpty());
     EXPECT_EQ(store.saved.size(), 1u);   // only the id
+    const int postsBefore = int(posts().size());
+    server.end = {{"status", "ready"}, {"result", {{"ok", true}}}};
+    ASSERT_TRUE(fr->PrintCheck(empty));
+    EXPECT_TRUE(empty.FRPrinted);
+    EXPECT_EQ(posts().size(), postsBefore);
 
     // Timed out: the id stays for the next attempt, the last error is empty.
     setTimeOut(700);

@@ -56,6 +56,11 @@ public:
             reply["checkNum"] = num.load();
             if (dropClose.exchange(false))
                 return kit::FrameReply::close();
+            if (closeAnswer) {
+                const kit::FrameReply r = *closeAnswer;
+                closeAnswer.reset();
+                return r;
+            }
         }
         return kit::FrameReply::json(QByteArray::fromStdString(reply.dump()));
     }
@@ -65,6 +70,8 @@ public:
     std::atomic<bool> open{false};
     std::atomic<int> receipts{0};
     std::atomic<bool> dropClose{false};
+    // Registered, then answered so.
+    std::optional<kit::FrameReply> closeAnswer;
     int sessions = 0;
     kit::TcpFrameStandIn tcp;
 };
@@ -223,6 +230,33 @@ TEST_F(MercuryTest, ALostReplyToClosingIsNotPrintedTwice)
     EXPECT_NE(std::find(service.commands.begin(), service.commands.end(), "ResetCheck"), service.commands.end());
 }
 
+// Registered, then the answer to closing is empty or garbled: the receipt is
+// unknown with its counter, and the retry asks the counter, registering nothing.
+TEST_F(MercuryTest, AGarbledAnswerToClosingIsNotARefusal)
+{
+    setParams(400, ctEthernet);   // the cut frame waits no longer
+    const kit::FrameReply answers[] = {
+        kit::FrameReply::raw(QByteArray("\0\0\0\0", 4)),
+        kit::FrameReply::json("not json"),
+        kit::FrameReply::json(R"({"shiftNum":3})"),
+        kit::FrameReply::raw(QByteArray("\0\0\0\x40{\"result\":\"0\"", 17)),
+    };
+    for (const kit::FrameReply &answer : answers) {
+        SCOPED_TRACE(answer.bytes.toStdString());
+        service.receipts = 0;
+        auto fr = make();
+        TCheck c;
+        fill(c);
+        service.closeAnswer = answer;
+        EXPECT_NE(raised([&] { fr->PrintCheck(c); }), QStringLiteral("<no exception>"));
+        EXPECT_FALSE(c.FRPrinted);
+        EXPECT_FALSE(c.ID.isEmpty());
+        ASSERT_TRUE(fr->PrintCheck(c));
+        EXPECT_TRUE(c.FRPrinted);
+        EXPECT_EQ(service.receipts, 1);
+    }
+}
+
 TEST_F(MercuryTest, ARefusedReceiptKeepsNoCounter)
 {
     service.override_ = [](const std::string &name) -> std::optional<kit::FrameReply> {
@@ -279,15 +313,16 @@ TEST_F(MercuryTest, BrokenRepliesFailTheOperation)
         {kit::FrameReply::silence(),
          QStringLiteral("Превышено время ожидания ответа. Попробуйте увеличить таймаут ожидания: ")},
         {kit::FrameReply::close(), QStringLiteral("Соединение с драйвером прервано до ответа: ")},
-        {kit::FrameReply::raw(QByteArray("\0\0\0\0", 4)), QStringLiteral("Драйвер вернул пустой ответ")},
+        {kit::FrameReply::raw(QByteArray("\0\0\0\0", 4)), QStringLiteral("Драйвер вернул пустой ответ: ")},
         {kit::FrameReply::raw(QByteArray("\xff\xff\xff\xfb", 4)),
          QStringLiteral("Драйвер вернул неверный ответ: длина ответа -5")},
         {kit::FrameReply::raw(QByteArray("\x00\x20\x00\x01", 4)),
          QStringLiteral("Драйвер вернул неверный ответ: длина ответа 2097153")},
         {kit::FrameReply::raw(QByteArray("\0\0\0\x64{\"result\"", 13)),
          QStringLiteral("Соединение с драйвером прервано до ответа: ")},
-        {kit::FrameReply::json("not json"), QStringLiteral("Драйвер вернул пустой ответ")},
-        {kit::FrameReply::json(R"(["result","0"])"), QStringLiteral("Драйвер вернул пустой ответ")},
+        {kit::FrameReply::json("not json"), QStringLiteral("Драйвер вернул пустой ответ: ")},
+        {kit::FrameReply::json(R"(["result","0"])"), QStringLiteral("Драйвер вернул пустой ответ: ")},
+        {kit::FrameReply::json(R"({"description":"0"})"), QStringLiteral("Драйвер вернул пустой ответ: ")},
         {kit::FrameReply::json(R"({"result":"12"})"), QStringLiteral("Ошибка 12: ")},
     };
     for (const Case &k : cases) {

@@ -197,22 +197,31 @@ TEST_F(UZFRTest, FailuresCarryTheModulesText)
 {
     const QString link = QStringLiteral("Ошибка связи с фискальным модулем: ");
     const QString bad = QStringLiteral("Неверный формат ответа фискального модуля");
+    // Only a stated refusal lets the counter go; any other answer to the
+    // receipt may follow a registered one, so its counter stays.
     struct Case {
         kit::HttpReply reply;
         QString text;
+        bool noCounterKept;
     };
     const Case cases[] = {
         {{200, R"({"jsonrpc":"2.0","id":1,"error":{"code":36904}})", "application/json"},
-         QStringLiteral("Ошибка отправки чека: 36904:  \\ Фискальный модуль заблокирован")},
+         QStringLiteral("Ошибка отправки чека: 36904:  \\ Фискальный модуль заблокирован"), true},
         {{200, R"({"jsonrpc":"2.0","id":1,"error":{"code":36865,"message":"нет"}})", "application/json"},
-         QStringLiteral("Ошибка отправки чека: 36865: нет")},
-        {{500, "down"}, QStringLiteral("Ошибка отправки чека: ") + link + QStringLiteral("Internal Server Error - down")},
-        {{302, "moved"}, QStringLiteral("Ошибка отправки чека: Found - moved")},
-        {{200, R"([1,2])", "application/json"}, link + QChar(13) + bad},
-        {{200, R"({"error":{"code":"x"}})", "application/json"}, link + QChar(13) + bad},
-        {{200, R"({"result":[1]})", "application/json"}, QStringLiteral("Ошибка отправки запроса Api.GetInfo: ") + bad},
+         QStringLiteral("Ошибка отправки чека: 36865: нет"), true},
+        {{500, "down"}, QStringLiteral("Ошибка отправки чека: ") + link + QStringLiteral("Internal Server Error - down"),
+         false},
+        {{502, "gateway"}, QStringLiteral("Ошибка отправки чека: ") + link + QStringLiteral("Bad Gateway - gateway"),
+         false},
+        {{302, "moved"}, QStringLiteral("Ошибка отправки чека: Found - moved"), false},
+        {{200, "not json"}, QStringLiteral("Ошибка отправки чека: OK - not json"), false},
+        {{200, R"({"jsonrpc":"2.0","id":1})", "application/json"}, QStringLiteral("Ошибка отправки чека: ") + bad, false},
+        {{200, R"([1,2])", "application/json"}, link + QChar(13) + bad, true},
+        {{200, R"({"error":{"code":"x"}})", "application/json"}, link + QChar(13) + bad, true},
+        {{200, R"({"result":[1]})", "application/json"}, QStringLiteral("Ошибка отправки запроса Api.GetInfo: ") + bad,
+         true},
         {{200, R"({"result":{"ZReportCount":1.5,"CurrentReceiptSeq":1}})", "application/json"},
-         QStringLiteral("Ошибка отправки запроса Api.GetInfo: ") + bad},
+         QStringLiteral("Ошибка отправки запроса Api.GetInfo: ") + bad, true},
     };
     for (const Case &k : cases) {
         http.on("POST", "/rpc/api", [&k](const kit::HttpRecord &r) {
@@ -227,7 +236,8 @@ TEST_F(UZFRTest, FailuresCarryTheModulesText)
         fill(c);
         EXPECT_EQ(raised([&] { fr->PrintCheck(c); }), k.text) << k.reply.body.toStdString();
         EXPECT_FALSE(c.FRPrinted);
-        EXPECT_TRUE(c.ID.isEmpty());   // a refusal leaves no counter to trust
+        // The GetInfo cases fail before any counter is taken.
+        EXPECT_EQ(c.ID.isEmpty(), k.noCounterKept);
     }
 }
 
