@@ -64,10 +64,12 @@ endfunction()
 # controls) get the program's application object and the ui kit. Tests carry
 # the label "logic", "ui" or (PROGRAM: tests that start the built program)
 # "program"; the target mirvalt_logic_tests builds the logic test programs,
-# the ones the sanitizer pass runs.
+# the ones the sanitizer pass runs. SANITIZED puts a UI test program into that
+# pass too (label "sanitized" beside "ui"), for screens-free logic that lives
+# with its screens (the register, the reports).
 include(GoogleTest OPTIONAL)
 function(mirvalt_tests name)
-    cmake_parse_arguments(ARG "UI;PROGRAM" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "UI;PROGRAM;SANITIZED" "" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     if(NOT sources)
         return()
@@ -80,6 +82,13 @@ function(mirvalt_tests name)
     endif()
     if(ARG_UI)
         set(label ui)
+        if(ARG_SANITIZED)
+            list(APPEND label sanitized)
+            if(NOT TARGET mirvalt_logic_tests)
+                add_custom_target(mirvalt_logic_tests)
+            endif()
+            add_dependencies(mirvalt_logic_tests ${name})
+        endif()
     elseif(ARG_PROGRAM)
         set(label program)
     else()
@@ -90,5 +99,5 @@ function(mirvalt_tests name)
         add_dependencies(mirvalt_logic_tests ${name})
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${label})
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${label}")
 endfunction()
