@@ -65,8 +65,8 @@ endfunction()
 # the label "logic", "ui" or (PROGRAM: tests that start the built program)
 # "program"; the target mirvalt_logic_tests builds the logic test programs,
 # the ones the sanitizer pass runs. SANITIZED puts a UI test program into that
-# pass too (label "sanitized" beside "ui"), for screens-free logic that lives
-# with its screens (the register, the reports).
+# pass too (label "ui-sanitized" instead of "ui"), for logic that needs the
+# application object of the screens (the register's printouts, the reports).
 include(GoogleTest OPTIONAL)
 function(mirvalt_tests name)
     cmake_parse_arguments(ARG "UI;PROGRAM;SANITIZED" "" "LINKS" ${ARGN})
@@ -83,7 +83,7 @@ function(mirvalt_tests name)
     if(ARG_UI)
         set(label ui)
         if(ARG_SANITIZED)
-            list(APPEND label sanitized)
+            set(label ui-sanitized)
             if(NOT TARGET mirvalt_logic_tests)
                 add_custom_target(mirvalt_logic_tests)
             endif()
@@ -99,5 +99,5 @@ function(mirvalt_tests name)
         add_dependencies(mirvalt_logic_tests ${name})
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${label}")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${label})
 endfunction()

@@ -10,7 +10,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/tools/install-deps.sh"
 if [ -n "${MIRVALT_SANITIZE:-}" ]; then
     "$ROOT/tools/build.sh" --target mirvalt_logic_tests
-    set -- -L '^(logic|sanitized)$' "$@"
+    set -- -L '^(logic|ui-sanitized)$' "$@"
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:fast_unwind_on_malloc=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan-qt.supp:print_suppressions=0"
