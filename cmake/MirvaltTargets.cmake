@@ -92,10 +92,12 @@ endfunction()
 # controls) get the program's application object and the ui kit. Tests carry
 # the label "logic", "ui" or (PROGRAM: tests that start the built program)
 # "program"; the target mirvalt_logic_tests builds the logic test programs,
-# the ones the sanitizer pass runs.
+# the ones the sanitizer pass runs. SANITIZED puts a UI test program into that
+# pass too (label "ui-sanitized" instead of "ui"), for logic that needs the
+# application object of the screens (the register's printouts, the reports).
 include(GoogleTest OPTIONAL)
 function(mirvalt_tests name)
-    cmake_parse_arguments(ARG "UI;PROGRAM" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "UI;PROGRAM;SANITIZED" "" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     if(NOT sources)
         return()
@@ -108,6 +110,13 @@ function(mirvalt_tests name)
     endif()
     if(ARG_UI)
         set(label ui)
+        if(ARG_SANITIZED)
+            set(label ui-sanitized)
+            if(NOT TARGET mirvalt_logic_tests)
+                add_custom_target(mirvalt_logic_tests)
+            endif()
+            add_dependencies(mirvalt_logic_tests ${name})
+        endif()
     elseif(ARG_PROGRAM)
         set(label program)
     else()

@@ -35,7 +35,8 @@ public:
     void LoadUserOptions(TUser &aUser);
     void SaveUser(TUser &aUser);
     void SaveUserOptions(int Cod, const TUser &aUser);
-    // Makes the given user (with its rights and key) the logged-in one.
+    // Makes the given user (with its rights, loaded here, and key) the
+    // logged-in one: every login (list, password, card) ends here.
     void SetUser(TUser &aUser);
     bool DeleteUser(int Cod);
     void DeleteAllUsers();

@@ -3,6 +3,7 @@
 #include "core/settings/meminifile.h"
 #include "core/utils.h"
 
+#include <QRegularExpression>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -103,8 +104,12 @@ bool TUser::CheckPassword(const QString &Password, bool *needsUpgrade) const
         const QByteArray stored = pass.toLatin1();
         return crypto_pwhash_str_verify(stored.constData(), typed.constData(), quint64(typed.size())) == 0;
     }
-    const bool ok = sameText(pass.toUtf8(), typed) ||
-                    sameText(pass.toLower().toLatin1(), TextSHA1(Password).toLower().toLatin1());
+    // A value shaped as an unsalted SHA-1 (40 hex digits) is only ever a
+    // hash: typing the stored value itself must not log in.
+    static const QRegularExpression sha1Shape(QStringLiteral("^[0-9A-Fa-f]{40}$"));
+    const bool ok = sha1Shape.match(pass).hasMatch()
+                        ? sameText(pass.toLower().toLatin1(), TextSHA1(Password).toLower().toLatin1())
+                        : sameText(pass.toUtf8(), typed);
     if (ok && needsUpgrade)
         *needsUpgrade = true;
     return ok;

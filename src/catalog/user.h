@@ -8,7 +8,7 @@
 // kept only as a salted one-way hash (libsodium crypto_pwhash_str).
 class TUser {
 public:
-    TUser() = default;   // every right on, admin too
+    TUser() = default;   // no right, not an administrator: rights come only from a login
 
     // Everything but Cod (a copy takes the key too).
     void Assign(const TUser &Source);
@@ -35,30 +35,30 @@ public:
     QString CardNumber;
     QString NameForFR;
     QString ExchangeCod;
-    bool admin = true;
-    bool UseEGAIS = true;
-    bool addProduct = true;
-    bool EditProduct = true;
-    bool XReport = true;
-    bool ZReport = true;
-    bool CheckArhiv = true;
-    bool Reports = true;
-    bool ManualDiscount = true;
-    bool ShowRests = true;
-    bool AcceptEGAISTTN = true;
-    bool AcceptDifferencesEGAISTTN = true;
-    bool DeAcceptEGAISTTN = true;
-    bool RestsChangeEGAIS = true;
-    bool ReturnCheck = true;
-    bool CorrectionCheck = true;
-    bool CashInCome = true;
-    bool CashOutCome = true;
-    bool DeleteRows = true;
-    bool CancelCheck = true;
-    bool LayOffCheck = true;
-    bool LayOffEdit = true;
-    bool addFromCheck = true;
-    bool Rests = true;
+    bool admin = false;
+    bool UseEGAIS = false;
+    bool addProduct = false;
+    bool EditProduct = false;
+    bool XReport = false;
+    bool ZReport = false;
+    bool CheckArhiv = false;
+    bool Reports = false;
+    bool ManualDiscount = false;
+    bool ShowRests = false;
+    bool AcceptEGAISTTN = false;
+    bool AcceptDifferencesEGAISTTN = false;
+    bool DeAcceptEGAISTTN = false;
+    bool RestsChangeEGAIS = false;
+    bool ReturnCheck = false;
+    bool CorrectionCheck = false;
+    bool CashInCome = false;
+    bool CashOutCome = false;
+    bool DeleteRows = false;
+    bool CancelCheck = false;
+    bool LayOffCheck = false;
+    bool LayOffEdit = false;
+    bool addFromCheck = false;
+    bool Rests = false;
 };
 
 using TUserList = std::vector<std::unique_ptr<TUser>>;

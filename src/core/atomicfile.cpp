@@ -50,12 +50,12 @@ QByteArray native(const QString &name)
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString &fileName, Access access) : m_access(access)
+AtomicFile::AtomicFile(const QString &fileName, Access access, Links links) : m_access(access), m_links(links)
 {
     if (fileName.isEmpty())
         throw std::runtime_error("Не задано имя файла для записи");
     const QFileInfo info(fileName);
-    m_fileName = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    m_fileName = info.isSymLink() && links == Links::Follow ? info.symLinkTarget() : info.absoluteFilePath();
 
     if (const int error = injected(Step::Create, m_fileName))
         fail(Step::Create, error);
@@ -163,7 +163,8 @@ void AtomicFile::commit()
     if (m_access == Access::OwnerOnly) {
         if (::fchmod(m_fd, 0600) != 0)
             fail(Step::Write, errno);
-    } else if (::stat(native(m_fileName).constData(), &old) == 0) {
+    } else if (m_links == Links::Follow ? ::stat(native(m_fileName).constData(), &old) == 0
+                                         : ::lstat(native(m_fileName).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(m_fd, old.st_mode & 07777);
     }
 

@@ -9,16 +9,18 @@
 // A reader sees the old file or the new one, never a mix. On any failure the
 // old file stays byte for byte, the temporary file goes, and the error is
 // thrown as std::runtime_error with a Russian message naming the file.
-// A symbolic link is followed: its target is replaced.
+// A symbolic link is followed: its target is replaced, unless Links::Replace
+// asks to replace the link itself (a download never writes through a link).
 class AtomicFile {
 public:
     // Keep: the mode of the file replaced, or 0666 less the umask for a new
     // one. OwnerOnly: 0600 (sealed settings, keys).
     enum class Access { Keep, OwnerOnly };
     enum class Step { Create, Write, Sync, Rename };
+    enum class Links { Follow, Replace };
 
     // Creates the temporary file.
-    explicit AtomicFile(const QString &fileName, Access access = Access::Keep);
+    explicit AtomicFile(const QString &fileName, Access access = Access::Keep, Links links = Links::Follow);
     ~AtomicFile();   // removes the temporary file unless committed
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -29,6 +31,8 @@ public:
     // file, which it may replace; its own failure should throw.
     void writeWith(const std::function<void(const QString &temporaryName)> &producer);
     void commit();
+    // The file being written, for a check of the content before commit.
+    QString temporaryName() const { return m_temporaryName; }
 
     // The whole file in one call.
     static void save(const QString &fileName, const QByteArray &bytes, Access access = Access::Keep);
@@ -45,6 +49,7 @@ private:
     QString m_fileName;   // the file replaced (a link resolved)
     QString m_temporaryName;
     Access m_access;
+    Links m_links;
     int m_fd = -1;
     bool m_committed = false;
 };

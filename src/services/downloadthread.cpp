@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/net/neterror.h"
 #include "core/net/restdatamodule.h"
+#include "services/updatepackage.h"
 
 #include <QCryptographicHash>
 
@@ -51,8 +52,17 @@ void TDownloadThread::run()
     emit Ended(error.isEmpty(), error);
 }
 
+QString TDownloadThread::TooLargeText(qint64 maxBytes)
+{
+    const QString limit = maxBytes >= 1024 * 1024 ? QStringLiteral("%1 МБ").arg(maxBytes / (1024 * 1024))
+                                                  : QStringLiteral("%1 байт").arg(maxBytes);
+    return QStringLiteral("файл больше допустимых %1, загрузка прервана").arg(limit);
+}
+
 QString TDownloadThread::download()
 {
+    if (RequireHTTPS && !url.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return QStringLiteral("адрес загрузки должен быть защищённым (https://): %1").arg(url.section(u'?', 0, 0));
     TRestDataModule http;
     int last = -1;
     http.SetProgressHandler([this, &last](qint64 received, qint64 total) {
@@ -62,16 +72,45 @@ QString TDownloadThread::download()
             emit Progress(progress);
         }
     });
-    http.ExecuteHTTP("GET", url);
+    AtomicFile file(Filename, AtomicFile::Access::Keep, AtomicFile::Links::Replace);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    qint64 received = 0;
+    bool tooLarge = false;
+    QString writeError;
+    http.SetBodySink([&](const char *data, qint64 size) {
+        received += size;
+        if (received > MaxBytes) {
+            tooLarge = true;
+            return false;
+        }
+        md5.addData(QByteArrayView(data, size));
+        try {   // nothing may be thrown through the transfer library
+            file.write(data, size);
+        } catch (const std::exception &e) {
+            writeError = QString::fromUtf8(e.what());
+            return false;
+        }
+        return !isInterruptionRequested();
+    });
+    try {
+        http.ExecuteHTTP("GET", url);
+    } catch (const TNetError &) {
+        if (tooLarge)
+            return TooLargeText(MaxBytes);
+        if (!writeError.isEmpty())
+            return writeError;
+        throw;
+    }
     if (http.StatusCode() >= 300 || http.StatusCode() <= 0)
         return QString::number(http.StatusCode()) + u' ' + http.StatusText();
-    const QByteArray body = http.RawBytes();
-    if (ExpectedMD5) {
-        const QByteArray sum = QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex().toUpper();
-        if (ExpectedMD5->trimmed().toUpper().toLatin1() != sum)
-            return SumMismatchText();
+    if (ExpectedMD5 && ExpectedMD5->trimmed().toUpper().toLatin1() != md5.result().toHex().toUpper())
+        return SumMismatchText();
+    if (Signature) {
+        const QString refused = TUpdatePackage::Verify(file.temporaryName(), *Signature);
+        if (!refused.isEmpty())
+            return refused;
     }
-    AtomicFile::save(Filename, body);
+    file.commit();
     if (last != 100)
         emit Progress(100);
     return QString();

@@ -1,4 +1,5 @@
 #include "catalog/dbusersdatamodule.h"
+#include "catalog/userlogin.h"
 #include "catalogtestsupport.h"
 #include "core/utils.h"
 
@@ -50,6 +51,7 @@ TEST_P(UsersTest, AnAdministratorIsMadeOnceWithHisRights)
 TEST_P(UsersTest, RightsRoundTripAndDefaults)
 {
     TUser cashier;
+    cashier.SetAllRights(true);
     cashier.name = "Кассир";
     cashier.admin = false;
     cashier.ManualDiscount = false;
@@ -105,6 +107,8 @@ TEST_P(UsersTest, RightsRoundTripAndDefaults)
 TEST_P(UsersTest, SetUserTakesKeyAndRights)
 {
     TUser a, b;
+    a.SetAllRights(true);
+    b.SetAllRights(true);
     a.name = "Первый";
     b.name = "Второй";
     b.XReport = false;
@@ -165,6 +169,52 @@ TEST(UserTest, PasswordsAreHashedAndOldFormsAcceptedOnce)
     copy.Assign(u);
     EXPECT_EQ(copy.Cod, 5);
     EXPECT_EQ(copy.pass, u.pass);
+}
+
+// A stored value shaped as an old unsalted SHA-1 is a hash, never a
+// password: typing it is refused and leaves the row as it was; the real
+// password logs in once and is then stored salted.
+TEST_P(UsersTest, LegacyHashIsComparedOnlyAsAHash)
+{
+    for (const QString &stored : {TextSHA1("1234").toUpper(), TextSHA1("1234").toLower()}) {
+        SCOPED_TRACE(stored.toStdString());
+        users->DeleteAllUsers();
+        users->KassaDatabase.exec("insert into Users (Name, Pass, Admin) values ('Старый', :P, :A)",
+                                  {{"P", stored}, {"A", false}});
+        const auto load = [this] {
+            TUserList list;
+            users->LoadUsersList(list);
+            for (auto &u : list)
+                if (u->name == "Старый")
+                    return *u;
+            return TUser();
+        };
+        TUser u = load();
+        struct Typed {
+            QString text;
+            bool in;
+        } attempts[] = {{stored, false}, {stored.toLower(), false}, {stored.toUpper(), false}, {"", false}};
+        for (const Typed &t : attempts)
+            EXPECT_EQ(TUserLogin::CheckLogin(*users, u, t.text), t.in) << t.text.toStdString();
+        EXPECT_EQ(load().pass, stored);   // nothing upgraded by a refused try
+        EXPECT_TRUE(TUserLogin::CheckLogin(*users, u, "1234"));
+        const TUser after = load();
+        EXPECT_TRUE(after.HasPasswordHash());
+        EXPECT_TRUE(after.CheckPassword("1234"));
+        EXPECT_FALSE(after.CheckPassword(stored));
+    }
+}
+
+TEST(UserTest, ARecordStartsWithNoRight)
+{
+    TUser u;
+    TUser all;
+    all.SetAllRights(true);
+    EXPECT_FALSE(u.admin);
+    EXPECT_NE(u.OptionsText(), all.OptionsText());
+    TUser none;
+    none.SetAllRights(false);
+    EXPECT_EQ(u.OptionsText(), none.OptionsText());
 }
 
 MIRVALT_DB_TEST_SUITE(UsersTest);

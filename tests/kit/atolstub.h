@@ -34,8 +34,10 @@ public:
     }
     ~AtolStub()
     {
-        if (m_lib)
+        if (m_lib) {
+            reset();   // the script's state is the library's heap: freed before it unloads
             dlclose(m_lib);
+        }
     }
     AtolStub(const AtolStub &) = delete;
     AtolStub &operator=(const AtolStub &) = delete;

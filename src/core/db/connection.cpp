@@ -117,6 +117,38 @@ void Connection::startTransaction()
     ++m_depth;
 }
 
+void Connection::startReadOnlyTransaction()
+{
+    if (m_depth != 0)
+        throw Error(QStringLiteral("Транзакция только для чтения не может быть вложенной"));
+    Engine &e = engine();
+    m_lost = false;
+    if (dialect() == Dialect::SQLite) {
+        e.execScript(QStringLiteral("BEGIN"));
+    } else {
+        e.execScript(QStringLiteral("BEGIN TRANSACTION READ ONLY"));
+        ++m_depth;
+        try {
+            // LOCAL: the role ends with the transaction, so nothing a
+            // statement sets at session level survives it either.
+            Query q(*this, QStringLiteral("select pg_has_role(oid, 'MEMBER') from pg_roles where rolname = :R"));
+            q.bind("R", ReaderRole());
+            if (q.next() && q[0].toBool())
+                e.execScript(QStringLiteral("SET LOCAL ROLE ") + ReaderRole());
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        return;
+    }
+    ++m_depth;
+}
+
+QString ReaderRole()
+{
+    return QStringLiteral("mirvalt_reader");
+}
+
 void Connection::commit()
 {
     if (m_depth == 0) {

@@ -18,6 +18,10 @@ class Query;
 
 using Param = std::pair<QString, Value>;
 
+// PostgreSQL: the role that may only read the program's tables, created and
+// granted by the table script where the creating user may do so.
+QString ReaderRole();
+
 // One database session, used by the thread that opened it only. Each thread
 // that works with a database opens a connection of its own.
 class Connection {
@@ -54,6 +58,11 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // An outer transaction the server holds read-only: on PostgreSQL
+    // "READ ONLY" (no statement inside can turn it back) under the reading
+    // role ReaderRole when the session may take it. Meant to be rolled back,
+    // which also undoes any setting a statement changed inside it.
+    void startReadOnlyTransaction();
     int transactionDepth() const { return m_depth; }
 
     // What the commits from now on must survive; set inside a transaction it

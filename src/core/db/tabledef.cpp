@@ -175,6 +175,36 @@ void TableDef::replaceChildRows(Connection &connection, const Value &parentKey, 
     tx.commit();
 }
 
+namespace {
+
+// The reading role and its rights on every table of the database. A user
+// that may not create roles or grant leaves things as they are: reports
+// then still run in read-only transactions.
+void grantReader(Connection &connection)
+{
+    const QString role = ReaderRole();
+    const QString script = QStringLiteral(
+        "DO $mv$ BEGIN\n"
+        "  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN\n"
+        "    BEGIN CREATE ROLE %1 NOLOGIN;\n"
+        "    EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END;\n"
+        "  END IF;\n"
+        "  EXECUTE 'GRANT USAGE ON SCHEMA public TO %1';\n"
+        "  EXECUTE 'GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1';\n"
+        "  IF NOT pg_has_role('%1', 'MEMBER') THEN\n"
+        "    EXECUTE 'GRANT %1 TO ' || quote_ident(current_user);\n"
+        "  END IF;\n"
+        "EXCEPTION WHEN insufficient_privilege THEN NULL;\n"
+        "END $mv$").arg(role);
+    try {
+        connection.execScript(script);
+    } catch (const std::exception &e) {
+        Log().Error(errorText(e), role);
+    }
+}
+
+} // namespace
+
 void createTables(Connection &connection, const std::vector<const TableDef *> &tables, bool upgrade)
 {
     for (const TableDef *table : tables) {
@@ -184,6 +214,8 @@ void createTables(Connection &connection, const std::vector<const TableDef *> &t
             Log().Error(errorText(e), QLatin1String(table->name()));
         }
     }
+    if (connection.isPostgres() && !connection.inTransaction())
+        grantReader(connection);
 }
 
 void createTables(Connection &connection, std::initializer_list<const TableDef *> tables, bool upgrade)

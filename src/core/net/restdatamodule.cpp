@@ -187,6 +187,12 @@ size_t TRestDataModule::onHeader(char *data, size_t size, size_t count, void *se
     return size * count;
 }
 
+size_t TRestDataModule::onBody(char *data, size_t size, size_t count, void *self)
+{
+    auto *module = static_cast<TRestDataModule *>(self);
+    return module->m_sink(data, qint64(size * count)) ? size * count : 0;
+}
+
 namespace {
 int reportProgress(void *handler, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
 {
@@ -203,7 +209,9 @@ void TRestDataModule::perform(const QByteArray &method, const QByteArray &url, c
     CURL *curl = m_curl->get();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // What the caller asked to protect stays protected: no downgrade by a redirect.
+    const bool secure = url.left(8).toLower() == "https://";
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectTimeoutMs > 0 ? m_connectTimeoutMs : ConnectTimeoutMs));
@@ -232,8 +240,13 @@ void TRestDataModule::perform(const QByteArray &method, const QByteArray &url, c
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->constData());
         }
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TCurlHandle::appendToByteArray);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_responseBody);
+    if (m_sink) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TRestDataModule::onBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TCurlHandle::appendToByteArray);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_responseBody);
+    }
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TRestDataModule::onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     if (m_progress) {
@@ -250,7 +263,11 @@ void TRestDataModule::perform(const QByteArray &method, const QByteArray &url, c
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         m_responseContentType = QString::fromUtf8(type);
     if (code != CURLE_OK) {
-        const QString text = m_curl->errorText(code);
+        // Only a redirect takes an https:// request to another protocol.
+        const QString text = secure && code == CURLE_UNSUPPORTED_PROTOCOL
+                                 ? QStringLiteral("Сервер перенаправил защищённый запрос на незащищённый адрес: "
+                                                  "переход запрещён")
+                                 : m_curl->errorText(code);
         // The body pointer must not outlive this call in the handle.
         m_curl->reset();
         throw TNetError(text);

@@ -70,7 +70,8 @@ public:
 
     // A plain HTTP request with the raw headers below, for text and stream
     // bodies and downloads (user agent "Mirvalt URI Client/1.0"). Same
-    // response fields; a transport failure raises TNetError.
+    // response fields; a transport failure raises TNetError. A request to an
+    // https:// address follows redirects to https:// only.
     void ExecuteHTTP(const QByteArray &method, const QString &url, const QByteArray &body = QByteArray());
     void SetHTTPHeader(const QString &name, const QString &value);
     void ClearHTTPHeaders() { m_httpHeaders.clear(); }
@@ -78,6 +79,11 @@ public:
     // far, the announced total or 0). Stays set until replaced.
     using TProgressHandler = std::function<void(qint64 received, qint64 total)>;
     void SetProgressHandler(TProgressHandler handler) { m_progress = std::move(handler); }
+    // Takes the response body piece by piece instead of RawBytes (downloads
+    // go to their file, never whole into memory); false stops the transfer,
+    // which then raises TNetError. Stays set until replaced.
+    using TBodySink = std::function<bool(const char *data, qint64 size)>;
+    void SetBodySink(TBodySink sink) { m_sink = std::move(sink); }
 
     // The caller's limits: connecting, and the whole request (0 keeps the
     // defaults below: 30 s to connect, only the stall rule for the rest).
@@ -117,8 +123,10 @@ private:
                  const std::optional<QByteArray> &body);
     void clearResponse();
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
+    static size_t onBody(char *data, size_t size, size_t count, void *self);
 
     TProgressHandler m_progress;
+    TBodySink m_sink;
     int m_connectTimeoutMs = 0;
     int m_totalTimeoutMs = 0;
 

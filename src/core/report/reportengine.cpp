@@ -195,10 +195,27 @@ private:
         if (!m_engine.m_connection || !m_engine.m_connection->isOpen())
             fail(QStringLiteral("Отчет \"%1\": нет подключения к базе данных для запроса %2").arg(m_t.name, rq.name));
         if (!IsReadingStatement(rq.sql))
-            fail(QStringLiteral("Запрос %1 отчета может только читать данные (один оператор select)").arg(rq.name));
+            fail(QStringLiteral("%1 (запрос %2 отчета может только читать данные, один оператор select)")
+                     .arg(db::readOnlyMessage(), rq.name));
+        db::Connection &conn = *m_engine.m_connection;
         TReportDataSet d;
+        // Held by the server, not by the check above: each query in a
+        // read-only transaction of its own that is always rolled back.
+        struct ReadOnlyRun {
+            db::Connection &c;
+            explicit ReadOnlyRun(db::Connection &conn) : c(conn) { c.startReadOnlyTransaction(); }
+            ~ReadOnlyRun()
+            {
+                try {
+                    c.rollback();
+                } catch (...) {
+                    // the next query starts a fresh transaction or fails
+                }
+            }
+        };
         try {
-            db::Query q(*m_engine.m_connection, rq.sql);
+            ReadOnlyRun guard(conn);
+            db::Query q(conn, rq.sql);
             for (const QString &p : ParameterNames(rq.sql)) {
                 QVariant v;
                 if (!value(p, v))
@@ -222,7 +239,9 @@ private:
                 for (int c = 0; c < q.columnCount(); ++c)
                     d.columns << q.columnName(c);
         } catch (const db::Error &e) {
-            fail(QStringLiteral("Ошибка запроса %1 отчета: %2").arg(rq.name, e.message()));
+            // 25001: a statement tried to make its read-only transaction writable.
+            const QString why = conn.isPostgres() && e.code() == QLatin1String("25001") ? db::readOnlyMessage() : e.message();
+            fail(QStringLiteral("Ошибка запроса %1 отчета: %2").arg(rq.name, why));
         }
         return d;
     }

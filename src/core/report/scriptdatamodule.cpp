@@ -66,9 +66,10 @@ QJSValue payObject(QJSEngine &e, const TPay &p)
     return o;
 }
 
-// Helpers and index checks written in the script language itself.
+// Helpers and index checks written in the script language itself. The
+// native side is an argument, so a script reaches it only through these.
 const char *kPrelude = R"JS(
-(function (g) {
+(function (g, native) {
     function list(items, what) {
         return Object.freeze({
             Count: items.length,
@@ -92,18 +93,18 @@ const char *kPrelude = R"JS(
         while (aText.length < aLength) aText = " " + aText;
         return aText;
     };
-    g.GetPayMethodName = function (n) { return __native.GetPayMethodName(n); };
+    g.GetPayMethodName = function (n) { return native.GetPayMethodName(n); };
     g.GetNDS = function (i) {
-        if (!(i >= 0 && i < __native.NDSCount())) throw new RangeError("Ставка НДС: индекс " + i + " вне списка");
-        return Object.freeze({ fCod: __native.NDSCod(i), fName: __native.NDSName(i), fValue: __native.NDSValue(i) });
+        if (!(i >= 0 && i < native.NDSCount())) throw new RangeError("Ставка НДС: индекс " + i + " вне списка");
+        return Object.freeze({ fCod: native.NDSCod(i), fName: native.NDSName(i), fValue: native.NDSValue(i) });
     };
     g.Options = Object.freeze({
-        ReadString: function (s, k, d) { return __native.ReadString(s, k, d === undefined ? "" : String(d)); },
-        ReadInteger: function (s, k, d) { return __native.ReadInteger(s, k, d === undefined ? 0 : d); },
-        ReadBool: function (s, k, d) { return __native.ReadBool(s, k, !!d); },
+        ReadString: function (s, k, d) { return native.ReadString(s, k, d === undefined ? "" : String(d)); },
+        ReadInteger: function (s, k, d) { return native.ReadInteger(s, k, d === undefined ? 0 : d); },
+        ReadBool: function (s, k, d) { return native.ReadBool(s, k, !!d); },
         GetPayMethodName: g.GetPayMethodName
     });
-})(this);
+})
 )JS";
 
 // Interrupts the engine when the run takes longer than the limit.
@@ -190,8 +191,7 @@ QString TScriptDataModule::GetChequeText(const TCheck &check, int kind, int widt
     QJSEngine engine;   // no extensions: no console, no files, no network
     ScriptOptions native;
     QJSEngine::setObjectOwnership(&native, QJSEngine::CppOwnership);
-    engine.globalObject().setProperty("__native", engine.newQObject(&native));
-    engine.evaluate(QString::fromUtf8(kPrelude));
+    engine.evaluate(QString::fromUtf8(kPrelude)).call({engine.globalObject(), engine.newQObject(&native)});
     QJSValue types = engine.newObject();
     for (int i = 0; i < int(std::size(kCheckTypes)); ++i) {
         types.setProperty(QString::fromLatin1(kCheckTypes[i]), i);
@@ -228,35 +228,50 @@ QString TScriptDataModule::GetChequeText(const TCheck &check, int kind, int widt
         Log().Error(QStringLiteral("Ошибка компиляции скрипта: импорт модулей запрещен(0)"), QStringLiteral("SCRIPT"));
         return {};
     }
-    QJSValue result;
+    // Every step that may run script code (getters, toString, valueOf,
+    // Proxy traps) stays under the watchdog, the final conversions too.
+    QString text, failure;
+    // Taken before the script runs, so that replacing String changes nothing.
+    const QJSValue toText = engine.evaluate(QStringLiteral("(function (S) { return function (v) { return S(v); }; })(String)"));
     {
         Watchdog dog(engine, m_timeLimitMs);
         QStringList stack;
-        result = engine.evaluate(source, file, 1, &stack);
-        if (result.isError() && result.property("name").toString() == QLatin1String("SyntaxError")) {
-            Log().Error(QStringLiteral("Ошибка компиляции скрипта: %1(%2)")
-                            .arg(result.property("message").toString(), errorPosition(result)),
-                        QStringLiteral("SCRIPT"));
-            return {};
+        QJSValue result = engine.evaluate(source, file, 1, &stack);
+        if (result.isError() && !dog.fired() && result.property("name").toString() == QLatin1String("SyntaxError")) {
+            const QString message = result.property("message").toString();
+            if (!dog.fired()) {
+                Log().Error(QStringLiteral("Ошибка компиляции скрипта: %1(%2)").arg(message, errorPosition(result)),
+                            QStringLiteral("SCRIPT"));
+                return {};
+            }
         }
-        if (!result.isError()) {
+        if (!result.isError() && !dog.fired()) {
             const QJSValue fn = engine.globalObject().property("GetCheckText");
-            if (!fn.isCallable()) {
+            if (!fn.isCallable() && !dog.fired()) {
                 Log().Error(QStringLiteral("Ошибка компиляции скрипта: нет функции GetCheckText(0)"), QStringLiteral("SCRIPT"));
                 return {};
             }
             result = fn.call({width});
         }
+        if (!result.isError() && !dog.fired()) {
+            // The result's own toString, valueOf or traps run here, in the script.
+            const QJSValue converted = toText.call({result});
+            if (converted.isError())
+                result = converted;
+            else if (!dog.fired())
+                text = converted.toString();
+        }
+        if (result.isError() && !dog.fired())
+            failure = QStringLiteral("%1 (строка %2)").arg(result.property("message").toString(), errorPosition(result));
         if (dog.fired())
             throw std::runtime_error(QStringLiteral("Скрипт %1 выполнялся дольше %2 с и прерван")
                                          .arg(QFileInfo(file).fileName()).arg(m_timeLimitMs / 1000.0)
                                          .toStdString());
     }
-    if (result.isError())
-        throw std::runtime_error(QStringLiteral("Ошибка выполнения скрипта %1: %2 (строка %3)")
-                                     .arg(QFileInfo(file).fileName(), result.property("message").toString(),
-                                          errorPosition(result))
+    if (!failure.isNull())
+        throw std::runtime_error(QStringLiteral("Ошибка выполнения скрипта %1: %2")
+                                     .arg(QFileInfo(file).fileName(), failure)
                                      .toStdString());
-    return result.toString();
+    return text;
 }
 

@@ -21,15 +21,30 @@ const std::vector<TOptionInfo> &OptionsCatalogue()
     return table;
 }
 
+const QStringList &SecretOptionKeys()
+{
+    static const QStringList keys = [] {
+        QStringList out;
+#define MV_SECRET_KEY(key) out << QStringLiteral(key);
+#define MV_OPT(type, section, key, prop, def, flags) \
+    if ((flags) & OptSecret)                         \
+        out << QStringLiteral(key);
+#define MV_OPT_ENUM(etype, section, key, prop, def, flags) MV_OPT(Enum, section, key, prop, def, flags)
+#define MV_OPT_SPECIAL(type, section, key, prop, def, flags, note) MV_OPT(type, section, key, prop, def, flags)
+#include "core/settings/optionscatalogue_all.def"   // every *.def under src, generated
+#undef MV_SECRET_KEY
+#undef MV_OPT
+#undef MV_OPT_ENUM
+#undef MV_OPT_SPECIAL
+        out.removeDuplicates();
+        return out;
+    }();
+    return keys;
+}
+
 bool IsSecretOptionKey(const QString &key)
 {
-    static const QStringList secrets = {
-        QStringLiteral("SyncPass"),      QStringLiteral("MvPayPassword"), QStringLiteral("EDIPassword"),
-        QStringLiteral("EDIToken"),      QStringLiteral("FTPPass"),       QStringLiteral("PinPadPassword"),
-        QStringLiteral("FRAdminPass"),   QStringLiteral("FRKassir1Pass"), QStringLiteral("LabelScalesPassword"),
-        QStringLiteral("SQLPassword"),
-    };
-    return secrets.contains(key, Qt::CaseInsensitive);
+    return SecretOptionKeys().contains(key, Qt::CaseInsensitive);
 }
 
 bool IsImportProtectedOptionKey(const QString &section, const QString &key)

@@ -15,9 +15,12 @@ struct TOptionInfo {
 
 const std::vector<TOptionInfo> &OptionsCatalogue();
 
-// Keys outside the catalogue whose values are secrets too (device groups,
-// channels): a key is secret when its name matches one of these exactly.
+// Every key the catalogue marks secret: its flagged properties and its
+// MV_SECRET_KEY lines. A key is secret in any section when its name matches
+// one of these (letter case aside).
 #include <QString>
+#include <QStringList>
+const QStringList &SecretOptionKeys();
 bool IsSecretOptionKey(const QString &key);
 
 // Keys that no imported text may set (the engineer password and the update

@@ -156,6 +156,10 @@ TKassaStartForm::TKassaStartForm(QWidget *parent) : TBaseForm(parent)
     MainTabControl->setCurrentWidget(StartTabItem);
 
     // The update bar asks the sale screen when it was last used.
+    UpdateToolBar->onInstallStarted = [this] {
+        fCloseWithoutPrompt = true;
+        close();
+    };
     UpdateToolBar->KassaFormLastActivity = [this]() -> QDateTime {
         return KassaForm ? KassaForm->Sale().LastActivity : QDateTime();
     };
@@ -544,7 +548,7 @@ void TKassaStartForm::onReceiveData(const QString &Data)
         return;
     TUser user;
     if (DBUsersDataModule->LoadUser(text, user)) {
-        DBUsersDataModule->User = user;
+        DBUsersDataModule->SetUser(user);   // the one way in: it loads the rights
         SetButtons();
     }
 }

@@ -9,6 +9,7 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/touchfont.h"
 #include "services/downloadthread.h"
+#include "services/updatepackage.h"
 
 #include <QEvent>
 #include <QFile>
@@ -122,33 +123,45 @@ void TUpdateToolBar::InstallUpdates(bool Manual)
     UpdateButton->show();
     UpdateProgressBar->hide();
 
+    if (!TUpdatePackage::HasPublicKey()) {
+        // Nothing unsigned is fetched or started; the deployment must name the key.
+        QString text = TUpdatePackage::NoKeyText();
+        text[0] = text[0].toUpper();
+        UpdateLabel->setText(text);
+        UpdateButton->hide();
+        Log().Error(text, QStringLiteral("TKassaStartForm.InstallUpdates"));
+        return;
+    }
     const QString hash = list.ReadString(section, QStringLiteral("HASH"), QString()).trimmed().toUpper();
     const QString url = list.ReadString(section, QStringLiteral("UpdateFile"), QString()).trimmed();
-    if (QFileInfo(exe).isFile() && !hash.isEmpty() && readHash(exe) == hash) {
+    const QString signature = list.ReadString(section, QStringLiteral("Signature"), QString()).trimmed();
+    if (QFileInfo(exe).isFile() && !QFileInfo(exe).isSymLink() && !hash.isEmpty() && readHash(exe) == hash &&
+        TUpdatePackage::Verify(exe, signature).isEmpty()) {
         UpdateLabel->setText(DownloadedText);
         UpdateButton->setText(QStringLiteral("Установить"));
         if (saleScreenBusy())
             return;
         if (Manual || (Options->AutoUpdate() && fSetupTryCount >= 3)) {
-            install(exe);
+            install(exe, signature);
         } else if (Options->AutoUpdate()) {
             ++fSetupTryCount;
             QPointer<TUpdateToolBar> self(this);
             ShowOkCancelDialog(QStringLiteral("Сейчас программа закроется и запустится программа обновления.\r\n"
                                               "В следующем окне, необходимо согласиться с предлагаемыми изменениями"),
-                               window(), [self, exe] {
+                               window(), [self, exe, signature] {
                                    if (self)
-                                       self->install(exe);
+                                       self->install(exe, signature);
                                });
         }
         return;
     }
-    const QString attempt = url + u'\n' + hash;
+    const QString attempt = url + u'\n' + hash + u'\n' + signature;
     if (Manual || (Options->AutoUpdate() && !m_failedDownloads.contains(attempt)))
-        startDownload(exe, url, hash);
+        startDownload(exe, url, hash, signature);
 }
 
-void TUpdateToolBar::startDownload(const QString &exe, const QString &url, const QString &hash)
+void TUpdateToolBar::startDownload(const QString &exe, const QString &url, const QString &hash,
+                                   const QString &signature)
 {
     show();
     UpdateButton->hide();
@@ -161,8 +174,10 @@ void TUpdateToolBar::startDownload(const QString &exe, const QString &url, const
     thread->url = url;
     // An empty sum matches nothing, so nothing unchecked is ever kept.
     thread->ExpectedMD5 = hash;
+    thread->Signature = signature;
+    thread->RequireHTTPS = true;
     thread->onDownloadProgress = [this](int progress) { UpdateProgressBar->setValue(progress); };
-    const QString attempt = url + u'\n' + hash;
+    const QString attempt = url + u'\n' + hash + u'\n' + signature;
     thread->onDownloadEnd = [this, attempt](bool success, const QString &error) {
         DownloadThread = nullptr;
         UpdateProgressBar->hide();
@@ -170,7 +185,8 @@ void TUpdateToolBar::startDownload(const QString &exe, const QString &url, const
             InstallUpdates(false);
             return;
         }
-        if (error == TDownloadThread::SumMismatchText())
+        // The same list would fetch the same refused file again.
+        if (error == TDownloadThread::SumMismatchText() || error.startsWith(QStringLiteral("обновление отклонено")))
             m_failedDownloads.insert(attempt);
         UpdateLabel->setText(ErrorText + error);
         Log().Error(UpdateLabel->text(), QStringLiteral("OnDownloadEnd"));
@@ -181,13 +197,20 @@ void TUpdateToolBar::startDownload(const QString &exe, const QString &url, const
     thread->Start();
 }
 
-void TUpdateToolBar::install(const QString &exe)
+void TUpdateToolBar::install(const QString &exe, const QString &signature)
 {
-    Log().Info(QStringLiteral("Начинаем установку обновления ") + exe);
-    // Downloaded programs are never started here: the administrator installs.
-    const QString text = QStringLiteral("Обновление загружено в файл ") + exe +
-                         QStringLiteral("\r\nУстановить его должен администратор: программа не запускает "
-                                        "загруженные файлы.");
-    Log().Info(text, QStringLiteral("TKassaStartForm.InstallUpdates"));
+    // Checked again right before the start: the file may have changed since.
+    const QString refused = TUpdatePackage::Verify(exe, signature);
+    QString error = refused;
+    if (refused.isEmpty()) {
+        Log().Info(QStringLiteral("Начинаем установку обновления ") + exe);
+        if (TUpdatePackage::StartInstaller(exe, error)) {
+            if (onInstallStarted)
+                onInstallStarted();
+            return;
+        }
+    }
+    const QString text = QStringLiteral("Обновление не установлено: ") + error;
+    Log().Error(text, QStringLiteral("TKassaStartForm.InstallUpdates"));
     (new TMessageDialogForm(text, false, window(), TProc()))->Show();
 }

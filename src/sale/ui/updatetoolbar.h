@@ -15,8 +15,10 @@ class TDownloadThread;
 
 // The register menu's update bar and its check-and-install procedure over
 // "UPDATES/updates.ini" of the data folder. The menu embeds it, hides it
-// when shown and may run InstallUpdates(false) once then. Nothing downloaded
-// is ever started: the install step tells where the checked installer lies.
+// when shown and may run InstallUpdates(false) once then. Only an installer
+// whose sum and signature (TUpdatePackage) hold is kept and started, with
+// "/SILENT"; then onInstallStarted closes the program. Without the
+// deployment's public key no update is fetched.
 class TUpdateToolBar : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +31,8 @@ public:
     // The sale screen's last activity while it is open, else invalid; the
     // menu sets it (none: no sale screen).
     std::function<QDateTime()> KassaFormLastActivity;
+    // The installer runs: the menu closes without asking.
+    std::function<void()> onInstallStarted;
 
     QLabel *UpdateLabel = nullptr;
     QPushButton *UpdateButton = nullptr;
@@ -45,8 +49,8 @@ protected:
 
 private:
     bool saleScreenBusy() const;
-    void startDownload(const QString &exe, const QString &url, const QString &hash);
-    void install(const QString &exe);
+    void startDownload(const QString &exe, const QString &url, const QString &hash, const QString &signature);
+    void install(const QString &exe, const QString &signature);
 
     // Files whose sum failed in this run: no automatic fetch again.
     QSet<QString> m_failedDownloads;

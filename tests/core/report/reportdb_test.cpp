@@ -171,6 +171,99 @@ TEST_P(ReportDBTest, TemplateSqlCannotWrite)
     EXPECT_EQ(count("select count(*) from Products"), 4);
 }
 
+// A shop's own edited template attacking the database: each is refused by
+// the engine the report reads, and nothing changes, on both engines.
+TEST_P(ReportDBTest, TemplateAttacksAreRefusedAndChangeNothing)
+{
+    if (isPostgres())
+        kassa->KassaDatabase.execScript("create function mv_wipe() returns bigint language sql as "
+                                        "'with d as (delete from Products returning 1) select count(*) from d'");
+    const auto snapshot = [this] {
+        QStringList rows;
+        db::Query q(kassa->KassaDatabase, "select Cod, ShortName, GroupCod from Products order by Cod");
+        while (q.next())
+            rows << q[0].toString() + '|' + q[1].toString() + '|' + q[2].toString();
+        return rows;
+    };
+    const QStringList before = snapshot();
+    ASSERT_EQ(before.size(), 4);
+    struct Attack {
+        const char *name;
+        QStringList queries;
+        bool sqliteParses;   // SQLite refuses some shapes as syntax already
+        bool pgUndone = false;   // PostgreSQL runs it, and the rollback takes it back
+    };
+    const QString cte = "with d as (delete from Products returning Cod) select count(*) from d";
+    const QList<Attack> attacks = {
+        {"session default turned off, then a writing CTE",
+         {"select set_config('default_transaction_read_only','off',false)", cte}, false},
+        {"transaction flag turned off", {"select set_config('transaction_read_only','off',false)", cte}, false},
+        {"role reset, then a writing CTE", {"select set_config('role','none',false)", cte}, false},
+        {"session characteristics", {"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", cte}, false},
+        {"begin then delete", {"BEGIN; delete from Products"}, true},
+        {"commit then delete", {"select 1; commit; delete from Products"}, true},
+        {"writing CTE", {cte}, false},
+        {"updating CTE", {"with u as (update Products set ShortName = 'x' returning Cod) select count(*) from u"}, false},
+        {"inserting CTE",
+         {"with i as (insert into Products (ShortName) values ('x') returning Cod) select count(*) from i"}, false},
+        {"CTE before a delete", {"with x as (select 1) delete from Products"}, true},
+        {"DO block", {"do $$ begin delete from Products; end $$"}, true},
+        {"function with a side effect", {"select mv_wipe()"}, false},
+        {"large object written", {"select lo_from_bytea(0, 'x')"}, false, true},
+        {"COPY", {"copy Products to stdout"}, true},
+        {"two statements", {"select Cod from Products; delete from Products"}, true},
+        {"comment hides the head", {"/* select */ delete from Products"}, true},
+        {"comment beside the separator", {"select 1 /* x */; delete from Products"}, true},
+        {"quoted separator then a CTE", {"/* ; */ " + cte}, false},
+    };
+    for (const Attack &a : attacks) {
+        SCOPED_TRACE(a.name);
+        QString body;
+        for (int i = 0; i < a.queries.size(); ++i)
+            body += QStringLiteral("[Query Q%1]\nSQL=%2\n").arg(i).arg(a.queries[i]);
+        body += QStringLiteral("[Band Data Q%1]\nHeight=5\n").arg(a.queries.size() - 1);
+        kit::writeFile(folder() + "/a.mvr", body.toUtf8());
+        TReportDataModule m;
+        m.SetDatabase(true);
+        ASSERT_TRUE(m.LoadReport(folder() + "/a.mvr"));
+        try {
+            m.Prepare();
+            if (!(isPostgres() && a.pgUndone))
+                ADD_FAILURE() << "no error";
+        } catch (const std::exception &e) {
+            const QString msg = QString::fromUtf8(e.what());
+            if (isPostgres() || a.sqliteParses)
+                EXPECT_TRUE(msg.contains(QStringLiteral("Изменение данных запрещено"))) << e.what();
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+    if (isPostgres())
+        EXPECT_EQ(count("select count(*) from pg_largeobject_metadata"), 0);
+}
+
+// On PostgreSQL a template reads under the reading role, in a transaction
+// that ends with the query: what one query sets is gone for the next.
+TEST_P(ReportDBTest, TemplateQueriesRunAloneAndReadOnly)
+{
+    const QString who = isPostgres() ? "current_user" : "'-'";
+    const QString state = isPostgres() ? "current_setting('default_transaction_read_only')" : "'on'";
+    const QString set = isPostgres() ? "select set_config('default_transaction_read_only','off',false) as V"
+                                     : "select 1 as V";
+    kit::writeFile(folder() + "/r.mvr",
+                   QStringLiteral("[Query A]\nSQL=%1\n[Query B]\nSQL=select %2 as W, %3 as S, "
+                                  "(select count(*) from Products) as N\n"
+                                  "[Band Data B]\nHeight=5\nText=0 0 100 5 | | [B.W]/[B.S]/[B.N]\n")
+                       .arg(set, who, state)
+                       .toUtf8());
+    TReportDataModule m;
+    m.SetDatabase(true);
+    ASSERT_TRUE(m.LoadReport(folder() + "/r.mvr"));
+    const TPreparedReport r = m.Prepare();
+    ASSERT_FALSE(r.pages.empty());
+    ASSERT_FALSE(r.pages[0].items.empty());
+    EXPECT_EQ(r.pages[0].items[0].text, isPostgres() ? "mirvalt_reader/on/4" : "-/on/4");
+}
+
 TEST_P(ReportDBTest, BrokenQueryAndMissingFieldFail)
 {
     const char *bodies[] = {

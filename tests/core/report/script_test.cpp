@@ -2,6 +2,8 @@
 #include "catalog/checkrow.h"
 #include "core/log.h"
 #include "core/report/scriptdatamodule.h"
+#include "core/report/scriptoptions.h"
+#include "core/settings/optionscatalogue.h"
 #include "core/settings/options.h"
 #include "kit/files.h"
 #include "kit/settingsscope.h"
@@ -9,6 +11,7 @@
 #include "reporttestsupport.h"
 
 #include <QElapsedTimer>
+#include <QJSEngine>
 
 using namespace reporttest;
 
@@ -150,4 +153,84 @@ TEST_F(ScriptTest, ScriptsSeeNoSecretsAndNoHostObjects)
     script(exe.path(), "Cheque.txt", "function GetCheckText(w) { return import('/etc/passwd'); }");
     EXPECT_EQ(m.GetChequeText(check, 0, 32), "");
     EXPECT_EQ(errors.size(), 1);
+}
+
+// A shop's own script attacking the program: every one ends, within the
+// limit, as an error the caller gets; none hangs or crashes.
+TEST_F(ScriptTest, HostileScriptsEndAsErrors)
+{
+    struct Case {
+        const char *name;
+        const char *body;   // of GetCheckText(w)
+        const char *error;  // part of the error text
+    } cases[] = {
+        {"endless toString", "return {toString(){for(;;){}}};", "прерван"},
+        {"endless valueOf", "return {toString: null, valueOf(){for(;;){}}};", "прерван"},
+        {"raising toString", "return {toString(){throw new Error('плохо')}};", "плохо"},
+        {"endless Proxy trap", "return new Proxy({}, {get(){for(;;){}}});", "прерван"},
+        {"endless error message getter",
+         "var e = new Error('x'); Object.defineProperty(e, 'message', {get(){for(;;){}}}); throw e;", "прерван"},
+        {"endless line number getter",
+         "var e = new Error('x'); Object.defineProperty(e, 'lineNumber', {get(){for(;;){}}}); throw e;", "прерван"},
+        {"native global", "return __native.NDSName(100000);", "__native"},
+        {"NDS index out of range", "return GetNDS(100000).fName;", "вне списка"},
+        {"deep recursion", "function f(n) { return f(n + 1) + 1; } return f(0);", "Ошибка выполнения"},
+        {"endless getter of the entry", "", "прерван"},
+    };
+    TScriptDataModule m;
+    m.SetTimeLimitMs(300);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = *c.body ? QStringLiteral("function GetCheckText(w) { %1 }").arg(QString::fromUtf8(c.body))
+                                     : QStringLiteral("Object.defineProperty(this, 'GetCheckText', {get(){for(;;){}}});");
+        script(exe.path(), "Cheque.txt", text);
+        QElapsedTimer t;
+        t.start();
+        try {
+            const QString out = m.GetChequeText(check, 0, 32);
+            ADD_FAILURE() << "no error, text " << out.toStdString();
+        } catch (const std::runtime_error &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.error))) << e.what();
+        }
+        EXPECT_LT(t.elapsed(), 5000);
+    }
+}
+
+// The native side checks its own arguments: a bad index is a script error.
+TEST_F(ScriptTest, NativeEntriesRefuseBadIndexes)
+{
+    QJSEngine engine;
+    ScriptOptions native;
+    QJSEngine::setObjectOwnership(&native, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty("n", engine.newQObject(&native));
+    for (const char *call : {"n.NDSName(100000)", "n.NDSCod(-1)", "n.NDSValue(2147483647)", "n.NDSName(n.NDSCount())"}) {
+        SCOPED_TRACE(call);
+        const QJSValue r = engine.evaluate(QString::fromLatin1(call));
+        EXPECT_TRUE(r.isError());
+        EXPECT_TRUE(r.toString().contains(QStringLiteral("вне списка"))) << r.toString().toStdString();
+    }
+}
+
+// Every secret of the catalogue, stored, reads as "" through the script API.
+TEST_F(ScriptTest, EverySecretOfTheCatalogueReadsEmpty)
+{
+    QStringList sections = {"PARTNER", "KASSA", "FR", "LABELSCALES", "PGSQL", "1", "EXCHANGE"};
+    for (const TOptionInfo &o : OptionsCatalogue())
+        if (o.secret)
+            sections << QString::fromLatin1(o.section);
+    sections.removeDuplicates();
+    ASSERT_TRUE(SecretOptionKeys().contains("SuperPass"));
+    QStringList reads;
+    for (const QString &key : SecretOptionKeys()) {
+        for (const QString &section : sections) {
+            Options->WriteString(section, key, "секрет-" + key);
+            reads << QStringLiteral("Options.ReadString('%1','%2','')").arg(section, key);
+        }
+    }
+    Options->WriteString("KASSA", "KassaINN", "7701");   // a plain setting still reads
+    script(exe.path(), "Cheque.txt",
+           QStringLiteral("function GetCheckText(w) { return [%1].join('') + '|' + Options.ReadString('KASSA','KassaINN',''); }")
+               .arg(reads.join(',')));
+    TScriptDataModule m;
+    EXPECT_EQ(m.GetChequeText(check, 0, 32), "|7701");
 }

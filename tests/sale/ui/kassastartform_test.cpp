@@ -370,6 +370,52 @@ TEST_P(KassaStartFormTest, ACardLogsInAndTheWindowComesBackWhereItWas)
     EXPECT_EQ(form->size(), QSize(900, 650));
 }
 
+// A card scanned on the start page logs in with the user's own rights,
+// exactly: one right given, that one alone; none given, none.
+TEST_P(KassaStartFormTest, ACardLoginCarriesTheUsersRights)
+{
+    Options->SetUseUsers(true);
+    users->DeleteAllUsers();
+    addUser(QStringLiteral("Админ"), true, QStringLiteral("222"));
+    struct Right {
+        const char *name;
+        bool TUser::*field;
+    };
+    const Right rights[] = {{"none", nullptr},
+                            {"CheckArhiv", &TUser::CheckArhiv},
+                            {"Reports", &TUser::Reports},
+                            {"ReturnCheck", &TUser::ReturnCheck},
+                            {"ZReport", &TUser::ZReport},
+                            {"admin", &TUser::admin}};
+    const Right all[] = {{"CheckArhiv", &TUser::CheckArhiv}, {"Reports", &TUser::Reports},
+                         {"ReturnCheck", &TUser::ReturnCheck}, {"ZReport", &TUser::ZReport},
+                         {"admin", &TUser::admin}, {"XReport", &TUser::XReport},
+                         {"CancelCheck", &TUser::CancelCheck}, {"DeleteRows", &TUser::DeleteRows}};
+    int card = 78000;
+    for (const Right &given : rights) {
+        TUser cashier;
+        cashier.SetAllRights(false);
+        if (given.field)
+            cashier.*given.field = true;
+        cashier.name = QStringLiteral("Кассир ") + QString::fromLatin1(given.name);
+        cashier.CardNumber = QString::number(++card);
+        cashier.SetPassword(QStringLiteral("123"));
+        users->SaveUser(cashier);
+    }
+    ScriptedInteraction script;
+    open();
+    card = 78000;
+    for (const Right &given : rights) {
+        SCOPED_TRACE(given.name);
+        users->User.SetAllRights(true);   // whatever was there before must not stay
+        form->MainTabControl->setCurrentWidget(form->StartTabItem);
+        form->onReceiveData(QString::number(++card));
+        ASSERT_EQ(users->User.name, QStringLiteral("Кассир ") + QString::fromLatin1(given.name));
+        for (const Right &r : all)
+            EXPECT_EQ(users->User.*r.field, r.field == given.field) << r.name;
+    }
+}
+
 // Closes the first window of that kind under the menu once it is shown
 // modally, and tells what it saw.
 template <class T>

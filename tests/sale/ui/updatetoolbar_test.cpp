@@ -3,6 +3,7 @@
 #include "core/critical.h"
 #include "core/datetimeutils.h"
 #include "core/net/curlhandle.h"
+#include "core/settings/deployment.h"
 #include "core/settings/options.h"
 #include "core/ui/messagedialogform.h"
 #include "kit/files.h"
@@ -11,15 +12,19 @@
 #include "kit/tempdir.h"
 #include "saleuitest.h"
 #include "services/downloadthread.h"
+#include "services/updatepackage.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <sodium.h>
 
 namespace {
 
@@ -29,6 +34,27 @@ QString md5Of(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
+
+// The publisher's key pair of a test: the public half goes into the
+// deployment, the secret half signs what the stand-in serves.
+struct Publisher {
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+    unsigned char sk[crypto_sign_SECRETKEYBYTES];
+    Publisher()
+    {
+        if (sodium_init() < 0)
+            throw std::runtime_error("sodium");
+        crypto_sign_keypair(pk, sk);
+    }
+    QString publicKey() const { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(pk), sizeof pk).toHex()); }
+    QString sign(const QByteArray &bytes) const
+    {
+        unsigned char sig[crypto_sign_BYTES];
+        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                             static_cast<unsigned long long>(bytes.size()), sk);
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(sig), sizeof sig).toHex());
+    }
+};
 
 template <typename Done>
 bool waitFor(Done done, int ms = 10000)
@@ -45,10 +71,13 @@ protected:
     kit::HttpStandIn server{kit::HttpStandIn::Tls::SelfSigned};
     QWidget host;
     TUpdateToolBar *bar = nullptr;
+    Publisher publisher;
+    kit::TempDir deployment;
 
     void SetUp() override
     {
         SettingsScreenTest::SetUp();
+        setPublicKey(publisher.publicKey());
         TCurlHandle::SetTestTrustedCertificate(server.certificatePem());
         server.on("GET", "/updates.exe", kit::HttpReply(200, Installer, "application/octet-stream"));
         host.resize(1024, 100);
@@ -63,15 +92,25 @@ protected:
             delete d;
         TCurlHandle::SetTestTrustedCertificate(QByteArray());
         DateTimeUtils::SetTestNow(QDateTime());
+        TDeployment::SetFileName(QString());
         SettingsScreenTest::TearDown();
+    }
+    void setPublicKey(const QString &key)
+    {
+        kit::writeFile(deployment.path() + "/deployment.ini", ("[UPDATES]\nPublicKey=" + key + "\n").toUtf8());
+        TDeployment::SetFileName(deployment.path() + "/deployment.ini");
     }
 
     QString exe() const { return TUpdateToolBar::UpdatesFolder() + "updates.exe"; }
-    void writeList(const QString &lastVersion, const QString &hash, const QString &path = "/updates.exe")
+    // The list as the publisher writes it: the sum and the signature of the
+    // installer (Installer unless told otherwise).
+    void writeList(const QString &lastVersion, const QString &hash, const QString &path = "/updates.exe",
+                   const std::optional<QString> &signature = std::nullopt, const QString &base = QString())
     {
         kit::writeFile(TUpdateToolBar::UpdatesFolder() + "updates.ini",
                        ("[UPDATES]\nLastVersion=" + lastVersion + "\nUpdateInfo=Новая версия\nUpdateFile=" +
-                        server.baseUrl() + path + "\nHASH=" + hash + "\n")
+                        (base.isEmpty() ? server.baseUrl() : base) + path + "\nHASH=" + hash +
+                        "\nSignature=" + signature.value_or(publisher.sign(Installer)) + "\n")
                            .toUtf8());
     }
     QList<TMessageDialogForm *> dialogs() const { return host.findChildren<TMessageDialogForm *>(); }
@@ -95,10 +134,15 @@ TEST_F(UpdateTest, NothingShowsWithoutANewerVersion)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
-TEST_F(UpdateTest, PresentInstallerIsOfferedThriceThenReportedNeverRun)
+// The installer here is a small script that records how it was started.
+TEST_F(UpdateTest, PresentInstallerIsOfferedThriceThenStartedSilently)
 {
-    kit::writeFile(exe(), Installer);
-    writeList("1.16.0.0", md5Of(Installer).toLower());
+    const QString record = deployment.path() + "/started.txt";
+    const QByteArray installer = "#!/bin/sh\necho \"$@\" > '" + record.toUtf8() + "'\n";
+    kit::writeFile(exe(), installer);
+    writeList("1.16.0.0", md5Of(installer).toLower(), "/updates.exe", publisher.sign(installer));
+    int closes = 0;
+    bar->onInstallStarted = [&closes] { ++closes; };
     for (int run = 1; run <= 3; ++run) {
         bar->InstallUpdates(false);
         EXPECT_EQ(bar->fSetupTryCount, run);
@@ -108,14 +152,45 @@ TEST_F(UpdateTest, PresentInstallerIsOfferedThriceThenReportedNeverRun)
         EXPECT_TRUE(dialogText().contains("Сейчас программа закроется и запустится программа обновления."));
         closeDialogs();
     }
+    EXPECT_FALSE(QFileInfo::exists(record));
     bar->InstallUpdates(false);
     EXPECT_EQ(bar->fSetupTryCount, 3);
-    ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_TRUE(dialogText().contains(exe())) << dialogText().toStdString();
-    EXPECT_TRUE(dialogText().contains("администратор"));
-    EXPECT_TRUE(host.isVisible());   // the program does not close to "update"
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_EQ(closes, 1);   // the menu closes without asking
     EXPECT_TRUE(logLines.contains("|Начинаем установку обновления " + exe()));
+    ASSERT_TRUE(waitFor([&] { return kit::readFile(record) == "/SILENT\n"; })) << kit::readFile(record).toStdString();
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+// The file changed after it was checked, or the list's signature is not
+// the publisher's: nothing is started.
+TEST_F(UpdateTest, AnInstallerThatIsNotSignedIsNeverStarted)
+{
+    const QString record = deployment.path() + "/started.txt";
+    const QByteArray installer = "#!/bin/sh\necho \"$@\" > '" + record.toUtf8() + "'\n";
+    Publisher stranger;
+    struct Case {
+        const char *name;
+        QString signature;
+    } cases[] = {{"someone else's signature", stranger.sign(installer)},
+                 {"no signature", ""},
+                 {"garbled signature", "zz"}};
+    int closes = 0;
+    bar->onInstallStarted = [&closes] { ++closes; };
+    kit::writeFile(exe(), installer);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", "/updates.exe", kit::HttpReply(200, installer, "application/octet-stream"));
+        writeList("1.16.0.0", md5Of(installer), "/updates.exe", c.signature);
+        TUpdateToolBar fresh(&host);
+        fresh.onInstallStarted = [&closes] { ++closes; };
+        fresh.UpdateButtonClick();   // the present file does not pass: fetched again, refused again
+        ASSERT_TRUE(waitFor([&] { return !fresh.DownloadThread; }));
+        EXPECT_TRUE(fresh.UpdateLabel->text().contains("обновление отклонено")) << fresh.UpdateLabel->text().toStdString();
+        EXPECT_EQ(fresh.UpdateButton->text(), "Загрузить");
+    }
+    EXPECT_EQ(closes, 0);
+    EXPECT_FALSE(QFileInfo::exists(record));
 }
 
 TEST_F(UpdateTest, RecentSaleActivityOnlyShowsTheDownloadedState)
@@ -177,11 +252,21 @@ TEST_F(UpdateTest, FailedDownloadsAreReportedAndOfferedAgain)
         bool fetchedAgainAutomatically;
     };
     server.on("GET", "/missing.exe", kit::HttpReply(404, "нет"));
+    // A hostile server: to plain HTTP, a body signed by someone else.
+    kit::HttpStandIn plain;
+    plain.on("GET", "/updates.exe", kit::HttpReply(200, Installer, "application/octet-stream"));
+    kit::HttpReply down(302, "");
+    down.headers.append({"Location", (plain.baseUrl() + "/updates.exe").toUtf8()});
+    server.on("GET", "/down.exe", down);
+    const QByteArray forged = Installer + "!";
+    server.on("GET", "/forged.exe", kit::HttpReply(200, forged, "application/octet-stream"));
     const QList<Case> cases = {
         {"http error", "/missing.exe", md5Of(Installer), true, "404", true},
         {"untrusted certificate", "/updates.exe", md5Of(Installer), false, "Сертификат", true},
         {"sum never matches", "/updates.exe", md5Of("other"), true, "контрольная сумма", false},
         {"no sum at all", "/updates.exe", "", true, "контрольная сумма", false},
+        {"redirect to plain http", "/down.exe", md5Of(Installer), true, "незащищённый адрес", true},
+        {"whole but not signed by the publisher", "/forged.exe", md5Of(forged), true, "подпись файла не прошла", false},
     };
     kit::writeFile(exe(), "old");
     for (const Case &c : cases) {
@@ -198,6 +283,7 @@ TEST_F(UpdateTest, FailedDownloadsAreReportedAndOfferedAgain)
         EXPECT_FALSE(fresh.UpdateButton->isHidden());
         EXPECT_TRUE(linesTagged("OnDownloadEnd").contains(fresh.UpdateLabel->text()));
         EXPECT_EQ(kit::readFile(exe()), "old");   // nothing unchecked replaces the file
+        EXPECT_EQ(plain.requestCount(), 0);
         EXPECT_TRUE(dialogs().isEmpty());
         fresh.InstallUpdates(false);
         EXPECT_EQ(bool(fresh.DownloadThread), c.fetchedAgainAutomatically);
@@ -206,6 +292,77 @@ TEST_F(UpdateTest, FailedDownloadsAreReportedAndOfferedAgain)
         EXPECT_TRUE(fresh.DownloadThread);
         ASSERT_TRUE(waitFor([&] { return !fresh.DownloadThread; }));
     }
+}
+
+TEST_F(UpdateTest, AnAddressWithoutTlsIsNotFetched)
+{
+    kit::HttpStandIn plain;
+    plain.on("GET", "/updates.exe", kit::HttpReply(200, Installer, "application/octet-stream"));
+    kit::writeFile(exe(), "old");
+    writeList("1.16.0.0", md5Of(Installer), "/updates.exe", std::nullopt, plain.baseUrl());
+    bar->UpdateButtonClick();
+    ASSERT_TRUE(waitFor([this] { return !bar->DownloadThread; }));
+    EXPECT_TRUE(bar->UpdateLabel->text().contains("https://")) << bar->UpdateLabel->text().toStdString();
+    EXPECT_EQ(plain.requestCount(), 0);
+    EXPECT_EQ(kit::readFile(exe()), "old");
+}
+
+// "updates.exe" made a link to a file elsewhere: the download replaces the
+// link with the installer and leaves that file alone.
+TEST_F(UpdateTest, ALinkInPlaceOfTheInstallerIsReplacedNotWrittenThrough)
+{
+    kit::TempDir outside;
+    const QString victim = outside.path() + "/victim.txt";
+    kit::writeFile(victim, "keep me");
+    QDir().mkpath(TUpdateToolBar::UpdatesFolder());
+    ASSERT_TRUE(QFile::link(victim, exe()));
+    writeList("1.16.0.0", md5Of(Installer));
+    bar->UpdateButtonClick();
+    ASSERT_TRUE(waitFor([this] { return !bar->DownloadThread; }));
+    EXPECT_EQ(kit::readFile(victim), "keep me");
+    EXPECT_FALSE(QFileInfo(exe()).isSymLink());
+    EXPECT_EQ(kit::readFile(exe()), Installer);
+    EXPECT_EQ(bar->UpdateLabel->text(), "Обновление загружено. Установите");
+}
+
+TEST_F(UpdateTest, WithoutAPublicKeyNoUpdateIsTaken)
+{
+    for (const QString &key : {QString(), QStringLiteral("  ")}) {
+        setPublicKey(key);
+        writeList("1.16.0.0", md5Of(Installer));
+        bar->UpdateButtonClick();
+        EXPECT_FALSE(bar->DownloadThread);
+        EXPECT_EQ(bar->UpdateLabel->text(), "Обновление отклонено: в deployment.ini не задан открытый ключ подписи "
+                                            "обновлений ([UPDATES] PublicKey)");
+        EXPECT_TRUE(bar->UpdateButton->isHidden());
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_NE(TUpdatePackage::Verify(exe(), publisher.sign(Installer)), "");
+}
+
+// A body over the limit stops the transfer: nothing is kept, nothing was
+// held whole in memory.
+TEST(DownloadThread, ABodyOverTheLimitIsRefused)
+{
+    kit::SettingsScope settings;
+    kit::HttpStandIn server;
+    server.on("GET", "/big.exe", kit::HttpReply(200, Installer, "application/octet-stream"));
+    kit::TempDir dir;
+    kit::writeFile(dir.path() + "/big.exe", "old");
+    QObject receiver;
+    bool ended = false, ok = true;
+    QString error;
+    auto *thread = new TDownloadThread(&receiver);
+    thread->Filename = dir.path() + "/big.exe";
+    thread->url = server.baseUrl() + "/big.exe";
+    thread->MaxBytes = 100000;
+    thread->onDownloadEnd = [&](bool success, const QString &text) { ended = true, ok = success, error = text; };
+    thread->Start();
+    ASSERT_TRUE(waitFor([&] { return ended; }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, TDownloadThread::TooLargeText(100000));
+    EXPECT_EQ(kit::readFile(dir.path() + "/big.exe"), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"big.exe"});
 }
 
 TEST(DownloadThread, HoldsTheUpdateLockWhileItTransfers)

@@ -1,0 +1,1 @@
+function GetCheckText(w) { function f(n) { return f(n + 1) + 1; } return f(0); }

@@ -1,0 +1,1 @@
+Object.defineProperty(this, 'GetCheckText', {get(){for(;;){}}});

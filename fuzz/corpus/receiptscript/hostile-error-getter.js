@@ -1,0 +1,1 @@
+function GetCheckText(w) { var e = new Error('x'); Object.defineProperty(e, 'message', {get(){for(;;){}}}); throw e; }

@@ -1,0 +1,1 @@
+function GetCheckText(w) { return new Proxy({}, {get(){for(;;){}}}); }

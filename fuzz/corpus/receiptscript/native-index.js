@@ -1,0 +1,1 @@
+function GetCheckText(w) { return __native.NDSName(100000) + GetNDS(100000).fName; }

@@ -1,0 +1,1 @@
+function GetCheckText(w) { var s = ''; for (var i = 0; i < Check.Rows.Count; i++) s += TextToRight(Check.GetRow(i).Name, w) + '\n'; return s + PayList.Count; }

@@ -1,0 +1,1 @@
+function GetCheckText(w) { return Options.ReadString('PARTNER','SuperPass','') + Options.ReadString('KASSA','PinPadPassword',''); }
