@@ -2,6 +2,7 @@
 #include "core/ui/baseform.h"
 #include "core/ui/myinputquery.h"
 #include "fiscal/ui/scalesform.h"
+#include "kit/waitfor.h"
 #include "kit/settingsscope.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ private:
     Reading m_now{0, 0, false};
 };
 
-void waitFor(const std::function<bool()> &done, int ms = 5000)
+void waitFor(const std::function<bool()> &done, int ms = kit::WaitTimeoutMs)
 {
     QElapsedTimer t;
     t.start();
@@ -183,8 +184,9 @@ TEST_F(ScalesFormTest, ManualEntryWithoutScales)
         TMyInputQuery *input = form.findChild<TMyInputQuery *>();
         ASSERT_NE(input, nullptr);
         input->SetValue(0, QString::fromUtf8(text));
+        QPointer<TMyInputQuery> answered(input);
         QTest::mouseClick(input->bOk, Qt::LeftButton);
-        QTest::qWait(20);
+        waitFor([&] { return answered.isNull() || !answered->isVisible(); });
     }
     finish(d);
     EXPECT_EQ(accepted, 1);

@@ -5,6 +5,7 @@
 #include "core/net/curlhandle.h"
 #include "core/settings/options.h"
 #include "core/ui/messagedialogform.h"
+#include "kit/waitfor.h"
 #include "kit/files.h"
 #include "kit/httpstandin.h"
 #include "kit/printers.h"
@@ -31,7 +32,7 @@ QString md5Of(const QByteArray &bytes)
 }
 
 template <typename Done>
-bool waitFor(Done done, int ms = 10000)
+bool waitFor(Done done, int ms = kit::WaitTimeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
