@@ -184,9 +184,8 @@ TEST_F(ScalesFormTest, ManualEntryWithoutScales)
         TMyInputQuery *input = form.findChild<TMyInputQuery *>();
         ASSERT_NE(input, nullptr);
         input->SetValue(0, QString::fromUtf8(text));
-        QPointer<TMyInputQuery> answered(input);
         QTest::mouseClick(input->bOk, Qt::LeftButton);
-        waitFor([&] { return answered.isNull() || !answered->isVisible(); });
+        QTest::qWait(20);
     }
     finish(d);
     EXPECT_EQ(accepted, 1);
