@@ -236,7 +236,9 @@ public:
     void MarkAllSmenaAsUnSended(const TFRSerial &aFRSerial);
     void GetArhivFRSerialList(std::vector<TFRSerial> &aList);
     bool GetFRSerialList(std::vector<TFRSerial> &aList);
-    void CancelLayOffChecks();
+    // Answers how many deferred receipts were left because a payment of
+    // theirs went through (the buyer's card is charged).
+    int CancelLayOffChecks();
     int GetLayOffChecksCount();
     int GetLayOffChecksDays();
     void DeleteTasksChecks();

@@ -2,8 +2,10 @@
 #include "catalog/dbkassadatamodule.h"
 
 #include "core/datetimeutils.h"
+#include "core/db/transaction.h"
 
 #include <QHash>
+#include <optional>
 
 namespace {
 
@@ -59,10 +61,13 @@ int TDBKassaDataModule::GetLastSmenaNum(const TFRSerial &FRSerial)
 
 int TDBKassaDataModule::GetLastSmenaCheck(const TFRSerial &FRSerial, int Smena)
 {
-    // An empty serial counts only receipts stored without one.
-    db::Query q(KassaDatabase, QStringLiteral("select max(DocNumber) from CheckData where Smena = :Smena and "
-                                              "coalesce(FRSerialNumber, '') = :FRSerialNumber"));
-    q.bind("Smena", Smena).bind("FRSerialNumber", FRSerial.FRSerialNumber);
+    // An empty serial means every register: the shift's numbers go on from
+    // the largest used on any of them, so none is handed out twice.
+    const TFRSerial serialOnly{FRSerial.FRSerialNumber, QString()};
+    db::Query q(KassaDatabase, QStringLiteral("select max(DocNumber) from CheckData where Smena = :Smena") +
+                                   registerCondition(serialOnly, QStringLiteral("CheckData")));
+    q.bind("Smena", Smena);
+    bindRegister(q, serialOnly);
     return q.scalar().toInt();
 }
 
@@ -172,7 +177,7 @@ bool TDBKassaDataModule::GetFRSerialList(std::vector<TFRSerial> &)
     return db::Query(KassaDatabase, QStringLiteral("select count(*) from CheckData")).scalar().toInt() > 0;
 }
 
-void TDBKassaDataModule::CancelLayOffChecks()
+int TDBKassaDataModule::CancelLayOffChecks()
 {
     std::vector<int> cods;
     {
@@ -181,11 +186,26 @@ void TDBKassaDataModule::CancelLayOffChecks()
             if (!q["Sended"].toBool())
                 cods.push_back(q["Cod"].toInt());
     }
+    std::optional<db::Transaction> tx;
+    if (!InTransaction())
+        tx.emplace(KassaDatabase);
+    db::Query paid(KassaDatabase, QStringLiteral("select count(*) from CheckPayTypes where CheckCod = :Cod and Paid = :Paid"));
     db::Query u(KassaDatabase, QStringLiteral("update CheckData set StatusCod = 1 where Cod = :Cod"));
+    int left = 0;
     for (int cod : cods) {
+        // A receipt whose payment went through stays: cancelling it would
+        // leave the buyer charged with no receipt to return against.
+        paid.bind("Cod", cod).bind("Paid", true);
+        if (paid.scalar().toInt() > 0) {
+            ++left;
+            continue;
+        }
         u.bind("Cod", cod);
         u.exec();
     }
+    if (tx)
+        tx->commit();
+    return left;
 }
 
 int TDBKassaDataModule::GetLayOffChecksCount()

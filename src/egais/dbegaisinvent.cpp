@@ -254,10 +254,13 @@ void TDBEGAISDataModule::InventDelete(int aCod)
 {
     if (aCod <= 0)
         return;
-    // The movements go too: nothing else ever reaches them once the inventory is gone.
+    // The movements go too: nothing else ever reaches them once the inventory
+    // is gone. All or nothing: a half-deleted inventory has rows no list shows.
+    db::Transaction tx(Database);
     for (const char *sql : {"delete from Invent where Cod = :Cod", "delete from InventRows where InventCod = :Cod",
                             "delete from InventMarks where InventCod = :Cod", "delete from EGAISInventMovements where InventCod = :Cod"})
         Database.exec(QString::fromLatin1(sql), {{QStringLiteral("Cod"), aCod}});
+    tx.commit();
 }
 
 db::Query TDBEGAISDataModule::GetInventsQuery(const QString &FSRARID)

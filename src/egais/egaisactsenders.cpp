@@ -7,6 +7,7 @@
 #include "egais/utm.h"
 
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -214,14 +215,34 @@ bool TEGAIS::SendTransferBackFromShop(const TEGAISDOC &aDoc, IEGAISFeedback *aOw
     return true;
 }
 
+namespace {
+
+// A fixation act needs a row to fix: an empty one is refused by the UTM.
+bool hasRowToFix(const TEGAISRests &aRests)
+{
+    return std::any_of(aRests.Rows.begin(), aRests.Rows.end(), [](const auto &r) { return r->Quantity > 0; });
+}
+
+const QString NoRowToFix = QStringLiteral("В акте нет позиций с количеством больше нуля. Акт не отправлен");
+
+} // namespace
+
 bool TEGAIS::SendActFixBarCode(TEGAISRests &aRests, IEGAISFeedback *aOwner)
 {
+    if (!hasRowToFix(aRests)) {
+        LastErrorMessage = NoRowToFix;
+        return false;
+    }
     return SendGivenDoc(QStringLiteral("/opt/in/ActFixBarCode"), XMLDataModule().CreateActFixBarCode(FSRARID(), aRests), 33,
                         aRests, aOwner);
 }
 
 bool TEGAIS::SendActUnFixBarCode(TEGAISRests &aRests, IEGAISFeedback *aOwner)
 {
+    if (!hasRowToFix(aRests)) {
+        LastErrorMessage = NoRowToFix;
+        return false;
+    }
     return SendGivenDoc(QStringLiteral("/opt/in/ActUnFixBarCode"), XMLDataModule().CreateActUnFixBarCode(FSRARID(), aRests),
                         34, aRests, aOwner);
 }

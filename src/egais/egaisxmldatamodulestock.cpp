@@ -115,11 +115,15 @@ template <class Fix> void fillFix(Fix *fix, const TEGAISRests &Doc)
     header->Set_ActDate(TEGAISXMLDataModule::DateText(Doc.DocDate));
     if (!Doc.Notes.isEmpty())
         header->Set_Note(Doc.Notes);
-    auto *content = fix->Get_Content();
+    // Content is made with its first position: an act without one carries
+    // none (the UTM's schema refuses an empty Content).
+    decltype(fix->Get_Content()) content = nullptr;
     for (size_t i = 0; i < Doc.Rows.size(); ++i) {
         const TEGAISRow &row = *Doc.Rows[i];
         if (!(row.Quantity > 0))
             continue;
+        if (!content)
+            content = fix->Get_Content();
         auto *position = content->Add();
         position->Set_Identity(identityOf(i));
         position->Set_Inform2RegId(row.BRegID);

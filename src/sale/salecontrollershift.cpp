@@ -416,12 +416,9 @@ void TSaleController::SetSmenaNumber()
     const int number = text->trimmed().toInt(&ok);
     if (!ok || number < 1)
         return;
-    // The shift's receipts carry the serial of the register they were made
-    // on, so the last number is looked for under each register of the sale.
-    int last = m_kassa.GetLastSmenaCheck(TFRSerial(), number);
-    if (FRList)
-        for (const auto &fr : *FRList)
-            last = std::max(last, m_kassa.GetLastSmenaCheck(fr->Status.FRSerial, number));
+    // An empty serial asks over every register, those of receipts stored
+    // without a serial included.
+    const int last = m_kassa.GetLastSmenaCheck(TFRSerial(), number);
     Options->Lock();
     try {
         Options->SetLastSmenaNumber(number);

@@ -66,13 +66,24 @@ TEST_P(SmenaTest, NumbersPerRegister)
     EXPECT_EQ(kassa->GetStartSmenaNumOnDate({"FR1", "FN1"}, Now.addDays(-2)), 5);
     EXPECT_EQ(kassa->GetEndSmenaNumOnDate({"FR1", "FN1"}, Now.addDays(-2)), 4);
     EXPECT_EQ(kassa->GetLastSmenaCheck({"FR1", ""}, 5), 9);
-    EXPECT_EQ(kassa->GetLastSmenaCheck({"", ""}, 5), 0);   // only receipts without a serial
+    EXPECT_EQ(kassa->GetLastSmenaCheck({"", ""}, 5), 9);   // an empty serial means every register
     EXPECT_EQ(kassa->GetLastSmenaCheck({"", ""}, 2), 5);
+    EXPECT_EQ(kassa->GetLastSmenaCheck({"FR2", ""}, 2), 0);
     std::vector<TFRSerial> list;
     kassa->GetArhivFRSerialList(list);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].FRSerialNumber, "FR1");
     EXPECT_EQ(list[1].FNSerialNumber, "FN2");
+}
+
+TEST_P(SmenaTest, AShiftsLastReceiptNumberIsTheLargestOverEveryRegister)
+{
+    // Numbers 6-12 of shift 7 must not be handed out again after "Номер смены".
+    store(7, 5, csDone, Now.addDays(-1), "", "");
+    store(7, 12, csDone, Now.addDays(-1), "VIRT-2", "");
+    store(8, 30, csDone, Now, "VIRT-2", "");
+    EXPECT_EQ(kassa->GetLastSmenaCheck({}, 7), 12);
+    EXPECT_EQ(kassa->GetLastSmenaCheck({"VIRT-2", "FN-other"}, 7), 12);   // the storage serial is not asked
 }
 
 TEST_P(SmenaTest, AShiftIsDueAfterFortyEightHoursUntilSent)
@@ -112,9 +123,16 @@ TEST_P(SmenaTest, SweepsOfDeferredOpenAndTaskReceipts)
     const int youngNew = store(1, 4, csNew, Now.addSecs(-47 * 3600));
     EXPECT_EQ(kassa->GetLayOffChecksCount(), 2);
     EXPECT_EQ(kassa->GetLayOffChecksDays(), 5);
-    kassa->CancelLayOffChecks();
+    const int paidLayOff = store(1, 6, csLayOff, Now.addDays(-1));
+    const int cashLayOff = store(1, 7, csLayOff, Now.addDays(-1));
+    const QString pay = QStringLiteral("insert into CheckPayTypes(CheckCod, PayMethod, Summa, Paid) values (:C, :M, 100, :P)");
+    kassa->KassaDatabase.exec(pay, {{"C", paidLayOff}, {"M", 2}, {"P", true}});   // the card is charged
+    kassa->KassaDatabase.exec(pay, {{"C", cashLayOff}, {"M", 1}, {"P", false}});
+    EXPECT_EQ(kassa->CancelLayOffChecks(), 1);
     EXPECT_EQ(status(sentLayOff), csLayOff);
     EXPECT_EQ(status(layOff), csCanceled);
+    EXPECT_EQ(status(paidLayOff), csLayOff);
+    EXPECT_EQ(status(cashLayOff), csCanceled);
     kassa->DeleteOldNewCheck();
     EXPECT_EQ(status(oldNew), csCanceled);
     EXPECT_EQ(status(youngNew), csNew);

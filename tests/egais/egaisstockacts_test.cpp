@@ -107,6 +107,23 @@ TEST(StockActs, GoldenFilesAndRoundTrips)
     }
 }
 
+TEST(StockActs, AFixationWithNoRowAboveZeroCarriesNoContent)
+{
+    for (const Act &a : Acts) {
+        if (a.docType != 33 && a.docType != 34)
+            continue;
+        SCOPED_TRACE(a.name);
+        TEGAISXMLDataModule module;
+        TEGAISRests doc;
+        fill(doc, QString::fromUtf8(a.type));
+        for (auto &row : doc.Rows)
+            row->Quantity = 0;
+        const QString text = a.build(module, doc);
+        EXPECT_FALSE(text.contains(QStringLiteral("Content"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("<awr:Number>77</awr:Number>")));
+    }
+}
+
 TEST(StockActs, NumberFormsSumsNotesAndTypes)
 {
     TEGAISXMLDataModule module;

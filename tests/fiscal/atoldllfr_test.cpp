@@ -1,6 +1,7 @@
 #include "atoltestsupport.h"
 
 #include "core/datetimeutils.h"
+#include "core/log.h"
 #include "fiscal/drivers/atollibraryv10.h"
 #include "fiscal/drivers/libfptr10.h"
 
@@ -19,8 +20,10 @@ TEST(AtolLoad, NoLibraryMakesNoRegister)
     Options->SetUseFR(true);
     std::unique_ptr<TFR> fr;
     const QString text = raised([&] { CreateFR(fr, 1); });
-    EXPECT_EQ(text, StartFailure + QStringLiteral("Не подключена библиотека работы с ФР ") + stub.folder() +
-                        QStringLiteral("DRIVERS/libfptr10.so"));
+    const QString path = stub.folder() + QStringLiteral("DRIVERS/libfptr10.so");
+    // The loader's cause follows the path.
+    EXPECT_EQ(text, StartFailure + QStringLiteral("Не подключена библиотека работы с ФР ") + path + QStringLiteral(": ") +
+                        path + QStringLiteral(": cannot open shared object file: No such file or directory"));
     EXPECT_EQ(fr, nullptr);
 }
 
@@ -323,6 +326,31 @@ TEST_F(AtolTest, FiscalStorageAnswers)
     EXPECT_EQ(fr->Status.FRSerial.FNSerialNumber, QStringLiteral("-"));
     EXPECT_EQ(fr->Status.INN, QStringLiteral("7701234567"));
     EXPECT_FALSE(stub.journal().contains(QStringLiteral("65622=2")));
+}
+
+TEST_F(AtolTest, RefusedStorageQueriesKeepWhatWasReadAndSayWhy)
+{
+    auto fr = make();
+    stub.answer("fn_query_data:2", 65559, QStringLiteral("9999078900001234"));
+    stub.answer("fn_query_data:9", 1018, QStringLiteral("7701234567"));
+    stub.answer("fn_query_data:9", 1062, QStringLiteral("6"));
+    stub.answer("fn_query_data:8", 65590, QStringLiteral("2027-05-01 00:00:00"));
+    fr->UpdateFRStatus(false);
+    ASSERT_EQ(fr->Status.INN, QStringLiteral("7701234567"));
+
+    QStringList logged;
+    SetLogObserver([&](TLogType, const QString &message, const QString &) { logged << message; });
+    stub.fail("fn_query_data", 235, QStringLiteral("Ошибка ФН"), -1);
+    fr->UpdateFRStatus(false);
+    SetLogObserver(nullptr);
+    EXPECT_EQ(fr->Status.FRSerial.FNSerialNumber, QStringLiteral("9999078900001234"));
+    EXPECT_EQ(fr->Status.INN, QStringLiteral("7701234567"));
+    EXPECT_TRUE(fr->Status.isRegisteredToSNO(1));
+    EXPECT_TRUE(fr->Status.isRegisteredToSNO(2));
+    EXPECT_EQ(fr->Status.FNExpireDate, QDateTime(QDate(2027, 5, 1), QTime(0, 0)));
+    EXPECT_TRUE(logged.filter(QStringLiteral("Не прочитаны регистрационные данные ФН: ")).size() == 1 &&
+                logged.filter(QStringLiteral("Ошибка ФН")).size() == 4)
+        << logged.join('\n').toStdString();
 }
 
 TEST_F(AtolTest, StatusReadCancelsAReceiptLeftOpen)

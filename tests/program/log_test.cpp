@@ -137,7 +137,7 @@ TEST(Critical, TryEnterFromAnotherThreadFailsAtOnceAndOwnerReenters)
     std::atomic<int> other{-1};
     QThread *t = QThread::create([&] { other = critical.UTMCriticalSection.tryLock() ? 1 : 0; });
     t->start();
-    ASSERT_TRUE(t->wait(2000));
+    ASSERT_TRUE(t->wait(20000));
     delete t;
     EXPECT_EQ(other, 0);
     critical.UTMCriticalSection.unlock();

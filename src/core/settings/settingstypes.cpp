@@ -1,7 +1,9 @@
 #include "core/settings/settingstypes.h"
 
 namespace {
-const int Bauds[] = {2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+// br256000 goes out as 128000 like br128000: the registers' and scanners'
+// tables end there.
+const int Bauds[] = {2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 128000};
 }
 
 int BaudRateToNumber(TBaudRate rate)
@@ -15,5 +17,6 @@ TBaudRate BaudRateFromNumber(int baud, TBaudRate fallback)
     for (int i = 0; i <= br256000; ++i)
         if (Bauds[i] == baud)
             return static_cast<TBaudRate>(i);
-    return fallback;
+    // Settings written before keep their speed.
+    return baud == 256000 ? br256000 : fallback;
 }

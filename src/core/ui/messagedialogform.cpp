@@ -162,6 +162,9 @@ QRectF TMessageDialogForm::PanelRect() const
 {
     const QSizeF client = size();
     const double width = client.width() * 0.7;
+    // The error look has a fixed panel, 70% of the height, whatever the text.
+    if (m_error)
+        return UiGeometry::Centred(client, {width, client.height() * 0.7});
     const bool titleShown = !Title->isHidden();
     const int titleHeight = titleShown ? std::max(Title->heightForWidth(int(width) - 30), 0) : 0;
     if (MessageMemo->isHidden())

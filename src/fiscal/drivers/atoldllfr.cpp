@@ -1,6 +1,7 @@
 #include "fiscal/drivers/atoldllfr.h"
 
 #include "core/datetimeutils.h"
+#include "core/log.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
 #include "fiscal/drivers/atollibraryv10.h"
@@ -252,37 +253,51 @@ void TAtolDLLFR::UpdateFRStatus(bool aFastUpdate)
         s.PrinterOverheatError = L.GetParamBool(FHandle, fptr::PrinterOverheat);
         s.KKMDateTime = L.GetParamDateTime(FHandle, fptr::DateTime);
         s.FRSerial.FRSerialNumber = L.GetParamStr(FHandle, fptr::DeviceSerial);
+        // A storage query the library refuses answers nothing: what was read
+        // before stays, and the log says why.
+        auto refused = [](const QString &what, const std::exception &e) {
+            Log().Warn(what + QString::fromUtf8(e.what()), QStringLiteral("UpdateFRStatus"));
+        };
         if (fnFiscal) {
             try {
                 L.SetParamInt(FHandle, fptr::FnDataType, fptr::FNDT_FN_INFO);
-                L.fnQueryData(FHandle);
+                CheckResult(L.fnQueryData(FHandle));
                 s.FRSerial.FNSerialNumber = L.GetParamStr(FHandle, fptr::DeviceSerial).trimmed();
+            } catch (const std::exception &e) {
+                refused(QStringLiteral("Не прочитан номер ФН: "), e);
+            }
+            try {
                 L.SetParamInt(FHandle, fptr::FnDataType, fptr::FNDT_REG_INFO);
-                L.fnQueryData(FHandle);
-                s.INN = L.GetParamStr(FHandle, fptr::TagUserINN);
+                CheckResult(L.fnQueryData(FHandle));
+                const QString inn = L.GetParamStr(FHandle, fptr::TagUserINN);
                 const int systems = L.GetParamInt(FHandle, fptr::TagTaxSystems);
+                s.INN = inn;
                 for (int i = 0; i <= 5; ++i)
                     s.SetSNO(i, (systems >> i) & 1);
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                refused(QStringLiteral("Не прочитаны регистрационные данные ФН: "), e);
             }
             try {
                 L.SetParamInt(FHandle, fptr::FnDataType, fptr::FNDT_VALIDITY);
-                L.fnQueryData(FHandle);
+                CheckResult(L.fnQueryData(FHandle));
                 s.FNExpireDate = L.GetParamDateTime(FHandle, fptr::DateTime);
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                refused(QStringLiteral("Не прочитан срок действия ФН: "), e);
             }
         } else {
             s.FRSerial.FNSerialNumber = QStringLiteral("-");
         }
         try {
             L.SetParamInt(FHandle, fptr::FnDataType, fptr::FNDT_OFD_EXCHANGE_STATUS);
-            L.fnQueryData(FHandle);
-            s.OFDNonSendedDocs = L.GetParamInt(FHandle, fptr::DocumentsCount);
+            CheckResult(L.fnQueryData(FHandle));
+            const int count = L.GetParamInt(FHandle, fptr::DocumentsCount);
             const QDateTime first = L.GetParamDateTime(FHandle, fptr::DateTime);
             // Unsent documents count once the oldest is an hour old.
-            if (s.OFDNonSendedDocs > 0 && (!first.isValid() || first.secsTo(DateTimeUtils::Now()) < 3600))
-                s.OFDNonSendedDocs = 0;
-        } catch (const std::exception &) {
+            s.OFDNonSendedDocs =
+                count > 0 && (!first.isValid() || first.secsTo(DateTimeUtils::Now()) < 3600) ? 0 : count;
+        } catch (const std::exception &e) {
+            if (fnFiscal)
+                refused(QStringLiteral("Не прочитано состояние обмена с ОФД: "), e);
         }
     }
     if (openReceipt != 0)

@@ -58,8 +58,13 @@ void TAtollLibraryV10::LoadAtollLibrary()
     if (FAtollLib)
         Unload();
     FAtollLib = dlopen(LibraryName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!FAtollLib)
-        throw EAtollLibrary(QStringLiteral("Не подключена библиотека работы с ФР ") + LibraryName);
+    if (!FAtollLib) {
+        // The loader's own words tell a missing file from a missing dependency
+        // or a library built for another machine.
+        const char *cause = dlerror();
+        throw EAtollLibrary(QStringLiteral("Не подключена библиотека работы с ФР ") + LibraryName +
+                            (cause ? QStringLiteral(": ") + QString::fromLocal8Bit(cause) : QString()));
+    }
     for (int i = 0; i < e_count; ++i) {
         FEntries[size_t(i)] = dlsym(FAtollLib, EntryNames[i]);
         if (!FEntries[size_t(i)] && i < e_firstOptional)

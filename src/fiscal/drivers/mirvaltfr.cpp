@@ -277,7 +277,8 @@ json TMirvaltFR::BuildReceipt(const TCheck &aCheck) const
         json c;
         c["name"] = utf8(r.Name());
         c["section_code"] = std::to_string(r.Product.Department);
-        c["quantity"] = r.Quantity() * 1000;
+        // Whole thousandths: 1.001 * 1000 is 1000.9999999999999 in a double.
+        c["quantity"] = std::llround(r.Quantity() * 1000);
         c["price"] = MoneyJSON(r.Price());
         c["excise_stamp"] = utf8(r.AM);
         c["commodity_sum"] = MoneyJSON(r.FullSumma());

@@ -137,6 +137,8 @@ TFROptionsFrame::TFROptionsFrame(QWidget *parent) : TMyBaseFrame(parent)
     connect(NonFiscalSwitch, &QCheckBox::toggled, this, rules);
     connect(NewMarkingMethodSwitch, &QCheckBox::toggled, this, rules);
     connect(FRParamsFromDriverSwitch, &QCheckBox::toggled, this, rules);
+    for (QLineEdit *e : NDSEdit)
+        connect(e, &QLineEdit::textEdited, this, [this] { m_groupsByHand = true; });
     connect(DriverVersionComboBox, &QComboBox::currentIndexChanged, this, [this] { DriverVersionComboBoxChange(); });
     connect(ConnectFRButton, &QPushButton::clicked, this, [this] { ConnectFRButtonClick(); });
     connect(ShowDriverParamsButton, &QPushButton::clicked, this, [this] { ShowDriverParamsButtonClick(); });
@@ -292,9 +294,12 @@ void TFROptionsFrame::applyRules()
             groups = viki;
         else if (T == frMerquryAutonome)
             groups = merq;
-        if (groups)
+        // Other switches re-run these rules too; they must not undo the
+        // stored or typed groups.
+        if (groups && T != m_groupsType && !m_groupsByHand)
             for (int i = 0; i < 4; ++i)
                 NDSEdit[i]->setText(QString::number(groups[i]));
+        m_groupsType = T;
     });
 }
 
@@ -373,6 +378,8 @@ void TFROptionsFrame::LoadOptions()
     step(QStringLiteral("Ошибка в блоке параметров 3:"), frTag, [&] {
         for (int i = 0; i < 4; ++i)
             NDSEdit[i]->setText(QString::number(p.FRNalog[size_t(i)]));
+        m_groupsType = SelectedType();
+        m_groupsByHand = false;
         for (int m = 0; m < 6; ++m)
             PayMethodEdit[m]->setText(QString::number(p.PayMethod(m)));
         CreditEdit->setText(QString::number(p.PayMethod(-1)));

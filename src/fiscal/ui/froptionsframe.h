@@ -67,4 +67,8 @@ private:
     void prepareTest();
 
     bool m_versionHandlerAttached = true;
+    // The type whose tax groups the fields hold, and whether the user typed
+    // them since: a type's defaults replace them only on a change of type.
+    int m_groupsType = -1;
+    bool m_groupsByHand = false;
 };

@@ -514,13 +514,17 @@ void TKassaArhivForm::CancelLayOffCheckButtonClick()
 {
     if (!askOK(QStringLiteral("Отменить все отложенные чеки?")))
         return;
+    int left = 0;
     try {
-        DBKassaDataModule->CancelLayOffChecks();
+        left = DBKassaDataModule->CancelLayOffChecks();
     } catch (const std::exception &e) {
         UserInteraction().Message(QStringLiteral("Ошибка отмены отложенных чеков: ") + errorText(e));
         return;
     }
-    UserInteraction().Message(QStringLiteral("Выполнено. Все отложенные чеки помечены как отмененные"));
+    UserInteraction().Message(left == 0 ? QStringLiteral("Выполнено. Все отложенные чеки помечены как отмененные")
+                                        : QStringLiteral("Выполнено. Отложенные чеки помечены как отмененные, кроме "
+                                                         "оплаченных: %1. Закройте их или верните оплату")
+                                              .arg(left));
     FillArhiv(fSmenaNumber, fCheckStatus);
 }
 

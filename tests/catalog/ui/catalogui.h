@@ -7,9 +7,11 @@
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "kit/settingsscope.h"
+#include "kit/waitfor.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTest>
@@ -76,13 +78,26 @@ protected:
     // Runs the step on the dialog once it is shown over the form (a modal
     // loop of the code under test may open it later).
     template <class T>
-    static void whenShown(QWidget *form, std::function<void(T *)> step, int triesLeft = 200)
+    static void whenShown(QWidget *form, std::function<void(T *)> step, int timeoutMs = WaitTimeoutMs)
     {
-        QTimer::singleShot(10, qApp, [form, step, triesLeft] {
+        QElapsedTimer clock;
+        clock.start();
+        lookForDialog<T>(form, std::move(step), clock, timeoutMs);
+    }
+    // Runs the step once the condition holds (kit::whenTrue).
+    static void whenTrue(std::function<bool()> condition, std::function<void()> step, int timeoutMs = WaitTimeoutMs)
+    {
+        kit::whenTrue(std::move(condition), std::move(step), timeoutMs);
+    }
+    static constexpr int WaitTimeoutMs = kit::WaitTimeoutMs;
+    template <class T>
+    static void lookForDialog(QWidget *form, std::function<void(T *)> step, QElapsedTimer clock, int timeoutMs)
+    {
+        QTimer::singleShot(10, qApp, [form, step, clock, timeoutMs] {
             if (T *d = topDialog<T>(form))
                 step(d);
-            else if (triesLeft > 0)
-                whenShown<T>(form, step, triesLeft - 1);
+            else if (!clock.hasExpired(timeoutMs))
+                lookForDialog<T>(form, step, clock, timeoutMs);
             else
                 ADD_FAILURE() << "no dialog shown";
         });

@@ -133,7 +133,8 @@ TEST_P(DiscountCardsTest, ThePickerReturnsNoCardWithoutASelection)
             form->repaint();
             settle();
         });
-        QTimer::singleShot(50, qApp, [form, select] {
+        // The list fills lazily on painting: act once both cards are in it.
+        whenTrue([form] { return form->ItemsListView->ItemCount() >= 2; }, [form, select] {
             if (select)
                 form->ItemsListView->SetItemIndex(1);
             form->OkButton->click();
@@ -192,7 +193,7 @@ TEST_P(DiscountCardsTest, ScannedNumbersOpenTheirCardOrANewOne)
         d->bOk->click();
     });
     form.CardInfo->ChoiseCardTypeButton->click();
-    QTest::qWait(100);
+    QTest::qWaitFor([&] { return form.CardInfo->CardTypeNameLabel->text() == "Оптовая / Цена №2"; }, WaitTimeoutMs);
     settle();
     EXPECT_EQ(form.CardInfo->CardTypeNameLabel->text(), "Оптовая / Цена №2");
     form.SaveCardButton->click();

@@ -5,6 +5,7 @@
 #include "core/ui/basedialogform.h"
 #include "core/ui/messagedialogform.h"
 #include "egais/egaisproduct.h"
+#include "kit/waitfor.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemtext.h"
@@ -202,16 +203,20 @@ TEST_P(KassaSpravCheckTest, RemovingALinkRemovesOnlyThatCodeRow)
     open();
     ASSERT_EQ(names().size(), 4);
     for (const bool ok : {false, true}) {
-        QTimer::singleShot(50, qApp, [this, ok] {
+        bool answered = false;
+        const auto question = [this] {
             const QList<TBaseDialogForm *> dialogs = TBaseDialogForm::DialogsOver(form);
-            ASSERT_FALSE(dialogs.isEmpty());
-            auto *d = qobject_cast<TMessageDialogForm *>(dialogs.last());
+            return dialogs.isEmpty() ? nullptr : qobject_cast<TMessageDialogForm *>(dialogs.last());
+        };
+        kit::whenTrue([question] { return question() != nullptr; }, [question, ok, &answered] {
+            TMessageDialogForm *d = question();
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->Title->text(), "Удалить код алкогольной продукции у товара?");
             (ok ? d->bOk : d->bCancel)->click();
+            answered = true;
         });
         tapImage(2);
-        QTest::qWait(150);
+        QTest::qWaitFor([&] { return answered && TBaseDialogForm::DialogsOver(form).isEmpty(); }, kit::WaitTimeoutMs);
         settle();
     }
     EXPECT_EQ(names(), (QStringList{"Пиво Бочковое", "Пиво Жигули", "     Пиво Светлое / Пивзавод"}));

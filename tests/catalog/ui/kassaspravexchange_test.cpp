@@ -89,8 +89,7 @@ protected:
             d->bOk->click();
         });
         action();
-        for (int i = 0; i < 300 && text.isEmpty(); ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return !text.isEmpty(); }, WaitTimeoutMs);
         settle();
         return text;
     }
@@ -179,8 +178,7 @@ TEST_P(KassaSpravExchangeTest, NamesOfNamelessGoodsComeFromTheCloudInTheBackgrou
     ASSERT_TRUE(form->LoadEmptyNamesListBoxItem->isVisible());
     EXPECT_EQ(message([&] { form->LoadEmptyNamesListBoxItem->click(); }),
               "Обновление наименований запущено в фоновом режиме");
-    for (int i = 0; i < 500 && nameOf(named).isEmpty(); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return !nameOf(named).isEmpty(); }, WaitTimeoutMs);
     EXPECT_EQ(nameOf(named), "Молоко из облака");
     EXPECT_EQ(nameOf(unknown), "");
     EXPECT_EQ(nameOf(other), "Хлеб");
@@ -240,7 +238,7 @@ TEST_P(KassaSpravExchangeTest, ScannerCodesGoToTheGoodsCheckWhileItIsOpen)
         TKassaSpravCheckForm *check = form->findChild<TKassaSpravCheckForm *>();
         ASSERT_NE(check, nullptr);
         scanner.feed("4600000000015\r");
-        QTest::qWait(50);
+        QTest::qWaitFor([&] { return !check->SearchEdit->text().isEmpty(); }, WaitTimeoutMs);
         seenInCheck = check->SearchEdit->text();
         catalogueWhileOpen = form->SearchEdit->text();
         check->close();
@@ -250,7 +248,7 @@ TEST_P(KassaSpravExchangeTest, ScannerCodesGoToTheGoodsCheckWhileItIsOpen)
     EXPECT_EQ(catalogueWhileOpen, "");
     // Back to the catalogue once the check is closed.
     scanner.feed("4600000000022\r");
-    QTest::qWait(50);
+    QTest::qWaitFor([&] { return form->SearchEdit->text() == "4600000000022"; }, WaitTimeoutMs);
     settle();
     EXPECT_EQ(form->SearchEdit->text(), "4600000000022");
 }

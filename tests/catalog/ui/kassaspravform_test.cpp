@@ -5,6 +5,7 @@
 #include "core/critical.h"
 #include "core/ui/uiutils.h"
 #include "egais/egais.h"
+#include "kit/waitfor.h"
 #include "kit/scriptedinteraction.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
@@ -453,12 +454,12 @@ TEST_P(KassaSpravFormTest, WarnsWhileABackgroundDownloadHoldsTheLock)
     download->start();
     while (!held)
         QThread::msleep(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->ExchangeStatusLabel->isVisible(); }, 1100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->ExchangeStatusLabel->isVisible(); }, kit::WaitTimeoutMs));
     EXPECT_EQ(form->ExchangeStatusLabel->text(), QStringLiteral("Внимание! Идет фоновое обновление справочника товаров"));
     release = true;
     download->wait();
     delete download;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->ExchangeStatusLabel->isVisible(); }, 1100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->ExchangeStatusLabel->isVisible(); }, kit::WaitTimeoutMs));
 }
 
 TEST_P(KassaSpravFormTest, TapsOnRowsAndTheGroupEditImageSwipesDoNotTap)

@@ -164,8 +164,7 @@ protected:
     // Lets the dialogs run until the n-th notice has been answered.
     void untilMessages(int n)
     {
-        for (int i = 0; i < 400 && messages.size() < n; ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return messages.size() >= n; }, WaitTimeoutMs);
         settle();
         ASSERT_EQ(messages.size(), n) << messages.join(" | ").toStdString();
     }
@@ -293,8 +292,7 @@ TEST_P(KassaSpravServiceTest, DeletingACardAsksFirst)
         EXPECT_TRUE(form->DeleteButton->isVisible());
         okQuestion("Удалить этот товар из справочника?", ok);
         form->DeleteButton->click();
-        for (int i = 0; i < 100 && !TBaseDialogForm::DialogsOver(form).isEmpty(); ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return TBaseDialogForm::DialogsOver(form).isEmpty(); }, WaitTimeoutMs);
         settle();
         EXPECT_EQ(stored().size(), ok ? 0 : 1);
         EXPECT_EQ(form->OnListPage(), ok);

@@ -3,6 +3,7 @@
 #include "catalog/ui/catalogegaisreference.h"
 #include "core/barcodeutils.h"
 #include "egais/egaisproduct.h"
+#include "kit/waitfor.h"
 #include "kit/scriptedinteraction.h"
 #include "egais/egais.h"
 #include "services/getproductinfothread.h"
@@ -120,7 +121,7 @@ TEST_P(ProductCreateMasterTest, ASecondCloudLookupWithinSixSecondsIsNotStarted)
         return true;
     });
     form->onReceiveData(ean("460000000007"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->FullNameEdit->text() == "Квас"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->FullNameEdit->text() == "Квас"; }, kit::WaitTimeoutMs));
     EXPECT_EQ(asked, 1);
     auto *second = new TProductCreateMasterForm;
     second->onReceiveData(ean("460000000008"));

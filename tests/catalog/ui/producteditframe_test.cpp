@@ -8,6 +8,7 @@
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
+#include "kit/waitfor.h"
 #include "kit/scriptedinteraction.h"
 #include "services/getproductinfothread.h"
 
@@ -158,16 +159,17 @@ TEST_P(ProductEditFrameTest, CreatedBarcodeStoresTheCardFirstAndSkipsTakenCodes)
 TEST_P(ProductEditFrameTest, CloudLookupNamesTheCardAndNeverReachesAFreedFrame)
 {
     Options->SetUseCloudSprav(true);
-    std::atomic<int> asked{0};
+    std::atomic<int> asked{0}, answered{0};
     QString askedFor;
     TGetProductInfoThread::SetCloudLookup([&](const QString &barcode, TCloudProductInfo &info) {
         askedFor = barcode;
         ++asked;
-        QThread::msleep(200);
-        if (barcode != ean("460000000002"))
-            return false;
-        info.name = "Квас хлебный";
-        return true;
+        QThread::msleep(200);   // a slow peer: the frame may go meanwhile
+        const bool found = barcode == ean("460000000002");
+        if (found)
+            info.name = "Квас хлебный";
+        ++answered;
+        return found;
     });
     TProduct p;
     p.fNotAlc = true;
@@ -176,20 +178,20 @@ TEST_P(ProductEditFrameTest, CloudLookupNamesTheCardAndNeverReachesAFreedFrame)
     frame->Product() = p;
     frame->UpdateProductInfo();   // no names: the look-up starts
     EXPECT_EQ(frame->GetProductInfoLabel->text(), QStringLiteral("Запрос наименования"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetProductInfoLabel->text() == "Наименование получено"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetProductInfoLabel->text() == "Наименование получено"; }, kit::WaitTimeoutMs));
     EXPECT_EQ(askedFor, ean("460000000002"));
     EXPECT_EQ(frame->ShortNameEdit->text(), QStringLiteral("Квас хлебный"));
 
     p.Barcodes = QStringList({ean("460000000001")});
     frame->Product() = p;
     frame->UpdateProductInfo();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetProductInfoLabel->text() == "Нет данных или связи с сервером"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetProductInfoLabel->text() == "Нет данных или связи с сервером"; }, kit::WaitTimeoutMs));
 
     // Closed while the look-up runs: the answer goes nowhere.
-    const int before = asked;
+    const int before = answered;
     frame->UpdateFromCloud();
     delete frame;
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered == before + 1; }, kit::WaitTimeoutMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(asked, before + 1);
 }
@@ -291,13 +293,18 @@ TEST_P(ProductEditFrameTest, PrintingLabelsStoresTheCardFirst)
     frame->PriceEdit->setText("89.90");
     QPointer<TPrintLabelsForm> shown;
     int rows = -1;
-    QTimer::singleShot(50, qApp, [&] {
+    auto labelsForm = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<TPrintLabelsForm *>(w); f && f->isVisible()) {
-                shown = f;
-                rows = int(f->Labels.RestDoc.Rows.size());
-                f->close();
-            }
+            if (auto *f = qobject_cast<TPrintLabelsForm *>(w); f && f->isVisible())
+                return f;
+        return static_cast<TPrintLabelsForm *>(nullptr);
+    };
+    kit::whenTrue([&] { return labelsForm() != nullptr; }, [&] {
+        if (TPrintLabelsForm *f = labelsForm()) {
+            shown = f;
+            rows = int(f->Labels.RestDoc.Rows.size());
+            f->close();
+        }
     });
     {
         ScriptedInteraction script({ScriptedInteraction::answer("Для товара не указан ШТРИХКОД", "OK")});

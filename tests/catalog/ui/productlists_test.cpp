@@ -179,7 +179,7 @@ TEST_P(ProductListsTest, GroupAndWeighedLoads)
         d->bOk->click();
     });
     form->LoadButton->click();
-    QTest::qWait(100);
+    QTest::qWaitFor([&] { return form->ProductList.PLUList.size() == 2u; }, WaitTimeoutMs);
     settle();
     EXPECT_EQ(form->ProductList.PLUList.size(), 2u);
 }

@@ -40,12 +40,13 @@ protected:
         const char *name;
         double price, quantity, discount;
     };
-    void addCheck(int cod, int number, const QDateTime &date, const std::vector<Row> &rows, double summa)
+    void addCheck(int cod, int number, const QDateTime &date, const std::vector<Row> &rows, double summa,
+                  TCheckType type = ctSale, TCheckStatus status = csDone)
     {
         auto &c = kassa->KassaDatabase;
-        c.exec("insert into CheckData (Cod, Smena, DocDate, DocNumber, Summa, CheckTypeCod, FRSerialNumber, "
-               "FNSerialNumber, Kassir, FSRARID) values (:Cod, 3, :D, :N, :S, 0, '0001', '9999', 'Иванова', '0300')",
-               {{"Cod", cod}, {"D", date}, {"N", number}, {"S", summa}});
+        c.exec("insert into CheckData (Cod, Smena, DocDate, DocNumber, Summa, CheckTypeCod, StatusCod, FRSerialNumber, "
+               "FNSerialNumber, Kassir, FSRARID) values (:Cod, 3, :D, :N, :S, :T, :St, '0001', '9999', 'Иванова', '0300')",
+               {{"Cod", cod}, {"D", date}, {"N", number}, {"S", summa}, {"T", int(type)}, {"St", int(status)}});
         int n = 1;
         for (const Row &r : rows)
             c.exec("insert into CheckRows (RowNum, ProductName, ProductCod, Price, Quantity, DiscountSumma, CheckCod, "
@@ -73,6 +74,10 @@ protected:
 
 TEST_P(ReportDBTest, ShiftSalesPrintsAndExports)
 {
+    // A return and a receipt still open in the same shift are no sales.
+    const QDateTime day(QDate(2026, 3, 5), QTime(14, 0));
+    addCheck(3, 103, day, {{bread, "Хлеб", 45, 2, 0}}, 90, ctReturn);
+    addCheck(4, 104, day, {{juice, "Сок яблочный", 120.5, 1, 0}}, 120.5, ctSale, csNew);
     TReportDataModule m;
     m.SetDatabase(true);
     ASSERT_TRUE(m.LoadReport("SmenaSales.fr3"));

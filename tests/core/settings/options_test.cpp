@@ -108,7 +108,9 @@ TEST_F(OptionsTest, SpecialReadsAndWrites)
     EXPECT_EQ(options->ReadString("SCANER", "ComSpeed", ""), "115200");
     EXPECT_EQ(options->ScanerComSpeed(), br115200);
     options->SetScanerComSpeed(br256000);
-    EXPECT_EQ(options->ReadString("SCANER", "ComSpeed", ""), "256000");
+    EXPECT_EQ(options->ReadString("SCANER", "ComSpeed", ""), "128000");   // both tables end with 128000
+    EXPECT_EQ(options->ScanerComSpeed(), br128000);
+    options->WriteString("SCANER", "ComSpeed", "256000");   // written before
     EXPECT_EQ(options->ScanerComSpeed(), br256000);
 
     options->SetUseEDI(false);

@@ -1,3 +1,4 @@
+#include "kit/waitfor.h"
 #include "kit/printers.h"
 #include "core/ui/baseform.h"
 #include "core/ui/beep.h"
@@ -95,7 +96,8 @@ TEST_F(MessageDialogTest, ButtonsAndPanelGeometry)
     EXPECT_FALSE(notice->Title->isHidden());
     EXPECT_FALSE(notice->MessageMemo->isHidden());
     EXPECT_EQ(notice->Title->text(), "Ошибка печати");
-    EXPECT_GT(notice->r1->height(), memoOnly);
+    EXPECT_EQ(notice->r1->height(), qRound(768 * 0.7));   // the error panel, whatever the text
+    EXPECT_EQ(notice->r1->width(), qRound(1024 * 0.7));
     EXPECT_EQ(notice->MessageMemo->verticalScrollBar()->maximum(), 0);
     notice->Close(TModalResult::Cancel);
 
@@ -259,12 +261,11 @@ TEST_F(MessageDialogTest, WorkerThreadsReachTheDialogsThroughTheMainThread)
     });
     answerer.start(10);
     worker->start();
-    for (int i = 0; i < 500 && !worker->isFinished(); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return worker->isFinished(); }, kit::WaitTimeoutMs);
     answerer.stop();
     ASSERT_TRUE(worker->wait(1000));
     delete worker;
-    QTest::qWait(10);
+    QTest::qWaitFor([&] { return WaitDialog() == nullptr; }, kit::WaitTimeoutMs);
     EXPECT_TRUE(answer);
     EXPECT_EQ(progressSeen, 30);
     EXPECT_EQ(WaitDialog(), nullptr);

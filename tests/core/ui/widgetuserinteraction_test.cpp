@@ -3,6 +3,7 @@
 #include "core/ui/myinputquery.h"
 #include "core/ui/waitframe.h"
 #include "core/ui/widgetuserinteraction.h"
+#include "kit/waitfor.h"
 #include "kit/printers.h"
 #include "ui/listview/listview.h"
 #include "uitestenv.h"
@@ -47,8 +48,7 @@ protected:
         });
         answerer.start(10);
         worker->start();
-        for (int i = 0; i < 500 && !worker->isFinished(); ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return worker->isFinished(); }, kit::WaitTimeoutMs);
         answerer.stop();
         ASSERT_TRUE(worker->wait(1000));
         delete worker;
@@ -156,8 +156,7 @@ TEST_F(WidgetUserInteractionTest, WaitFromAWorkerShowsProgressAndCancels)
         }
     });
     worker->start();
-    for (int i = 0; i < 300 && !(WaitDialog() && WaitDialog()->ProcProgressBar->isVisible()); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return WaitDialog() && WaitDialog()->ProcProgressBar->isVisible(); }, kit::WaitTimeoutMs);
     TWaitFrame *wait = WaitDialog();
     ASSERT_TRUE(wait);
     EXPECT_EQ(wait->parentWidget(), form.get());
@@ -165,12 +164,11 @@ TEST_F(WidgetUserInteractionTest, WaitFromAWorkerShowsProgressAndCancels)
     ASSERT_TRUE(wait->CancelButton->isVisible());
     EXPECT_TRUE(wait->r1->rect().contains(QRect(wait->CancelButton->mapTo(wait->r1, QPoint()), wait->CancelButton->size())));
     QTest::mouseClick(wait->CancelButton, Qt::LeftButton);
-    for (int i = 0; i < 300 && !worker->isFinished(); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return worker->isFinished(); }, kit::WaitTimeoutMs);
     stop = true;
     ASSERT_TRUE(worker->wait(1000));
     delete worker;
-    QTest::qWait(20);
+    QTest::qWaitFor([&] { return WaitDialog() == nullptr; }, kit::WaitTimeoutMs);
     EXPECT_TRUE(port.WaitCancelled());
     EXPECT_GT(sent.load(), 0);
     EXPECT_EQ(WaitDialog(), nullptr);

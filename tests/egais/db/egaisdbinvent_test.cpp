@@ -123,4 +123,16 @@ TEST_P(EgaisInventTest, MovementsAreUpdatedInPlaceAndGoWithTheInventory)
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(table)), 0) << table;
 }
 
+TEST_P(EgaisInventTest, AFailedDeleteLeavesTheWholeInventory)
+{
+    auto inv = invent(2);
+    egais->SaveInvent("F1", *inv, true);
+    egais->InventAddMark(inv->Cod, inv->Rows[0]->Cod, "M1", QDateTime());
+    edb().exec("drop table EGAISInventMovements");   // the last of the four deletes fails
+    EXPECT_ANY_THROW(egais->InventDelete(inv->Cod));
+    EXPECT_EQ(count("select count(*) from Invent"), 1);
+    EXPECT_EQ(count("select count(*) from InventRows"), 2);
+    EXPECT_EQ(count("select count(*) from InventMarks"), 1);
+}
+
 MIRVALT_DB_TEST_SUITE(EgaisInventTest);

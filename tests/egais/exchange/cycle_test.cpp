@@ -8,6 +8,7 @@
 #include "egais/updateutmthread.h"
 #include "egais/utm.h"
 #include "exchangetestkit.h"
+#include "kit/waitfor.h"
 #include "kit/freeport.h"
 
 #include <QCoreApplication>
@@ -225,7 +226,9 @@ TEST_P(CycleTest, TheMonitorPaintsOnlyWhileTheWindowIsShown)
         monitor.PeriodTicks = 1000;
         monitor.InternetProbe = [] { return true; };
         monitor.start();
-        for (int i = 0; i < 400 && indicators.calls.size() < 3; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        while (indicators.calls.size() < 3 && !clock.hasExpired(kit::WaitTimeoutMs)) {
             QCoreApplication::processEvents();
             QThread::msleep(5);
         }

@@ -190,6 +190,22 @@ TEST_P(SendersTest, StockActsStoreTheGivenDocumentOnlyWhenTheUTMTookIt)
     EXPECT_EQ(Options->ReadDateTime(Id, "LastTransferToShop", QDateTime()), now);
 }
 
+TEST_P(SendersTest, AFixationActWithNoRowAboveZeroIsNotSent)
+{
+    const std::function<bool(TEGAISRests &)> sends[] = {
+        [&](TEGAISRests &d) { return facade.SendActFixBarCode(d); },
+        [&](TEGAISRests &d) { return facade.SendActUnFixBarCode(d); },
+    };
+    for (const auto &send : sends) {
+        auto doc = rests("0000000000000000001", 0);
+        doc->Rows.push_back(std::move(rests("0000000000000000002", -1)->Rows.front()));
+        EXPECT_FALSE(send(*doc));
+        EXPECT_EQ(facade.LastErrorMessage, QString("В акте нет позиций с количеством больше нуля. Акт не отправлен"));
+    }
+    EXPECT_EQ(stand.http().requestCount(), 0);
+    EXPECT_EQ(docs(), 0);
+}
+
 TEST_P(SendersTest, NumberedRequestsAndQueriesMoveTheActNumberOnlyWhenSent)
 {
     using Send = std::function<bool()>;

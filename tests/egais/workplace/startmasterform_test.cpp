@@ -1,6 +1,7 @@
 #include "egais/egais.h"
 #include "egais/workplace/startmasterform.h"
 #include "egais/workplace/utmconnectframe.h"
+#include "kit/waitfor.h"
 #include "kit/freeport.h"
 #include "kit/httpstandin.h"
 #include "program/ui/startscreensenv.h"
@@ -41,7 +42,7 @@ TEST_F(StartScreens, WizardLocalChoiceGoesStraightToTheTestOfThisComputer)
     // Entering the page again while the test runs starts no second one.
     f->MainTabControl->setCurrentWidget(f->StartTabItem);
     f->MainTabControl->setCurrentWidget(f->ConnectTabItem);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->InConnect(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->InConnect(); }, 3 * kit::WaitTimeoutMs / 2));
     EXPECT_EQ(memo(*f).first(), "Подключение к УТМ по адресу: http://127.0.0.1:8080");
     uitest::press(f, Qt::Key_Escape);
     EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
@@ -79,7 +80,7 @@ TEST_P(WizardTest, TestsTheUTMAndShowsWhatItFound)
     f->PortEdit->setText(QString::number(port));
     f->ListBoxItem5Click();
     ASSERT_EQ(f->MainTabControl->currentWidget(), f->ConnectTabItem);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->InConnect(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->InConnect(); }, 3 * kit::WaitTimeoutMs / 2));
     const QString failure = "Программа не смогла установить связь с УТМ. Читайте наши инструкции по настройке на сайте ";
     QStringList lines = memo(*f);
     ASSERT_FALSE(lines.isEmpty());
@@ -99,7 +100,7 @@ TEST_P(WizardTest, TestsTheUTMAndShowsWhatItFound)
             EXPECT_EQ(options->UtmPort(), QString::number(port));
             EXPECT_TRUE(frame->ConnectLabel->text().contains("Ваш ФСРАР ID = 030000987654"));
             EXPECT_EQ(frame->ConnectTabControl->currentWidget(), frame->ConnectTabItem);
-            QTest::qWaitFor([&] { return wizard.isNull(); }, 2000);
+            QTest::qWaitFor([&] { return wizard.isNull(); }, kit::WaitTimeoutMs);
             EXPECT_TRUE(wizard.isNull());
         }
         return;

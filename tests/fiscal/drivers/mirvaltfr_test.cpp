@@ -159,6 +159,24 @@ TEST_F(MirvaltFRTest, TheReceiptRequestInTheServicesModel)
     EXPECT_EQ(TMirvaltFR::MoneyJSON(money("-1.50")).dump(), R"({"money_bills":-1,"money_coins":-50})");
 }
 
+TEST_F(MirvaltFRTest, QuantityGoesInWholeThousandths)
+{
+    DriverService service(http);
+    auto fr = make();
+    TCheck c;
+    const double quantities[] = {1.001, 0.3, 2.675, 12};
+    for (double q : quantities)
+        addRow(c, "10.00", 3)->SetQuantity(q);
+    c.PayList.AddPay(PayMethodCash, money("500.00"), -1);
+    ASSERT_TRUE(fr->PrintCheck(c));
+    const json items = json::parse(posts().first().body.toStdString())["request"]["items"];
+    ASSERT_EQ(items.size(), std::size(quantities));
+    QStringList sent;
+    for (const json &i : items)
+        sent << QString::fromStdString(i["commodity"]["quantity"].dump());
+    EXPECT_EQ(sent, (QStringList{"1001", "300", "2675", "12000"}));
+}
+
 TEST_F(MirvaltFRTest, AWholeCheckDiscountGoesOnceWithTaxesByRate)
 {
     auto fr = make();

@@ -3,6 +3,7 @@
 #include "core/ui/baseform.h"
 #include "fiscal/ui/foodscanerframe.h"
 #include "fiscal/ui/scalesform.h"
+#include "kit/waitfor.h"
 #include "kit/httpstandin.h"
 #include "kit/settingsscope.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-void waitFor(const std::function<bool()> &done, int ms = 5000)
+void waitFor(const std::function<bool()> &done, int ms = kit::WaitTimeoutMs)
 {
     QElapsedTimer t;
     t.start();

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +185,34 @@ TEST_F(FROptionsFrameTest, MerkuryFillsItsTaxGroupsButStoredOnesWinOnLoad)
     EXPECT_EQ(groups, (QStringList{"7", "8", "9", "10"}));
 }
 
+TEST_F(FROptionsFrameTest, StoredTaxGroupsSurviveEveryChangeButTheTypes)
+{
+    const std::vector<std::pair<const char *, std::function<void(TFROptionsFrame &)>>> changes = {
+        {"ffd", [](TFROptionsFrame &f) { f.FFDComboBox->setCurrentIndex(1 - f.FFDComboBox->currentIndex()); }},
+        {"connection", [](TFROptionsFrame &f) { f.FRConnectTypeComboBox->setCurrentIndex(ctEthernet); }},
+        {"non-fiscal", [](TFROptionsFrame &f) { f.NonFiscalSwitch->toggle(); f.NonFiscalSwitch->toggle(); }},
+        {"driver switch", [](TFROptionsFrame &f) { f.FRParamsFromDriverSwitch->toggle(); }},
+    };
+    for (const auto &[name, change] : changes) {
+        SCOPED_TRACE(name);
+        TFRParams p;
+        p.FRType = frATOL;
+        p.FRNalog = {5, 6, 7, 8};
+        auto f = frameFor(p);
+        change(*f);
+        f->SaveOptions();
+        EXPECT_EQ(stored().FRNalog, (std::array<int, 4>{5, 6, 7, 8}));
+    }
+    // Groups typed by hand stay when the type changes as well.
+    auto f = frameFor(TFRParams{});
+    const QString second = f->NDSEdit[1]->text();
+    f->NDSEdit[0]->clear();
+    QTest::keyClicks(f->NDSEdit[0], "9");
+    choose(*f, frMerquryAutonome);
+    EXPECT_EQ(f->NDSEdit[0]->text(), "9");
+    EXPECT_EQ(f->NDSEdit[1]->text(), second);
+}
+
 TEST_F(FROptionsFrameTest, AnEmptyAddressGetsTheTypeDefaultAFilledOneStays)
 {
     auto f = frameFor(TFRParams{});
@@ -211,7 +241,8 @@ TEST_F(FROptionsFrameTest, PortSpeedIsLoadedAndStoredAsTheBaudNumber)
     p.FRType = frMerquryAutonome;
     p.FRComSpeed = br256000;
     auto f = frameFor(p);
-    EXPECT_EQ(f->FRComSpeedComboBox->currentText(), "256000");
+    EXPECT_EQ(Options->ReadString("KASSA", "FRComSpeed", ""), "128000");
+    EXPECT_EQ(f->FRComSpeedComboBox->currentText(), "128000");
     f->FRComSpeedComboBox->setCurrentText("57600");
     f->SaveOptions();
     EXPECT_EQ(stored().FRComSpeed, br57600);

@@ -2,6 +2,7 @@
 #include "core/ui/baseform.h"
 #include "core/ui/myinputquery.h"
 #include "fiscal/ui/scalesform.h"
+#include "kit/waitfor.h"
 #include "kit/settingsscope.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ private:
     Reading m_now{0, 0, false};
 };
 
-void waitFor(const std::function<bool()> &done, int ms = 5000)
+void waitFor(const std::function<bool()> &done, int ms = kit::WaitTimeoutMs)
 {
     QElapsedTimer t;
     t.start();

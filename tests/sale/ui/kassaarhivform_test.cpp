@@ -9,6 +9,7 @@
 #include "egais/markarhivdatamodule.h"
 #include "fiscal/printerfr.h"
 #include "fiscal/printerprovider.h"
+#include "kit/waitfor.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "kit/recordingfr.h"
@@ -333,11 +334,13 @@ TEST_P(ArhivTest, ListIsReadLazilyAsItScrolls)
     for (int i = 0; i < 60; ++i)
         store(20, 100 + i, ctSale, csDone, i, {{0, "150"}});
     open()->SetSmenaNumber(20);
-    QTest::qWait(20);
+    QTest::qWaitFor([&] { return form->ArhivListView->Items().Count() > 0; }, kit::WaitTimeoutMs);
     const int first = form->ArhivListView->Items().Count();
     EXPECT_GT(first, 5);
     EXPECT_LT(first, 20);   // about a screenful of 80-unit items
-    for (int i = 0; i < 200 && form->ArhivListView->Items().Count() < 61; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    while (form->ArhivListView->Items().Count() < 61 && !clock.hasExpired(kit::WaitTimeoutMs)) {
         form->ArhivListView->SetScrollViewPos(form->ArhivListView->MaxScrollPos());
         form->ArhivListView->repaint();
         QApplication::processEvents();

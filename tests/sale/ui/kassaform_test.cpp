@@ -1,6 +1,7 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/checkrow.h"
 #include "core/barcodeutils.h"
+#include "kit/waitfor.h"
 #include "kit/freeport.h"
 #include "kit/httpstandin.h"
 #include "kit/scriptedinteraction.h"
@@ -271,7 +272,7 @@ TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
     Options->SetUtmHost("127.0.0.1");
     Options->SetUtmPort(QString::number(kit::freePort()));
     open();
-    QTRY_VERIFY_WITH_TIMEOUT(form->RestartUTMButton->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form->RestartUTMButton->isVisible(), kit::WaitTimeoutMs);
     EXPECT_TRUE(form->UTMLayout->isVisible());
     EXPECT_TRUE(form->UTMCircle->styleSheet().contains("#ff0000"));
     EXPECT_TRUE(form->InternetCircle->styleSheet().contains("#ff0000"));
@@ -381,7 +382,7 @@ TEST_P(KassaFormTest, RowEditorNamesUnknownGoodsOncePerInterval)
     auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->GetProductInfoCalloutPanel->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Наименование получено"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Наименование получено"), kit::WaitTimeoutMs);
     EXPECT_TRUE(editor->ProductNameMemo->text().startsWith("Пиво «Жигулёвское»"));
     EXPECT_TRUE(editor->NoAMButton->isChecked());
     EXPECT_EQ(editor->fRow.Product.AlcCodes, QStringList{"0300000000000000901"});
@@ -401,7 +402,7 @@ TEST_P(KassaFormTest, RowEditorNamesUnknownGoodsOncePerInterval)
     settle();
     editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
     ASSERT_TRUE(editor);
-    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Нет данных или связи с сервером"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Нет данных или связи с сервером"), kit::WaitTimeoutMs);
     EXPECT_TRUE(editor->ProductNameMemo->text().isEmpty());
     TGetProductInfoThread::SetCloudLookup(nullptr);
 }
@@ -685,14 +686,14 @@ TEST_P(KassaFormTest, ASilentUTMLeavesTheScreenWorkingAndShowsRed)
     form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
     form->show();
     settle();
-    QTRY_VERIFY_WITH_TIMEOUT(utm.requests().size() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(utm.requests().size() > 0, kit::WaitTimeoutMs);
     QElapsedTimer t;
     t.start();
     form->onReceiveData("4601234567893");
     EXPECT_LT(t.elapsed(), 500);
     EXPECT_EQ(face()->RowsListView->Items().Count(), 1);
     EXPECT_FALSE(form->UTMCircle->styleSheet().contains("#ff0000"));
-    QTRY_VERIFY_WITH_TIMEOUT(form->UTMCircle->styleSheet().contains("#ff0000"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(form->UTMCircle->styleSheet().contains("#ff0000"), kit::WaitTimeoutMs);
     EXPECT_TRUE(form->RestartUTMButton->isVisible());
 }
 

@@ -12,6 +12,7 @@
 #include "egais/egais.h"
 #include "egais/utm.h"
 #include "fiscal/nonfr.h"
+#include "kit/waitfor.h"
 #include "kit/httpstandin.h"
 #include "kit/scriptedinteraction.h"
 #include "sale/salecontroller.h"
@@ -44,6 +45,16 @@
 using kit::ScriptedInteraction;
 
 namespace {
+
+// The first window of that kind under the owner that is on screen.
+template <class T>
+T *shownChild(QWidget *owner)
+{
+    for (T *w : owner->findChildren<T *>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
 
 void settle()
 {
@@ -244,7 +255,7 @@ TEST_P(KassaStartFormTest, SaleEntryChecksWaybillsAndUnsentCheques)
         };
         open();
         key('1');
-        QTRY_VERIFY_WITH_TIMEOUT(!form->KassaForm, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->KassaForm, kit::WaitTimeoutMs);
         EXPECT_EQ(saleScreens, c.saleScreens);
         if (c.saleScreens)
             EXPECT_EQ(whileOpen, 1);
@@ -310,7 +321,7 @@ TEST_P(KassaStartFormTest, SettingsBehindAStoredEngineerPassword)
 {
     int opened = 0;
     auto closeOptions = [&] {
-        QTimer::singleShot(50, form, [&] {
+        kit::whenTrue([&] { return shownChild<TKassaOptionsForm>(form) != nullptr; }, [&] {
             for (TKassaOptionsForm *o : form->findChildren<TKassaOptionsForm *>()) {
                 ++opened;
                 EXPECT_TRUE(o->LoadEGAISContragent && o->SaveUTM && o->FillUsersList);
@@ -421,13 +432,14 @@ TEST_P(KassaStartFormTest, ACardLoginCarriesTheUsersRights)
 template <class T>
 void closeWhenOpen(QWidget *owner, std::function<void(T *)> seen = {})
 {
-    QTimer::singleShot(50, owner, [owner, seen] {
-        const QList<T *> open = owner->findChildren<T *>();
-        if (open.isEmpty())
+    QPointer<QWidget> guard(owner);
+    kit::whenTrue([guard] { return !guard || shownChild<T>(guard) != nullptr; }, [guard, seen] {
+        T *open = guard ? shownChild<T>(guard) : nullptr;
+        if (!open)
             return;
         if (seen)
-            seen(open.first());
-        open.first()->close();
+            seen(open);
+        open->close();
     });
 }
 
@@ -500,7 +512,7 @@ TEST_P(KassaStartFormTest, CatalogueDownloadPanelAndCloudMessages)
 
     // Without the exchange the panel says so instead of "завершена".
     form->SpravUpdateMessFrame->ActionButton->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, kit::WaitTimeoutMs);
     EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Ошибка загрузки справочника: Загрузка справочника недоступна");
 
     std::atomic<bool> release{false};
@@ -511,14 +523,14 @@ TEST_P(KassaStartFormTest, CatalogueDownloadPanelAndCloudMessages)
         return QString();
     };
     form->OnLoadSpravClick();
-    QTRY_COMPARE_WITH_TIMEOUT(form->SpravUpdateMessFrame->MessageLabel->text(), QString("Загрузка товаров"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->SpravUpdateMessFrame->MessageLabel->text(), QString("Загрузка товаров"), kit::WaitTimeoutMs);
     EXPECT_TRUE(form->SpravUpdateMessFrame->ActionButton->isHidden());
     EXPECT_TRUE(form->SpravUpdateMessFrame->MessageCloseButton->isHidden());
     QPointer<TLoadProductThread> first = form->LoadProductTh;
     form->OnLoadSpravClick();   // one download at a time
     EXPECT_EQ(form->LoadProductTh, first);
     release = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, kit::WaitTimeoutMs);
     EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Загрузка справочника завершена");
     EXPECT_FALSE(form->SpravUpdateMessFrame->MessageCloseButton->isHidden());
     EXPECT_TRUE(form->SpravUpdateMessFrame->UpdateProgressBar->isHidden());

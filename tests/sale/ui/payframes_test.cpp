@@ -3,6 +3,7 @@
 #include "core/keymap.h"
 #include "fiscal/kassacheckstore.h"
 #include "fiscal/nonfr.h"
+#include "kit/waitfor.h"
 #include "kit/scriptedinteraction.h"
 #include "kit/scriptedpinpad.h"
 #include "sale/salecontroller.h"
@@ -292,8 +293,7 @@ TEST_P(PayFramesTest, TerminalFrameLocksEscForAMinute)
     EXPECT_EQ(f->bCancel->text(), "Отмена операции (esc)");
     EXPECT_TRUE(f->bCancel->isEnabled());
     QTest::keyClick(form, Qt::Key_Escape);
-    for (int i = 0; i < 200 && form->Sale().inPayPinPadNow(); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return !form->Sale().inPayPinPadNow(); }, kit::WaitTimeoutMs);
     EXPECT_TRUE(pinpad->Calls().contains("AbortPay"));
     EXPECT_FALSE(form->FramesTabShown());
     EXPECT_FALSE(form->Sale().FRList->Closed);

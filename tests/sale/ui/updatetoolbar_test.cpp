@@ -6,6 +6,7 @@
 #include "core/settings/deployment.h"
 #include "core/settings/options.h"
 #include "core/ui/messagedialogform.h"
+#include "kit/waitfor.h"
 #include "kit/files.h"
 #include "kit/httpstandin.h"
 #include "kit/printers.h"
@@ -57,7 +58,7 @@ struct Publisher {
 };
 
 template <typename Done>
-bool waitFor(Done done, int ms = 10000)
+bool waitFor(Done done, int ms = kit::WaitTimeoutMs)
 {
     QElapsedTimer timer;
     timer.start();

@@ -1,4 +1,5 @@
 #include "listviewtestkit.h"
+#include "kit/waitfor.h"
 
 #include "ui/listview/listitemtextbutton.h"
 
@@ -65,8 +66,7 @@ void Tap(TListView &list, QPoint at)
 
 void WaitUntilScrollStops(TListView &list)
 {
-    for (int i = 0; i < 500 && list.getAniCalc()->state() != QScroller::Inactive; ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return list.getAniCalc()->state() == QScroller::Inactive; }, kit::WaitTimeoutMs);
     ASSERT_EQ(list.getAniCalc()->state(), QScroller::Inactive);
 }
 
@@ -155,7 +155,7 @@ TEST(ListViewInput, TapSelectionShownBeforeMoveStopsTheSwipe)
     int swipes = 0;
     list->OnSwipeDirection = [&](QObject *, TSwipeDirection) { ++swipes; };
     Press(*list, QPoint(300, 50));
-    QTest::qWait(TListViewBase::kTapSelectionDelay + 50);
+    QTest::qWaitFor([&] { return list->ItemIndex() == 0; }, kit::WaitTimeoutMs);
     EXPECT_EQ(list->ItemIndex(), 0) << "the pressed item shows as selected";
     Move(*list, QPoint(200, 50));
     Release(*list, QPoint(200, 50));

@@ -215,6 +215,10 @@ void TReportPrewievForm::FRComboBoxChange()
         SmenaSpinBox->setValue(DBKassaDataModule->GetLastSmenaNum(FRSerialList[size_t(i - 1)]));
     else if (DBKassaDataModule && FRComboBox->count() == 0)
         SmenaSpinBox->setValue(DBKassaDataModule->GetLastSmenaNum(TFRSerial{Options->FRSerialNumber(), Options->FNSerialNumber()}));
+    else if (DBKassaDataModule && i == 0 && SmenaSpinBox->value() == 0)
+        // "Все" keeps a shift already chosen; with none yet (shift 0 has no
+        // receipts) it takes the last shift over every register.
+        SmenaSpinBox->setValue(DBKassaDataModule->GetLastSmenaNum(TFRSerial{}));
 }
 
 void TReportPrewievForm::OKButtonClick()

@@ -145,6 +145,28 @@ TEST_P(ReportScreensTest, ParameterPageAsksOnlyWhatTheReportWants)
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
+TEST_P(ReportScreensTest, AllRegistersStartAtTheLastShiftOfAny)
+{
+    kassa->KassaDatabase.exec("insert into CheckData (Smena, FRSerialNumber, FNSerialNumber) values (41, '0001', '')");
+    kassa->KassaDatabase.exec("insert into CheckData (Smena, FRSerialNumber, FNSerialNumber) values (43, '0002', '')");
+    report("S.mvr");
+    TReport r;
+    r.ReportName = "Смена";
+    r.ReportPath = "S.mvr";
+    r.ChoiceFR = true;
+    r.ChoiceSmena = true;
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport(r.ReportPath));
+    TReportPrewievForm form(m);
+    form.ShowReportParams(r);
+    ASSERT_EQ(form.FRComboBox->currentText(), "Все");   // no register of the settings among them
+    EXPECT_EQ(form.SmenaSpinBox->value(), 43);
+    form.FRComboBox->setCurrentIndex(1);
+    EXPECT_EQ(form.SmenaSpinBox->value(), 41);
+    form.FRComboBox->setCurrentIndex(0);
+    EXPECT_EQ(form.SmenaSpinBox->value(), 41);   // a shift chosen stays
+}
+
 TEST_P(ReportScreensTest, LabelsTypedCodeAndEnterActAsAScan)
 {
     addProduct("Молоко", {"4601234567893"});
