@@ -4,8 +4,10 @@
 
 #include "catalog/check.h"
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/kassaxmldatamodule.h"
 #include "catalog/product.h"
 #include "core/critical.h"
+#include "core/db/connectiondefs.h"
 #include "core/currency.h"
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
@@ -15,6 +17,7 @@
 #include "kit/httpstandinutm.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
+#include "program/maindbdatamodule.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -131,6 +134,7 @@ protected:
         TOptions settings(home.dataPath() + "EgaisOptions.db", EncryptedFile::keyFromText(kit::testKeyHex()));
         settings.SetUseUsers(false);
         settings.SetUseChange(false);
+        settings.SetCanAddSumma(false);   // typed digits are codes, as a keyboard scanner types them
         settings.SetUseEGAIS(true);
         settings.SetSendEGAIS(true);
         settings.SetEGAISChequeNewFormat(true);
@@ -148,6 +152,7 @@ protected:
         TCritical critical;
         Options = &settings;
         Critical = &critical;
+        defineConnections();
         {
             TDBKassaDataModule kassa;
             kassa.ConnectDB(true);
@@ -162,6 +167,14 @@ protected:
         }
         Options = nullptr;
         Critical = nullptr;
+    }
+
+    // The program's own connection definitions, over the settings in Options.
+    static void defineConnections()
+    {
+        Options->BaseDir = Options->WorkPath();   // as the start sequence sets it
+        db::ConnectionDefs::instance().clear();
+        TMainDBDataModule().CreateConnectionDefs();
     }
 
     void startProgram()
@@ -184,7 +197,10 @@ protected:
             program.kill();
         program.waitForFinished(5000);
     }
-    void TearDown() override { stopProgram(); }
+    void TearDown() override
+    {
+        stopProgram();
+    }
 
     // Into the sale screen from the register menu, then the bottle scanned
     // (its barcode, then its mark, as the scanner types them) and paid in cash.
@@ -225,6 +241,7 @@ protected:
         Options = &settings;
         Critical = &critical;
         std::vector<std::unique_ptr<TCheck>> out;
+        defineConnections();
         {
             TDBKassaDataModule kassa;
             kassa.ConnectDB(false);
@@ -264,8 +281,11 @@ TEST_F(EGAISSaleProgram, TheBottleGoesToTheShopsUTMOnceAndTheReceiptKeepsItsAnsw
     ASSERT_EQ(done.size(), 1u);
     EXPECT_TRUE(done[0]->SendedEGAIS);
     EXPECT_EQ(done[0]->FSRARID, FSRARID);
-    EXPECT_EQ(done[0]->url, cheque.url);
-    EXPECT_EQ(done[0]->sign, cheque.sign);
+    // The link and sign are kept in the stored reply of the UTM.
+    QString url, sign;
+    TKassaXMLDataModule::GetCheckResult(done[0]->Response, url, sign);
+    EXPECT_EQ(url.replace("&amp;", "&"), cheque.url);
+    EXPECT_EQ(sign, cheque.sign);
 }
 
 TEST_F(EGAISSaleProgram, WithTheUTMDownTheSaleStaysOpenAndSaysWhy)
