@@ -3,6 +3,7 @@
 #include "catalog/ui/contragentslistform.h"
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
+#include "core/instancelock.h"
 #include "core/db/connectiondefs.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/markarhivdatamodule.h"
@@ -79,11 +80,23 @@ int main(int argc, char *argv[])
     // A fresh set of connection definitions for this run.
     db::ConnectionDefs::instance().clear();
 
+    // Held until the process ends; taken before any store is written.
+    const TInstanceLock instance(dataPath);
+
     const QString optionsPath = dataPath + '/' + QString::fromUtf8(OptionsDB);
     try {
         Options = new TOptions(optionsPath, OptionsKey::Resolve(optionsPath));
     } catch (const std::exception &e) {
         ShowSettingsFailure(OptionsKey::StartFailureText(optionsPath, e));
+        return 1;
+    }
+    // Opening the settings wrote nothing; a second copy stops here.
+    if (instance.HeldElsewhere() && Options->StartOneCopy()) {
+        delete Options;
+        Options = nullptr;
+        ShowSettingsFailure(QStringLiteral("Программа уже запущена с папкой данных ") + dataPath +
+                            QStringLiteral(". Запуск второй копии запрещен настройкой \"Разрешить запуск только "
+                                           "одного экземпляра программы\"."));
         return 1;
     }
 

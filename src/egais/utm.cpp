@@ -135,7 +135,7 @@ void TUTM::Assign(const TUTM &aUtm)
 
 bool TUTM::isUTMConnected()
 {
-    if (Demo || Ofline)
+    if (Demo || Ofline || !HasAdres())
         return false;
     QString h = host;
     h.remove(QRegularExpression(QStringLiteral("^https?://"), QRegularExpression::CaseInsensitiveOption));
@@ -178,6 +178,8 @@ QDateTime UTMTimestampToDateTime(const QString &msText)
 
 QDateTime TUTM::LastUnsendedCheckDate()
 {
+    if (!HasAdres())
+        return DateTimeUtils::zeroDateTime();
     try {
         const QString reply = InternetDataModule->Get(Adres() + QStringLiteral("/xml"));
         if (reply.isEmpty())

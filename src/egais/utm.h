@@ -31,6 +31,8 @@ public:
     void UpdateUTMInfo();
     void Assign(const TUTM &aUtm);
     bool isUTMConnected();
+    // False while no UTM address is set: nothing is asked of "http://".
+    bool HasAdres() const { return Demo || !host.trimmed().isEmpty(); }
     static bool extractDate(const QString &aText, QDateTime &aDateTime);
     bool isPKIActual() const { return periodActual(PKIPeriod); }
     bool isGOSTActual() const { return periodActual(GOSTPeriod); }

@@ -81,7 +81,7 @@ void TKassaThread::statusWork(bool utmWanted, const QString &host, int port, boo
     }
     if (utmWanted) {
         try {
-            if (portValid && http.CheckConnection(host, port)) {
+            if (portValid && !host.trimmed().isEmpty() && http.CheckConnection(host, port)) {
                 const QString base = (host.contains(QLatin1String("://")) ? host : QStringLiteral("http://") + host)
                                      + QStringLiteral(":") + QString::number(port);
                 QDateTime oldest;

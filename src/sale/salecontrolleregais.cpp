@@ -87,6 +87,8 @@ bool TSaleController::SendCheckEGAIS(TCheck &Check, bool AsReturn)
             question = QStringLiteral("Ошибка подключения к УТМ ЕГАИС. Нет доступа к УТМ по адресу: ") + utm.Adres()
                        + QStringLiteral("\r\nПовторить попытку отправки?");
         }
+        // The log keeps what the cashier was told, for whoever reconciles the shift.
+        Log().Error(question, QStringLiteral("EGAIS"));
         if (!m_ui.AskYesNo(question))
             return false;
     }

@@ -1,4 +1,5 @@
 #include "core/settings/encryptedfile.h"
+#include "core/settings/options.h"
 #include "kit/files.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
@@ -160,3 +161,77 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return n;
     });
+
+namespace {
+
+int startLines(const kit::TempHome &home)
+{
+    int n = 0;
+    for (const QString &line : logLines(home))
+        n += line.endsWith(StartLine) ? 1 : 0;
+    return n;
+}
+
+void writeStartOneCopy(const kit::TempHome &home, bool on)
+{
+    QDir().mkpath(home.dataPath());
+    TOptions options(home.dataPath() + "EgaisOptions.db", EncryptedFile::keyFromText(kit::testKeyHex()));
+    options.SetStartOneCopy(on);
+    options.UpdateFile();
+}
+
+} // namespace
+
+// One copy at a time on a data folder: a second start is refused before it
+// opens or writes anything; a copy killed outright leaves nothing held.
+TEST(Program, OneCopyAtATimeOnADataFolder)
+{
+    kit::TempHome home;
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(home));
+    first.start(MIRVALT_EXECUTABLE, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] { return startLines(home) == 1; }, 20000)) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment(home));
+    second.start(MIRVALT_EXECUTABLE, {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_NE(second.exitCode(), 0);
+    const QString err = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(err.contains("Программа уже запущена с папкой данных " + home.dataPath().chopped(1)))
+        << err.toStdString();
+    EXPECT_EQ(startLines(home), 1) << "the second copy started";
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    QProcess third;
+    third.setProcessEnvironment(programEnvironment(home));
+    third.start(MIRVALT_EXECUTABLE, {});
+    ASSERT_TRUE(third.waitForStarted(10000));
+    EXPECT_TRUE(waitFor([&] { return startLines(home) == 2; }, 20000)) << "a killed copy left the folder held";
+    ::kill(static_cast<pid_t>(third.processId()), SIGTERM);
+    EXPECT_TRUE(third.waitForFinished(20000));
+}
+
+TEST(Program, TwoCopiesRunWhenOneCopyIsSwitchedOff)
+{
+    kit::TempHome home;
+    writeStartOneCopy(home, false);
+    QProcess first, second;
+    for (QProcess *p : {&first, &second}) {
+        p->setProcessEnvironment(programEnvironment(home));
+        p->start(MIRVALT_EXECUTABLE, {});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        ASSERT_TRUE(waitFor([&] { return startLines(home) == (p == &first ? 1 : 2); }, 20000))
+            << p->readAllStandardError().toStdString();
+    }
+    for (QProcess *p : {&first, &second}) {
+        ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+        EXPECT_TRUE(p->waitForFinished(20000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    TOptions options(home.dataPath() + "EgaisOptions.db", EncryptedFile::keyFromText(kit::testKeyHex()));
+    EXPECT_FALSE(options.StartOneCopy()) << "a copy put back a value it never changed";
+}

@@ -71,15 +71,22 @@ public:
     bool started(int lines)
     {
         const bool ok = waitFor([&] { return logLines(m_home).size() > lines; }, 20000);
-        // The store is opened (or made) before the log starts.
-        m_settingsStamp = QFileInfo(m_home.dataPath() + "EgaisOptions.db").lastModified();
+        m_firstLine = lines;
         return ok;
     }
-    // The register menu was shown: it wrote the settings file.
+    // The register menu was shown: it logged in its user (an unchanged
+    // settings file is no longer rewritten, so the file tells nothing).
     bool menuShown()
     {
         return waitFor(
-            [&] { return QFileInfo(m_home.dataPath() + "EgaisOptions.db").lastModified() > m_settingsStamp; }, 20000);
+            [&] {
+                const QStringList l = logLines(m_home);
+                for (qsizetype i = m_firstLine; i < l.size(); ++i)
+                    if (l[i].contains("Смена пользователя: "))
+                        return true;
+                return false;
+            },
+            20000);
     }
     void stop(int signal) { ::kill(static_cast<pid_t>(m_process.processId()), signal); }
     bool finished() { return m_process.waitForFinished(30000); }
@@ -88,7 +95,7 @@ public:
 private:
     const kit::TempHome &m_home;
     QProcess m_process;
-    QDateTime m_settingsStamp;
+    int m_firstLine = 0;
 };
 
 // SIGTERM at seeded moments of a first start: every step stops, and the

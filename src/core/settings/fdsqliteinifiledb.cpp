@@ -5,7 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -23,6 +28,31 @@ const char *const SchemaScript =
     "create trigger if not exists KEYS_AD after delete on KEYS "
     "when not exists (select 1 from KEYS where SECTION_ID = old.SECTION_ID) "
     "begin delete from SECTIONS where SECTION_ID = old.SECTION_ID; end;";
+
+// The lock beside the settings file that every copy takes while it writes;
+// the kernel drops it with the process, so a crashed copy holds nothing.
+class FileWriteLock {
+public:
+    explicit FileWriteLock(const QString &settingsPath)
+    {
+        const QByteArray path = QFile::encodeName(settingsPath + QStringLiteral(".lock"));
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FileWriteLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileWriteLock(const FileWriteLock &) = delete;
+    FileWriteLock &operator=(const FileWriteLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
 
 class Stmt {
 public:
@@ -77,19 +107,14 @@ TFDSQLiteIniFileDB::TFDSQLiteIniFileDB(const QString &database, const QByteArray
     }
     try {
         if (!inMemory) {
+            // Stamped before it is read: a copy replacing it meanwhile shows
+            // as a change at the next commit, never as none.
+            m_lastStamp = stamp();
             QByteArray image;
             if (QFileInfo(m_path).exists() && QFileInfo(m_path).size() > 0)
                 image = EncryptedFile::read(m_path, m_key);
             m_lastImage = image;
-            const auto size = static_cast<sqlite3_int64>(image.size());
-            auto *buf = static_cast<unsigned char *>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size > 0 ? size : 1)));
-            if (!buf)
-                throw std::runtime_error("out of memory");
-            if (size > 0)
-                memcpy(buf, image.constData(), static_cast<size_t>(size));
-            check(sqlite3_deserialize(m_db, "main", buf, size, size,
-                                      SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE),
-                  "deserialize");
+            loadImage(image);
         }
         check(sqlite3_exec(m_db, "pragma temp_store = MEMORY;", nullptr, nullptr, nullptr), "pragma");
         inTransaction([this] { ExecScript(QString::fromLatin1(SchemaScript)); });
@@ -101,6 +126,40 @@ TFDSQLiteIniFileDB::TFDSQLiteIniFileDB(const QString &database, const QByteArray
         m_db = nullptr;
         throw;
     }
+}
+
+void TFDSQLiteIniFileDB::loadImage(const QByteArray &image)
+{
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    auto *buf = static_cast<unsigned char *>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size > 0 ? size : 1)));
+    if (!buf)
+        throw std::runtime_error("out of memory");
+    if (size > 0)
+        memcpy(buf, image.constData(), static_cast<size_t>(size));
+    check(sqlite3_deserialize(m_db, "main", buf, size, size,
+                              SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE),
+          "deserialize");
+}
+
+void TFDSQLiteIniFileDB::finalizeStatements()
+{
+    for (auto &kv : m_statements)
+        sqlite3_finalize(kv.second);
+    m_statements.clear();
+}
+
+TFDSQLiteIniFileDB::FileStamp TFDSQLiteIniFileDB::stamp() const
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void TFDSQLiteIniFileDB::record(std::function<void()> change)
+{
+    if (!m_path.isEmpty() && !m_replaying)
+        m_changes.push_back(std::move(change));
 }
 
 TFDSQLiteIniFileDB::~TFDSQLiteIniFileDB()
@@ -138,6 +197,8 @@ bool TFDSQLiteIniFileDB::StartTransaction()
     if (InTransaction())
         return false;
     check(sqlite3_exec(m_db, "begin transaction", nullptr, nullptr, nullptr), "begin transaction");
+    m_changes.clear();
+    m_changesAtBegin = sqlite3_total_changes64(m_db);
     return true;
 }
 
@@ -145,20 +206,57 @@ void TFDSQLiteIniFileDB::CommitTransaction()
 {
     if (!InTransaction())
         return;
+    const bool changed = sqlite3_total_changes64(m_db) != m_changesAtBegin;
     check(sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr), "commit");
-    persist();
+    // Opening a store that holds its tables already writes nothing, so a
+    // second copy's start does not rewrite the first one's file.
+    if (changed || (!m_path.isEmpty() && !QFileInfo::exists(m_path)))
+        persist();
+    m_changes.clear();
 }
 
 void TFDSQLiteIniFileDB::RollbackTransaction()
 {
     if (InTransaction())
         sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    m_changes.clear();
 }
 
 void TFDSQLiteIniFileDB::persist()
 {
     if (m_path.isEmpty())
         return;
+    FileWriteLock lock(m_path);
+    const FileStamp onDisk = stamp();
+    if (!(onDisk == m_lastStamp)) {
+        // Another copy wrote since this one last read: take what it wrote and
+        // apply this transaction's changes over it.
+        QByteArray theirs;
+        if (onDisk.inode >= 0 && onDisk.size > 0)
+            theirs = EncryptedFile::read(m_path, m_key);
+        if (theirs != m_lastImage) {
+            m_lastImage = theirs;
+            m_lastStamp = onDisk;
+            std::vector<std::function<void()>> changes;
+            changes.swap(m_changes);
+            finalizeStatements();
+            loadImage(theirs);
+            m_replaying = true;
+            try {
+                ExecScript(QString::fromLatin1(SchemaScript));
+                check(sqlite3_exec(m_db, "begin transaction", nullptr, nullptr, nullptr), "begin transaction");
+                for (auto &change : changes)
+                    change();
+                check(sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr), "commit");
+            } catch (...) {
+                m_replaying = false;
+                RollbackTransaction();
+                restoreLastImage();
+                throw;
+            }
+            m_replaying = false;
+        }
+    }
     sqlite3_int64 size = 0;
     unsigned char *data = sqlite3_serialize(m_db, "main", &size, 0);
     if (!data)
@@ -173,13 +271,12 @@ void TFDSQLiteIniFileDB::persist()
         throw;
     }
     m_lastImage = image;
+    m_lastStamp = stamp();
 }
 
 void TFDSQLiteIniFileDB::restoreLastImage()
 {
-    for (auto &kv : m_statements)
-        sqlite3_finalize(kv.second);
-    m_statements.clear();
+    finalizeStatements();
     const auto size = static_cast<sqlite3_int64>(m_lastImage.size());
     auto *buf = static_cast<unsigned char *>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size > 0 ? size : 1)));
     if (!buf)
@@ -209,7 +306,10 @@ void TFDSQLiteIniFileDB::ExecScript(const QString &script)
 
 void TFDSQLiteIniFileDB::Clear()
 {
-    inTransaction([this] { ExecScript(QStringLiteral("delete from KEYS;delete from SECTIONS;")); });
+    inTransaction([this] {
+        record([this] { Clear(); });
+        ExecScript(QStringLiteral("delete from KEYS;delete from SECTIONS;"));
+    });
 }
 
 qint64 TFDSQLiteIniFileDB::GetSectionID(const QString &section)
@@ -256,6 +356,7 @@ bool TFDSQLiteIniFileDB::ReadValue(const QString &section, const QString &ident,
 void TFDSQLiteIniFileDB::WriteValue(const QString &section, const QString &ident, const QByteArray &value, bool asText)
 {
     inTransaction([&] {
+        record([this, section, ident, value, asText] { WriteValue(section, ident, value, asText); });
         qint64 sectionId = GetSectionID(section);
         if (sectionId < 0)
             sectionId = AddSection(section);
@@ -323,6 +424,7 @@ bool TFDSQLiteIniFileDB::ValueExists(const QString &section, const QString &iden
 void TFDSQLiteIniFileDB::EraseSection(const QString &section)
 {
     inTransaction([&] {
+        record([this, section] { EraseSection(section); });
         Stmt q(prepare("delete from SECTIONS where SECTION_NAME = ?"));
         q.bind(1, section);
         check(q.step(), "EraseSection");
@@ -332,6 +434,7 @@ void TFDSQLiteIniFileDB::EraseSection(const QString &section)
 void TFDSQLiteIniFileDB::DeleteKey(const QString &section, const QString &ident)
 {
     inTransaction([&] {
+        record([this, section, ident] { DeleteKey(section, ident); });
         Stmt q(prepare("delete from KEYS where SECTION_ID = (select SECTION_ID from SECTIONS where "
                        "SECTION_NAME = ?) and KEY_NAME = ?"));
         q.bind(1, section).bind(2, ident);
@@ -341,6 +444,7 @@ void TFDSQLiteIniFileDB::DeleteKey(const QString &section, const QString &ident)
 
 void TFDSQLiteIniFileDB::DeleteKeysLike(const QString &section, const QString &namePrefix)
 {
+    record([this, section, namePrefix] { DeleteKeysLike(section, namePrefix); });
     Stmt q(prepare("delete from KEYS where SECTION_ID = (select SECTION_ID from SECTIONS where "
                    "SECTION_NAME = ?) and KEY_NAME like ?"));
     q.bind(1, section).bind(2, namePrefix + '%');

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,6 +15,9 @@ struct sqlite3_stmt;
 // as an SQLite image; every committed change is sealed into the file at once
 // (see EncryptedFile), so the file on disk is never plain and never half
 // written. ":memory:" keeps it in memory only.
+// Two copies of the program may share one file: a commit takes the file's
+// lock, and when another copy wrote since, this copy's changes of the
+// transaction are applied over what that copy wrote instead of replacing it.
 class TFDSQLiteIniFileDB {
 public:
     // key: 32 bytes (ignored for ":memory:"). Throws std::runtime_error.
@@ -67,10 +72,23 @@ private:
     void check(int rc, const char *what);
     void persist();
     void restoreLastImage();
+    void loadImage(const QByteArray &image);
+    void finalizeStatements();
+    // Kept for the transaction, to be applied again over another copy's image.
+    void record(std::function<void()> change);
+    struct FileStamp {
+        qint64 inode = -1, size = -1, mtimeNs = -1;
+        bool operator==(const FileStamp &o) const = default;
+    };
+    FileStamp stamp() const;
 
     sqlite3 *m_db = nullptr;
     QString m_path;               // empty for ":memory:"
     QByteArray m_key;
     QByteArray m_lastImage;       // what the file holds, to undo a failed seal
+    FileStamp m_lastStamp;        // the file as this copy last read or wrote it
+    std::vector<std::function<void()>> m_changes;   // of the open transaction
+    bool m_replaying = false;
+    qint64 m_changesAtBegin = 0;
     std::map<std::string, sqlite3_stmt *> m_statements;
 };

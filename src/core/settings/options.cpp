@@ -1,5 +1,7 @@
 #include "core/settings/options.h"
 
+#include <QSet>
+
 #include "core/atomicfile.h"
 #include "core/datetimeutils.h"
 #include "core/settings/deployment.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 #include <cmath>
 #include <optional>
 #include <variant>
@@ -268,6 +271,7 @@ TOptions::TOptions(const QString &fileName, const QByteArray &key) : TThreadsafe
         std::swap(plain, m_ini);
         importText(plain);
         m_iniFileDB->Export(m_ini, QString(), true);
+        m_iniFileDB->Export(m_stored, QString(), true);
     }
     FWorkPath = folderWithSlash(FileName());
     FRealPath = QCoreApplication::applicationDirPath() + '/';
@@ -281,8 +285,31 @@ TOptions::~TOptions() = default;
 void TOptions::UpdateFile()
 {
     QMutexLocker lock(&m_lock);
-    m_iniFileDB->Import(m_ini, QString(), m_pendingDeletes);
+    // A key under a deletion goes back whole even when unchanged: the
+    // deletion runs first.
+    QSet<QString> erased, deleted;
+    for (const auto &d : m_pendingDeletes) {
+        if (d.second.isEmpty())
+            erased.insert(d.first.toLower());
+        else
+            deleted.insert(d.first.toLower() + QLatin1Char('\n') + d.second.toLower());
+    }
+    TMemIniFile changed;
+    QStringList sections, idents;
+    m_ini.ReadSections(sections);
+    for (const QString &section : sections) {
+        const bool sectionErased = erased.contains(section.toLower());
+        m_ini.ReadSection(section, idents);
+        for (const QString &ident : idents) {
+            const QString value = m_ini.ReadString(section, ident, QString());
+            if (sectionErased || deleted.contains(section.toLower() + QLatin1Char('\n') + ident.toLower()) ||
+                !m_stored.ValueExists(section, ident) || m_stored.ReadString(section, ident, QString()) != value)
+                changed.WriteString(section, ident, value);
+        }
+    }
+    m_iniFileDB->Import(changed, QString(), m_pendingDeletes);
     m_pendingDeletes.clear();
+    m_stored = m_ini;
 }
 
 void TOptions::SaveToFile(const QString &fileName)

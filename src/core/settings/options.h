@@ -200,6 +200,10 @@ private:
     QString FRealPath;
     QString FTEMPPath;
     std::unique_ptr<TSQLiteIniFile> m_iniFileDB;
+    // The settings as this copy last read them from the store or wrote them:
+    // a write-back sends only what differs, so it never puts back a value
+    // another copy of the program changed meanwhile.
+    TMemIniFile m_stored;
 
     // Where each catalogue property's value was found (by the property's
     // slot), good while the copy's layout stamp is the same.

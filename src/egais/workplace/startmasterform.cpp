@@ -8,6 +8,7 @@
 #include "core/ui/touchfont.h"
 #include "egais/workplace/utmconnectframe.h"
 #include "egais/egais.h"
+#include "egais/utm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -287,11 +288,10 @@ void TStartMasterForm::StartTest()
                     OnMain([&] {
                         delete LocalEGAIS;
                         LocalEGAIS = new TEGAIS;
-                        // The facade gets its UTM endpoint with the EGAIS
-                        // exchange; until then it travels as properties.
-                        LocalEGAIS->setProperty("UtmHost", host);
-                        LocalEGAIS->setProperty("UtmPort", port);
-                        LocalEGAIS->setProperty("FSRARID", id);
+                        TUTM &tested = LocalEGAIS->UTM();
+                        tested.host = host;
+                        tested.port = port;
+                        tested.fFSRARID = id;
                     });
                     AddLog(QStringLiteral("Ваш ФСРАР ID = ") + id);
                     AddLog(QStringLiteral("Успешное подключение к УТМ"));

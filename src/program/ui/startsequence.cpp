@@ -10,6 +10,7 @@
 #include "crpt/crptdbdatamodule.h"
 #include "edi/edidbdatamodule.h"
 #include "egais/egais.h"
+#include "egais/utm.h"
 #include "program/bootstrapfile.h"
 #include "program/maindbdatamodule.h"
 
@@ -317,15 +318,14 @@ void TStartSequence::OpenFirstWindow()
     }
     try {
         auto *egais = new TEGAIS;
-        // The facade gets its UTM endpoint with the EGAIS exchange; until
-        // then the endpoint travels as properties.
         bool ok = false;
         int port = Options->UtmPort().toInt(&ok);
         if (!ok)
             port = 8080;
-        egais->setProperty("UtmHost", Options->UtmHost());
-        egais->setProperty("UtmPort", port);
-        egais->setProperty("FSRARID", Options->FSRARID());
+        TUTM &utm = egais->UTM();
+        utm.host = Options->UtmHost();
+        utm.port = port;
+        utm.fFSRARID = Options->FSRARID();
         KASSAEGAIS = egais;
         if (!StartHooks().CreateKassaStartForm)
             throw std::runtime_error("Окно кассы не подключено");

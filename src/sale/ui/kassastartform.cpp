@@ -372,7 +372,7 @@ int TKassaStartForm::DefaultNotConfirmedTTNDays()
 
 int TKassaStartForm::DefaultNotSendedChequeDays()
 {
-    if (!KASSAEGAIS)
+    if (!KASSAEGAIS || !KASSAEGAIS->UTM().HasAdres())
         return 0;
     // The UTM is asked on a worker with a client of its own; the menu keeps
     // its event loop meanwhile.

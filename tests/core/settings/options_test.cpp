@@ -569,3 +569,35 @@ TEST_F(OptionsTest, TypedReadFollowsEveryWritePath)
     EXPECT_DOUBLE_EQ(options->ReadFloat("KASSA", "TablesCount", 0), 2.5);
     EXPECT_EQ(options->TablesCount(), 5);
 }
+
+// Two running copies of the program on one data folder (one copy at a time
+// switched off): each writes back only what it changed, so neither puts back
+// a value the other changed, and opening a store writes nothing.
+TEST_F(OptionsTest, TwoCopiesOnOneFileKeepEachOthersChanges)
+{
+    options->WriteString("KASSA", "Shared", "start");
+    options->WriteString("KASSA", "Gone", "x");
+    options->UpdateFile();
+    const QByteArray sealed = kit::readFile(path());
+    TOptions second(path(), EncryptedFile::keyFromText(kit::testKeyHex()));
+    EXPECT_EQ(kit::readFile(path()), sealed) << "opening the store rewrote the file";
+
+    options->WriteString("KASSA", "First", "1");
+    options->UpdateFile();
+    second.WriteString("KASSA", "Second", "2");
+    second.WriteString("KASSA", "Shared", "by the second");
+    second.UpdateFile();
+    options->WriteString("KASSA", "Third", "3");
+    options->DeleteKey("KASSA", "Gone");
+    options->UpdateFile();
+    second.WriteString("MAIN", "Fourth", "4");
+    second.UpdateFile();
+
+    reopen();
+    EXPECT_EQ(options->ReadString("KASSA", "First", ""), "1");
+    EXPECT_EQ(options->ReadString("KASSA", "Second", ""), "2");
+    EXPECT_EQ(options->ReadString("KASSA", "Third", ""), "3");
+    EXPECT_EQ(options->ReadString("MAIN", "Fourth", ""), "4");
+    EXPECT_EQ(options->ReadString("KASSA", "Shared", ""), "by the second");
+    EXPECT_FALSE(options->ValueExists("KASSA", "Gone"));
+}

@@ -1,4 +1,5 @@
 #include "egais/egais.h"
+#include "egais/utm.h"
 #include "egais/workplace/startmasterform.h"
 #include "egais/workplace/utmconnectframe.h"
 #include "kit/waitfor.h"
@@ -90,8 +91,9 @@ TEST_P(WizardTest, TestsTheUTMAndShowsWhatItFound)
         EXPECT_EQ(lines, (QStringList{"Ваш ФСРАР ID = 030000987654", "Успешное подключение к УТМ"}));
         EXPECT_TRUE(f->SuccessConnectButton->isVisible());
         ASSERT_NE(LocalEGAIS, nullptr);
-        EXPECT_EQ(LocalEGAIS->property("FSRARID").toString(), "030000987654");
-        EXPECT_EQ(LocalEGAIS->property("UtmPort").toInt(), port);
+        EXPECT_EQ(LocalEGAIS->UTM().fFSRARID, "030000987654");
+        EXPECT_EQ(LocalEGAIS->UTM().host, "127.0.0.1");
+        EXPECT_EQ(LocalEGAIS->UTM().port, port);
         {
             QPointer<TStartMasterForm> wizard = f;
             f->SuccessConnectButtonClick();

@@ -4,6 +4,7 @@
 #include "core/db/connectiondefs.h"
 #include "program/ui/startsequence.h"
 #include "egais/egais.h"
+#include "egais/utm.h"
 #include "kit/files.h"
 #include "kit/pgserver.h"
 #include "kit/pgtestdatabase.h"
@@ -121,9 +122,12 @@ TEST_F(StartSequence, FirstStartAfterUpdateShowsEveryStepAndOpensTheRegisterMenu
     for (const char *file : {"KassaDB.db", "MarkDB.db", "EDIDB.db"})
         EXPECT_TRUE(QFile::exists(base() + file)) << file;
     ASSERT_NE(KASSAEGAIS, nullptr);
-    EXPECT_EQ(KASSAEGAIS->property("UtmHost").toString(), "10.1.2.3");
-    EXPECT_EQ(KASSAEGAIS->property("UtmPort").toInt(), 8080);
-    EXPECT_EQ(KASSAEGAIS->property("FSRARID").toString(), "030000123456");
+    // The register's facade reaches its UTM from the settings (8080 for a port that is no number).
+    EXPECT_EQ(KASSAEGAIS->UTM().host, "10.1.2.3");
+    EXPECT_EQ(KASSAEGAIS->UTM().port, 8080);
+    EXPECT_EQ(KASSAEGAIS->UTM().fFSRARID, "030000123456");
+    EXPECT_EQ(KASSAEGAIS->FSRARID(), "030000123456");
+    EXPECT_EQ(KASSAEGAIS->UTM().Adres(), "http://10.1.2.3:8080");
     // The start thread's modules were handed to the main thread once it ended.
     ASSERT_NE(DBKassaDataModule, nullptr);
     EXPECT_EQ(DBKassaDataModule->thread(), qApp->thread());
