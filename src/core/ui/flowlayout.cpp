@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
-TFlowLayout::TFlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing)
+#include <algorithm>
+
+TFlowLayout::TFlowLayout(QWidget *parent, int hSpacing, int vSpacing)
+    : QLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing)
 {
-    setContentsMargins(0, 0, 0, 0);
 }
 
 TFlowLayout::~TFlowLayout()
@@ -38,6 +40,11 @@ Qt::Orientations TFlowLayout::expandingDirections() const
     return {};
 }
 
+bool TFlowLayout::hasHeightForWidth() const
+{
+    return true;
+}
+
 int TFlowLayout::heightForWidth(int width) const
 {
     return doLayout(QRect(0, 0, width, 0), false);
@@ -47,13 +54,27 @@ QSize TFlowLayout::minimumSize() const
 {
     QSize size;
     for (const QLayoutItem *item : m_items)
-        size = size.expandedTo(item->minimumSize());
-    return size;
+        if (!item->isEmpty())
+            size = size.expandedTo(item->minimumSize());
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
+// One line: the width of every item side by side.
 QSize TFlowLayout::sizeHint() const
 {
-    return minimumSize();
+    int width = 0;
+    int height = 0;
+    int shown = 0;
+    for (const QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        width += item->sizeHint().width();
+        height = std::max(height, item->sizeHint().height());
+        ++shown;
+    }
+    const QMargins m = contentsMargins();
+    return QSize(width + std::max(0, shown - 1) * m_hSpacing + m.left() + m.right(), height + m.top() + m.bottom());
 }
 
 void TFlowLayout::setGeometry(const QRect &rect)
@@ -64,34 +85,60 @@ void TFlowLayout::setGeometry(const QRect &rect)
 
 int TFlowLayout::doLayout(const QRect &rect, bool apply) const
 {
-    // Rows of items that fit the width; each row centred, half a gap at the edges.
-    QList<QList<QLayoutItem *>> rows;
-    int rowWidth = 0;
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    const int width = std::max(1, area.width());
+    // Break into lines first, then share each line's spare room.
+    QList<QList<QLayoutItem *>> lines(1);
+    int used = 0;
     for (QLayoutItem *item : m_items) {
-        if (item->widget() && item->widget()->isHidden())
+        if (item->isEmpty())
             continue;
-        const int w = item->sizeHint().width() + m_spacing;
-        if (rows.isEmpty() || (rowWidth + w > rect.width() && !rows.last().isEmpty())) {
-            rows.append(QList<QLayoutItem *>());
-            rowWidth = 0;
+        const int w = std::min(item->sizeHint().width(), width);
+        const int need = lines.last().isEmpty() ? w : used + m_hSpacing + w;
+        if (!lines.last().isEmpty() && need > width) {
+            lines.append(QList<QLayoutItem *>());
+            used = w;
+        } else {
+            used = need;
         }
-        rows.last().append(item);
-        rowWidth += w;
+        lines.last().append(item);
     }
-    int y = rect.y() + m_spacing / 2;
-    for (const QList<QLayoutItem *> &row : rows) {
-        int width = 0, height = 0;
-        for (QLayoutItem *item : row) {
-            width += item->sizeHint().width() + m_spacing;
+    int y = area.y();
+    for (const QList<QLayoutItem *> &line : lines) {
+        int height = 0;
+        int natural = 0;
+        int expanding = 0;
+        for (QLayoutItem *item : line) {
             height = std::max(height, item->sizeHint().height());
+            natural += std::min(item->sizeHint().width(), width);
+            if (item->expandingDirections() & Qt::Horizontal)
+                ++expanding;
         }
-        int x = rect.x() + (rect.width() - width) / 2 + m_spacing / 2;
-        for (QLayoutItem *item : row) {
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), item->sizeHint()));
-            x += item->sizeHint().width() + m_spacing;
+        natural += std::max(0, int(line.size()) - 1) * m_hSpacing;
+        int spare = std::max(0, width - natural);
+        if (apply) {
+            int x = area.x();
+            for (QLayoutItem *item : line) {
+                // With nothing to widen, a right-aligned item takes the room before it.
+                if (expanding == 0 && spare > 0 && (item->alignment() & Qt::AlignRight)) {
+                    x += spare;
+                    spare = 0;
+                }
+                int w = std::min(item->sizeHint().width(), width);
+                if (expanding > 0 && (item->expandingDirections() & Qt::Horizontal)) {
+                    const int extra = spare / expanding;
+                    w += extra;
+                    spare -= extra;
+                    --expanding;
+                }
+                const int h = std::min(item->sizeHint().height(), height);
+                item->setGeometry(QRect(x, y + (height - h) / 2, w, h));
+                x += w + m_hSpacing;
+            }
         }
-        y += height + m_spacing;
+        y += height + m_vSpacing;
     }
-    return y - rect.y() - m_spacing / 2;
+    m_lines = int(lines.size());
+    const QMargins m = contentsMargins();
+    return y - m_vSpacing - area.y() + m.top() + m.bottom();
 }
