@@ -8,7 +8,8 @@ nlohmann-json3-dev libspdlog-dev libfmt-dev libqrencode-dev libzint-dev
 libcpp-httplib-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
 cmake g++ pkg-config ninja-build ccache python3-pyftpdlib zbar-tools
 poppler-utils libxml2-utils qt6-translations-l10n fonts-dejavu-core
-clang-14 libclang-rt-14-dev llvm-14 libzxing-dev zxing-cpp-tools"
+clang-14 libclang-rt-14-dev llvm-14 libzxing-dev zxing-cpp-tools
+xvfb xdotool"
 
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=""
