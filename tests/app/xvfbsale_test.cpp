@@ -3,6 +3,9 @@
 // A screenshot of each step goes to build/xvfb-sale/ (MIRVALT_XVFB_SHOTS
 // names another folder), to be looked at.
 
+#include "core/db/connection.h"
+#include "core/db/connectiondef.h"
+#include "core/db/query.h"
 #include "core/settings/options.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
@@ -60,6 +63,11 @@ protected:
         options.SetUseUsers(false);
         options.SetUseEGAIS(false);
         options.SetFullScreen(false);
+        // No window manager here: the register menu (and the sale screen
+        // over it) takes the whole screen from its stored geometry.
+        for (const auto &[name, value] : {std::pair{"MainFormLeft", 0}, {"MainFormTop", 0},
+                                          {"MainFormWidth", Screen.width()}, {"MainFormHeight", Screen.height()}})
+            options.WriteInteger("MAIN", name, value);
     }
     void TearDown() override
     {
@@ -109,6 +117,18 @@ protected:
         return last;
     }
 
+    // Receipts the program stored as done (status 2), read from its database.
+    int doneReceipts()
+    {
+        try {
+            db::Connection conn(db::ConnectionDef::sqlite(home.dataPath() + "KassaDB.db"));
+            db::Query q(conn, "select count(*) from CheckData where StatusCod = 2 and CheckTypeCod = 0");
+            return q.next() ? q[0].toInt() : -1;
+        } catch (const std::exception &) {
+            return -1;   // the program holds the file for a moment
+        }
+    }
+
     kit::TempHome home;
     xvfb::Session x{Screen};
     QProcess program;
@@ -141,16 +161,29 @@ TEST_F(XvfbSale, OneSaleByKeysFitsTheScreenAndShowsItsTotalAndCloseButton)
     const QImage row = shot("03_row");
 
     // The close button is filled in the confirming green and lies whole
-    // inside the window, away from its edges.
+    // inside the window, away from its edges; the total (its large white
+    // digits just above the buttons) too.
     const QRect close = colourArea(row, frame, qRgb(0x1a, 0x7f, 0x1a));
     ASSERT_FALSE(close.isEmpty()) << "no close button on the screen";
     EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(close))
         << close.x() << "," << close.y() << " " << close.width() << "x" << close.height();
     EXPECT_GE(close.height(), 48);
+    const QRect band(frame.center().x(), close.top() - 200, frame.right() - frame.center().x(), 140);
+    const QRect total = colourArea(row, band, qRgb(0xff, 0xff, 0xff));
+    ASSERT_FALSE(total.isEmpty()) << "no total above the buttons";
+    EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(total))
+        << total.x() << "," << total.y() << " " << total.width() << "x" << total.height();
+    EXPECT_GE(total.height(), 30) << "the total is the largest text";
 
-    // Payment: the close button, then cash as offered with Enter.
+    // "Закрыть чек" by a click, cash (the first method) with Enter, then
+    // Enter again for the change: the receipt is done.
     ASSERT_TRUE(x.click(close.center()));
-    shot("04_pay");
+    shot("04_pay_methods");
     ASSERT_TRUE(x.key(sale, {"Return"}));
-    shot("05_paid");
+    shot("05_payment");
+    ASSERT_TRUE(x.key(sale, {"Return"}));
+    shot("06_done");
+    ASSERT_TRUE(xvfb::waitUntil([&] { return doneReceipts() == 1; }, 20000))
+        << "receipts done: " << doneReceipts() << "\n" << program.readAll().toStdString();
+    shot("07_next_sale");
 }
