@@ -2,11 +2,9 @@
 
 #include <QWidget>
 
-#include <algorithm>
-
-TFlowLayout::TFlowLayout(QWidget *parent, int hSpacing, int vSpacing)
-    : QLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing)
+TFlowLayout::TFlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing)
 {
+    setContentsMargins(0, 0, 0, 0);
 }
 
 TFlowLayout::~TFlowLayout()
@@ -40,11 +38,6 @@ Qt::Orientations TFlowLayout::expandingDirections() const
     return {};
 }
 
-bool TFlowLayout::hasHeightForWidth() const
-{
-    return true;
-}
-
 int TFlowLayout::heightForWidth(int width) const
 {
     return doLayout(QRect(0, 0, width, 0), false);
@@ -54,27 +47,13 @@ QSize TFlowLayout::minimumSize() const
 {
     QSize size;
     for (const QLayoutItem *item : m_items)
-        if (!item->isEmpty())
-            size = size.expandedTo(item->minimumSize());
-    const QMargins m = contentsMargins();
-    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+        size = size.expandedTo(item->minimumSize());
+    return size;
 }
 
-// One line: the width of every item side by side.
 QSize TFlowLayout::sizeHint() const
 {
-    int width = 0;
-    int height = 0;
-    int shown = 0;
-    for (const QLayoutItem *item : m_items) {
-        if (item->isEmpty())
-            continue;
-        width += item->sizeHint().width();
-        height = std::max(height, item->sizeHint().height());
-        ++shown;
-    }
-    const QMargins m = contentsMargins();
-    return QSize(width + std::max(0, shown - 1) * m_hSpacing + m.left() + m.right(), height + m.top() + m.bottom());
+    return minimumSize();
 }
 
 void TFlowLayout::setGeometry(const QRect &rect)
@@ -85,60 +64,34 @@ void TFlowLayout::setGeometry(const QRect &rect)
 
 int TFlowLayout::doLayout(const QRect &rect, bool apply) const
 {
-    const QRect area = rect.marginsRemoved(contentsMargins());
-    const int width = std::max(1, area.width());
-    // Break into lines first, then share each line's spare room.
-    QList<QList<QLayoutItem *>> lines(1);
-    int used = 0;
+    // Rows of items that fit the width; each row centred, half a gap at the edges.
+    QList<QList<QLayoutItem *>> rows;
+    int rowWidth = 0;
     for (QLayoutItem *item : m_items) {
-        if (item->isEmpty())
+        if (item->widget() && item->widget()->isHidden())
             continue;
-        const int w = std::min(item->sizeHint().width(), width);
-        const int need = lines.last().isEmpty() ? w : used + m_hSpacing + w;
-        if (!lines.last().isEmpty() && need > width) {
-            lines.append(QList<QLayoutItem *>());
-            used = w;
-        } else {
-            used = need;
+        const int w = item->sizeHint().width() + m_spacing;
+        if (rows.isEmpty() || (rowWidth + w > rect.width() && !rows.last().isEmpty())) {
+            rows.append(QList<QLayoutItem *>());
+            rowWidth = 0;
         }
-        lines.last().append(item);
+        rows.last().append(item);
+        rowWidth += w;
     }
-    int y = area.y();
-    for (const QList<QLayoutItem *> &line : lines) {
-        int height = 0;
-        int natural = 0;
-        int expanding = 0;
-        for (QLayoutItem *item : line) {
+    int y = rect.y() + m_spacing / 2;
+    for (const QList<QLayoutItem *> &row : rows) {
+        int width = 0, height = 0;
+        for (QLayoutItem *item : row) {
+            width += item->sizeHint().width() + m_spacing;
             height = std::max(height, item->sizeHint().height());
-            natural += std::min(item->sizeHint().width(), width);
-            if (item->expandingDirections() & Qt::Horizontal)
-                ++expanding;
         }
-        natural += std::max(0, int(line.size()) - 1) * m_hSpacing;
-        int spare = std::max(0, width - natural);
-        if (apply) {
-            int x = area.x();
-            for (QLayoutItem *item : line) {
-                // With nothing to widen, a right-aligned item takes the room before it.
-                if (expanding == 0 && spare > 0 && (item->alignment() & Qt::AlignRight)) {
-                    x += spare;
-                    spare = 0;
-                }
-                int w = std::min(item->sizeHint().width(), width);
-                if (expanding > 0 && (item->expandingDirections() & Qt::Horizontal)) {
-                    const int extra = spare / expanding;
-                    w += extra;
-                    spare -= extra;
-                    --expanding;
-                }
-                const int h = std::min(item->sizeHint().height(), height);
-                item->setGeometry(QRect(x, y + (height - h) / 2, w, h));
-                x += w + m_hSpacing;
-            }
+        int x = rect.x() + (rect.width() - width) / 2 + m_spacing / 2;
+        for (QLayoutItem *item : row) {
+            if (apply)
+                item->setGeometry(QRect(QPoint(x, y), item->sizeHint()));
+            x += item->sizeHint().width() + m_spacing;
         }
-        y += height + m_vSpacing;
+        y += height + m_spacing;
     }
-    m_lines = int(lines.size());
-    const QMargins m = contentsMargins();
-    return y - m_vSpacing - area.y() + m.top() + m.bottom();
+    return y - rect.y() - m_spacing / 2;
 }

@@ -1,6 +1,6 @@
 #include "sale/ui/kassaform.h"
 
-#include "core/ui/flowlayout.h"
+#include "core/ui/wraprowlayout.h"
 
 #include "sale/saleegaisports.h"
 
@@ -126,7 +126,7 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     bar->setObjectName(QStringLiteral("TopToolBar"));
     // About fifteen items: on a 1024 px screen the status items wrap to a
     // second line instead of pushing the window wider than the screen.
-    auto *top = new TFlowLayout(bar);
+    auto *top = new TWrapRowLayout(bar);
     // Items that belong together stay on one line.
     auto group = [bar](const char *name, std::initializer_list<QWidget *> items) {
         auto *g = new QWidget(bar);
