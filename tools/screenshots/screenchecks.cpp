@@ -274,7 +274,11 @@ private:
     {
         if (!w->isEnabled())
             return;   // a disabled control is faded on purpose
-        const QRect r = inWindow(w).intersected(m_window->rect());
+        // Only what shows: a row scrolled out of its list is cut by the list.
+        const QRect shown = w->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            return;
+        const QRect r = QRect(w->mapTo(m_window, shown.topLeft()), shown.size()).intersected(m_window->rect());
         if (r.isEmpty())
             return;
         const QColor bg = background(m_shot, r);

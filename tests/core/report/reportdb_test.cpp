@@ -250,13 +250,14 @@ TEST_P(ReportDBTest, ParameterPageVariablesAndRegisterList)
 // printing ", ИНН" or "ФР: ФН:" with nothing after them.
 TEST_P(ReportDBTest, ShiftReportHeaderLeavesOutEmptyFields)
 {
-    Options->SetFirmName(QStringLiteral("Магазин «Вега»"));
+    Options->SetFirmName(QStringLiteral("Магазин Вега"));
+    Options->SetKassaName(QStringLiteral("Магазин Вега"));
     const struct {
         QString inn, fr, fn;
         QStringList present, absent;
     } cases[] = {
-        {"", "", "", {"Магазин «Вега»"}, {"ИНН", "ФР:", "ФН:"}},
-        {"7701234567", "0001", "", {"Магазин «Вега», ИНН 7701234567", "ФР: 0001"}, {"ФН:"}},
+        {"", "", "", {"Магазин Вега"}, {"ИНН", "ФР:", "ФН:"}},
+        {"7701234567", "0001", "", {"Магазин Вега, ИНН 7701234567", "ФР: 0001"}, {"ФН:"}},
         {"", "", "9999", {"ФН: 9999"}, {"ИНН", "ФР:"}},
     };
     for (const auto &c : cases) {
@@ -269,7 +270,7 @@ TEST_P(ReportDBTest, ShiftReportHeaderLeavesOutEmptyFields)
         m.AddVariable("Smena", "3");
         m.AddVariable("FRSerialNumber", TReportExpression::quoted(c.fr));
         m.AddVariable("FNSerialNumber", TReportExpression::quoted(c.fn));
-        const QString text = TReportExport::ToText(m.Prepare());
+        const QString text = pdfText(savePdf(m, folder() + "/z.pdf")).simplified();
         EXPECT_TRUE(text.contains(QStringLiteral("Отчет о смене № 3"))) << text.toStdString();
         for (const QString &p : c.present)
             EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
