@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("МИРВАЛТ"));
-    app.setApplicationDisplayName(QStringLiteral("МИРВАЛТ"));
+    // No display name: the platform would add it to every title, and the
+    // register's own title holds the name already ("МИРВАЛТ: Касса").
     QLocale::setDefault(QLocale::c());   // '.' as the decimal separator everywhere
     QTranslator qtTexts;                 // Qt's own texts (buttons of standard boxes) in Russian
     if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

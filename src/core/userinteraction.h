@@ -24,6 +24,12 @@ public:
     virtual int Choice(const QString &prompt, const QStringList &items) = 0;
     // Nothing when cancelled. A secret is masked and never logged.
     virtual std::optional<QString> InputText(const QString &prompt, const QString &value, bool secret = false) = 0;
+    // A text of letters (a file name, a name): typed on the letters keyboard,
+    // not the digits keypad. Nothing when cancelled.
+    virtual std::optional<QString> InputWords(const QString &prompt, const QString &value)
+    {
+        return InputText(prompt, value);
+    }
     // Nothing when cancelled; the user is asked again until the text is a number.
     virtual std::optional<Currency> InputNumber(const QString &prompt, Currency value) = 0;
 

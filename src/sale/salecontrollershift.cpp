@@ -304,8 +304,14 @@ void TSaleController::XButtonClick()
         fr.ReportToPrint.clear();
         SetCheckCashier(fr);
         fr.X();
-        if (!fr.ReportToPrint.isEmpty() && !FRList->PrintString(fr.ReportToPrint))
-            shown = fr.ReportToPrint;
+        if (!fr.ReportToPrint.isEmpty()) {
+            if (!FRList->PrintString(fr.ReportToPrint))
+                shown = fr.ReportToPrint;
+        } else if (fr.FRParams.FRType == frVirtual) {
+            // The virtual register prints no paper: without a word the
+            // cashier cannot tell the report was taken.
+            shown = QStringLiteral("X-отчет снят");
+        }
     }
     if (!shown.isEmpty())
         m_ui.ShowMessageDialog(shown);

@@ -56,6 +56,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -157,7 +158,7 @@ public:
 
     // Builds the screen at the size, checks it, saves it (unless only
     // checking) and closes it.
-    bool render(const QString &name, QSize size, const std::function<QWidget *(QSize)> &build)
+    bool render(const QString &name, QSize size, bool dark, const std::function<QWidget *(QSize)> &build)
     {
         QPointer<QWidget> form = build(size);
         if (!form) {
@@ -172,15 +173,17 @@ public:
         bool ok = shot.size() == size;
         if (!ok)
             say(QStringLiteral("%1: снимок %2x%3").arg(screen).arg(shot.width()).arg(shot.height()));
-        const QStringList findings = ScreenChecks::Check(screen, form, shot.toImage(), size == TouchCheckSize);
+        const QStringList findings =
+            ScreenChecks::Check(screen, form, shot.toImage(), ScreenChecks::Target{size, size == TouchCheckSize, dark});
         for (const QString &f : findings)
             std::printf("%s\n", f.toUtf8().constData());
         m_findings += int(findings.size());
-        if (ok && !m_outDir.isEmpty()) {
+        if (!m_outDir.isEmpty()) {   // a wrong-sized shot too: it shows what went wrong
             const QString file = QDir(m_outDir).filePath(
                 QStringLiteral("%1_%2x%3.png").arg(QString(name).replace(' ', '_')).arg(size.width()).arg(size.height()));
-            ok = shot.save(file, "PNG");
-            if (!ok)
+            const bool saved = shot.save(file, "PNG");
+            ok = saved && ok;
+            if (!saved)
                 say(QStringLiteral("%1: не записан").arg(file));
         }
         CloseWaitDialog();
@@ -647,16 +650,52 @@ void fillKassa(TDBKassaDataModule &kassa)
     }
 }
 
+enum class Profile { Fresh, Variants };
+
+// The settings of a new installation on a register: the defaults of the
+// catalogue, a fiscal register with its serial number, and no logins (the
+// login screens are drawn on their own).
+std::unique_ptr<TOptions> freshOptions(const QString &dataDir, int n, const QByteArray &key)
+{
+    QDir(dataDir).mkpath(QStringLiteral("fresh"));
+    const QString file = QDir(dataDir).filePath(QStringLiteral("fresh/EgaisOptions%1.db").arg(n));
+    auto options = std::make_unique<TOptions>(file, key);
+    options->BaseDir = dataDir;
+    options->SetUseUsers(false);
+    options->SetFRSerialNumber(QStringLiteral("0128394756"));
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // One style, size or settings only: the test run checks each on its own
+    // so that no single run comes near its time-out.
+    QStringList args = app.arguments().mid(1);
+    QList<bool> styles{false, true};   // light
+    QList<QSize> sizes{QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)};
+    QList<Profile> profiles{Profile::Fresh, Profile::Variants};
+    for (int i = 0; i + 1 < args.size();) {
+        const QString opt = args[i], value = args[i + 1];
+        if (opt == QLatin1String("--look") && (value == QLatin1String("dark") || value == QLatin1String("light"))) {
+            styles = {value == QLatin1String("light")};
+        } else if (opt == QLatin1String("--size") && QRegularExpression(QStringLiteral("^\\d+x\\d+$")).match(value).hasMatch()) {
+            sizes = {QSize(value.section('x', 0, 0).toInt(), value.section('x', 1, 1).toInt())};
+        } else if (opt == QLatin1String("--settings") && (value == QLatin1String("fresh") || value == QLatin1String("variants"))) {
+            profiles = {value == QLatin1String("fresh") ? Profile::Fresh : Profile::Variants};
+        } else {
+            ++i;
+            continue;
+        }
+        args.remove(i, 2);
+    }
     const bool checkOnly = args.size() == 1 && args[0] == QLatin1String("--check");
-    if (args.size() != 1) {
-        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check"));
+    if (args.size() != 1 || args[0].startsWith(QLatin1String("--")) != checkOnly) {
+        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check [--look dark|light] [--size ШxВ] "
+                           "[--settings fresh|variants]"));
         return 2;
     }
     const QString outDir = checkOnly ? QString() : args[0];
@@ -778,15 +817,33 @@ int main(int argc, char *argv[])
     // The screens of the subsystems' own files (screenregistry.h).
     std::vector<std::shared_ptr<void>> groups = screenregistry::collect(
         {data.path()}, [&](const QString &name, screenregistry::Build build) { screens.emplace_back(name, build); });
-    for (const bool light : {false, true}) {
-        Options->SetKassaClassicStyle(light);
-        const QString style = light ? QStringLiteral("light") : QStringLiteral("dark");
-        for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)})
-            for (const auto &[name, build] : screens)
-                ok = r.render(name + ' ' + style, size, build) && ok;
-    }
+    // Variants: one store that the screens' own settings build up, as they
+    // stand in a register that has been set up. Fresh: each screen starts
+    // from the settings a new installation has (EGAIS on, a register with its
+    // serial number), plus only what the screen itself sets.
+    int drawn = 0;
+    for (const Profile profile : profiles)
+        for (const bool light : styles) {
+            const QString style = light ? QStringLiteral("light") : QStringLiteral("dark");
+            const QString suffix = profile == Profile::Fresh ? QStringLiteral(" fresh") : QString();
+            screenregistry::SetFreshInstallation(profile == Profile::Fresh);
+            for (const QSize size : sizes)
+                for (const auto &[name, build] : screens) {
+                    std::unique_ptr<TOptions> fresh;
+                    if (profile == Profile::Fresh) {
+                        fresh = freshOptions(data.path(), ++drawn, key);
+                        Options = fresh.get();
+                    } else {
+                        Options = options.get();
+                        ++drawn;
+                    }
+                    Options->SetKassaClassicStyle(light);
+                    ok = r.render(name + suffix + ' ' + style, size, !light, build) && ok;
+                    Options = options.get();
+                }
+        }
+    screenregistry::SetFreshInstallation(false);
 
-    const size_t screenCount = screens.size();
     screens.clear();
     groups.clear();
     reportscreens::cleanup();
@@ -797,7 +854,7 @@ int main(int argc, char *argv[])
     Options = nullptr;
     std::fflush(stdout);
     say(QStringLiteral("Экранов: %1, замечаний: %2, %3 мс")
-            .arg(screenCount * 4)
+            .arg(drawn)
             .arg(r.findings())
             .arg(clock.elapsed()));
     return ok && r.findings() == 0 ? 0 : 1;

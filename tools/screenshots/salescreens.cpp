@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace {
 
@@ -72,9 +73,12 @@ struct SaleScreens {
     TKassaForm *form(QSize size, QWidget *parent, const QString &then = QString())
     {
         ensureGoods();
-        Options->SetUseUsers(false);
-        Options->SetUseEGAIS(true);
-        Options->SetCheckAlcoMRC(false);
+        const bool fresh = screenregistry::FreshInstallation();
+        if (!fresh) {
+            Options->SetUseUsers(false);
+            Options->SetUseEGAIS(true);
+            Options->SetCheckAlcoMRC(false);
+        }
         auto *f = new TKassaForm(*DBKassaDataModule, parent);
         f->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
         // The style the program gives the screen when it shows it; the tool grabs it unshown.
@@ -90,6 +94,12 @@ struct SaleScreens {
         }
         if (!then.isEmpty())
             f->onReceiveData(then);
+        if (fresh) {
+            // A new register has not reached its UTM yet: the indicator and
+            // its restart button share the top row.
+            f->ShowUTMDown(true);
+            f->KassirNameLabel->setText(QStringLiteral("Иванова Мария Петровна"));
+        }
         return f;
     }
 };
@@ -116,6 +126,10 @@ MIRVALT_SCREENS(sale)
         layout->addStretch(1);
         layout->addWidget(f);
         layout->addStretch(1);
+        // Shown, so that the checks see its controls, in the program's style.
+        SetStyle(holder);
+        holder->show();
+        holder->resize(s);
         return holder;
     });
     return state;

@@ -10,6 +10,7 @@
 #include "ui/listview/appearancelistviewitems.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -114,15 +115,23 @@ QColor background(const QImage &shot, const QRect &area)
     return QColor::fromRgb(best);
 }
 
+// Light enough to read as a white panel on the dark style.
+bool whitish(const QColor &c)
+{
+    return c.lightness() >= 200;
+}
+
 class Checker {
 public:
-    Checker(const QString &screen, QWidget *window, const QImage &shot, bool touchSize)
-        : m_screen(screen), m_window(window), m_shot(shot.convertToFormat(QImage::Format_RGB32)), m_touch(touchSize)
+    Checker(const QString &screen, QWidget *window, const QImage &shot, const Target &target)
+        : m_screen(screen), m_window(window), m_shot(shot.convertToFormat(QImage::Format_RGB32)),
+          m_touch(target.touchSize), m_dark(target.darkStyle), m_size(target.size)
     {
     }
 
     QStringList run()
     {
+        checkMinimumSize();
         QWidget *root = m_window;
         for (QObject *child : m_window->children())
             if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && overlay->isVisible())
@@ -154,9 +163,25 @@ private:
         if (isControl(w)) {
             checkSize(w);
             checkPlace(w);
+        } else if (auto *label = qobject_cast<QLabel *>(w); label && !label->text().isEmpty()) {
+            checkPlace(w);   // a total or a prompt cut by the window is as lost as a button
         }
-        if (auto *list = qobject_cast<TListView *>(w))
+        if (auto *list = qobject_cast<TListView *>(w)) {
             checkListTexts(list);
+            checkListLook(list, list->viewport());
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            checkListLook(view, view->viewport());
+        }
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+            // The number is drawn by the inner edit, in the spin box's own colours.
+            if (auto *edit = spin->findChild<QLineEdit *>(); edit && edit->isVisible() && !edit->text().isEmpty())
+                checkContrast(edit, QPalette::Text, spin);
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (QLineEdit *edit = combo->lineEdit(); edit && edit->isVisible() && !edit->text().isEmpty())
+                checkContrast(edit, QPalette::Text, combo);
+            else if (!combo->isEditable() && !combo->currentText().isEmpty())
+                checkContrast(w, QPalette::ButtonText);
+        }
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (!label->text().isEmpty()) {
                 checkContrast(w, w->foregroundRole());
@@ -193,6 +218,22 @@ private:
             say(w, QStringLiteral("высота %1 px при 1024x768, нужно не меньше %2").arg(w->height()).arg(MinTouchHeight));
     }
 
+    // A window that cannot shrink to the screen pushes its right or bottom
+    // edge off it.
+    void checkMinimumSize()
+    {
+        if (!m_size.isValid())
+            return;
+        const QSize min = m_window->minimumSize().expandedTo(m_window->minimumSizeHint());
+        if (min.width() > m_size.width() || min.height() > m_size.height())
+            m_findings << QStringLiteral("%1: %2: наименьший размер окна %3x%4 больше экрана %5x%6")
+                              .arg(m_screen, nameOf(m_window))
+                              .arg(min.width())
+                              .arg(min.height())
+                              .arg(m_size.width())
+                              .arg(m_size.height());
+    }
+
     void checkPlace(QWidget *w)
     {
         if (scrolled(w))
@@ -202,15 +243,42 @@ private:
             say(w, QStringLiteral("вне окна (%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
             return;
         }
-        if (QWidget *parent = w->parentWidget(); parent && !parent->rect().contains(w->geometry()))
-            say(w, QStringLiteral("выходит за свою панель %1").arg(nameOf(parent)));
+        // Cut by any panel it lies in, not only its own.
+        for (QWidget *p = w->parentWidget(); p && p != m_window; p = p->parentWidget())
+            if (!QRect(p->mapTo(m_window, QPoint(0, 0)), p->size()).contains(r)) {
+                say(w, QStringLiteral("выходит за свою панель %1").arg(nameOf(p)));
+                return;
+            }
     }
 
-    void checkContrast(QWidget *w, QPalette::ColorRole role)
+    // In the dark style a list takes the style's list look; a white panel
+    // left from the default look glares and hides the light texts.
+    void checkListLook(QWidget *list, QWidget *viewport)
+    {
+        if (!m_dark || !viewport || !viewport->isVisible())
+            return;
+        for (const QWidget *p = list; p; p = p->parentWidget())
+            if (p->objectName() == QLatin1String("r1"))
+                return;   // the dialog panel is white in both styles, and its lists with it
+        const QRect r = QRect(viewport->mapTo(m_window, QPoint(0, 0)), viewport->size()).intersected(m_window->rect());
+        if (r.width() < 8 || r.height() < 8)
+            return;
+        const QColor bg = background(m_shot, r);
+        if (whitish(bg))
+            say(list, QStringLiteral("белая панель (%1) в тёмном оформлении").arg(bg.name()));
+    }
+
+    // colours: the widget whose palette gives the text's colour when the
+    // text is drawn by a part of it.
+    void checkContrast(QWidget *w, QPalette::ColorRole role, QWidget *colours = nullptr)
     {
         if (!w->isEnabled())
             return;   // a disabled control is faded on purpose
-        const QRect r = inWindow(w).intersected(m_window->rect());
+        // Only what shows: a row scrolled out of its list is cut by the list.
+        const QRect shown = w->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            return;
+        const QRect r = QRect(w->mapTo(m_window, shown.topLeft()), shown.size()).intersected(m_window->rect());
         if (r.isEmpty())
             return;
         const QColor bg = background(m_shot, r);
@@ -218,7 +286,7 @@ private:
         const double ratio = ::ContrastRatio(fg, bg);
         const double need = RequiredContrast(w->font());
         if (ratio + 0.005 < need)
-            say(w, QStringLiteral("контраст %1:1 (%2 на %3), нужно не меньше %4:1")
+            say(colours ? colours : w, QStringLiteral("контраст %1:1 (%2 на %3), нужно не меньше %4:1")
                        .arg(ratio, 0, 'f', 2)
                        .arg(fg.name(), bg.name())
                        .arg(need, 0, 'f', 1));
@@ -306,6 +374,8 @@ private:
     QWidget *m_window;
     QImage m_shot;
     bool m_touch;
+    bool m_dark;
+    QSize m_size;
     QStringList m_findings;
 };
 
@@ -320,7 +390,12 @@ double RequiredContrast(const QFont &font)
 
 QStringList Check(const QString &screen, QWidget *window, const QImage &shot, bool touchSize)
 {
-    return Checker(screen, window, shot, touchSize).run();
+    return Check(screen, window, shot, Target{QSize(), touchSize, false});
+}
+
+QStringList Check(const QString &screen, QWidget *window, const QImage &shot, const Target &target)
+{
+    return Checker(screen, window, shot, target).run();
 }
 
 } // namespace ScreenChecks

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +21,15 @@ double RequiredContrast(const QFont &font);
 // rendered (QWidget::grab); touchSize: the size where the 48 px rule holds.
 // When an overlay covers the window only the overlay is checked.
 QStringList Check(const QString &screen, QWidget *window, const QImage &shot, bool touchSize);
+
+// What the screen is drawn for: size, the screen the window must fit (its
+// minimum size included; none: not checked); darkStyle: lists must not stay
+// white.
+struct Target {
+    QSize size;
+    bool touchSize = false;
+    bool darkStyle = false;
+};
+QStringList Check(const QString &screen, QWidget *window, const QImage &shot, const Target &target);
 
 } // namespace ScreenChecks

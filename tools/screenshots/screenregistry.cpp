@@ -11,7 +11,18 @@ std::map<std::string, Group> &groups()
     static std::map<std::string, Group> all;
     return all;
 }
+bool fresh = false;
 } // namespace
+
+void SetFreshInstallation(bool on)
+{
+    fresh = on;
+}
+
+bool FreshInstallation()
+{
+    return fresh;
+}
 
 int registerGroup(const char *name, Group group)
 {

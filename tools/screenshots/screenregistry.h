@@ -28,6 +28,11 @@ using Add = std::function<void(const QString &name, Build build)>;
 using Group = std::shared_ptr<void> (*)(const Context &ctx, const Add &add);
 
 int registerGroup(const char *name, Group group);
+
+// While the screens are drawn from a fresh installation's settings: a screen
+// shows what such a register shows (the UTM not yet reached, say).
+void SetFreshInstallation(bool fresh);
+bool FreshInstallation();
 // Runs every registered group in name order; the returned holders keep their
 // state alive.
 std::vector<std::shared_ptr<void>> collect(const Context &ctx, const Add &add);

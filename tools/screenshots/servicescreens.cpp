@@ -57,6 +57,8 @@ QWidget *serviceForm(QSize size, int page)
         f->Sale().FRList->SetClientContact(QStringLiteral("buyer@example.org"));
         f->ServiceMultiView->RefreshCheckParams();
     }
+    if (page == TKassaServiceFrame::PayMethodsPage && f->Sale().FRList)
+        f->ChoiceSimplePayTypes();   // as "Закрыть чек" shows it
     return f;
 }
 
@@ -68,5 +70,6 @@ MIRVALT_SCREENS(service)
     add(QStringLiteral("sale_service_reports"), [](QSize s) { return serviceForm(s, TKassaServiceFrame::ReportsPage); });
     add(QStringLiteral("sale_service_checkparams"),
         [](QSize s) { return serviceForm(s, TKassaServiceFrame::CheckParamsPage); });
+    add(QStringLiteral("sale_paymethods"), [](QSize s) { return serviceForm(s, TKassaServiceFrame::PayMethodsPage); });
     return nullptr;
 }

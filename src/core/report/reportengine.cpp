@@ -156,6 +156,13 @@ public:
             result = dt;
             return true;
         }
+        // PREFIXED('ИНН ', INN): the caption with its value, or nothing for an
+        // empty value, so a header leaves out what is not filled in.
+        if (upperName == QLatin1String("PREFIXED") && args.size() == 2) {
+            const QString value = TReportExpression::toText(args[1]);
+            result = value.trimmed().isEmpty() ? QString() : args[0].toString() + value;
+            return true;
+        }
         return m_engine.m_functionHook && m_engine.m_functionHook(upperName, args, result);
     }
 

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/uigeometry.h"
 #include "core/ui/buttonsframe.h"
+#include "core/ui/lettersframe.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uihooks.h"
 
@@ -96,6 +97,11 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
         FormKeyDown(key, keyChar, shift);
     };
     layout->addWidget(ButtonsFrame, 1);
+    LettersFrame = new TLettersFrame(r1);
+    LettersFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    LettersFrame->fonClick = ButtonsFrame->fonClick;
+    LettersFrame->hide();
+    layout->addWidget(LettersFrame, 1);
 
     ButtonsLayout = new QWidget(r1);
     const auto strip = AddButtonStrip(ButtonsLayout, {{QStringLiteral("Сохранить (ENTER)"), "ok"},
@@ -117,9 +123,12 @@ void TMyInputQuery::build(const QStringList &prompts, const QStringList &values)
     valueFirstEdit = true;
 }
 
-void TMyInputQuery::ShowDialog(bool plusKey, bool systemKeyboard)
+void TMyInputQuery::ShowDialog(bool plusKey, bool systemKeyboard, bool letters)
 {
-    if (systemKeyboard) {
+    if (letters) {
+        ButtonsFrame->hide();
+        LettersFrame->show();
+    } else if (systemKeyboard) {
         ShowVirtualKeyboard(this);
         ButtonsFrame->hide();
     }
@@ -131,7 +140,7 @@ void TMyInputQuery::ShowDialog(bool plusKey, bool systemKeyboard)
 
 QRectF TMyInputQuery::PanelRect() const
 {
-    return UiGeometry::InputPanelRect(size(), !ButtonsFrame->isHidden());
+    return UiGeometry::InputPanelRect(size(), !ButtonsFrame->isHidden() || !LettersFrame->isHidden());
 }
 
 QString TMyInputQuery::GetValue(int index) const

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class TButtonsFrame;
+class TLettersFrame;
 
 // Asks for one or more values in labelled fields (quantities, prices, codes,
 // passwords), with an on-screen keypad and optional quantity buttons. Shown
@@ -26,8 +27,9 @@ public:
                   TNotifyEvent CancelHandler);
 
     // plusKey: the keypad's point key types "+"; systemKeyboard: the keypad
-    // is hidden (the system keyboard is asked for instead).
-    void ShowDialog(bool plusKey = false, bool systemKeyboard = false);
+    // is hidden (the system keyboard is asked for instead); letters: the
+    // letters keyboard stands in for the digits keypad (a name, a file name).
+    void ShowDialog(bool plusKey = false, bool systemKeyboard = false, bool letters = false);
 
     // Empty text for an index past the last edit.
     QString GetValue(int index) const;
@@ -52,6 +54,7 @@ public:
     TNotifyEvent OKHandler;
     TNotifyEvent CancelHandler;
     TButtonsFrame *ButtonsFrame = nullptr;
+    TLettersFrame *LettersFrame = nullptr;
     bool valueFirstEdit = true;
     QList<QLabel *> Labels;
     QList<QLineEdit *> Edits;

@@ -46,14 +46,15 @@ TModalResult runDialog(TBaseDialogForm *dialog, const std::function<void()> &sho
     return result;
 }
 
-std::optional<QString> inputOnGui(const QString &prompt, const QString &value, bool secret)
+// letters: the digits keypad gives way to the letters keyboard.
+std::optional<QString> inputOnGui(const QString &prompt, const QString &value, bool secret, bool letters = false)
 {
     auto *dialog = new TMyInputQuery({prompt}, {value}, nullptr, TProc());
     if (secret)
         dialog->Edits.first()->setEchoMode(QLineEdit::Password);
     QString answer;
     dialog->OKProc = [&answer, dialog] { answer = dialog->GetValue(0); };
-    if (runDialog(dialog, [dialog] { dialog->ShowDialog(); }) != TModalResult::Ok)
+    if (runDialog(dialog, [dialog, letters] { dialog->ShowDialog(false, false, letters); }) != TModalResult::Ok)
         return std::nullopt;
     return answer;
 }
@@ -86,6 +87,11 @@ int TWidgetUserInteraction::Choice(const QString &prompt, const QStringList &ite
 std::optional<QString> TWidgetUserInteraction::InputText(const QString &prompt, const QString &value, bool secret)
 {
     return onGui([&] { return inputOnGui(prompt, value, secret); });
+}
+
+std::optional<QString> TWidgetUserInteraction::InputWords(const QString &prompt, const QString &value)
+{
+    return onGui([&] { return inputOnGui(prompt, value, false, true); });
 }
 
 std::optional<Currency> TWidgetUserInteraction::InputNumber(const QString &prompt, Currency value)

@@ -14,6 +14,7 @@ public:
     int Question(const QString &text, const QStringList &answers) override;
     int Choice(const QString &prompt, const QStringList &items) override;
     std::optional<QString> InputText(const QString &prompt, const QString &value, bool secret = false) override;
+    std::optional<QString> InputWords(const QString &prompt, const QString &value) override;
     std::optional<Currency> InputNumber(const QString &prompt, Currency value) override;
 
     void BeginWait(const QString &text, bool cancelable = false) override;

@@ -29,11 +29,15 @@
 #include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -382,7 +386,18 @@ void TKassaArhivForm::setRowAppearance()
 {
     TListItemAppearance &a = ArhivListView->ItemAppearance();
     a.Clear();
+    // The leading columns stand at fixed places and the trailing ones at the
+    // right edge: the list is never narrower than both need side by side, so
+    // a status and a sum never run into each other ("Закры120.00").
+    QMap<int, double> leadingEnd, trailingWidth;
+    auto place = [&](double w, double x, double y, bool trailing) {
+        if (trailing)
+            trailingWidth[int(y)] = std::max(trailingWidth.value(int(y)), w - x);
+        else
+            leadingEnd[int(y)] = std::max(leadingEnd.value(int(y)), x + w);
+    };
     auto text = [&](const char *name, double w, double x, double y, bool trailing) {
+        place(w, x, y, trailing);
         TListItemText *t = a.AddText(QString::fromLatin1(name));
         t->Width = w;
         t->Height = 24;
@@ -402,8 +417,13 @@ void TKassaArhivForm::setRowAppearance()
     text("EGAISStatusText", 240, -8, 52, true);
     addImage(a, "FRStatusImage", -252, 28, true);
     addImage(a, "EGAISStatusImage", -252, 52, true);
+    place(24, -252, 28, true);
     a.SetItemHeight(ItemHeight);
     a.SetHeaderHeight(48);
+    double need = 0;
+    for (auto it = leadingEnd.cbegin(); it != leadingEnd.cend(); ++it)
+        need = std::max(need, it.value() + 8 + trailingWidth.value(it.key()));
+    ArhivListView->setMinimumWidth(int(std::ceil(need)) + ArhivListView->verticalScrollBar()->sizeHint().width());
 }
 
 void TKassaArhivForm::UpdateFRSerialList()

@@ -1,5 +1,7 @@
 #include "sale/ui/kassaform.h"
 
+#include "core/ui/wraprowlayout.h"
+
 #include "sale/saleegaisports.h"
 
 #include "backoffice/dbbackdatamodule.h"
@@ -15,6 +17,7 @@
 #include "core/ui/beep.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/uiutils.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"
 #include "fiscal/scanerthread.h"
@@ -57,12 +60,28 @@ QLabel *barLabel(const QString &text, QWidget *parent, const char *name)
     return l;
 }
 
+// A status circle in its colour, lightened or darkened as far as it must
+// be to be seen on the tool bar of the present style.
+void setCircleColour(QLabel *circle, const QColor &colour)
+{
+    QWidget *bar = circle->parentWidget();
+    while (bar && bar->objectName() != QLatin1String("TopToolBar"))
+        bar = bar->parentWidget();
+    circle->setProperty("statusColour", colour);
+    QColor shown = colour;
+    if (bar) {
+        bar->ensurePolished();
+        shown = ReadableOn(colour, bar->palette().color(bar->backgroundRole()), 3.0);
+    }
+    circle->setStyleSheet(QStringLiteral("color: %1;").arg(shown.name()));
+}
+
 QLabel *circle(QWidget *parent, const char *name)
 {
     auto *l = new QLabel(QStringLiteral("●"), parent);
     l->setObjectName(QLatin1String(name));
     SetTextRole(l, TTextRole::Title);
-    l->setStyleSheet(QStringLiteral("color: #808080;"));
+    setCircleColour(l, QColor(0x80, 0x80, 0x80));
     return l;
 }
 
@@ -106,17 +125,33 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
         }
     }
 
+    setAttribute(Qt::WA_StyledBackground, true);   // the style's background inside another window too
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("TopToolBar"));
-    auto *top = new QHBoxLayout(bar);
+    // About fifteen items: on a 1024 px screen the status items wrap to a
+    // second line instead of pushing the window wider than the screen.
+    auto *top = new TWrapRowLayout(bar);
+    // Items that belong together stay on one line.
+    auto group = [bar](const char *name, std::initializer_list<QWidget *> items) {
+        auto *g = new QWidget(bar);
+        g->setObjectName(QLatin1String(name));
+        auto *l = new QHBoxLayout(g);
+        l->setContentsMargins(0, 0, 0, 0);
+        for (QWidget *w : items) {
+            w->setParent(g);
+            l->addWidget(w);
+        }
+        return g;
+    };
     auto *menu = new QPushButton(QStringLiteral("Меню"), bar);
     menu->setObjectName(QStringLiteral("MenuButton"));
     LogoLabel = barLabel(QStringLiteral("МИРВАЛТ:КАССА"), bar, "LogoLabel");
     SetTextRole(LogoLabel, TTextRole::Title, true);
     KassirNameLabel = barLabel(QString(), bar, "KassirNameLabel");
+    KassirNameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     FR1CheckNumberLabel = barLabel(QStringLiteral("-"), bar, "FR1CheckNumberLabel");
     FR2CheckNumberLabel = barLabel(QStringLiteral("-"), bar, "FR2CheckNumberLabel");
     FR2CheckNumberLabel->hide();
@@ -145,19 +180,16 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     ServiceButton->setObjectName(QStringLiteral("ServiceButton"));
     top->addWidget(menu);
     top->addWidget(LogoLabel);
-    top->addWidget(KassirNameLabel, 1);
-    top->addWidget(barLabel(QStringLiteral("Смена-Чек"), bar, "FR1CheckLabel"));
-    top->addWidget(FR1CheckNumberLabel);
-    top->addWidget(FR2CheckNumberLabel);
+    top->addWidget(KassirNameLabel);
+    top->addWidget(group("ShiftCheckGroup", {barLabel(QStringLiteral("Смена-Чек"), bar, "FR1CheckLabel"),
+                                             FR1CheckNumberLabel, FR2CheckNumberLabel}));
     top->addWidget(TimerLabel);
-    top->addWidget(barLabel(QStringLiteral("Интернет"), bar, "InternetLabel"));
-    top->addWidget(InternetCircle);
+    top->addWidget(group("InternetGroup", {barLabel(QStringLiteral("Интернет"), bar, "InternetLabel"), InternetCircle}));
     top->addWidget(UTMLayout);
-    top->addWidget(barLabel(QStringLiteral("ОФД"), bar, "OFDLabel"));
-    top->addWidget(OFDCircle);
-    top->addWidget(OFDChecksLabel);
+    top->addWidget(group("OFDGroup", {barLabel(QStringLiteral("ОФД"), bar, "OFDLabel"), OFDCircle, OFDChecksLabel}));
     top->addWidget(RestartUTMButton);
     top->addWidget(ServiceButton);
+    top->setAlignment(ServiceButton, Qt::AlignRight);
     for (QPushButton *b : bar->findChildren<QPushButton *>()) {
         b->setMinimumHeight(48);
         b->setFocusPolicy(Qt::NoFocus);
@@ -241,6 +273,8 @@ void TKassaForm::showEvent(QShowEvent *event)
     m_started = true;
     // The window's geometry and the shop's style, as every form takes them.
     SetStyle(this);
+    for (QLabel *c : {InternetCircle, UTMCircle, OFDCircle})   // seen on this style's bar
+        setCircleColour(c, c->property("statusColour").value<QColor>());
     KassirNameLabel->setText(QString());
     // Start-up runs once the form has appeared.
     QPointer<TKassaForm> self(this);
@@ -535,7 +569,7 @@ void TKassaForm::SetCheckNumberText(int frNumber, const QString &text)
 void TKassaForm::SetOFDState(bool ok, const QString &count)
 {
     OFDChecksLabel->setText(ok ? QString() : count);
-    OFDCircle->setStyleSheet(ok ? QStringLiteral("color: #008000;") : QStringLiteral("color: #ff0000;"));
+    setCircleColour(OFDCircle, ok ? QColor(0x00, 0x80, 0x00) : QColor(0xff, 0x00, 0x00));
 }
 
 void TKassaForm::ApplyFaceFrameLayout()
@@ -599,13 +633,13 @@ void TKassaForm::ShowUTMUp(int unsentDays, bool restsOld)
     } else if (restsOld) {
         color = QStringLiteral("#8a2be2");
     }
-    UTMCircle->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    setCircleColour(UTMCircle, QColor(color));
 }
 
 void TKassaForm::ShowUTMDown(bool restartable)
 {
     UTMLayout->show();
-    UTMCircle->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    setCircleColour(UTMCircle, QColor(0xff, 0x00, 0x00));
     NotSendedDaysLabel->hide();
     RestartUTMButton->setVisible(restartable);
 }
@@ -617,7 +651,7 @@ void TKassaForm::HideUTM()
 
 void TKassaForm::ShowInternet(bool connected)
 {
-    InternetCircle->setStyleSheet(connected ? QStringLiteral("color: #008000;") : QStringLiteral("color: #ff0000;"));
+    setCircleColour(InternetCircle, connected ? QColor(0x00, 0x80, 0x00) : QColor(0xff, 0x00, 0x00));
 }
 
 void TKassaForm::CloseScreen()

@@ -71,6 +71,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
 
     CrashModeLabel = label(QStringLiteral("АВАРИЙНЫЙ РЕЖИМ РАБОТЫ"), this, "CrashModeLabel", TTextRole::Title);
     CrashModeLabel->setAlignment(Qt::AlignCenter);
+    CrashModeLabel->setWordWrap(true);   // a portrait screen is narrower than the banner
     CrashModeLabel->setStyleSheet(QStringLiteral("background: #b00000; color: white;"));
     CrashModeLabel->hide();
     main->addWidget(CrashModeLabel);

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "sale/salecontroller.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -366,6 +367,7 @@ void TKassaServiceFrame::buildPayMethodsPage()
     l->setSpacing(6);
     PayMethodsListView = new TListView(PayMethodsTabItem);
     PayMethodsListView->setObjectName(QStringLiteral("PayMethodsListView"));
+    PayMethodsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     TListItemAppearance &look = PayMethodsListView->ItemAppearance();
     look.Clear();
     look.SetItemHeight(80);

@@ -1,6 +1,8 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/ui/productcreatemasterform.h"
 #include "catalog/ui/catalogegaisreference.h"
+#include "core/ui/uiutils.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "core/barcodeutils.h"
 #include "egais/egaisproduct.h"
 #include "kit/waitfor.h"
@@ -192,3 +194,32 @@ TEST_P(ProductCreateMasterTest, FunctionKeysOpenTheirDialogs)
 MIRVALT_DB_TEST_SUITE(ProductCreateMasterTest);
 
 } // namespace
+
+// The chosen goods type stands out from the others in both styles, and its
+// caption stays readable on it.
+TEST_P(ProductCreateMasterTest, ChosenGoodsTypeShowsAsChosen)
+{
+    for (const bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "light" : "dark");
+        form->setStyleSheet(TWinStylesDataModule::StyleBook(classic));
+        form->onReceiveData(QString());
+        QTest::mouseClick(form->AlcButton, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(form->AlcButton->isChecked());
+        ASSERT_TRUE(form->NotAlcButton->isVisible());
+        auto fill = [](QPushButton *b) {
+            const QImage shot = b->grab().toImage();
+            return QColor(shot.pixel(shot.width() / 2, 6));   // above the caption, inside the border
+        };
+        const QColor chosen = fill(form->AlcButton), other = fill(form->NotAlcButton);
+        EXPECT_GE(std::abs(chosen.red() - other.red()) + std::abs(chosen.green() - other.green())
+                      + std::abs(chosen.blue() - other.blue()),
+                  60)
+            << chosen.name().toStdString() << " / " << other.name().toStdString();
+        EXPECT_GE(ContrastRatio(form->AlcButton->palette().color(QPalette::ButtonText), chosen), 4.5)
+            << chosen.name().toStdString();
+        QTest::mouseClick(form->NotAlcButton, Qt::LeftButton);
+        EXPECT_FALSE(form->AlcButton->isChecked());
+        EXPECT_EQ(fill(form->AlcButton), other) << "the other kind, chosen now, leaves it plain";
+    }
+}

@@ -2,6 +2,7 @@
 #include "core/db/query.h"
 #include "core/report/reportdatamodule.h"
 #include "core/report/reportexport.h"
+#include "core/report/reportexpression.h"
 #include "core/report/reportparams.h"
 #include "reporttestsupport.h"
 
@@ -341,4 +342,37 @@ TEST_P(ReportDBTest, ParameterPageVariablesAndRegisterList)
     p.FRSerial = list[1];
     p.Apply(m);
     EXPECT_EQ(m.Variables().Find("FRSerialNumber")->value, "'0002'");
+}
+
+// The shift report's header leaves out what is not filled in instead of
+// printing ", ИНН" or "ФР: ФН:" with nothing after them.
+TEST_P(ReportDBTest, ShiftReportHeaderLeavesOutEmptyFields)
+{
+    Options->SetFirmName(QStringLiteral("Магазин Вега"));
+    Options->SetKassaName(QStringLiteral("Магазин Вега"));
+    const struct {
+        QString inn, fr, fn;
+        QStringList present, absent;
+    } cases[] = {
+        {"", "", "", {"Магазин Вега"}, {"ИНН", "ФР:", "ФН:"}},
+        {"7701234567", "0001", "", {"Магазин Вега, ИНН 7701234567", "ФР: 0001"}, {"ФН:"}},
+        {"", "", "9999", {"ФН: 9999"}, {"ИНН", "ФР:"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.inn + "/" + c.fr + "/" + c.fn).toStdString());
+        Options->SetKassaINN(c.inn);
+        TReportDataModule m;
+        m.SetDatabase(true);
+        ASSERT_TRUE(m.LoadReport("PREDEF/SmenaResult.fr3"));
+        m.SetStandardVariables();
+        m.AddVariable("Smena", "3");
+        m.AddVariable("FRSerialNumber", TReportExpression::quoted(c.fr));
+        m.AddVariable("FNSerialNumber", TReportExpression::quoted(c.fn));
+        const QString text = pdfText(savePdf(m, folder() + "/z.pdf")).simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral("Отчет о смене № 3"))) << text.toStdString();
+        for (const QString &p : c.present)
+            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+        for (const QString &a : c.absent)
+            EXPECT_FALSE(text.contains(a)) << a.toStdString() << "\n" << text.toStdString();
+    }
 }

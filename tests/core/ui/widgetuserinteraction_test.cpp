@@ -1,3 +1,5 @@
+#include "core/ui/buttonsframe.h"
+#include "core/ui/lettersframe.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"
 #include "core/ui/myinputquery.h"
@@ -180,4 +182,38 @@ TEST_F(WidgetUserInteractionTest, WaitFromAWorkerShowsProgressAndCancels)
     press(WaitDialog()->Edit1, Qt::Key_Escape);
     EXPECT_FALSE(port.WaitCancelled());
     port.EndWait();
+}
+
+// A file name is typed on the letters keyboard, the digits keypad gives way to it.
+TEST_F(WidgetUserInteractionTest, WordsAreTypedOnTheLettersKeyboard)
+{
+    std::optional<QString> name;
+    bool lettersShown = false;
+    bool keypadHidden = false;
+    runOnWorker([&] { name = UserInteraction().InputWords("Сохранить отчет в файл", ""); },
+                [&](TBaseDialogForm *dialog) {
+                    auto *input = qobject_cast<TMyInputQuery *>(dialog);
+                    ASSERT_TRUE(input);
+                    lettersShown = input->LettersFrame->isVisible();
+                    keypadHidden = input->ButtonsFrame->isHidden();
+                    auto click = [&](const QString &caption) {
+                        for (QPushButton *b : input->LettersFrame->findChildren<QPushButton *>())
+                            if (b->text() == caption && b->isVisible()) {
+                                QTest::mouseClick(b, Qt::LeftButton);
+                                return;
+                            }
+                        ADD_FAILURE() << "no key " << caption.toStdString();
+                    };
+                    for (const QString &k : {"о", "т", "ч"})
+                        click(k);
+                    click("<");
+                    click("ч");
+                    click("Lat");
+                    for (const QString &k : {"_", "1", ".", "p", "d", "f"})
+                        click(k);
+                    press(input, Qt::Key_Return);
+                });
+    EXPECT_TRUE(lettersShown);
+    EXPECT_TRUE(keypadHidden);
+    EXPECT_EQ(name, QString("отч_1.pdf"));
 }

@@ -848,3 +848,34 @@ TEST_P(ArhivTest, DrawerOpensWithF2AndThePickerHasNeither)
 MIRVALT_DB_TEST_SUITE(ArhivTest);
 
 } // namespace
+
+// At the narrowest the window goes, a row's texts keep apart: a status
+// never runs into the sum beside it ("Закры120.00").
+TEST_P(ArhivTest, RowTextsDoNotOverlapAtTheWindowsMinimumWidth)
+{
+    open()->SetSmenaNumber(12);
+    const int narrowest = form->minimumSizeHint().expandedTo(form->minimumSize()).width();
+    EXPECT_LE(narrowest, 1024);
+    form->resize(narrowest, 768);
+    QApplication::processEvents();
+    TListView *list = form->ArhivListView;
+    ASSERT_LE(list->viewport()->width(), narrowest);
+    int rowsChecked = 0;
+    for (int i = 0; i < list->Items().Count(); ++i) {
+        TListViewItem *row = list->Items().Item(i);
+        if (row->Purpose() == TListItemPurpose::Header)
+            continue;
+        const QRectF item = list->GetItemRect(i);
+        QList<std::pair<QString, QRectF>> places;
+        for (int d = 0; d < row->Count(); ++d)
+            if (auto *t = dynamic_cast<const TListItemText *>(row->Object(d)); t && t->Visible && !t->Text.isEmpty())
+                places.append({t->Name, t->PlaceIn(item)});
+        for (int a = 0; a < places.size(); ++a)
+            for (int b = a + 1; b < places.size(); ++b)
+                EXPECT_FALSE(places[a].second.intersects(places[b].second))
+                    << "row " << i << ": " << places[a].first.toStdString() << " and " << places[b].first.toStdString()
+                    << " at width " << narrowest;
+        ++rowsChecked;
+    }
+    EXPECT_GT(rowsChecked, 2);
+}

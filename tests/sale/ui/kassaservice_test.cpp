@@ -140,6 +140,19 @@ TEST_P(KassaServiceTest, ButtonsRunTheCodeOfTheirKeysOnOneVirtualRegister)
     EXPECT_TRUE(form->isVisible());   // Esc closed the drawer, not the screen
 }
 
+// The virtual register prints no paper: the screen tells the report was taken.
+TEST_P(KassaServiceTest, XReportOnTheVirtualRegisterSaysItWasDone)
+{
+    ScriptedInteraction script;
+    open();
+    key(Qt::Key_F12);
+    ASSERT_TRUE(shown());
+    script.Expect(ScriptedInteraction::message("X-отчет снят"));
+    click("XButton");
+    ASSERT_EQ(script.AskedSoFar().size(), 1);
+    EXPECT_EQ(script.AskedSoFar()[0].text, "X-отчет снят");
+}
+
 TEST_P(KassaServiceTest, RegisterChoiceSendsTheOperationToTheChosenRegister)
 {
     ScriptedInteraction script;

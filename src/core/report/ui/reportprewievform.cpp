@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -298,12 +299,16 @@ bool TReportPrewievForm::Save(TReportExport::Format format)
         return false;
     QString name = m_prepared.reportTemplate->name.isEmpty() ? QStringLiteral("Отчет") : m_prepared.reportTemplate->name;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const auto file = UserInteraction().InputText(QStringLiteral("Сохранить отчет в файл"),
-                                                  QDir::homePath() + '/' + name + '.' + TReportExport::Extension(format));
+    const auto file = UserInteraction().InputWords(QStringLiteral("Сохранить отчет в файл"),
+                                                   QDir::homePath() + '/' + name + '.' + TReportExport::Extension(format));
     if (!file || file->trimmed().isEmpty())
         return false;
     try {
-        return TReportExport::SaveToFile(m_prepared, format, file->trimmed());
+        const QString path = QFileInfo(file->trimmed()).absoluteFilePath();
+        if (!TReportExport::SaveToFile(m_prepared, format, path))
+            return false;
+        UserInteraction().Message(QStringLiteral("Отчет сохранен в файл %1").arg(QDir::toNativeSeparators(path)));
+        return true;
     } catch (const std::exception &e) {
         UserInteraction().Message(QString::fromUtf8(e.what()));
         return false;

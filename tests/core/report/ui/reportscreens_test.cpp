@@ -140,9 +140,12 @@ TEST_P(ReportScreensTest, ParameterPageAsksOnlyWhatTheReportWants)
     ASSERT_EQ(form.Prepared().pages.size(), 1u);
 
     const QString file = exe.path() + "/out.pdf";
-    kit::ScriptedInteraction ui({kit::ScriptedInteraction::type("Сохранить отчет в файл", file)});
+    // Saved, the report says where it went.
+    kit::ScriptedInteraction ui({kit::ScriptedInteraction::type("Сохранить отчет в файл", file),
+                                 kit::ScriptedInteraction::message("Отчет сохранен в файл " + file)});
     uitest::press(&form, Qt::Key_F2);
     EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(ui.AskedSoFar().size(), 2);
 }
 
 TEST_P(ReportScreensTest, AllRegistersStartAtTheLastShiftOfAny)

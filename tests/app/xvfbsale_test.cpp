@@ -1,0 +1,189 @@
+// The real program under a virtual X server, driven by key presses through
+// one whole sale at 1024x768, the size of the most common register screen.
+// A screenshot of each step goes to build/xvfb-sale/ (MIRVALT_XVFB_SHOTS
+// names another folder), to be looked at.
+
+#include "core/db/connection.h"
+#include "core/db/connectiondef.h"
+#include "core/db/query.h"
+#include "core/settings/options.h"
+#include "kit/printers.h"
+#include "kit/tempdir.h"
+#include "xvfbsession.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+const QSize Screen(1024, 768);
+
+QString shotsFolder()
+{
+    const QByteArray named = qgetenv("MIRVALT_XVFB_SHOTS");
+    return named.isEmpty() ? QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-sale") : QString::fromLocal8Bit(named);
+}
+
+// The part of the window in the colour of the confirming button ("Закрыть
+// чек" is filled in it), in screen coordinates.
+QRect colourArea(const QImage &shot, const QRect &window, QRgb colour)
+{
+    QRect found;
+    const QRect r = window.intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu))
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+class XvfbSale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!xvfb::Session::available()) {
+            if (kit::serversRequired())
+                FAIL() << "Xvfb and xdotool are needed (tools/install-deps.sh)";
+            GTEST_SKIP() << "no Xvfb or xdotool";
+        }
+        QDir(shotsFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(shotsFolder()));
+        // A fresh installation with a virtual register and no logins,
+        // written through the settings store the program reads.
+        ASSERT_TRUE(QDir().mkpath(home.dataPath()));
+        TOptions options(home.dataPath() + "EgaisOptions.db", QByteArray::fromHex(kit::testKeyHex()));
+        options.SetUseUsers(false);
+        options.SetUseEGAIS(false);
+        options.SetFullScreen(false);
+        // No window manager here: the register menu (and the sale screen
+        // over it) takes the whole screen from its stored geometry.
+        for (const auto &[name, value] : {std::pair{"MainFormLeft", 0}, {"MainFormTop", 0},
+                                          {"MainFormWidth", Screen.width()}, {"MainFormHeight", Screen.height()}})
+            options.WriteInteger("MAIN", name, value);
+    }
+    void TearDown() override
+    {
+        if (program.state() == QProcess::Running) {
+            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+            if (!program.waitForFinished(20000))
+                program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    bool start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.home());
+        env.insert("DISPLAY", x.display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("MIRVALT_OPTIONS_KEY", QString::fromLatin1(kit::testKeyHex()));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(MIRVALT_EXECUTABLE, {});
+        return program.waitForStarted(10000);
+    }
+
+    // The window with the title, once it is shown.
+    QString window(const QString &title, int ms = 30000)
+    {
+        QString id;
+        xvfb::waitUntil([&] { return !(id = x.findWindow("^" + QRegularExpression::escape(title) + "$")).isEmpty(); }, ms);
+        return id;
+    }
+
+    // The screen once it has stood still, saved as the step's picture.
+    QImage shot(const QString &step)
+    {
+        QImage last = x.screen();
+        xvfb::waitUntil(
+            [&] {
+                QThread::msleep(250);
+                const QImage now = x.screen();
+                const bool still = now == last;
+                last = now;
+                return still;
+            },
+            5000);
+        EXPECT_TRUE(last.save(QDir(shotsFolder()).filePath(QString("%1.png").arg(step)), "PNG")) << step.toStdString();
+        return last;
+    }
+
+    // Receipts the program stored as done (status 2), read from its database.
+    int doneReceipts()
+    {
+        try {
+            db::Connection conn(db::ConnectionDef::sqlite(home.dataPath() + "KassaDB.db"));
+            db::Query q(conn, "select count(*) from CheckData where StatusCod = 2 and CheckTypeCod = 0");
+            return q.next() ? q[0].toInt() : -1;
+        } catch (const std::exception &) {
+            return -1;   // the program holds the file for a moment
+        }
+    }
+
+    kit::TempHome home;
+    xvfb::Session x{Screen};
+    QProcess program;
+};
+
+} // namespace
+
+TEST_F(XvfbSale, OneSaleByKeysFitsTheScreenAndShowsItsTotalAndCloseButton)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ASSERT_TRUE(start());
+
+    // The register menu: one name in its title.
+    const QString menu = window("МИРВАЛТ: Касса", 60000);
+    ASSERT_FALSE(menu.isEmpty()) << program.readAll().toStdString();
+    EXPECT_EQ(x.windowTitle(menu), "МИРВАЛТ: Касса");
+    shot("01_menu");
+
+    // "1. КАССА" opens the sale screen.
+    ASSERT_TRUE(x.key(menu, {"1"}));
+    const QString sale = window("POS");
+    ASSERT_FALSE(sale.isEmpty()) << program.readAll().toStdString();
+    const QRect frame = x.windowGeometry(sale);
+    EXPECT_TRUE(QRect(QPoint(0, 0), Screen).contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
+                                                             << "x" << frame.height();
+    shot("02_sale");
+
+    // A price typed and Enter: a row at that price.
+    ASSERT_TRUE(x.key(sale, {"1", "5", "0", "Return"}));
+    const QImage row = shot("03_row");
+
+    // The close button is filled in the confirming green and lies whole
+    // inside the window, away from its edges; the total (its large white
+    // digits just above the buttons) too.
+    const QRect close = colourArea(row, frame, qRgb(0x1a, 0x7f, 0x1a));
+    ASSERT_FALSE(close.isEmpty()) << "no close button on the screen";
+    EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(close))
+        << close.x() << "," << close.y() << " " << close.width() << "x" << close.height();
+    EXPECT_GE(close.height(), 48);
+    const QRect band(frame.center().x(), close.top() - 200, frame.right() - frame.center().x(), 140);
+    const QRect total = colourArea(row, band, qRgb(0xff, 0xff, 0xff));
+    ASSERT_FALSE(total.isEmpty()) << "no total above the buttons";
+    EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(total))
+        << total.x() << "," << total.y() << " " << total.width() << "x" << total.height();
+    EXPECT_GE(total.height(), 30) << "the total is the largest text";
+
+    // "Закрыть чек" by a click, cash (the first method) with Enter, then
+    // Enter again for the change: the receipt is done.
+    ASSERT_TRUE(x.click(close.center()));
+    shot("04_pay_methods");
+    ASSERT_TRUE(x.key(sale, {"Return"}));
+    shot("05_payment");
+    ASSERT_TRUE(x.key(sale, {"Return"}));
+    shot("06_done");
+    ASSERT_TRUE(xvfb::waitUntil([&] { return doneReceipts() == 1; }, 20000))
+        << "receipts done: " << doneReceipts() << "\n" << program.readAll().toStdString();
+    shot("07_next_sale");
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+// A virtual X server for a run of the real program as a cashier sees it:
+// Xvfb keeps its screen in a file (-fbdir, XWD format), xdotool sends the
+// keys and clicks and finds the program's window.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QtEndian>
+
+#include <functional>
+
+namespace xvfb {
+
+inline bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// The XWD image Xvfb keeps its screen in: a big-endian header, a colour
+// map, then the rows of 32-bit pixels.
+inline QImage readXwd(const QByteArray &data)
+{
+    auto field = [&](int i) { return qFromBigEndian<quint32>(data.constData() + 4 * i); };
+    if (data.size() < 100)
+        return {};
+    const quint32 headerSize = field(0), depth = field(3), width = field(4), height = field(5), byteOrder = field(7),
+                  bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+    const qint64 start = qint64(headerSize) + qint64(colours) * 12;
+    if (bitsPerPixel != 32 || depth < 24 || width == 0 || height == 0 || width > 8192 || height > 8192
+        || start + qint64(bytesPerLine) * height > data.size())
+        return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < height; ++y) {
+        const uchar *row = reinterpret_cast<const uchar *>(data.constData() + start + qint64(y) * bytesPerLine);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        for (quint32 x = 0; x < width; ++x) {
+            const quint32 p = byteOrder == 0 ? qFromLittleEndian<quint32>(row + 4 * x) : qFromBigEndian<quint32>(row + 4 * x);
+            out[x] = 0xFF000000u | (p & 0x00FFFFFFu);
+        }
+    }
+    return image;
+}
+
+class Session {
+public:
+    // display: a free number is looked for from it on.
+    explicit Session(QSize size, int display = 91) : m_size(size)
+    {
+        m_fbdir = QDir::tempPath() + QStringLiteral("/mirvalt-xvfb-%1").arg(QCoreApplication::applicationPid());
+        QDir().mkpath(m_fbdir);
+        for (int d = display; d < display + 40 && !running(); ++d) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(d)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(d)))
+                continue;
+            m_server.start(QStringLiteral("Xvfb"),
+                           {QStringLiteral(":%1").arg(d), QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-fbdir"),
+                            m_fbdir, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!m_server.waitForStarted(5000))
+                return;
+            m_display = QStringLiteral(":%1").arg(d);
+            if (!waitUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(d)) || m_server.state() != QProcess::Running; }, 10000)
+                || m_server.state() != QProcess::Running) {
+                m_server.kill();
+                m_server.waitForFinished(2000);
+                m_display.clear();
+            }
+        }
+    }
+    ~Session()
+    {
+        if (m_server.state() == QProcess::Running) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000))
+                m_server.kill();
+            m_server.waitForFinished(2000);
+        }
+        QDir(m_fbdir).removeRecursively();
+    }
+
+    static bool available()
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+               && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    }
+    bool running() const { return !m_display.isEmpty() && m_server.state() == QProcess::Running; }
+    QString display() const { return m_display; }
+
+    // xdotool's output, empty on a failure.
+    QString xdotool(const QStringList &args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    // The program's visible window whose title matches, as "id".
+    QString findWindow(const QString &titlePattern) const
+    {
+        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                         titlePattern})
+                                    .split('\n', Qt::SkipEmptyParts);
+        return ids.isEmpty() ? QString() : ids.last();
+    }
+    QString windowTitle(const QString &id) const { return xdotool({QStringLiteral("getwindowname"), id}); }
+    QRect windowGeometry(const QString &id) const
+    {
+        const QString out = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        QRect r;
+        for (const QString &line : out.split('\n')) {
+            const QString key = line.section('=', 0, 0), value = line.section('=', 1);
+            if (key == QLatin1String("X")) r.moveLeft(value.toInt());
+            else if (key == QLatin1String("Y")) r.moveTop(value.toInt());
+            else if (key == QLatin1String("WIDTH")) r.setWidth(value.toInt());
+            else if (key == QLatin1String("HEIGHT")) r.setHeight(value.toInt());
+        }
+        return r;
+    }
+    // Keys as xdotool names them ("Return", "F1", "1"), to the focused window.
+    bool key(const QString &id, const QStringList &keys) const
+    {
+        // Real key events (XTEST) to the focused window: Qt drops sent ones.
+        QStringList args{QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
+                         QStringLiteral("--delay"), QStringLiteral("80")};
+        return !xdotool(args + keys + QStringList{QStringLiteral("getwindowname"), id}).isEmpty();
+    }
+    bool click(QPoint at) const
+    {
+        return !xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                         QStringLiteral("1"), QStringLiteral("getmouselocation")})
+                    .isEmpty();
+    }
+
+    QImage screen() const
+    {
+        QFile f(m_fbdir + QStringLiteral("/Xvfb_screen0"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return readXwd(f.readAll());
+    }
+
+private:
+    QSize m_size;
+    QString m_fbdir;
+    QString m_display;
+    QProcess m_server;
+};
+
+} // namespace xvfb
