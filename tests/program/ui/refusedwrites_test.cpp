@@ -1,0 +1,66 @@
+#include "catalog/catalogtestsupport.h"
+#include "catalog/dbusersdatamodule.h"
+#include "core/ui/myperiodquery.h"
+#include "kit/scriptedinteraction.h"
+#include "program/ui/supportform.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The service screens' deletes with the database refusing the write: the
+// user is told why.
+class ProgramRefusedWritesTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DBKassaDataModule = kassa.get();
+        users = std::make_unique<TDBUsersDataModule>();
+        Options->SetUseUsers(true);
+        users->User.admin = true;
+        DBUsersDataModule = users.get();
+    }
+    void TearDown() override
+    {
+        delete form.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DBUsersDataModule = nullptr;
+        users.reset();
+        DBKassaDataModule = nullptr;
+        KassaDBTest::TearDown();
+    }
+    std::unique_ptr<TDBUsersDataModule> users;
+    QPointer<TSupportForm> form;
+};
+
+TEST_P(ProgramRefusedWritesTest, ClearingTheReceiptArchiveSaysWhyItFailed)
+{
+    kassa->KassaDatabase.exec("insert into CheckData(DocDate) values(:D)", {{"D", QDateTime::currentDateTime()}});
+    kit::RefuseWrites(conn(), "CheckData");
+    form = new TSupportForm;
+    form->show();
+    form->ClearCheckArhivListBoxItemClick();
+    TMyPeriodQuery *query = nullptr;
+    QTRY_VERIFY((query = form->findChild<TMyPeriodQuery *>()) != nullptr || [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *q = qobject_cast<TMyPeriodQuery *>(w))
+                query = q;
+        return query != nullptr;
+    }());
+    kit::ScriptedInteraction script({kit::ScriptedInteraction::message("Ошибка очистки архива чеков: ")});
+    query->bOk->click();
+    QTRY_COMPARE(script.AskedSoFar().size(), 1);
+    EXPECT_TRUE(script.AskedSoFar()[0].text.contains(kit::RefusedWriteText));
+    EXPECT_EQ(count("select count(*) from CheckData"), 1);
+}
+
+MIRVALT_DB_TEST_SUITE(ProgramRefusedWritesTest);
+
+} // namespace
