@@ -42,7 +42,8 @@ protected:
 
 TEST_P(ProgramRefusedWritesTest, ClearingTheReceiptArchiveSaysWhyItFailed)
 {
-    kassa->KassaDatabase.exec("insert into CheckData(DocDate) values(:D)", {{"D", QDateTime::currentDateTime()}});
+    // The period asked starts and ends at today 00:00.
+    kassa->KassaDatabase.exec("insert into CheckData(DocDate) values(:D)", {{"D", QDateTime(QDate::currentDate(), QTime(0, 0))}});
     kit::RefuseWrites(conn(), "CheckData");
     form = new TSupportForm;
     form->show();

@@ -881,7 +881,9 @@ TEST_P(KassaFormViewTest, NonFiscalBannerShowsAndGoesAfterItsTime)
 TEST_P(KassaFormViewTest, TwoRegistersSplitTheViewAndANarrowListHidesBarcodes)
 {
     ScriptedInteraction script;
+    Options->SetUseFR(true);
     Options->SetUseFR2(true);
+    Options->SetFRSplitType(0);   // by department
     Options->SetFR2Department(2);
     Options->SetSplitChecksInKassaForm(true);
     goods("Хлеб", "4600000000011", "50.00");
