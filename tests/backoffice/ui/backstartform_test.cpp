@@ -112,7 +112,7 @@ TEST_F(StartScreens, BackOfficeKeepsTheScannerOnWhileAStockScreenIsOpen)
         ASSERT_TRUE(screen);
         EXPECT_NE(ScanerThread, nullptr);
         screen->close();
-        QTRY_COMPARE(ScanerThread, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ScanerThread == nullptr; }));
     }
     delete f;
 }

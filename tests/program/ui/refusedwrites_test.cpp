@@ -49,15 +49,15 @@ TEST_P(ProgramRefusedWritesTest, ClearingTheReceiptArchiveSaysWhyItFailed)
     form->show();
     form->ClearCheckArhivListBoxItemClick();
     TMyPeriodQuery *query = nullptr;
-    QTRY_VERIFY((query = form->findChild<TMyPeriodQuery *>()) != nullptr || [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::allWidgets())
             if (auto *q = qobject_cast<TMyPeriodQuery *>(w))
                 query = q;
         return query != nullptr;
-    }());
+    }));
     kit::ScriptedInteraction script({kit::ScriptedInteraction::message("Ошибка очистки архива чеков: ")});
     query->bOk->click();
-    QTRY_COMPARE(script.AskedSoFar().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.AskedSoFar().size() == 1; }));
     EXPECT_TRUE(script.AskedSoFar()[0].text.contains(kit::RefusedWriteText));
     EXPECT_EQ(count("select count(*) from CheckData"), 1);
 }

@@ -248,7 +248,7 @@ TEST_P(ReportScreensTest, LabelsTakeTheSerialScannerAndShowQuantitiesToTwoDecima
     TPrintLabelsForm form(*kassa);
     form.show();
     scanner.feed("4601234567893\r");
-    QTRY_COMPARE(form.Labels.RestDoc.Rows.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Labels.RestDoc.Rows.size() == 1u; }));
     form.Labels.RestDoc.Rows[0]->Quantity = 0.125;
     form.RefreshList();
     EXPECT_TRUE(form.RowsListView->Items().Item(1)->Detail().startsWith("0.13 шт")) << form.RowsListView->Items().Item(1)->Detail().toStdString();
@@ -256,7 +256,7 @@ TEST_P(ReportScreensTest, LabelsTakeTheSerialScannerAndShowQuantitiesToTwoDecima
         kit::ScriptedInteraction ui(
             {kit::ScriptedInteraction::message("Ошибка подключения сканера штрихкодов!\r\nСообщение: порт занят")});
         scanner.fail("порт занят");
-        QTRY_COMPARE(ui.AskedSoFar().size(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui.AskedSoFar().size() == 1; }));
     }
 }
 
