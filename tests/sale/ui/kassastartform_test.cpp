@@ -373,12 +373,16 @@ TEST_P(KassaStartFormTest, ACardLogsInAndTheWindowComesBackWhereItWas)
 // Closes the first window of that kind under the menu once it is shown
 // modally, and tells what it saw.
 template <class T>
-void closeWhenOpen(QWidget *owner, std::function<void(T *)> seen = {})
+void closeWhenOpen(QWidget *owner, std::function<void(T *)> seen = {}, int triesLeft = 250)
 {
-    QTimer::singleShot(50, owner, [owner, seen] {
+    // Looks again until the screen is up (a loaded machine opens it late), for 5 s at most.
+    QTimer::singleShot(20, owner, [owner, seen, triesLeft] {
         const QList<T *> open = owner->findChildren<T *>();
-        if (open.isEmpty())
+        if (open.isEmpty()) {
+            if (triesLeft > 0)
+                closeWhenOpen<T>(owner, seen, triesLeft - 1);
             return;
+        }
         if (seen)
             seen(open.first());
         open.first()->close();
