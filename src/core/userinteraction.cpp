@@ -57,3 +57,10 @@ IUserInteraction *SetUserInteraction(IUserInteraction *port)
 {
     return g_port.exchange(port, std::memory_order_acq_rel);
 }
+
+void ShowFailure(const QString &text, const std::exception &e, const QString &tag)
+{
+    const QString reason = QString::fromUtf8(e.what());
+    Log().Error(reason, tag);
+    UserInteraction().Message(text + reason);
+}

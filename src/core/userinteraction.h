@@ -1,10 +1,12 @@
 #pragma once
 
+
 #include "core/currency.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 // How logic asks the user something in the middle of an operation, without a
@@ -46,6 +48,10 @@ public:
 IUserInteraction &UserInteraction();
 // Installs the port and returns the one it replaces; null restores the default.
 IUserInteraction *SetUserInteraction(IUserInteraction *port);
+
+// A failed save, delete, send or print, told to the user: the reason goes to
+// the log under the tag and to the screen after the text ("Ошибка сохранения: ").
+void ShowFailure(const QString &text, const std::exception &e, const QString &tag);
 
 // A wait message for the life of a scope.
 class TWaitScope {

@@ -18,6 +18,7 @@
 #include "kit/printers.h"
 #include "kit/tempdir.h"
 #include "program/maindbdatamodule.h"
+#include "xvfbsession.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -56,73 +57,35 @@ bool waitFor(const std::function<bool()> &done, int ms)
     return true;
 }
 
-// A virtual X server of its own for the run; xdotool types and presses there.
-class VirtualDisplay {
+// The keys a cashier presses, on the run's virtual X server.
+class Keys {
 public:
-    bool start()
-    {
-        m_server.setProgram(QStandardPaths::findExecutable("Xvfb"));
-        m_server.setArguments({"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        m_server.start();
-        if (!m_server.waitForStarted(10000))
-            return false;
-        waitFor([&] { return m_server.canReadLine() || m_server.state() != QProcess::Running; }, 10000);
-        const QByteArray line = m_server.readLine().trimmed();
-        if (line.isEmpty())
-            return false;
-        m_display = ":" + QString::fromLatin1(line);
-        return true;
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    QString display() const { return m_display; }
-
-    // Runs xdotool on this display; its standard output.
-    QString tool(const QStringList &args, int timeoutMs = 20000) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_display);
-        p.setProcessEnvironment(env);
-        p.start(QStandardPaths::findExecutable("xdotool"), args);
-        p.waitForFinished(timeoutMs);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
+    explicit Keys(const xvfb::Session &x) : m_x(x) {}
     // The newest visible window whose title matches.
     QString window(const QString &title, int timeoutMs) const
     {
         QString id;
-        waitFor([&] {
-            const QStringList ids = tool({"search", "--onlyvisible", "--name", title}).split('\n', Qt::SkipEmptyParts);
-            id = ids.isEmpty() ? QString() : ids.last();
-            return !id.isEmpty();
-        }, timeoutMs);
+        waitFor([&] { return !(id = m_x.findWindow(title)).isEmpty(); }, timeoutMs);
         return id;
     }
-    void focus(const QString &id) const { tool({"windowfocus", id}); }
-    void type(const QString &text) const { tool({"type", "--delay", "15", text}); }
-    void key(const QString &name) const { tool({"key", name}); }
+    void focus(const QString &id) const { m_x.xdotool({"windowfocus", id}); }
+    void type(const QString &text) const { m_x.xdotool({"type", "--delay", "15", text}); }
+    void key(const QString &name) const { m_x.xdotool({"key", name}); }
 
 private:
-    QProcess m_server;
-    QString m_display;
+    const xvfb::Session &m_x;
 };
 
 class EGAISSaleProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const bool have = !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
-                          !QStandardPaths::findExecutable("xdotool").isEmpty();
-        if (!have) {
+        if (!xvfb::Session::available()) {
             if (qEnvironmentVariableIsSet("MIRVALT_TEST_REQUIRE_SERVERS"))
                 FAIL() << "Xvfb and xdotool are needed (tools/install-deps.sh installs them)";
             GTEST_SKIP() << "no Xvfb or xdotool";
         }
-        ASSERT_TRUE(x.start()) << "Xvfb did not start";
+        ASSERT_TRUE(screen.running()) << "Xvfb did not start";
         writeShop();
     }
 
@@ -181,7 +144,7 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.home());
-        env.insert("DISPLAY", x.display());
+        env.insert("DISPLAY", screen.display());
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("MIRVALT_OPTIONS_KEY", QString::fromLatin1(kit::testKeyHex()));
         program.setProcessEnvironment(env);
@@ -259,7 +222,8 @@ protected:
 
     kit::TempHome home;
     kit::UTMStandIn utm{FSRARID};
-    VirtualDisplay x;
+    xvfb::Session screen{QSize(1024, 768)};
+    Keys x{screen};
     QProcess program;
 };
 

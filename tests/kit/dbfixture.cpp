@@ -100,6 +100,23 @@ void DBFixture::restoreOptions()
     m_saved.reset();
 }
 
+void RefuseWrites(db::Connection &connection, const QString &table)
+{
+    const QString text = QString::fromUtf8(RefusedWriteText);
+    if (connection.isPostgres()) {
+        connection.execScript(QStringLiteral("create or replace function mv_refuse_write() returns trigger language plpgsql as "
+                                             "$$ begin raise exception '%1'; end $$;")
+                                  .arg(text));
+        connection.exec(QStringLiteral("create trigger mv_refuse_%1 before insert or update or delete on %1 "
+                                       "for each row execute function mv_refuse_write()")
+                            .arg(table));
+        return;
+    }
+    for (const char *op : {"insert", "update", "delete"})
+        connection.exec(QStringLiteral("create trigger mv_refuse_%1_%2 before %2 on %1 begin select raise(abort, '%3'); end")
+                            .arg(table, QLatin1String(op), text));
+}
+
 std::string dialectName(const testing::TestParamInfo<db::Dialect> &info)
 {
     return info.param == db::Dialect::SQLite ? "SQLite" : "PostgreSQL";

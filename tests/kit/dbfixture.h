@@ -61,6 +61,14 @@ private:
 
 std::string dialectName(const testing::TestParamInfo<db::Dialect> &info);
 
+// The text a refused write fails with (RefuseWrites).
+inline constexpr const char *RefusedWriteText = "запись запрещена";
+
+// Every insert, update and delete on the table fails from now on with
+// RefusedWriteText, as a full disk or a lost right would make it fail: the
+// data layer under a screen's save, delete or send, failing for real.
+void RefuseWrites(db::Connection &connection, const QString &table);
+
 } // namespace kit
 
 #define MIRVALT_DB_TEST_SUITE(Fixture)                                                                   \

@@ -144,10 +144,16 @@ void TBackStartForm::CreateButtons()
 
 void TBackStartForm::OpenScreen(QWidget *form)
 {
-    // Scanned codes reach the new screen as keyboard input.
+    // Scanned codes reach the new screen as keyboard input; the COM reader
+    // runs while the screen is open and stops when it goes, unless another
+    // screen started its own reader since.
     StartScanerThread();
+    TScanerThread *reader = ScanerThread;
+    connect(form, &QObject::destroyed, form, [reader] {
+        if (ScanerThread == reader)
+            StopScanerThread();
+    });
     form->show();
-    StopScanerThread();
 }
 
 void TBackStartForm::OpenReports()

@@ -1,5 +1,6 @@
 #include "catalog/ui/discountform.h"
 
+#include "core/userinteraction.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/cardinfopanel.h"
 #include "catalog/ui/discountcardslistform.h"
@@ -312,6 +313,16 @@ void TDiscountForm::DiscountTypeComboBoxChange()
 
 void TDiscountForm::SaveCardButtonClick()
 {
+    // A refused save (a percent that is no number, a database failure) keeps the page.
+    try {
+        SaveCurrentPage();
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка сохранения: "), e, QStringLiteral("SaveCard"));
+    }
+}
+
+void TDiscountForm::SaveCurrentPage()
+{
     QWidget *page = MainTabControl->currentWidget();
     if (page == InfoTabItem) {
         CardInfo->ReadInto(Card);
@@ -341,12 +352,19 @@ void TDiscountForm::DeleteButtonClick()
         return;
     if (!ShowOkCancelDialogModal(QStringLiteral("Удалить запись?"), this))
         return;
+    try {
+        if (page == InfoTabItem)
+            DBKassaDataModule->DeleteCard(Card.Cod);
+        else
+            DBKassaDataModule->DeleteCardType(CardType.Cod);
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка удаления: "), e, QStringLiteral("DeleteCard"));
+        return;
+    }
     if (page == InfoTabItem) {
-        DBKassaDataModule->DeleteCard(Card.Cod);
         FillCardsList();
         MainTabControl->setCurrentWidget(CardsListTabItem);
     } else {
-        DBKassaDataModule->DeleteCardType(CardType.Cod);
         FillCardTypes();
         MainTabControl->setCurrentWidget(CardTypesTabItem);
     }

@@ -28,6 +28,8 @@ public:
 
     void AddCardButtonClick();
     void SaveCardButtonClick();
+    // Stores the card or card type of the page shown; raises when it cannot.
+    void SaveCurrentPage();
     void DeleteButtonClick();
     void CardTypesButtonClick();
     void AddCardTypeButtonClick();

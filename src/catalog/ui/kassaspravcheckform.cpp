@@ -1,5 +1,6 @@
 #include "catalog/ui/kassaspravcheckform.h"
 
+#include "core/userinteraction.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "catalog/ui/catalogegaisreference.h"
@@ -404,7 +405,12 @@ void TKassaSpravCheckForm::UnlinkProduct(int row)
                        [guard, alcCode, productCod] {
                            if (!guard)
                                return;
-                           DBKassaDataModule->DeleteProductAlcCode(productCod, alcCode);
+                           try {
+                               DBKassaDataModule->DeleteProductAlcCode(productCod, alcCode);
+                           } catch (const std::exception &e) {
+                               ShowFailure(QStringLiteral("Ошибка удаления: "), e, QStringLiteral("UnlinkProduct"));
+                               return;
+                           }
                            // The row may have moved meanwhile: found again by its values.
                            TListView *list = guard->ProductsListView;
                            for (int i = 0; i < list->ItemCount(); ++i) {
@@ -496,8 +502,15 @@ void TKassaSpravCheckForm::DeleteButtonClick()
     const int cod = ProductEditFrame->Product().Cod;
     QPointer<TKassaSpravCheckForm> guard(this);
     ShowOkCancelDialog(QStringLiteral("Удалить этот товар из справочника?"), this, [guard, cod] {
-        if (!guard || !DBKassaDataModule->DeleteProduct(cod))
+        if (!guard)
             return;
+        try {
+            if (!DBKassaDataModule->DeleteProduct(cod))
+                return;
+        } catch (const std::exception &e) {
+            ShowFailure(QStringLiteral("Ошибка удаления: "), e, QStringLiteral("DeleteProduct"));
+            return;
+        }
         guard->FillList(-1, guard->SearchEdit->text());
         guard->MainTabControl->setCurrentWidget(guard->ListTabItem);
     });

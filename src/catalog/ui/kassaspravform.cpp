@@ -344,8 +344,14 @@ void TKassaSpravForm::SaveButtonClick()
         return;
     // Read before the save: a stored card is no longer new.
     const bool wasNew = ProductEditFrame->itsNew || ProductEditFrame->Product().Cod <= 0;
-    if (!ProductEditFrame->SaveProduct())
+    try {
+        if (!ProductEditFrame->SaveProduct())
+            return;
+    } catch (const std::exception &e) {
+        // The card stays open with the cashier's edits.
+        ShowFailure(QStringLiteral("Ошибка сохранения товара: "), e, QStringLiteral("SaveProduct"));
         return;
+    }
     if (inEditProduct) {
         EndChoice();
         return;

@@ -97,8 +97,12 @@ void TKassaSpravForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
             InputText += keyChar;
         return;
     }
-    if (!list)
+    if (!list) {
+        // On the card page the arrows move the pressed goods kind.
+        if ((key == vk::Left || key == vk::Right) && ProductEditFrame && !ProductEditFrame->Product().itsGroup)
+            ProductEditFrame->StepKind(key == vk::Left);
         return;
+    }
     const int count = ProductsListView->ItemCount();
     const int index = ProductsListView->ItemIndex();
     switch (key) {

@@ -441,7 +441,8 @@ void TKassaSpravForm::UpdateListItem(TListViewItem *item, const TProduct &p)
             item->SetData(QStringLiteral("AlcImage"), -1);
         item->SetData(QStringLiteral("AkcizText"), !p.itsAlc() && p.ItemType() == 2 ? QStringLiteral("A") : QString());
         item->SetData(QStringLiteral("BarcodeText"), p.Barcodes.join(QStringLiteral(", ")));
-        // A redrawn row shows no rest until the next reload.
+        // A redrawn row shows no rest and no marking sign until the next reload.
+        item->SetData(QStringLiteral("MarkedText"), QString());
         if (auto *rests = item->Find<TListItemText>(QStringLiteral("RestsText")))
             rests->Visible = false;
     }

@@ -10,6 +10,7 @@
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
+#include "fiscal/scanerthread.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemtext.h"
@@ -17,11 +18,13 @@
 #include "ui/listview/listviewitem.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -30,7 +33,20 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+
 namespace {
+
+// "0.##": two decimals at most, halves away from zero, no trailing zeros.
+QString quantityText(double value)
+{
+    QString t = QString::number(std::round(value * 100) / 100, 'f', 2);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t;
+}
+
 
 // Two lines per entry: the text above, the detail below in the caption size.
 void addDetailLine(TListView *view, int itemHeight)
@@ -257,7 +273,8 @@ void TPrintLabelsForm::RefreshList(int selectRow)
         item->Tag = int(i);
         item->SetText(r.Product.Name());
         item->SetDetail(QStringLiteral("%1 шт    %2    %3")
-                            .arg(QString::number(r.Quantity, 'g', 6), QString::number(r.Product.Price.toDouble(), 'f', 2),
+                            .arg(quantityText(r.Quantity),
+                                 QString::number(r.Product.Price.toDouble(), 'f', 2),
                                  r.Product.GetBarcodes()));
     }
     RowsListView->EndUpdate();
@@ -384,6 +401,22 @@ void TPrintLabelsForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifie
         return;
     }
     TBaseForm::FormKeyDown(Key, KeyChar, Shift);
+}
+
+void TPrintLabelsForm::showEvent(QShowEvent *event)
+{
+    TBaseForm::showEvent(event);
+    if (!ScanerThread)
+        return;
+    QPointer<TPrintLabelsForm> self(this);
+    ScanerThread->SetOnReceiveData([self](const QString &code) {
+        if (self)
+            self->onReceiveData(code);
+    });
+    ScanerThread->SetOnError([self](const QString &message) {
+        if (self)
+            UserInteraction().Message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\nСообщение: ") + message);
+    });
 }
 
 void TPrintLabelsForm::closeEvent(QCloseEvent *event)

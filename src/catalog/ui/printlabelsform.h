@@ -57,6 +57,8 @@ protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void BackButtonClick() override;
     void closeEvent(QCloseEvent *event) override;
+    // The serial scanner's codes and errors come here while the form is shown.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void stepCopies(int delta);

@@ -310,7 +310,12 @@ void TProductCreateMasterForm::SaveButtonClick()
 void TProductCreateMasterForm::CreateBarcodeButtonClick()
 {
     ReadControls();
-    DBKassaDataModule->SaveProduct(*fProduct, false);
+    try {
+        DBKassaDataModule->SaveProduct(*fProduct, false);
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка сохранения товара: "), e, QStringLiteral("CreateBarcode"));
+        return;
+    }
     // The free-code rule of the card: a code already on other goods is skipped.
     int64_t n = fProduct->Cod;
     QString code = MakeEAN13(Options->ProductBarcodePrefix(), n);

@@ -580,6 +580,17 @@ void TProductEditFrame::KindButtonClick(TProductTypes kind)
     applyKind();
 }
 
+void TProductEditFrame::StepKind(bool left)
+{
+    const TProductTypes now = NoAMButton->isChecked() ? ptBeer : AlcButton->isChecked() ? ptAlcohol : ptNotAlcohol;
+    TProductTypes next;
+    if (left)
+        next = now == ptAlcohol ? ptNotAlcohol : now == ptNotAlcohol ? ptBeer : ptAlcohol;
+    else
+        next = now == ptAlcohol ? ptBeer : now == ptBeer ? ptNotAlcohol : ptAlcohol;
+    KindButtonClick(next);
+}
+
 void TProductEditFrame::applyKind()
 {
     const TProductTypes kind = NoAMButton->isChecked() ? ptBeer : AlcButton->isChecked() ? ptAlcohol : ptNotAlcohol;

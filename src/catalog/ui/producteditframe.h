@@ -51,6 +51,8 @@ public:
     void PrintLabelsButtonClick();
     void DeleteBarcodesButtonClick();
     void KindButtonClick(TProductTypes kind);
+    // Left: marked alcohol -> not alcohol -> beer -> marked alcohol; Right the other way.
+    void StepKind(bool left);
     void UpdateFromCloudButtonClick();
 
     QLineEdit *ShortNameEdit = nullptr;

@@ -190,6 +190,13 @@ void TProductEditFrame::DeleteAlcCodesButtonClick()
     for (int i = 0; i < AlcCodesListView->ItemCount(); ++i)
         if (AlcCodesListView->Items().Item(i)->Checked())
             checked << AlcCodesListView->Items().Item(i)->Text();
+    if (checked.isEmpty()) {
+        UserInteraction().Message(QStringLiteral("Для удаления кода ЕГАИС сначала выберите его из списка"));
+        return;
+    }
+    if (UserInteraction().Question(QStringLiteral("Удалить выбранные коды?"), {QStringLiteral("OK"), QStringLiteral("Отмена")})
+        != 0)
+        return;
     for (const QString &c : checked)
         fProduct->AlcCodes.removeAll(c);
     refillAlcCodes();

@@ -1,5 +1,6 @@
 #include "catalog/ui/usersframe.h"
 
+#include "core/userinteraction.h"
 #include "catalog/dbusersdatamodule.h"
 #include "catalog/userlogin.h"
 #include "catalog/userrights.h"
@@ -152,6 +153,8 @@ TUsersFrame::TUsersFrame(QWidget *parent) : TMyBaseFrame(parent)
     connect(SaveUserButton, &QPushButton::clicked, this, [this] { SaveUserButtonClick(); });
     connect(UsersTabControl, &QStackedWidget::currentChanged, this, [this] { UsersTabControlChange(); });
     UsersTabControlChange();
+    // The generic caption until the first page change.
+    UsersHeaderLabel->setText(QStringLiteral("Имя пользователя:"));
     AddUserButton->hide();
     UsersBackButton->hide();
 }
@@ -305,7 +308,12 @@ void TUsersFrame::UsersListViewItemClick(int index, bool onDelete)
             if (ShowOkCancelDialogModal(QStringLiteral("Удалить пользователя ") + user.name, GetParentForm(this))) {
                 if (refuseWithoutAdmin("удаление"))
                     return;
-                DBUsersDataModule->DeleteUser(user.Cod);
+                try {
+                    DBUsersDataModule->DeleteUser(user.Cod);
+                } catch (const std::exception &e) {
+                    ShowFailure(QStringLiteral("Ошибка удаления: "), e, QStringLiteral("DeleteUser"));
+                    return;
+                }
                 FillUsersList(true);
             }
             return;
@@ -476,7 +484,13 @@ void TUsersFrame::SaveUserButtonClick()
     EditedUser.NameForFR = NameForRFEdit->text();
     for (const auto &[field, sw] : m_switches)
         EditedUser.*field = sw->isChecked();
-    DBUsersDataModule->SaveUser(EditedUser);
+    try {
+        DBUsersDataModule->SaveUser(EditedUser);
+    } catch (const std::exception &e) {
+        // The editor stays open with what was typed.
+        ShowFailure(QStringLiteral("Ошибка сохранения: "), e, QStringLiteral("SaveUser"));
+        return;
+    }
     m_passEdited = false;
     FillUsersList(true);
 }

@@ -107,6 +107,9 @@ void TLabelPrinting::LoadSprav(LoadKind kind, int groupCod)
     }
     std::vector<std::unique_ptr<TRestDocRow>> rows;
     while (q.next()) {
+        // On rests: goods with something on the shelf, never groups or a zero or negative rest.
+        if (kind == LoadOnRests && (q["itsGroup"].toBool() || q["Quantity"].toDouble() <= 0))
+            continue;
         TProduct p;
         m_kassa.LoadQueryProduct(q, p);
         rows.push_back(rowOf(p, 1));

@@ -1,5 +1,6 @@
 #include "core/ui/baselistform.h"
 
+#include "core/userinteraction.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
 #include "core/ui/modalloop.h"
@@ -291,18 +292,29 @@ void TBaseListForm::NewButtonClick()
 
 void TBaseListForm::SaveItemButtonClick()
 {
-    if (SaveItem(fSelectedItemCod)) {
-        ShowListTab();
-        FillList();
+    // A refused save keeps the item page with what was typed.
+    try {
+        if (!SaveItem(fSelectedItemCod))
+            return;
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка сохранения: "), e, QStringLiteral("SaveItem"));
+        return;
     }
+    ShowListTab();
+    FillList();
 }
 
 void TBaseListForm::DeleteButtonClick()
 {
-    if (DeleteItem(fSelectedItemCod)) {
-        ShowListTab();
-        FillList();
+    try {
+        if (!DeleteItem(fSelectedItemCod))
+            return;
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка удаления: "), e, QStringLiteral("DeleteItem"));
+        return;
     }
+    ShowListTab();
+    FillList();
 }
 
 void TBaseListForm::BackButtonClick()

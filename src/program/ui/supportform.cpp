@@ -202,8 +202,13 @@ void TSupportForm::ClearCheckArhivListBoxItemClick()
     QDateEdit *from = query->FromDateEdit;
     QDateEdit *to = query->ToDateEdit;
     query->OKProc = [from, to] {
-        if (DBKassaDataModule)
+        if (!DBKassaDataModule)
+            return;
+        try {
             DBKassaDataModule->ClearCheckArhiv(from->dateTime(), to->dateTime());
+        } catch (const std::exception &e) {
+            ShowFailure(QStringLiteral("Ошибка очистки архива чеков: "), e, QStringLiteral("ClearCheckArhiv"));
+        }
     };
     query->ShowMe();
 }

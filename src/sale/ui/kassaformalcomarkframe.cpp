@@ -116,13 +116,7 @@ void TKassaFormAlcoMarkFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboar
     if (Key == vk::Insert && Shift == Qt::ShiftModifier) {
         take(GetClipboardText(), false);
     } else if (Key == vk::F1 + 2) {
-        if (!QueryBarcodeButton)
-            return;
-        // A mark found by its printed fields is processed as if scanned.
-        QPointer<TKassaFormAlcoMarkFrame> self(this);
-        QString code;
-        if (KassaForm.QueryUnreadableMark(code) && self && !code.isEmpty())
-            take(code, true);
+        // Unreadable excise marks are requested from their own form, not from here.
     } else if (Key == vk::Return) {
         const QString code = AMTextLabel->text();
         if (!code.isEmpty()) {

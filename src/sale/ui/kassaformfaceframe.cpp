@@ -21,7 +21,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDate>
+#include <QDateTime>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -75,6 +78,10 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     CrashModeLabel->setStyleSheet(QStringLiteral("background: #b00000; color: white;"));
     CrashModeLabel->hide();
     main->addWidget(CrashModeLabel);
+    CloseCrashModeTimer = new QTimer(this);
+    CloseCrashModeTimer->setSingleShot(true);
+    CloseCrashModeTimer->setInterval(5000);
+    connect(CloseCrashModeTimer, &QTimer::timeout, CrashModeLabel, &QWidget::hide);
 
     RowsListView = new TListView(this);
     RowsListView->setObjectName(QStringLiteral("RowsListView"));
@@ -117,6 +124,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
             t->TextAlign = TListItemAlign::Trailing;
         }
     }
+    RowsListView->OnUpdateObjects = [this](QObject *, TListViewItem *item) { UpdateItemObjects(item); };
     main->addWidget(RowsListView, 1);
 
     DiscountRectangle = new QFrame(this);
@@ -147,6 +155,15 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     resultLayout->addWidget(CheckSummaLabel);
     resultLayout->addWidget(CheckSummaKopLabel, 0, Qt::AlignTop);
     main->addWidget(result);
+
+    auto *close = new QHBoxLayout;
+    PayTypeLabel = label(QString(), this, "PayTypeLabel", TTextRole::Title);
+    ChangeLabel = label(QString(), this, "ChangeLabel", TTextRole::Title);
+    close->addWidget(PayTypeLabel, 1);
+    close->addWidget(ChangeLabel);
+    main->addLayout(close);
+    PayTypeLabel->hide();
+    ChangeLabel->hide();
 
     auto *buttons = new QGridLayout;
     CancelCheckButton = button(QStringLiteral("Отмена чека (F3)"), this, "CancelCheckButton");
@@ -219,6 +236,10 @@ void TKassaFormFaceFrame::Show()
     } else if (!Options->UseFR()) {
         CrashModeLabel->setText(QStringLiteral("РЕЖИМ РАБОТЫ БЕЗ ФИСКАЛЬНОГО РЕГИСТРАТОРА"));
         CrashModeLabel->show();
+    } else if (Options->NonFiscalMode() && !m_vertical) {
+        CrashModeLabel->setText(QStringLiteral("НЕФИСКАЛЬНЫЙ РЕЖИМ РАБОТЫ"));
+        CrashModeLabel->show();
+        CloseCrashModeTimer->start();
     } else {
         CrashModeLabel->hide();
     }
@@ -263,6 +284,8 @@ void TKassaFormFaceFrame::ShowCheckInfo()
     const TFRList &list = *sale.FRList;
     QString color = QStringLiteral("#5cd65c");   // on the dark totals panel in both styles
     QString type = CheckTypeDisplayName(list.CheckType());
+    PayTypeLabel->hide();
+    ChangeLabel->hide();
     if (list.CheckType() == ctReturn) {
         type = QStringLiteral("ВОЗВРАТ");
         color = QStringLiteral("#ff6b6b");
@@ -307,6 +330,14 @@ void TKassaFormFaceFrame::ShowCheckInfo()
         const bool canceled = list.Count() > 0 && list[0]->Check->Status == csCanceled;
         type = canceled ? QStringLiteral("ЧЕК ОТМЕНЕН") : QStringLiteral("ЧЕК ЗАКРЫТ");
         ShowInformMessage(canceled ? QStringLiteral("Чек отменен") : QStringLiteral("Чек закрыт"));
+        if (!canceled) {
+            PayTypeLabel->setText(list.GetPayMethodName());
+            const Currency paid = list.PayList.Summa();
+            ChangeLabel->setText(paid > list.Summa() ? QStringLiteral("Сдача: ") + (paid - list.Summa()).toString(2)
+                                                     : QString());
+            PayTypeLabel->show();
+            ChangeLabel->show();
+        }
         color = QStringLiteral("#ff0000");
         RowsListView->setEnabled(false);
     }
@@ -347,7 +378,14 @@ void TKassaFormFaceFrame::ReloadCheckRows(TCheckRow *Row)
     RowsListView->BeginUpdate();
     RowsListView->Items().Clear();
     if (TFRList *list = KassaForm.Sale().FRList.get()) {
-        for (const auto &fr : *list)
+        const bool split = Options->UseFR2() && Options->SplitChecksInKassaForm();
+        for (const auto &fr : *list) {
+            const bool titled = split && fr->Check->RowsCount() > 0;
+            if (titled) {
+                TListViewItem *header = RowsListView->Items().Add();
+                header->SetPurpose(TListItemPurpose::Header);
+                header->SetText(QStringLiteral("ККМ № ") + QString::number(fr->FRParams.FRNumber));
+            }
             for (const auto &r : fr->Check->Rows) {
                 if (r->Deleted)
                     continue;
@@ -357,6 +395,12 @@ void TKassaFormFaceFrame::ReloadCheckRows(TCheckRow *Row)
                 if (r.get() == Row)
                     SelectedRowIndex = RowsListView->Items().Count() - 1;
             }
+            if (titled) {
+                TListViewItem *footer = RowsListView->Items().Add();
+                footer->SetPurpose(TListItemPurpose::Footer);
+                footer->SetText(QStringLiteral("Итого по ККМ :    ") + fr->Check->Summa().toString(2));
+            }
+        }
     }
     RowsListView->EndUpdate();
     if (SelectedRowIndex >= 0)
@@ -471,6 +515,8 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
             sale.ProcessInputData(input, true, !Options->CanAddSumma(), false, false);
         } else if (sale.FRList && sale.FRList->Closed) {
             sale.NewCheck(false, 0);
+        } else if (!AgeCheckPassed()) {
+            return;
         } else {
             // An open sale is never started over: only a closed one makes room.
             // A frame shown by the close (the table choice) decides what comes next.
@@ -495,6 +541,9 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
                || (KeyChar == QLatin1Char('*') && (m_vertical || (input.size() < 10 && TryStrToCurrAnySep(input, amount))))) {
         QuantityButtonClick();
     } else if (Key == vk::F1 + 7) {
+        double number = 0;
+        if (!input.isEmpty() && !TryStrToFloatAnySep(input, number))
+            return;   // letters typed: not a discount
         DiscountButtonClick();
     } else if (Key == vk::F1 + 9) {
         ChangeRowButtonClick();
@@ -532,6 +581,24 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
         return;
     }
     SetButtons();
+}
+
+bool TKassaFormFaceFrame::AgeCheckPassed()
+{
+    TSaleController &sale = KassaForm.Sale();
+    if (!Options->UseEGAIS() || !Options->CheckAgeOnSale() || !sale.FRList || !sale.FRList->HaveAlcohol()
+        || sale.FRList->CheckType() != ctSale)
+        return true;
+    const QDate born = QDate::currentDate().addMonths(-216);
+    return KassaForm.AskYesNo(
+        QStringLiteral("ВНИМАНИЕ!\r\nПродажа алкоголя лицам до 18 лет запрещена!\r\nУбедитесь, что дата рождения покупателя ранее ")
+        + born.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TKassaFormFaceFrame::UpdateItemObjects(TListViewItem *Item)
+{
+    if (TListItemDrawable *barcode = Item->FindDrawable(QStringLiteral("BarcodeText")))
+        barcode->Visible = RowsListView->width() > 520;
 }
 
 bool TKassaFormFaceFrame::AskCancel()

@@ -3,6 +3,7 @@
 #include "sale/ui/kassaformbaseframe.h"
 
 class QFrame;
+class QTimer;
 class QLabel;
 class QPushButton;
 class TListView;
@@ -40,6 +41,9 @@ public:
     QLabel *DiscountProcLabel = nullptr;
     QLabel *CardInfoLabel = nullptr;
     QLabel *CrashModeLabel = nullptr;
+    QLabel *PayTypeLabel = nullptr;   // the closed receipt's payment kinds
+    QLabel *ChangeLabel = nullptr;    // "Сдача: ..." when more was paid than due
+    QTimer *CloseCrashModeTimer = nullptr;   // takes the non-fiscal banner down
     QPushButton *CancelCheckButton = nullptr;
     QPushButton *DiscountButton = nullptr;
     QPushButton *AddFromSpravButton = nullptr;
@@ -57,6 +61,10 @@ protected:
     void DiscountButtonClick();
     void setInput(const QString &text);
     bool AskCancel();
+    // The warning before an alcohol sale is closed; false leaves it open.
+    bool AgeCheckPassed();
+    // Item layout: the barcode line only where the list is wide enough.
+    void UpdateItemObjects(TListViewItem *Item);
 
     const bool m_vertical;
 };

@@ -506,14 +506,26 @@ bool TKassaFormProductFrame::ApplyRowEditor()
     }
     p.FreePrice = FreePriceSwitch->isChecked();
     if (name != p.ShortName || p.Cod == 0 || m_egaisChosen) {
+        // Put back on a failed save, so the next Enter saves again.
+        const QString shortName = p.ShortName, fullName = p.FullName;
+        const Currency price = p.Price;
         p.ShortName = name;
         if (p.FullName.isEmpty())
             p.FullName = name;
         if (p.Cod != -1 && DBKassaDataModule) {
             if (p.Cod == 0 && p.Price.isZero())
                 p.Price = fRow.Price();
-            p.Cod = DBKassaDataModule->SaveProduct(p, false);
-            DBKassaDataModule->SaveProductAlcCodes(p);
+            try {
+                p.Cod = DBKassaDataModule->SaveProduct(p, false);
+                DBKassaDataModule->SaveProductAlcCodes(p);
+            } catch (const std::exception &e) {
+                // The editor stays open with the row as it was typed.
+                p.ShortName = shortName;
+                p.FullName = fullName;
+                p.Price = price;
+                ShowFailure(QStringLiteral("Ошибка сохранения товара: "), e, QStringLiteral("RowEditor"));
+                return false;
+            }
         }
     }
     fRow.ProductName = name;

@@ -3,12 +3,15 @@
 #include "catalog/ui/printlabelsform.h"
 #include "core/ui/buttonsmenuframe.h"
 #include "core/ui/cornerbutton.h"
+#include "backoffice/ui/inventform.h"
 #include "backoffice/ui/nakladform.h"
+#include "fiscal/scanerthread.h"
 #include "program/ui/startscreensenv.h"
 #include "program/ui/supportform.h"
 #include "uitestkeys.h"
 
 #include <QPointer>
+#include <QTest>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -99,6 +102,27 @@ TEST_F(StartScreens, BackOfficeKeysOpenTheirScreensAndRightsAreCheckedWhenPresse
     uitest::press(f, Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(menu.isNull());
+}
+
+// The scanner reader runs while the stock and inventory screens are open.
+TEST_F(StartScreens, BackOfficeKeepsTheScannerOnWhileAStockScreenIsOpen)
+{
+    login(true);
+    auto *f = new TBackStartForm;
+    f->show();
+    for (const char *key : {"1", "3"}) {
+        SCOPED_TRACE(key);
+        uitest::typeText(f, key);
+        QWidget *screen = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if ((qobject_cast<TNakladForm *>(w) || qobject_cast<TInventForm *>(w)) && w->isVisible())
+                screen = w;
+        ASSERT_TRUE(screen);
+        EXPECT_NE(ScanerThread, nullptr);
+        screen->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ScanerThread == nullptr; }));
+    }
+    delete f;
 }
 
 TEST_F(StartScreens, BackOfficeAsMainFormClosesOnlyUnderTheAdministratorRule)

@@ -3,6 +3,7 @@
 #include "catalog/ui/discountcardslistform.h"
 #include "catalog/ui/discountform.h"
 #include "catalogui.h"
+#include "kit/scriptedinteraction.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -241,12 +242,16 @@ TEST_P(DiscountCardsTest, CardTypesPercentOrPriceLevel)
     EXPECT_EQ(p["DiscountType"].toInt(), 0);
     EXPECT_DOUBLE_EQ(p["DiscountProc"].toDouble(), 7.25);
 
-    // A percent that is not a number stores nothing and keeps the page.
+    // A percent that is not a number (a comma is none) stores nothing, says
+    // why and keeps the page.
     const int types = count("select count(*) from CardTypes");
     form.AddCardTypeButton->click();
     form.CardTypeNameEdit->setText("Ошибочная");
-    form.CardTypeProcEdit->setText("пять");
-    EXPECT_THROW(form.SaveCardButtonClick(), std::exception);
+    form.CardTypeProcEdit->setText("7,5");
+    {
+        kit::ScriptedInteraction script({kit::ScriptedInteraction::message("Ошибка сохранения: \"7,5\" не является числом")});
+        form.SaveCardButton->click();
+    }
     EXPECT_EQ(form.MainTabControl->currentWidget(), form.CardTypeInfoTabItem);
     EXPECT_EQ(count("select count(*) from CardTypes"), types);
 

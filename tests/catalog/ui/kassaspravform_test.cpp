@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QThread>
@@ -506,6 +507,59 @@ TEST_P(KassaSpravFormTest, TapsOnRowsAndTheGroupEditImageSwipesDoNotTap)
     EXPECT_EQ(form->fGroupCod, drinks);
     paint();
     EXPECT_EQ(names(), QStringList({"Квас"}));
+}
+
+// The card page: the arrows move the goods kind, a saved row is redrawn
+// without the marking sign, and a save the database refuses keeps the card
+// open with the edits and says why.
+TEST_P(KassaSpravFormTest, CardKindKeysRedrawnRowAndARefusedSave)
+{
+    TProduct shoes;
+    shoes.ShortName = "Кеды";
+    shoes.Price = catalogtest::money("2000.00");
+    shoes.SetProductType(ptNotAlcohol);
+    shoes.SetMarkedType(mtFootWear);
+    shoes.AddBarcode("4601234567893");
+    kassa->SaveProduct(shoes, false);
+    open();
+    ASSERT_EQ(form->ProductsListView->ItemCount(), 1);
+    ASSERT_EQ(form->ProductsListView->Items().Item(0)->Data("MarkedText").toString(), "M");
+    form->ProductsListView->SetItemIndex(0);
+    form->ProductsListViewItemClickEx(0, form->ProductsListView->Items().Item(0), QString());
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->InfoTabItem);
+    TProductEditFrame *card = form->ProductEditFrame;
+    ASSERT_TRUE(card->NotAlcButton->isChecked());
+    struct Step {
+        Qt::Key key;
+        QPushButton *TProductEditFrame::*pressed;
+    };
+    for (const Step &s : {Step{Qt::Key_Left, &TProductEditFrame::NoAMButton}, Step{Qt::Key_Left, &TProductEditFrame::AlcButton},
+                          Step{Qt::Key_Left, &TProductEditFrame::NotAlcButton}, Step{Qt::Key_Right, &TProductEditFrame::AlcButton},
+                          Step{Qt::Key_Right, &TProductEditFrame::NoAMButton}, Step{Qt::Key_Right, &TProductEditFrame::NotAlcButton}}) {
+        QTest::keyClick(form, s.key);
+        EXPECT_TRUE((card->*s.pressed)->isChecked()) << (card->*s.pressed)->text().toStdString();
+    }
+    card->ShortNameEdit->setText("Кеды белые");
+    {
+        kit::ScriptedInteraction script;
+        form->SaveButton->click();
+    }
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->ListTabItem);
+    EXPECT_EQ(form->ProductsListView->Items().Item(0)->Data("NameText").toString(), "Кеды белые");
+    EXPECT_EQ(form->ProductsListView->Items().Item(0)->Data("MarkedText").toString(), "");
+
+    kit::RefuseWrites(conn(), "Products");
+    form->ProductsListViewItemClickEx(0, form->ProductsListView->Items().Item(0), QString());
+    form->ProductEditFrame->ShortNameEdit->setText("Кеды чёрные");
+    {
+        kit::ScriptedInteraction script({kit::ScriptedInteraction::message("Ошибка сохранения товара: ")});
+        form->SaveButton->click();
+        ASSERT_EQ(script.AskedSoFar().size(), 1);
+        EXPECT_TRUE(script.AskedSoFar()[0].text.startsWith("Ошибка сохранения товара: "));
+        EXPECT_TRUE(script.AskedSoFar()[0].text.contains(kit::RefusedWriteText));
+    }
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->InfoTabItem);
+    EXPECT_EQ(form->ProductEditFrame->ShortNameEdit->text(), "Кеды чёрные");
 }
 
 MIRVALT_DB_TEST_SUITE(KassaSpravFormTest);

@@ -280,8 +280,17 @@ TEST_P(ProductEditFrameTest, EgaisCodesArePickedEditedAndRemoved)
     frame->ChoiseEGAISButtonClick();   // names from EGAIS, codes kept and the chosen one added
     EXPECT_EQ(frame->ShortNameEdit->text(), "Пиво 0.5");
     EXPECT_EQ(frame->Product().AlcCodes, (QStringList{"0000000000000000012", "0000000000000000011"}));
-    frame->AlcCodesListView->Items().Item(0)->SetChecked(true);
-    frame->DeleteAlcCodesButtonClick();
+    // Deleting asks first: nothing checked, a refusal, then OK.
+    {
+        ScriptedInteraction script({ScriptedInteraction::message("Для удаления кода ЕГАИС сначала выберите его из списка"),
+                                    ScriptedInteraction::answer("Удалить выбранные коды?", "Отмена"),
+                                    ScriptedInteraction::answer("Удалить выбранные коды?", "OK")});
+        frame->DeleteAlcCodesButtonClick();
+        frame->AlcCodesListView->Items().Item(0)->SetChecked(true);
+        frame->DeleteAlcCodesButtonClick();
+        EXPECT_EQ(frame->Product().AlcCodes.size(), 2);
+        frame->DeleteAlcCodesButtonClick();
+    }
     EXPECT_EQ(frame->Product().AlcCodes, QStringList{"0000000000000000011"});
     SetCatalogEGAISReference(nullptr);
 }

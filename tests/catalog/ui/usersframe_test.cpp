@@ -2,6 +2,7 @@
 #include "catalog/user.h"
 #include "catalog/userrights.h"
 #include "catalogui.h"
+#include "kit/scriptedinteraction.h"
 #include "core/utils.h"
 #include "core/ui/baseform.h"
 #include "core/ui/messagedialogform.h"
@@ -284,8 +285,27 @@ TEST_P(UsersFrameTest, AdministratorModeNeedsAnAdministrator)
     EXPECT_EQ(userCount(), before);
 }
 
+// A user the database refuses to store: the editor says why and keeps
+// what was typed.
+TEST_P(UsersFrameTest, ARefusedUserSaveSaysWhyAndKeepsTheEditor)
+{
+    loginAdmin();
+    frame->FillUsersList(true);
+    frame->AddUserButton->click();
+    frame->UserNameEdit->setText("Кассир Петрова");
+    kit::RefuseWrites(conn(), "Users");
+    kit::ScriptedInteraction script({kit::ScriptedInteraction::message("Ошибка сохранения: ")});
+    frame->SaveUserButton->click();
+    settle();
+    ASSERT_EQ(script.AskedSoFar().size(), 1);
+    EXPECT_TRUE(script.AskedSoFar()[0].text.contains(kit::RefusedWriteText));
+    EXPECT_EQ(frame->UsersTabControl->currentWidget(), frame->AddUserTabItem);
+    EXPECT_EQ(frame->UserNameEdit->text(), "Кассир Петрова");
+}
+
 TEST_P(UsersFrameTest, AdministratorAddsEditsAndDeletesUsers)
 {
+    EXPECT_EQ(frame->UsersHeaderLabel->text(), "Имя пользователя:");   // before any page change
     loginAdmin();
     settings->options().SecurePass = true;
     frame->FillUsersList(true);

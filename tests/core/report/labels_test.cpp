@@ -118,4 +118,24 @@ TEST_P(LabelsTest, ChangedFormatPrintsFromTheUserCopy)
     EXPECT_EQ(labels->UserCopy(0), copy);   // kept, not copied again
 }
 
+// "On rests" takes the goods with something on the shelf: no group, no
+// zero and no negative rest.
+TEST_P(LabelsTest, OnRestsLoadsOnlyGoodsWithARestAboveZero)
+{
+    const int group = addGroup("Молочное");
+    struct Rest {
+        int cod;
+        double quantity;
+    };
+    for (const Rest &r : {Rest{a, 3}, Rest{b, -2}, Rest{group, 5}}) {
+        db::Query q(kassa->KassaDatabase, "insert into KassaRests (ProductCod, Quantity) values (:Cod, :Q)");
+        q.bind("Cod", r.cod).bind("Q", r.quantity);
+        q.exec();
+    }
+    labels->LoadSprav(TLabelPrinting::LoadOnRests, 0);
+    ASSERT_EQ(labels->RestDoc.Rows.size(), 1u);   // w has no rest at all
+    EXPECT_EQ(labels->RestDoc.Rows[0]->Product.Cod, a);
+    EXPECT_EQ(labels->RestDoc.Rows[0]->Product.Barcodes, QStringList{eanA});
+}
+
 MIRVALT_DB_TEST_SUITE(LabelsTest);

@@ -25,11 +25,14 @@
 #include "core/db/query.h"
 #include "fiscal/nonfr.h"
 #include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemdrawable.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
+#include <QTime>
 #include <atomic>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -295,9 +298,9 @@ private:
     QString m_mark;
 };
 
-// F3 on the excise mark prompt: the mark found by its printed number goes
-// into the receipt as if it had been scanned.
-TEST_P(KassaFormTest, AnUnreadableMarkFoundByItsNumberIsSold)
+// The unreadable-mark request finds a mark by its printed number; F3 and the
+// "МАРКА НЕ ЧИТАЕТСЯ" button of the excise mark prompt do nothing.
+TEST_P(KassaFormTest, AnUnreadableMarkIsFoundByItsNumberAndF3OnTheMarkPromptDoesNothing)
 {
     const QString latin = "22N" + QString(20, '0') + "1123" + "0123456789" + QString(31, 'B');
     ScriptedInteraction script({ScriptedInteraction::type("Введите полный или частичный номер марки:", "0123456789")});
@@ -316,6 +319,13 @@ TEST_P(KassaFormTest, AnUnreadableMarkFoundByItsNumberIsSold)
     settle();
     auto *alco = qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame);
     ASSERT_TRUE(alco);
+    QTest::keyClick(form, Qt::Key_F3);
+    alco->QueryBarcodeButton->click();
+    settle();
+    EXPECT_FALSE(form->findChild<TQueryMarksForm *>());
+    EXPECT_EQ(form->ActiveFrame, alco);
+    EXPECT_EQ(form->Sale().FRList->RowsCount(), 0);
+
     QTimer::singleShot(0, form, [this] {
         auto *query = form->findChild<TQueryMarksForm *>();
         ASSERT_TRUE(query);
@@ -323,11 +333,9 @@ TEST_P(KassaFormTest, AnUnreadableMarkFoundByItsNumberIsSold)
         ASSERT_EQ(query->MainTabControl->currentWidget(), query->ResultTabItem);
         query->InCheckButton->click();
     });
-    alco->QueryBarcodeButton->click();
-    settle();
-    EXPECT_FALSE(form->FramesTabShown());
-    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
-    EXPECT_EQ((*form->Sale().FRList)[0]->Check->GetRow(0)->AM, latin);
+    QString code;
+    EXPECT_TRUE(form->QueryUnreadableMark(code));
+    EXPECT_EQ(code, latin);
 }
 
 // ---- row editor: cloud name look-up, goods card, EGAIS reference, marking type
@@ -808,5 +816,149 @@ TEST_P(KassaFormKeysTest, MarkingCodeWithGroupSeparatorsAndSaleWithoutCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormKeysTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
+
+} // namespace
+
+namespace {
+
+// What the check view shows beside the rows: the age warning before an
+// alcohol sale closes, the change of a closed receipt, the mode banner, the
+// registers of a split receipt, and the narrow list.
+class KassaFormViewTest : public KassaFormTest {};
+
+TEST_P(KassaFormViewTest, AgeWarningBeforeAnAlcoholSaleClosesAndTheChangeOfTheClosedReceipt)
+{
+    Options->SetUseEGAIS(true);
+    Options->SetCheckAgeOnSale(true);
+    Options->SetSendBeerInEGAIS(false);
+    Options->SetAlcSaleFrom(QTime(0, 0));
+    Options->SetAlcSaleTo(QTime(23, 59, 59));
+    Options->SetUseChange(true);
+    TProduct beer;
+    beer.ShortName = beer.FullName = "Пиво";
+    beer.Price = money("850.50");
+    beer.SetProductType(ptBeer);
+    beer.AddBarcode("4600000000011");
+    kassa->SaveProduct(beer, false);
+    const QString warning = "ВНИМАНИЕ!\r\nПродажа алкоголя лицам до 18 лет запрещена!\r\nУбедитесь, что дата рождения "
+                            "покупателя ранее "
+                            + QDate::currentDate().addMonths(-216).toString("dd/MM/yyyy");
+    ScriptedInteraction script({ScriptedInteraction::answer(warning, "Нет"), ScriptedInteraction::answer(warning, "Да")});
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    QTest::keyClick(form, Qt::Key_Return);   // refused: the receipt stays open, no payment
+    settle();
+    EXPECT_FALSE(form->Sale().FRList->Closed);
+    EXPECT_FALSE(form->FramesTabShown());
+    QTest::keyClick(form, Qt::Key_Return);   // confirmed: the payment methods
+    QTest::keyClicks(form, "0");             // cash
+    settle();
+    QTest::keyClicks(form, "1000");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(form->Sale().FRList->Closed) << script.AskedSoFar().size();
+    EXPECT_EQ(face()->CheckTypeLabel->text(), "ЧЕК ЗАКРЫТ");
+    EXPECT_TRUE(face()->PayTypeLabel->isVisibleTo(face()));
+    EXPECT_FALSE(face()->PayTypeLabel->text().isEmpty());
+    EXPECT_EQ(face()->ChangeLabel->text(), "Сдача: 149.50");
+}
+
+TEST_P(KassaFormViewTest, NonFiscalBannerShowsAndGoesAfterItsTime)
+{
+    ScriptedInteraction script;
+    Options->SetUseFR(true);
+    Options->SetNonFiscalMode(true);
+    open();
+    EXPECT_EQ(face()->CrashModeLabel->text(), "НЕФИСКАЛЬНЫЙ РЕЖИМ РАБОТЫ");
+    EXPECT_TRUE(face()->CrashModeLabel->isVisibleTo(face()));
+    ASSERT_TRUE(face()->CloseCrashModeTimer->isActive());
+    EXPECT_EQ(face()->CloseCrashModeTimer->interval(), 5000);
+    face()->CloseCrashModeTimer->start(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !face()->CrashModeLabel->isVisibleTo(face()); }));
+}
+
+TEST_P(KassaFormViewTest, TwoRegistersSplitTheViewAndANarrowListHidesBarcodes)
+{
+    ScriptedInteraction script;
+    Options->SetUseFR(true);
+    Options->SetUseFR2(true);
+    Options->SetFRSplitType(0);   // by department
+    Options->SetFR2Department(2);
+    Options->SetSplitChecksInKassaForm(true);
+    goods("Хлеб", "4600000000011", "50.00");
+    TProduct cheese;
+    cheese.ShortName = cheese.FullName = "Сыр";
+    cheese.Price = money("60.00");
+    cheese.SetProductType(ptNotAlcohol);
+    cheese.Department = 2;
+    cheese.AddBarcode("4600000000028");
+    kassa->SaveProduct(cheese, false);
+    open();
+    ASSERT_EQ(form->Sale().FRList->Count(), 2);
+    form->onReceiveData("4600000000011");
+    form->onReceiveData("4600000000028");
+    settle();
+    face()->ReloadCheckRows(nullptr);
+    QStringList shown;
+    for (int i = 0; i < face()->RowsListView->Items().Count(); ++i)
+        shown << face()->RowsListView->Items().Item(i)->Text();
+    EXPECT_EQ(shown, QStringList({"ККМ № 1", "Хлеб", "Итого по ККМ :    50.00", "ККМ № 2", "Сыр",
+                                  "Итого по ККМ :    60.00"}));
+
+    TListViewItem *row = face()->RowsListView->Items().Item(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->FindDrawable("BarcodeText") && row->FindDrawable("BarcodeText")->Visible; }));
+    // The buttons keep the window wider than that: the list alone is narrowed.
+    face()->RowsListView->setFixedWidth(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face()->RowsListView->width() <= 520; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !face()->RowsListView->Items().Item(1)->FindDrawable("BarcodeText")->Visible; }));
+}
+
+// F8 with letters typed is no discount request.
+TEST_P(KassaFormViewTest, F8WithLettersTypedDoesNothing)
+{
+    ScriptedInteraction script;
+    Options->SetUseManualDiscount(true);
+    goods("Хлеб", "4600000000011", "50.00");
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    ASSERT_TRUE(face()->DiscountButton->isVisibleTo(face()));
+    typeText("abc");
+    QTest::keyClick(form, Qt::Key_F8);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    EXPECT_EQ(face()->InputEdit->text(), "abc");
+}
+
+// The row editor saves the renamed goods; a save the database refuses
+// says why and keeps the editor open, and the next Enter saves again.
+TEST_P(KassaFormViewTest, RowEditorRefusedSaveSaysWhyAndStaysOpen)
+{
+    goods("Конфеты", "4600000000011", "0");
+    ScriptedInteraction script({ScriptedInteraction::message("Ошибка сохранения товара: ")});
+    open();
+    form->onReceiveData("4600000000011");
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    editor->PriceEnterLabel->setText("10.00");
+    editor->ProductNameMemo->setText("Конфеты мятные");
+    kit::RefuseWrites(conn(), "Products");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(script.AskedSoFar().size(), 1);
+    EXPECT_TRUE(script.AskedSoFar()[0].text.contains(kit::RefusedWriteText));
+    EXPECT_TRUE(form->FramesTabShown());
+    EXPECT_EQ(form->ActiveFrame, editor);
+    EXPECT_EQ(form->Sale().FRList->RowsCount(), 0);
+    script.Expect(ScriptedInteraction::message("Ошибка сохранения товара: "));
+    QTest::keyClick(form, Qt::Key_Return);   // still refused: tried again, told again
+    settle();
+    EXPECT_EQ(script.AskedSoFar().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormViewTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
 
 } // namespace

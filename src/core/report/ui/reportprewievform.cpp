@@ -3,6 +3,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "core/keymap.h"
+#include "core/log.h"
 #include "core/report/reportdatamodule.h"
 #include "core/report/reportlist.h"
 #include "core/report/reportparams.h"
@@ -11,6 +12,7 @@
 #include "catalog/ui/goodspicker.h"
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
+#include "egais/dbegaisdatamodule.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -202,8 +204,20 @@ void TReportPrewievForm::ShowReportParams(const TReport &report)
     if (report.ChoiceSmena)
         FRComboBoxChange();
     if (report.ChoiceFSRARID) {
-        // The UTM list of the EGAIS database comes with the EGAIS subsystem.
         FSRARIDEdit->clear();
+        try {
+            // The stored UTMs; no tables are made for a look at the list.
+            TDBEGAISDataModule egais;
+            egais.ConnectDB(false);
+            TUTMListEntries utms;
+            egais.UpdateUTMList(utms);
+            for (const TUTMListEntry &u : utms)
+                if (!u.Demo && !u.Name.isEmpty())
+                    FSRARIDEdit->addItem(u.Name);
+        } catch (const std::exception &e) {
+            // Without the list the id is still typed by hand.
+            Log().Error(QString::fromUtf8(e.what()), QStringLiteral("ReportParams"));
+        }
         FSRARIDEdit->setEditText(Options->FSRARID());
     }
     MainTabControlChange();

@@ -3,7 +3,9 @@
 #include "core/report/reportdatamodule.h"
 #include "core/report/reportlist.h"
 #include "catalog/ui/printlabelsform.h"
+#include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
+#include "fiscal/scanerthread.h"
 #include "core/report/ui/reportdesignerform.h"
 #include "core/report/ui/reportprewievform.h"
 #include "core/report/ui/reportsframe.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace {
 
@@ -252,6 +255,61 @@ TEST_P(ReportScreensTest, LabelsFromAStockDocument)
     ASSERT_EQ(form.Labels.RestDoc.Rows.size(), 1u);
     EXPECT_EQ(form.Labels.RestDoc.Rows[0]->Quantity, 5);
     EXPECT_EQ(form.Labels.DataSet().rows[0][3].toDouble(), 99.9);
+}
+
+// The serial scanner's codes and errors reach the label screen while it is
+// shown; quantities read "0.##".
+TEST_P(ReportScreensTest, LabelsTakeTheSerialScannerAndShowQuantitiesToTwoDecimals)
+{
+    struct FedScanner : TScanerThread {
+        void feed(const QByteArray &chars) { ReceiveChars(chars); }
+        void fail(const QString &text) { ReportError(text); }
+    } scanner;
+    ScanerThread = &scanner;
+    struct Unset {
+        ~Unset() { ScanerThread = nullptr; }
+    } unset;
+    addProduct("Молоко", {"4601234567893"});
+    TPrintLabelsForm form(*kassa);
+    form.show();
+    scanner.feed("4601234567893\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Labels.RestDoc.Rows.size() == 1u; }));
+    form.Labels.RestDoc.Rows[0]->Quantity = 0.125;
+    form.RefreshList();
+    EXPECT_TRUE(form.RowsListView->Items().Item(1)->Detail().startsWith("0.13 шт")) << form.RowsListView->Items().Item(1)->Detail().toStdString();
+    {
+        kit::ScriptedInteraction ui(
+            {kit::ScriptedInteraction::message("Ошибка подключения сканера штрихкодов!\r\nСообщение: порт занят")});
+        scanner.fail("порт занят");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui.AskedSoFar().size() == 1; }));
+    }
+}
+
+// The FSRAR id list holds the stored UTMs, never the demo one.
+TEST_P(ReportScreensTest, FsrarIdListHoldsTheStoredUtms)
+{
+    catalogtest::createEgaisTables(kassa->KassaDatabase);
+    {
+        TDBEGAISDataModule egais;
+        egais.ConnectDB(false);
+        egais.SaveUTM({"030000000002", "10.0.0.2", 8080, false});
+        egais.SaveUTM({"030000000001", "10.0.0.1", 8080, false});
+    }
+    Options->SetFSRARID("030000000002");
+    report("F.mvr");
+    TReport r;
+    r.ReportName = "Остатки";
+    r.ReportPath = "F.mvr";
+    r.ChoiceFSRARID = true;
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport(r.ReportPath));
+    TReportPrewievForm form(m);
+    form.ShowReportParams(r);
+    QStringList items;
+    for (int i = 0; i < form.FSRARIDEdit->count(); ++i)
+        items << form.FSRARIDEdit->itemText(i);
+    EXPECT_EQ(items, QStringList({"030000000001", "030000000002"}));
+    EXPECT_EQ(form.FSRARIDEdit->currentText(), "030000000002");
 }
 
 MIRVALT_DB_TEST_SUITE(ReportScreensTest);
