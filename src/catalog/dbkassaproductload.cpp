@@ -7,6 +7,7 @@
 #include "core/settings/options.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 using namespace KassaSql;
@@ -289,6 +290,26 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     if (WithBarcodes && onlyOnRests)
         where << QStringLiteral("(") + rest + QStringLiteral(" <> 0)");
     const QString whereSql = where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    // PostgreSQL, a page of a search by the trigram indexes: each branch of
+    // the search takes its own first rows in the page's order, with every
+    // other condition, so no more than a page per branch is sorted and
+    // looked up again, and the union of those gives the page.
+    const bool pgBranchPage = search && search->usesPgIndex() && PageRows > 0 && PluListCod <= 0 && !OnlyGroups &&
+                              ExtFilter.isEmpty();
+    QString branchPage;
+    if (pgBranchPage) {
+        QStringList others = where;
+        others.removeAll(search->sql());
+        const QString also = others.isEmpty() ? QString() : others.join(QStringLiteral(" and ")) + QStringLiteral(" and ");
+        QStringList pieces;
+        for (const QString &branch : search->pgBranches())
+            pieces << QStringLiteral("(select Products.Cod, Products.ShortName from Products where ") + also + branch +
+                          QStringLiteral(" order by Products.ShortName, Products.Cod limit :SearchRows)");
+        branchPage = QStringLiteral(" from (") + pieces.join(QStringLiteral(" union ")) +
+                     QStringLiteral(" order by ShortName, Cod limit :PageRows offset :PageOffset) SearchRows "
+                                    "join Products on Products.Cod = SearchRows.Cod") +
+                     withGroup + QStringLiteral(" order by SearchRows.ShortName, SearchRows.Cod");
+    }
 
     // With the search index the few rows it leaves are sorted: walking the
     // name index in order instead would test every row of the catalogue.
@@ -308,7 +329,9 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     else
         order = QStringLiteral(" order by ") + byName;
 
-    if (indexed && PluListCod <= 0) {
+    if (pgBranchPage) {
+        sql += branchPage;
+    } else if (indexed && PluListCod <= 0) {
         // Only the codes of the matches are sorted; the whole rows, with
         // their codes lists and rests, are read as the cursor reaches them,
         // in the order of the sorted codes (the outer loop, by the cross
@@ -321,12 +344,14 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
         sql += from + whereSql + order;
     }
 
-    if (PageRows > 0)
+    if (PageRows > 0 && !pgBranchPage)
         sql += QStringLiteral(" limit :PageRows offset :PageOffset");
 
     db::Query q(KassaDatabase, sql);
     if (PageRows > 0)
         q.bind("PageRows", PageRows).bind("PageOffset", PageOffset);
+    if (pgBranchPage)
+        q.bind("SearchRows", PageRows + std::max(PageOffset, 0));
     if (PluListCod > 0)
         q.bind("PluListCod", PluListCod);
     if (GroupCod > 0)
