@@ -7,7 +7,6 @@
 #include "core/settings/options.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <optional>
 
 using namespace KassaSql;
@@ -300,11 +299,16 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     if (pgBranchPage) {
         QStringList others = where;
         others.removeAll(search->sql());
-        const QString also = others.isEmpty() ? QString() : others.join(QStringLiteral(" and ")) + QStringLiteral(" and ");
+        const QString also = others.isEmpty() ? QString() : QStringLiteral(" where ") + others.join(QStringLiteral(" and "));
+        // Each branch is read by its own index alone (offset 0 keeps the
+        // other conditions out of that read: their indexes would walk most
+        // of the catalogue), then the other conditions test its rows.
         QStringList pieces;
         for (const QString &branch : search->pgBranches())
-            pieces << QStringLiteral("(select Products.Cod, Products.ShortName from Products where ") + also + branch +
-                          QStringLiteral(" order by Products.ShortName, Products.Cod limit :SearchRows)");
+            pieces << QStringLiteral("(select Products.Cod, Products.ShortName from (select * from Products where ") +
+                          branch + QStringLiteral(" offset 0) Products") + also +
+                          QStringLiteral(" order by Products.ShortName, Products.Cod limit cast(:PageRows as integer) + "
+                                         "cast(:PageOffset as integer))");
         branchPage = QStringLiteral(" from (") + pieces.join(QStringLiteral(" union ")) +
                      QStringLiteral(" order by ShortName, Cod limit :PageRows offset :PageOffset) SearchRows "
                                     "join Products on Products.Cod = SearchRows.Cod") +
@@ -350,8 +354,6 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     db::Query q(KassaDatabase, sql);
     if (PageRows > 0)
         q.bind("PageRows", PageRows).bind("PageOffset", PageOffset);
-    if (pgBranchPage)
-        q.bind("SearchRows", PageRows + std::max(PageOffset, 0));
     if (PluListCod > 0)
         q.bind("PluListCod", PluListCod);
     if (GroupCod > 0)

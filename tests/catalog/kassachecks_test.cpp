@@ -295,7 +295,7 @@ TEST_P(ChecksTest, SavingOneRowWritesThatRowOrTheWholeReceipt)
     // The bread left the receipt in memory only: the whole receipt is written.
     check.Rows.erase(check.Rows.begin());
     TCheckRow *tea = addRow(check, "Чай", "99.00", 1);
-    tea->Order = 4;
+    tea->Order = 5;
     ASSERT_TRUE(kassa->SaveCheckRow(check, *tea));
     EXPECT_EQ(stored(), "Сыр:5*400.00,Вода:1*10.50,Чай:1*99.00");
 
