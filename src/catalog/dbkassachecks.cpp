@@ -79,6 +79,74 @@ bool TDBKassaDataModule::SaveCheck(TCheck &aCheck, bool OnlyStatus)
     return true;
 }
 
+bool TDBKassaDataModule::SaveCheckRow(TCheck &aCheck, TCheckRow &aRow)
+{
+    QMutexLocker lock(Critical ? &Critical->DBKassaCriticalSection : nullptr);
+    Log().Info(QStringLiteral("Запись строки чека"));
+    const int codBefore = aCheck.Cod;
+    std::vector<int> rowCodsBefore;
+    rowCodsBefore.reserve(aCheck.Rows.size());
+    for (const auto &r : aCheck.Rows)
+        rowCodsBefore.push_back(r->Cod);
+    try {
+        db::Transaction tx(KassaDatabase);
+        const bool exists = CheckDataTable().exists(KassaDatabase, aCheck);
+        // Only the row is written when the stored rows are exactly the
+        // receipt's others (and this one, when it is stored already).
+        bool rowOnly = exists;
+        std::vector<int> expected;
+        if (rowOnly)
+            for (const auto &r : aCheck.Rows) {
+                if (r.get() == &aRow && r->Cod < 1)
+                    continue;
+                if (r->Cod < 1) {
+                    rowOnly = false;
+                    break;
+                }
+                expected.push_back(r->Cod);
+            }
+        if (rowOnly) {
+            std::vector<int> stored;
+            stored.reserve(expected.size() + 1);
+            db::Query q(KassaDatabase, QStringLiteral("select Cod from CheckRows where CheckCod = :CheckCod"));
+            q.bind("CheckCod", aCheck.Cod);
+            while (q.next())
+                stored.push_back(q[0].toInt());
+            std::sort(stored.begin(), stored.end());
+            std::sort(expected.begin(), expected.end());
+            rowOnly = stored == expected;
+        }
+        CheckDataTable().save(KassaDatabase, aCheck, exists);
+        SaveCheckPayList(aCheck.Cod, aCheck);
+        if (!rowOnly) {
+            SaveCheckRows(aCheck.Cod, aCheck);
+        } else if (aRow.Cod >= 1) {
+            db::Query update(KassaDatabase, CheckRowsTable().updateSql());
+            CheckRowsTable().bindValues(update, aRow);
+            update.bind("CheckCod", aCheck.Cod);
+            update.bind("Cod", aRow.Cod);
+            update.exec();
+        } else {
+            db::Query insert(KassaDatabase, CheckRowsTable().insertSql());
+            CheckRowsTable().bindValues(insert, aRow);
+            insert.bind("CheckCod", aCheck.Cod);
+            insert.exec();
+            aRow.Cod = GetLastRowID();
+        }
+        if (rowOnly)
+            Log().Info(QStringLiteral(" Строка: ") + aRow.Name() + '/' + formatDecimals(aRow.Quantity(), 3) + '*' +
+                           formatDecimals(aRow.Price().toDouble(), 2),
+                       QStringLiteral("SaveCheckRows"));
+        tx.commit();
+    } catch (const std::exception &e) {
+        aCheck.Cod = codBefore;
+        for (size_t i = 0; i < aCheck.Rows.size() && i < rowCodsBefore.size(); ++i)
+            aCheck.Rows[i]->Cod = rowCodsBefore[i];
+        throw std::runtime_error((QStringLiteral("Ошибка сохранения чека в БД: ") + causeOf(e)).toStdString());
+    }
+    return true;
+}
+
 void TDBKassaDataModule::SaveCheckRows(int Cod, TCheck &aCheck)
 {
     Log().Info(QStringLiteral("Запись строк чека"));

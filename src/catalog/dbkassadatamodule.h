@@ -193,6 +193,10 @@ public:
     // DBKassaCriticalSection; a failure rolls back, restores Cod and raises
     // "Ошибка сохранения чека в БД: ...".
     bool SaveCheck(TCheck &aCheck, bool OnlyStatus);
+    // SaveCheck after one row was added or changed: the header, payments
+    // and that row, when the stored rows are the receipt's other rows; else
+    // the whole receipt as SaveCheck does. Same transaction and failure.
+    bool SaveCheckRow(TCheck &aCheck, TCheckRow &aRow);
     void SaveCheckRows(int Cod, TCheck &aCheck);
     void SaveCheckPayList(int Cod, TCheck &aCheck);
     // False for a missing key (the receipt is untouched). Loaders raise

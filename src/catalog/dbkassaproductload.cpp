@@ -289,6 +289,31 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     if (WithBarcodes && onlyOnRests)
         where << QStringLiteral("(") + rest + QStringLiteral(" <> 0)");
     const QString whereSql = where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    // PostgreSQL, a page of a search by the trigram indexes: each branch of
+    // the search takes its own first rows in the page's order, with every
+    // other condition, so no more than a page per branch is sorted and
+    // looked up again, and the union of those gives the page.
+    const bool pgBranchPage = search && search->usesPgIndex() && PageRows > 0 && PluListCod <= 0 && !OnlyGroups &&
+                              ExtFilter.isEmpty();
+    QString branchPage;
+    if (pgBranchPage) {
+        QStringList others = where;
+        others.removeAll(search->sql());
+        const QString also = others.isEmpty() ? QString() : QStringLiteral(" where ") + others.join(QStringLiteral(" and "));
+        // Each branch is read by its own index alone (offset 0 keeps the
+        // other conditions out of that read: their indexes would walk most
+        // of the catalogue), then the other conditions test its rows.
+        QStringList pieces;
+        for (const QString &branch : search->pgBranches())
+            pieces << QStringLiteral("(select Products.Cod, Products.ShortName from (select * from Products where ") +
+                          branch + QStringLiteral(" offset 0) Products") + also +
+                          QStringLiteral(" order by Products.ShortName, Products.Cod limit cast(:PageRows as integer) + "
+                                         "cast(:PageOffset as integer))");
+        branchPage = QStringLiteral(" from (") + pieces.join(QStringLiteral(" union ")) +
+                     QStringLiteral(" order by ShortName, Cod limit :PageRows offset :PageOffset) SearchRows "
+                                    "join Products on Products.Cod = SearchRows.Cod") +
+                     withGroup + QStringLiteral(" order by SearchRows.ShortName, SearchRows.Cod");
+    }
 
     // With the search index the few rows it leaves are sorted: walking the
     // name index in order instead would test every row of the catalogue.
@@ -308,7 +333,9 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
     else
         order = QStringLiteral(" order by ") + byName;
 
-    if (indexed && PluListCod <= 0) {
+    if (pgBranchPage) {
+        sql += branchPage;
+    } else if (indexed && PluListCod <= 0) {
         // Only the codes of the matches are sorted; the whole rows, with
         // their codes lists and rests, are read as the cursor reaches them,
         // in the order of the sorted codes (the outer loop, by the cross
@@ -321,7 +348,7 @@ db::Query TDBKassaDataModule::GetProductQuery(bool WithBarcodes, bool WithRests,
         sql += from + whereSql + order;
     }
 
-    if (PageRows > 0)
+    if (PageRows > 0 && !pgBranchPage)
         sql += QStringLiteral(" limit :PageRows offset :PageOffset");
 
     db::Query q(KassaDatabase, sql);

@@ -244,8 +244,10 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
     // trigram index; a pattern of fewer than three letters has no trigram.
     const bool pg = dialect == db::Dialect::PostgreSQL;
     bool pgIndexable = useIndex && pg && unicodeLength(text) >= 3;
-    QStringList pgPieces;
-    auto fromProducts = [](const QString &condition) {
+    QStringList pgPieces;    // the codes each branch finds
+    QStringList pgBranches;  // the same branches as conditions over Products
+    auto fromProducts = [&pgBranches](const QString &condition) {
+        pgBranches << condition;
         return QStringLiteral("select Products.Cod from Products where ") + condition;
     };
 
@@ -320,6 +322,8 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
                  << QStringLiteral("select ProductsAlcCodes.ProductCod from ProductsAlcCodes where "
                                    "ProductsAlcCodes.AlcCode like :SearchCode%1")
                         .arg(esc);
+        for (qsizetype i = pgPieces.size() - 2; i < pgPieces.size(); ++i)
+            pgBranches << QStringLiteral("Products.Cod in (") + pgPieces[i] + u')';
     }
 
     // Every other branch needs the whole text somewhere in the codes or the
@@ -348,6 +352,7 @@ TProductSearch::TProductSearch(const QString &text, bool withBarcodes, db::Diale
         m_sql = QStringLiteral("Products.Cod in (") + pgPieces.join(QStringLiteral(" union all ")) +
                 QStringLiteral(") and ") + m_sql;
         m_usesPgIndex = true;
+        m_pgBranches = pgBranches;
     }
     if (indexable) {
         m_usesIndex = true;

@@ -4,6 +4,7 @@
 #include "core/db/value.h"
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     bool usesIndex() const { return m_usesIndex; }
     // PostgreSQL: the trigram indexes narrowed the rows.
     bool usesPgIndex() const { return m_usesPgIndex; }
+    // PostgreSQL with the trigram indexes: the condition as its branches,
+    // each over Products alone and read by its own index; a row matches
+    // sql() exactly when it matches one of them. Empty without the indexes.
+    const QStringList &pgBranches() const { return m_pgBranches; }
 
     // SQLite: creates or repairs the index and its triggers (filled from the
     // goods when new). Raises when FTS5 is missing. PostgreSQL: installs
@@ -57,6 +62,7 @@ private:
     void add(const QString &name, const db::Value &value) { m_params.emplace_back(name, value); }
 
     QString m_sql;
+    QStringList m_pgBranches;
     std::vector<std::pair<QString, db::Value>> m_params;
     bool m_usesIndex = false;
     bool m_usesPgIndex = false;

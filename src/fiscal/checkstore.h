@@ -1,6 +1,7 @@
 #pragma once
 
 class TCheck;
+class TCheckRow;
 
 // Where the registers store their receipts: the register database's
 // SaveCheck. The program installs it; without one nothing is stored and
@@ -9,6 +10,9 @@ class ICheckStore {
 public:
     virtual ~ICheckStore() = default;
     virtual bool SaveCheck(TCheck &check, bool onlyStatus) = 0;
+    // The receipt after one of its rows was added or changed: a store that
+    // can writes the header and that row only, else the whole receipt.
+    virtual bool SaveCheckRow(TCheck &check, TCheckRow &) { return SaveCheck(check, false); }
 };
 
 ICheckStore *CheckStore();

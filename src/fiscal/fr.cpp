@@ -114,6 +114,16 @@ bool TFR::SaveCheck(bool onLyStatus, TCheck *aCheck)
     return store->SaveCheck(c, onLyStatus);
 }
 
+bool TFR::SaveCheckRow(TCheckRow &row)
+{
+    ICheckStore *store = CheckStore();
+    if (!store) {
+        Log().Error(QStringLiteral("Чек не сохранён: хранилище чеков не подключено"), QStringLiteral("SaveCheck"));
+        return false;
+    }
+    return store->SaveCheckRow(*Check, row);
+}
+
 bool TFR::isMultiSNOCheck() const
 {
     if (Check->SNO != -1)

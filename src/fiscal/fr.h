@@ -60,6 +60,8 @@ public:
     void LayOffCheck();
     // Stores aCheck, or the own check when null; false when it was not stored.
     bool SaveCheck(bool onLyStatus, TCheck *aCheck = nullptr);
+    // The receipt after `row` alone was added or changed in it.
+    bool SaveCheckRow(TCheckRow &row);
 
     bool isMultiSNOCheck() const;
     bool isNDSCheck(const TCheck &aCheck) const;

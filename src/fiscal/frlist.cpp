@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 using namespace ReceiptMath;
 
@@ -348,6 +349,39 @@ bool sumDiscount(const TCheckRow &r)
 
 bool TFRList::RefreshDiscount()
 {
+    const bool result = applyDiscount();
+    if (result)
+        SaveCheck(false);
+    return result;
+}
+
+bool TFRList::RefreshDiscountIfChanged()
+{
+    struct Stored {
+        Currency price, discountSumma;
+        double discountProc;
+    };
+    std::vector<Stored> before;
+    for (auto &fr : m_items)
+        for (auto &r : fr->Check->Rows)
+            before.push_back({r->Price(), r->DiscountSumma(), r->DiscountProc()});
+    if (!applyDiscount())
+        return false;
+    size_t i = 0;
+    bool changed = false;
+    for (auto &fr : m_items)
+        for (auto &r : fr->Check->Rows) {
+            const Stored &b = before[i++];
+            if (b.price != r->Price() || b.discountSumma != r->DiscountSumma() || b.discountProc != r->DiscountProc())
+                changed = true;
+        }
+    if (changed)
+        SaveCheck(false);
+    return changed;
+}
+
+bool TFRList::applyDiscount()
+{
     const QString types = Options->DiscountProductType();
     bool result = false;
     Currency base;
@@ -403,8 +437,6 @@ bool TFRList::RefreshDiscount()
             result = true;
         }
     }
-    if (result)
-        SaveCheck(false);
     return result;
 }
 

@@ -76,7 +76,12 @@ public:
     void LoadPayInfoFromCheck();
 
     bool RefreshPrices();
+    // Applies the card's prices, the discounts and the rounding to every row
+    // and saves the receipt; true when any of them applied.
     bool RefreshDiscount();
+    // The same, saving the receipt only when a row's price or discount
+    // changed; true then.
+    bool RefreshDiscountIfChanged();
 
     bool PrintString(const QString &aText);
     // Raises "В принтере закончилась бумага" when the printing register
@@ -88,6 +93,7 @@ public:
     TPayList PayList;
 
 private:
+    bool applyDiscount();
     TCheck *first() const { return m_items.empty() ? nullptr : m_items.front()->Check.get(); }
     std::vector<std::unique_ptr<TFR>> m_items;
 };

@@ -3,12 +3,22 @@
 #include "catalog/dbkassadatamodule.h"
 #include "core/log.h"
 
-bool TKassaCheckStore::SaveCheck(TCheck &check, bool onlyStatus)
+TDBKassaDataModule *TKassaCheckStore::module() const
 {
     TDBKassaDataModule *kassa = m_kassa ? m_kassa : DBKassaDataModule;
-    if (!kassa) {
+    if (!kassa)
         Log().Error(QStringLiteral("Чек не сохранён: база данных кассы не открыта"), QStringLiteral("SaveCheck"));
-        return false;
-    }
-    return kassa->SaveCheck(check, onlyStatus);
+    return kassa;
+}
+
+bool TKassaCheckStore::SaveCheck(TCheck &check, bool onlyStatus)
+{
+    TDBKassaDataModule *kassa = module();
+    return kassa && kassa->SaveCheck(check, onlyStatus);
+}
+
+bool TKassaCheckStore::SaveCheckRow(TCheck &check, TCheckRow &row)
+{
+    TDBKassaDataModule *kassa = module();
+    return kassa && kassa->SaveCheckRow(check, row);
 }

@@ -12,8 +12,10 @@ class TKassaCheckStore : public ICheckStore {
 public:
     explicit TKassaCheckStore(TDBKassaDataModule *kassa = nullptr) : m_kassa(kassa) {}
     bool SaveCheck(TCheck &check, bool onlyStatus) override;
+    bool SaveCheckRow(TCheck &check, TCheckRow &row) override;
 
 private:
+    TDBKassaDataModule *module() const;
     TDBKassaDataModule *m_kassa;
 };
 

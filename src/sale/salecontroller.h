@@ -259,7 +259,8 @@ private:
     bool productRight(bool addProduct) const;
     void storeNewOrChangedProduct();
     void registerOpenBottle();
-    bool storeCheck(TFR &FR);
+    // With `changed`, only that row of the receipt was added or changed.
+    bool storeCheck(TFR &FR, TCheckRow *changed = nullptr);
     void step(const char *name)
     {
         if (StepHook)

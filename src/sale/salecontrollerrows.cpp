@@ -265,13 +265,13 @@ void TSaleController::registerOpenBottle()
     NewRow();
 }
 
-bool TSaleController::storeCheck(TFR &FR)
+bool TSaleController::storeCheck(TFR &FR, TCheckRow *changed)
 {
     try {
         // A row of an open sale need not wait for the disk: it survives a
         // crash of the program, and the print intent's full sync covers it.
         db::OpenWorkScope openWork(m_kassa.KassaDatabase);
-        if (FR.SaveCheck(false))
+        if (changed ? FR.SaveCheckRow(*changed) : FR.SaveCheck(false))
             return true;
         ShowInfoMessage(QStringLiteral("Ошибка добавления строки в чек"), true, true);
     } catch (const std::exception &e) {
@@ -342,7 +342,7 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
     TCheckRow *shown = aRow;
     bool merged = false;
     if (alreadyIn) {
-        if (!storeCheck(*fr))
+        if (!storeCheck(*fr, aRow))
             return;
     } else {
         if (p.Cod >= 1) {
@@ -357,7 +357,7 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
                 if (mayMerge) {
                     const double before = r->Quantity();
                     r->SetQuantity(before + aRow->Quantity());
-                    if (!storeCheck(*fr)) {
+                    if (!storeCheck(*fr, r.get())) {
                         r->SetQuantity(before);
                         NewRow();
                         return;
@@ -390,7 +390,7 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
                 return;
             }
             owned.release();
-            if (!storeCheck(*fr)) {
+            if (!storeCheck(*fr, aRow)) {
                 // Nothing half-added: the row leaves the receipt again.
                 for (auto it = check.Rows.begin(); it != check.Rows.end(); ++it)
                     if (it->get() == aRow) {
@@ -412,9 +412,10 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
                 + shown->Summa().toString(2));
     bool discountChanged;
     {
-        // It saves the receipt again: still open work.
+        // A save here is still open work; none when no price or discount
+        // moved, as the row's own save left the receipt stored whole.
         db::OpenWorkScope openWork(m_kassa.KassaDatabase);
-        discountChanged = FRList->RefreshDiscount();
+        discountChanged = FRList->RefreshDiscountIfChanged();
     }
     if (!discountChanged && !merged && !alreadyIn && !(Options->UseFR2() && Options->SplitChecksInKassaForm()))
         m_ui.AddViewRow(shown);

@@ -248,6 +248,66 @@ TEST_P(ChecksTest, AFailingRowInsertLeavesEverythingAsBefore)
     EXPECT_EQ(count("select count(*) from CheckData"), 1);
 }
 
+// A scan writes the row it added or changed; the other rows keep their
+// stored keys. Stored rows that are not the receipt's others (a row gone
+// from memory, one never stored) get the whole receipt written instead.
+TEST_P(ChecksTest, SavingOneRowWritesThatRowOrTheWholeReceipt)
+{
+    TCheck check;
+    fill(check);
+    ASSERT_TRUE(kassa->SaveCheck(check, false));
+    const int cod = check.Cod;
+    const int first = check.Rows[0]->Cod, second = check.Rows[1]->Cod;
+    auto stored = [&] {
+        TCheck back;
+        kassa->LoadCheck(cod, back, "111", false);
+        QStringList rows;
+        for (const auto &r : back.Rows)
+            rows << QStringLiteral("%1:%2*%3").arg(r->ProductName).arg(r->Quantity()).arg(r->Price().toString(2));
+        return rows.join(',');
+    };
+
+    TCheckRow *water = addRow(check, "Вода", "10.50", 1);
+    check.Kassir = "Другой";
+    ASSERT_TRUE(kassa->SaveCheckRow(check, *water));
+    EXPECT_GT(water->Cod, second);
+    EXPECT_EQ(check.Rows[0]->Cod, first);
+    EXPECT_EQ(check.Rows[1]->Cod, second);
+    EXPECT_EQ(stored(), "Хлеб:3*50.00,Сыр:2*400.00,Вода:1*10.50");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CheckData where Kassir = 'Другой'")), 1);
+
+    const int waterCod = water->Cod;
+    check.Rows[1]->SetQuantity(5);
+    ASSERT_TRUE(kassa->SaveCheckRow(check, *check.Rows[1]));
+    EXPECT_EQ(check.Rows[1]->Cod, second);
+    EXPECT_EQ(water->Cod, waterCod);
+    EXPECT_EQ(stored(), "Хлеб:3*50.00,Сыр:5*400.00,Вода:1*10.50");
+
+    // A failing insert leaves the stored receipt and the row's key as they were.
+    refuseRow(4);
+    TCheckRow *refused = addRow(check, "Отказ", "1", 1);
+    EXPECT_THROW(kassa->SaveCheckRow(check, *refused), std::runtime_error);
+    EXPECT_EQ(refused->Cod, 0);
+    EXPECT_FALSE(kassa->InTransaction());
+    EXPECT_EQ(rowsOf(cod), 3);
+    check.Rows.pop_back();
+
+    // The bread left the receipt in memory only: the whole receipt is written.
+    check.Rows.erase(check.Rows.begin());
+    TCheckRow *tea = addRow(check, "Чай", "99.00", 1);
+    tea->Order = 5;
+    ASSERT_TRUE(kassa->SaveCheckRow(check, *tea));
+    EXPECT_EQ(stored(), "Сыр:5*400.00,Вода:1*10.50,Чай:1*99.00");
+
+    // A receipt never stored is written whole.
+    TCheck fresh;
+    fill(fresh);
+    ASSERT_TRUE(kassa->SaveCheckRow(fresh, *fresh.Rows[1]));
+    EXPECT_GT(fresh.Cod, cod);
+    EXPECT_EQ(rowsOf(fresh.Cod), 2);
+    EXPECT_GT(fresh.Rows[0]->Cod, 0);
+}
+
 TEST_P(ChecksTest, AFailingLoadNamesTheCause)
 {
     TCheck check;

@@ -194,6 +194,39 @@ TEST_F(FRListTest, ACardLevelAppliesOnlyARealPrice)
     EXPECT_EQ(list.Summa(), money("13.00"));
 }
 
+// After a scan the receipt is saved again only when a price or a discount
+// moved; the refresh itself applies as RefreshDiscount does.
+TEST_F(FRListTest, RefreshIfChangedSavesOnlyWhatMoved)
+{
+    TFRList list;
+    list.Add(std::make_unique<TNonFR>(1));
+    list[0]->Check->AddRow(row("10.00", 2).release());
+    EXPECT_FALSE(list.RefreshDiscountIfChanged());
+    EXPECT_TRUE(store.saved.empty());
+
+    auto priced = row("10.00", 1);
+    priced->Product.ProductPrices.Price2 = money("8.00");
+    list[0]->Check->AddRow(priced.release());
+    TCard card;
+    card.CardType.DiscountType = 1;
+    card.CardType.PriceNum = 2;
+    list[0]->Check->Card = card;
+    store.saved.clear();
+    EXPECT_TRUE(list.RefreshDiscountIfChanged());
+    EXPECT_EQ(list[0]->Check->Rows[1]->Price(), money("8.00"));
+    EXPECT_EQ(store.saved.size(), 1u);
+    store.saved.clear();
+    EXPECT_FALSE(list.RefreshDiscountIfChanged());
+    EXPECT_TRUE(store.saved.empty());
+
+    // A rounding that moves a discount counts as a change.
+    Options->SetRoundTo(money("1.00"));
+    list[0]->Check->AddRow(row("0.40", 1).release());
+    EXPECT_TRUE(list.RefreshDiscountIfChanged());
+    EXPECT_EQ(store.saved.size(), 1u);
+    EXPECT_EQ(list.Summa(), money("28.00"));
+}
+
 TEST_F(FRListTest, LookupsAndQuestions)
 {
     TFRList list;
