@@ -6,12 +6,15 @@
 //   3x a bare loop inserting the same Products and Barcodes rows with
 //   prepared statements in one transaction; the same file again over the
 //   loaded catalogue, at most 6x;
+// - the same goods as a Shtrih-M catalogue file through TShtrihCatalogueReader,
+//   with the same limits against the same bare loop;
 // - GetProductRest with 1,000,000 RestsChanges rows, at most 2x the same
 //   SELECT prepared once, bound and stepped.
 
 #include "backoffice/dbbackdatamodule.h"
 #include "backoffice/exchangedatamodule.h"
 #include "backoffice/productlistreader.h"
+#include "backoffice/shtrihcataloguereader.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/kassatables.h"
 #include "catalog/productinfo.h"
@@ -38,6 +41,7 @@ struct Fixture {
     std::unique_ptr<TOptions> options;
     TCritical critical;
     QString listFile;
+    QString shtrihFile;
     std::vector<TProduct> cards;   // the file's goods, for the bare loop
     int run = 0;
 
@@ -66,6 +70,31 @@ struct Fixture {
             ProductInfoToProduct(info, p, true);
             cards.push_back(std::move(p));
         });
+        shtrihFile = dir.filePath("goods.txt");
+        QByteArray text;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const TProduct &p = cards[i];
+            const QByteArray code = QByteArray::number(qulonglong(i + 1));
+            text += code + ';' + (p.Barcodes.isEmpty() ? QByteArray() : p.Barcodes.first().toUtf8()) + ';' +
+                    p.ShortName.toUtf8() + ';' + p.FullName.toUtf8() + ';' + p.Price.toString(2).toUtf8() + ";0;;0;1;;;;0;;;;" +
+                    (p.itsGroup ? "0" : "1") + '\n';
+            for (int b = 1; b < p.Barcodes.size(); ++b)
+                text += '#' + code + ';' + p.Barcodes[b].toUtf8() + '\n';
+        }
+        QFile out(shtrihFile + ".src");
+        out.open(QIODevice::WriteOnly);
+        out.write(text);
+    }
+    double importShtrih()
+    {
+        QFile::remove(shtrihFile);
+        QFile::copy(shtrihFile + ".src", shtrihFile);
+        TExchangeDataModule ex;
+        full(ex.DB().KassaDatabase);
+        QElapsedTimer t;
+        t.start();
+        TShtrihCatalogueReader(ex).Import(shtrihFile);
+        return double(t.nsecsElapsed()) / 1e9;
     }
     static void use(const QString &file)
     {
@@ -111,6 +140,23 @@ void BM_ImportOverLoaded(benchmark::State &state)
         fx->emptyDatabase();
         fx->import();
         state.SetIterationTime(fx->import());
+    }
+}
+
+void BM_ShtrihIntoEmpty(benchmark::State &state)
+{
+    for (auto _ : state) {
+        fx->emptyDatabase();
+        state.SetIterationTime(fx->importShtrih());
+    }
+}
+
+void BM_ShtrihOverLoaded(benchmark::State &state)
+{
+    for (auto _ : state) {
+        fx->emptyDatabase();
+        fx->importShtrih();
+        state.SetIterationTime(fx->importShtrih());
     }
 }
 
@@ -223,6 +269,8 @@ void BM_BareRestSelect(benchmark::State &state)
 BENCHMARK(BM_BareInsertLoop)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoEmpty)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportOverLoaded)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShtrihIntoEmpty)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShtrihOverLoaded)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRestSelect)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetProductRest)->Unit(benchmark::kMicrosecond);
 
@@ -239,6 +287,10 @@ int main(int argc, char **argv)
     rep.PrintRatio("ImportProductList into an empty database (limit 3x)", "BM_ImportIntoEmpty/iterations:1/repeats:1/manual_time",
                    "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
     rep.PrintRatio("ImportProductList over the loaded catalogue (limit 6x)", "BM_ImportOverLoaded/iterations:1/repeats:1/manual_time",
+                   "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
+    rep.PrintRatio("Shtrih-M catalogue into an empty database (limit 3x)", "BM_ShtrihIntoEmpty/iterations:1/repeats:1/manual_time",
+                   "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
+    rep.PrintRatio("Shtrih-M catalogue over the loaded catalogue (limit 6x)", "BM_ShtrihOverLoaded/iterations:1/repeats:1/manual_time",
                    "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
     rep.PrintRatio("GetProductRest, 1,000,000 movements (limit 2x)", "BM_GetProductRest", "BM_BareRestSelect");
     return 0;

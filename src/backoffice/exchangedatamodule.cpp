@@ -177,11 +177,3 @@ void TExchangeDataModule::ImportProductList(const QString &FileName)
     }
     FreeTables();
 }
-
-void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int Smena)
-{
-    if (offered(QStringLiteral("MakeZReportExchange %1 %2 channel %3").arg(serialText(Serial)).arg(Smena).arg(Channel) +
-                (KeepZFile ? QStringLiteral(" keep") : QString())))
-        return;
-    throw std::runtime_error("Выгрузка данных в ОФИС недоступна");
-}

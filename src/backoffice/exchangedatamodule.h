@@ -57,9 +57,23 @@ public:
     // saved before stays and the error is raised. A file that is not a JSON
     // array raises before anything is written.
     void ImportProductList(const QString &FileName);
-    // One shift's sales file of the loaded exchange channel: not built yet,
-    // raises "…недоступна".
-    void MakeZReportExchange(const TFRSerial &Serial, int Smena);
+    // ---- sales files (exchangedatamodulesales.cpp)
+    // The done checks of shift Num into the channel's sales file in its
+    // format; FileName empty: ZFile (with the shift number when
+    // ZFileAddShift, that file then written anew). RewriteFile off keeps the
+    // file's lines; Operative leaves the header out. Raises on any error,
+    // the file untouched.
+    void ExportSmena(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative, const QString &FileName);
+    void ExportShtrih(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative, const QString &FileName);
+    void ExportAtol(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative, const QString &FileName);
+    void ExportAtol6(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative, const QString &FileName);
+    // "/data/z.txt", 12 -> "/data/z12.txt".
+    static QString addShiftToFileName(const QString &aFileName, int aShift);
+    // After a Z-report: the last ShiftsCount shifts up to SessionNumber of
+    // channel Channel into its sales file, moved over FTP when the channel
+    // says so (a failed upload keeps the local file for the next run). No
+    // progress is reported. Raises on database and file errors.
+    void MakeZReportExchange(const TFRSerial &Serial, int SessionNumber);
 
     TDBKassaDataModule &DB() { return *ExchangeDB; }
 

@@ -341,6 +341,7 @@ bool TFTPDataModule::RenameFile(const QString &oldName, const QString &newName)
 bool TFTPDataModule::LoadFile(const QString &remoteName, const QString &localFile)
 {
     m_lastError.clear();
+    m_fileMissing = false;
     try {
         requireConnected();
         const QStringList names = listNames();
@@ -357,6 +358,7 @@ bool TFTPDataModule::LoadFile(const QString &remoteName, const QString &localFil
         }
         if (found.isEmpty()) {
             m_lastError = QStringLiteral("Файл не найден на FTP: ") + remoteName;
+            m_fileMissing = true;
             return false;
         }
         Log().Info(QStringLiteral("Получаем файл с FTP: ") + found, Tag);

@@ -36,6 +36,8 @@ public:
     bool RenameFile(const QString &oldName, const QString &newName);
     // Downloads when the name is in the folder's listing; False when it is not.
     bool LoadFile(const QString &remoteName, const QString &localFile);
+    // The last LoadFile failed only because the folder has no such file.
+    bool LastFileMissing() const { return m_fileMissing; }
     // Every listed name matching the mask (matched here, not by the server)
     // into the local folder under its safe base name.
     bool LoadFilesOnMask(const QString &mask, const QString &localFolder, bool deleteAfterDownload);
@@ -72,6 +74,7 @@ private:
     QString fail(const QString &message);
 
     std::unique_ptr<TCurlHandle> m_curl;
+    bool m_fileMissing = false;
     QString m_host;
     int m_port = 21;
     QString m_user;

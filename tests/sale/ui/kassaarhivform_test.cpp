@@ -759,12 +759,13 @@ TEST_P(ArhivTest, OfficeExportsFollowTheChannelsRegister)
     EXPECT_EQ(file.filter, "*.csv");
     EXPECT_EQ(calls, QStringList({"ExportCSV FR1/FN1 12 /tmp/smena.csv"}));
 
-    // Without the exchange the screens say so instead of reporting success.
+    // The real exchange: a channel without a sales file does nothing and
+    // the screens report the end.
     TExchangeDataModule::TestHook = nullptr;
-    ScriptedInteraction ui({ScriptedInteraction::message("Ошибка выгрузки смены: Выгрузка данных в ОФИС недоступна"),
+    ScriptedInteraction ui({ScriptedInteraction::message("Выгрузка завершена"),
                             ScriptedInteraction::type("Введите начальный номер смены:", "11"),
                             ScriptedInteraction::type("Введите конечный номер смены:", "11"),
-                            ScriptedInteraction::message("Ошибка выгрузки смен: Выгрузка данных в ОФИС недоступна")});
+                            ScriptedInteraction::message("Выгрузка завершена")});
     form->ExportButton->click();
     form->ExportPeriodButton->click();
 }

@@ -1,0 +1,125 @@
+// The sales files of a shift and the exchange after a Z-report.
+#include "backoffice/atol6saleswriter.h"
+#include "backoffice/atolsaleswriter.h"
+#include "backoffice/exchangedatamodule.h"
+#include "backoffice/shtrihsaleswriter.h"
+#include "core/log.h"
+#include "core/net/ftpdatamodule.h"
+#include "core/settings/options.h"
+
+#include <QFile>
+
+namespace {
+const QString Tag = QStringLiteral("Exchange");
+
+bool offered(const QString &call)
+{
+    if (!TExchangeDataModule::TestHook)
+        return false;
+    TExchangeDataModule::TestHook(call);
+    return true;
+}
+
+QString serialText(const TFRSerial &s)
+{
+    return s.FRSerialNumber + QLatin1Char('/') + s.FNSerialNumber;
+}
+} // namespace
+
+QString TExchangeDataModule::addShiftToFileName(const QString &aFileName, int aShift)
+{
+    const qsizetype slash = std::max(aFileName.lastIndexOf(QLatin1Char('/')), aFileName.lastIndexOf(QLatin1Char('\\')));
+    const QString folder = aFileName.left(slash + 1);
+    const QString name = aFileName.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return folder + name + QString::number(aShift);
+    return folder + name.left(dot) + QString::number(aShift) + name.mid(dot);
+}
+
+void TExchangeDataModule::ExportSmena(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative,
+                                      const QString &FileName)
+{
+    QString file = FileName;
+    if (file.isEmpty()) {
+        if (ExchangeOptions.ZFileAddShift) {
+            file = addShiftToFileName(ExchangeOptions.ZFile, Num);
+            // Written anew; the old file goes only when the new one is saved.
+            RewriteFile = true;
+        } else {
+            file = ExchangeOptions.ZFile;
+        }
+    }
+    switch (ExchangeOptions.ExchangeType) {
+    case 0: ExportShtrih(FRSerial, Num, RewriteFile, Operative, file); break;
+    case 1: ExportAtol(FRSerial, Num, RewriteFile, Operative, file); break;
+    default: ExportAtol6(FRSerial, Num, RewriteFile, Operative, file); break;
+    }
+}
+
+void TExchangeDataModule::ExportShtrih(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative,
+                                       const QString &FileName)
+{
+    TShtrihSalesWriter(*this).Run(FRSerial, Num, RewriteFile, Operative, FileName.isEmpty() ? ExchangeOptions.ZFile : FileName);
+}
+
+void TExchangeDataModule::ExportAtol(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative,
+                                     const QString &FileName)
+{
+    TAtolSalesWriter(*this).Run(FRSerial, Num, RewriteFile, Operative, FileName.isEmpty() ? ExchangeOptions.ZFile : FileName);
+}
+
+void TExchangeDataModule::ExportAtol6(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative,
+                                      const QString &FileName)
+{
+    TAtol6SalesWriter(*this).Run(FRSerial, Num, RewriteFile, Operative, FileName.isEmpty() ? ExchangeOptions.ZFile : FileName);
+}
+
+void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int SessionNumber)
+{
+    if (offered(QStringLiteral("MakeZReportExchange %1 %2 channel %3").arg(serialText(Serial)).arg(SessionNumber).arg(Channel) +
+                (KeepZFile ? QStringLiteral(" keep") : QString())))
+        return;
+    Options->LoadExchangeParams(Channel, ExchangeOptions);
+    const TExchangeParams &o = ExchangeOptions;
+    if (o.ZFile.isEmpty())
+        return;
+    const bool rewrite = o.RewriteFile && !KeepZFile;
+    TFTPDataModule ftp;
+    if (o.SendFTP && !ftp.Connect(o))
+        Log().Error(QStringLiteral("Нет связи с FTP, файл продаж остаётся на месте: ") + ftp.LastError(), Tag);
+    QString file = o.ZFileAddShift ? addShiftToFileName(o.ZFile, SessionNumber) : o.ZFile;
+    // A server copy that could not be fetched must not be replaced by the
+    // new shifts alone.
+    bool mayUpload = true;
+    if (rewrite) {
+        QFile::remove(file);
+    } else if (o.SendFTP && !QFile::exists(file) && ftp.Connected()) {
+        const QString remote = file.mid(std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
+        if (!ftp.LoadFile(remote, file) && !ftp.LastFileMissing()) {
+            mayUpload = false;
+            Log().Error(QStringLiteral("Файл продаж не получен с FTP, выгрузка на FTP отложена: ") + ftp.LastError(), Tag);
+        }
+    }
+    auto upload = [&](const QString &f) {
+        if (mayUpload && ftp.Connected() && ftp.SendFile(f))
+            QFile::remove(f);
+    };
+    for (int n = SessionNumber - o.ShiftsCount + 1; n <= SessionNumber; ++n) {
+        if (n <= 0)
+            continue;
+        if (o.ZFileAddShift) {
+            file = addShiftToFileName(o.ZFile, n);
+            // Appending to a shift's own file would repeat the shift.
+            if (rewrite)
+                QFile::remove(file);
+        }
+        ExportSmena(Serial, n, false, false, file);
+        if (o.SendFTP && o.ZFileAddShift)
+            upload(file);
+    }
+    if (o.SendFTP && !o.ZFileAddShift)
+        upload(file);
+    if (ftp.Connected())
+        ftp.Disconnect();
+}

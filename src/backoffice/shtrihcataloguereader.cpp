@@ -1,0 +1,327 @@
+#include "backoffice/shtrihcataloguereader.h"
+
+#include "backoffice/dbbackdatamodule.h"
+#include "backoffice/exchangedatamodule.h"
+#include "backoffice/invent.h"
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/kassaxmldatamodule.h"
+#include "core/critical.h"
+#include "core/datetimeutils.h"
+#include "core/db/transaction.h"
+#include "core/log.h"
+#include "core/settings/options.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMutexLocker>
+#include <QStringDecoder>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+const QString Tag = QStringLiteral("LoadProductTh");
+const QString Prefix = QStringLiteral("Ошибка загрузки справочника: ");
+
+QString errorText(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QStringList splitLines(const QByteArray &bytes)
+{
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder d(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        text = d(bytes.mid(2));
+    } else {
+        text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    }
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    return lines;
+}
+
+QStringList fieldsOf(const QString &line)
+{
+    QStringList f = line.split(QLatin1Char(';'));
+    if (line.endsWith(QLatin1Char(';')))
+        f.removeLast();
+    return f;
+}
+
+TMarkedTypes markedOf(const QString &code)
+{
+    static const QHash<QString, TMarkedTypes> codes{
+        {"0005", mtTobacco},  {"1520", mtFootWear}, {"0002", mtFurs},     {"0003", mtMedicines},  {"0004", mtLightInductry},
+        {"0006", mtPerfumes}, {"0007", mtTyres},    {"0008", mtPhotoCameras}, {"0009", mtMilk}, {"0010", mtWheelChar},
+        {"0011", mtBicycles}, {"0012", mtWater},    {"0013", mtBeer},     {"0014", mtAltTobacco}};
+    if (code == QLatin1String("444D"))
+        return TMarkedTypes(Options->DefaultMarkedType());
+    return codes.value(code, mtNotMarked);
+}
+
+std::optional<double> number(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+} // namespace
+
+TShtrihCatalogueReader::TShtrihCatalogueReader(TExchangeDataModule &aExchange, TProgress aProgress,
+                                               std::function<bool()> aTerminated)
+    : Ex(aExchange), Progress(std::move(aProgress)), Terminated(std::move(aTerminated))
+{
+}
+
+bool TShtrihCatalogueReader::Import(const QString &FileName)
+{
+    QFile f(FileName);
+    if (!f.exists())
+        return false;
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error((Prefix + QStringLiteral("Не удалось открыть файл %1: %2").arg(FileName, f.errorString())).toStdString());
+    const QByteArray bytes = f.readAll();
+    f.close();
+    if (!ImportText(bytes, FileName))
+        return false;
+    QFile::remove(FileName);
+    return true;
+}
+
+bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &FileName)
+{
+    const TExchangeParams &o = Ex.ExchangeOptions;
+    TDBKassaDataModule &db = Ex.DB();
+    const bool stock = Options->RestsControlType() > 0;
+    const QStringList lines = splitLines(bytes);
+    QHash<int, int> taxes;
+    QHash<QString, int> groups;
+    TInvent invent;
+    TProduct card;
+    bool pending = false;
+    int savedCount = 0;
+    bool lookUp = db::Query(db.KassaDatabase, QStringLiteral("select count(*) from Products")).scalar().toInt() > 0;
+
+    std::optional<QMutexLocker<QRecursiveMutex>> lock;
+    std::optional<db::Transaction> tx;
+    int inBatch = 0;
+    auto commitBatch = [&] {
+        if (tx)
+            tx->commit();
+        tx.reset();
+        lock.reset();
+        inBatch = 0;
+    };
+    auto save = [&] {
+        if (!tx) {
+            lock.emplace(&Critical->DBKassaCriticalSection);
+            tx.emplace(db.KassaDatabase);
+        }
+        Ex.SaveProduct(card);
+        if (++inBatch >= Ex.BatchSize)
+            commitBatch();
+    };
+    // Every saved card records its stock row, whichever record saved it.
+    auto stockRow = [&] {
+        if (stock && o.LoadRests && (card.Rest > 0 || o.LoadZeroRests)) {
+            auto row = std::make_unique<TInventRow>();
+            row->Product.Cod = card.Cod;
+            row->RealQuantity = card.Rest;
+            invent.Rows.push_back(std::move(row));
+        }
+    };
+    auto apply = [&](const QStringList &f) {
+        card.ExchangeCod = f[0];
+        const QString barcode = f[1].trimmed();
+        if (!barcode.isEmpty() && barcode != QLatin1String("0") && !card.Barcodes.contains(barcode))
+            card.AddBarcode(barcode);
+        card.ShortName = f[2].trimmed();
+        card.FullName = f[3].trimmed();
+        if (!o.DontLoadPrice || card.Price.isZero()) {
+            Currency price;
+            const QString text = f[4].trimmed();
+            if (!Currency::tryParse(text, price) || price <= Currency()) {
+                QString comma = text;
+                comma.replace(QLatin1Char(','), QLatin1Char('.'));
+                if (!Currency::tryParse(comma, price))
+                    price = Currency();
+            }
+            if (price > Currency())
+                card.Price = price;
+        }
+        if (f.size() > 5 && stock && o.LoadRests)
+            if (const auto v = number(f[5]))
+                card.Rest = *v;
+        if (f.size() >= 8)
+            card.Weight = f[7].trimmed() == QLatin1String("1");
+        if (f.size() >= 9 && f[8].trimmed().toInt() > 0)
+            card.Department = f[8].trimmed().toInt();
+        if (f.size() >= 10 && !f[9].isEmpty())
+            if (const auto v = number(f[9])) {
+                card.MaxDiscountProc = *v < 0 ? 0 : *v;
+                card.RestrictDiscount = *v < 0;
+            }
+        if (f.size() >= 11 && !f[10].isEmpty()) {
+            bool ok = false;
+            const int code = f[10].trimmed().toInt(&ok);
+            if (ok)
+                card.Nalog = taxes.value(code, Options->DefaultNalog());
+        }
+        if (f.size() >= 12)
+            card.Article = f[11];
+        card.SetProductType(ptNotAlcohol);
+        if (f.size() >= 13 && f[12] == QLatin1String("1"))
+            card.SetProductType(ptAlcohol);
+        if (f.size() >= 16 && !f[15].isEmpty()) {
+            auto it = groups.constFind(f[15]);
+            int cod = 0;
+            if (it != groups.constEnd()) {
+                cod = *it;
+            } else {
+                db::Query q(db.KassaDatabase, QStringLiteral("select Cod from Products where ExchangeCod = :ExchangeCod "
+                                                             "order by Cod limit 1"));
+                q.bind("ExchangeCod", f[15]);
+                if (q.next()) {
+                    cod = q[0].toInt();
+                    groups.insert(f[15], cod);
+                }
+            }
+            card.GroupCod = cod;
+        }
+        card.itsGroup = f.size() >= 17 && f[16] == QLatin1String("0");
+        card.DontCheckRests = f.size() >= 23 && f[22] == QLatin1String("1");
+        const TMarkedTypes marked = f.size() >= 28 ? markedOf(f[27]) : mtNotMarked;
+        card.SetMarkedType(marked);
+        card.Imported = true;
+        card.ImportedOptionsCod = o.Number;
+        card.LastEditDate = DateTimeUtils::Now();
+    };
+    // Only a line that is the command alone clears: a name or code that
+    // merely holds the text must not empty the catalogue.
+    auto clearCommand = [&](const QString &line, int index) {
+        if (o.IgnoreClearFlag || line.trimmed() != QLatin1String("$$$CLR"))
+            return;
+        Log().Warn(QStringLiteral("Очистка справочника товаров по команде: файл %1, строка %2").arg(FileName).arg(index + 1),
+                   Tag);
+        commitBatch();
+        QMutexLocker locked(&Critical->DBKassaCriticalSection);
+        if (o.ClearFlagAllProduct)
+            db.ClearProductList(db::SqlCondition());
+        else
+            db.ClearProductList(db::SqlCondition("(Imported = CAST(1 as BOOL))"));
+        lookUp = false;
+    };
+
+    Ex.InitTables();
+    int index = 0;
+    try {
+        for (; index < lines.size(); ++index) {
+            if (Terminated && Terminated()) {
+                commitBatch();
+                Ex.FreeTables();
+                return false;
+            }
+            const QString &line = lines[index];
+            if (line.isEmpty())
+                continue;
+            const QChar first = line[0];
+            if (first.isDigit() && first.unicode() < 128) {
+                if (pending) {
+                    save();
+                    if (++savedCount >= 101) {
+                        if (Progress)
+                            Progress(double(index) / lines.size() * 100.0, QStringLiteral("Загружен товар: ") + card.Name());
+                        savedCount = 0;
+                    }
+                    stockRow();
+                }
+                card.Clear();
+                card.SetProductType(ptNotAlcohol);
+                const QStringList f = fieldsOf(line);
+                pending = f.size() >= 5;
+                if (!pending)
+                    continue;
+                apply(f);
+                if (lookUp && Ex.FindProduct(card)) {
+                    if (o.ClearProductBarcodes)
+                        card.Barcodes.clear();
+                    apply(f);
+                }
+            } else if (first == QLatin1Char('#')) {
+                clearCommand(line, index);
+                const QStringList f = fieldsOf(line);
+                if (f.size() < 2 || f[1].isEmpty() || f[1] == QLatin1String("0"))
+                    continue;
+                const QString code = QString(f[0]).remove(QLatin1Char('#')).trimmed();
+                if (pending && code == card.ExchangeCod) {
+                    if (!card.Barcodes.contains(f[1]))
+                        card.AddBarcode(f[1]);
+                    continue;
+                }
+                if (pending) {
+                    save();
+                    stockRow();
+                }
+                card.Clear();
+                card.ExchangeCod = code;
+                pending = Ex.FindProduct(card);
+                if (pending && !card.Barcodes.contains(f[1]))
+                    card.AddBarcode(f[1]);
+            } else if (first == QLatin1Char('+')) {
+                const QStringList f = fieldsOf(line);
+                if (f.size() < 5)
+                    continue;
+                const auto rate = number(f[3]);
+                bool ok = false;
+                const int code = f[4].trimmed().toInt(&ok);
+                if (!rate || !ok || taxes.contains(code))
+                    continue;
+                if (*rate == 0)
+                    taxes.insert(code, f[1].toLower().contains(QStringLiteral("без")) ? 3 : 0);
+                else if (*rate == 10)
+                    taxes.insert(code, 1);
+                else if (*rate == 20)
+                    taxes.insert(code, 2);
+            } else if (first == QLatin1Char('<')) {
+                if (!pending)
+                    continue;
+                try {
+                    TKassaXMLDataModule::ParseShtrihDopData(card, line);
+                } catch (const std::exception &e) {
+                    const QString text = QStringLiteral("Ошибка загрузки справочника. Строка %1:").arg(index) + errorText(e);
+                    Log().Error(text, QStringLiteral("ParseShtrihDopData"));
+                    throw std::runtime_error(text.toStdString());
+                }
+            } else if (first == QLatin1Char('$')) {
+                clearCommand(line, index);
+            }
+        }
+        if (pending) {
+            save();
+            stockRow();
+        }
+        commitBatch();
+    } catch (const std::exception &e) {
+        commitBatch();   // what was saved before the error stays
+        Ex.FreeTables();
+        const QString text = errorText(e);
+        Log().Error(text, Tag);
+        throw std::runtime_error((text.startsWith(Prefix) ? text : Prefix + text).toStdString());
+    }
+    Ex.FreeTables();
+    if (stock && !invent.Rows.empty()) {
+        TDBBackDataModule back;
+        back.ConnectDB(false);
+        const QDateTime now = DateTimeUtils::Now();
+        invent.DocDate = QDateTime(now.date(), QTime(0, 0));
+        invent.Notes = QStringLiteral("Фиксация при загрузке справочника товаров");
+        invent.Accepted = true;
+        invent.AcceptDate = now;
+        back.SaveInvent(invent, true);
+        back.SaveRests(now, invent);
+    }
+    return true;
+}
