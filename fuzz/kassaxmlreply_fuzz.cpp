@@ -4,9 +4,25 @@
 // the one attribute it names.
 #include "catalog/kassaxmldatamodule.h"
 #include "catalog/product.h"
+#include "core/settings/encryptedfile.h"
+#include "core/settings/options.h"
 #include "fuzzkit.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <exception>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // A product card takes its defaults (department, tax, type) from the settings.
+    static QCoreApplication app(*argc, *argv);
+    static QTemporaryDir dir;
+    static TOptions options(dir.filePath(QStringLiteral("EgaisOptions.db")),
+                            EncryptedFile::keyFromText(QByteArrayLiteral(
+                                "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff")));
+    Options = &options;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
