@@ -1,6 +1,6 @@
 #include "egais/egais.h"
-#include "egais/workplace/startmasterform.h"
-#include "egais/workplace/utmconnectframe.h"
+#include "egais/workplace/ui/startmasterform.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 #include "kit/freeport.h"
 #include "kit/httpstandin.h"
 #include "program/ui/startscreensenv.h"
