@@ -7,11 +7,10 @@
 # only libraries under src/core and the shared controls of src/ui. All are
 # refused at configure time.
 
-# True when the folder is a screens folder: a path component named "ui", or
-# the EGAIS workplace (the EGAIS screens).
+# True when the folder is a screens folder: a path component named "ui".
 function(mirvalt_is_ui_folder dir out)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
-    if(rel MATCHES "(^|/)ui(/|$)" OR rel MATCHES "(^|/)egais/workplace(/|$)")
+    if(rel MATCHES "(^|/)ui(/|$)")
         set(${out} TRUE PARENT_SCOPE)
     else()
         set(${out} FALSE PARENT_SCOPE)

@@ -26,6 +26,9 @@
 #include "declarations/ui/declarantform.h"
 #include "egais/bindings/egaisnamespace.h"
 #include "egais/egais.h"
+#include "egais/utm.h"
+#include "egais/workplace/ui/egaismainform.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassastartform.h"
 #include "services/syncdatamodule.h"
@@ -157,14 +160,44 @@ int main(int argc, char *argv[])
         arhiv.ConnectDB(true);
     };
     TKassaForm::OpenEGAISDatabases = true;   // each sale screen checks marks against the archive
-    hooks.CreateKassaStartForm = []() -> QWidget * {
+    // The EGAIS workplace over the menu's own facade, freed with the menu.
+    const auto startWorkplace = [](QWidget *, TEGAIS &egais, bool noFSRARID) -> QWidget * {
+        auto *workplace = new TEGAISMainForm(&egais);
+        workplace->Start(noFSRARID);
+        return workplace;
+    };
+    hooks.CreateKassaStartForm = [startWorkplace]() -> QWidget * {
         auto *menu = new TKassaStartForm;
+        menu->EGAISMainFormStart = startWorkplace;
         menu->IsMainForm = true;
         menu->show();
         return menu;
     };
     MainDBDataModule = new TMainDBDataModule;
     StartForm = new TStartForm;
+    // A UTM connected from the start form opens the register menu or, when the
+    // program is the EGAIS workplace alone, the workplace over that UTM.
+    StartForm->UTMFrameCreated = [](TUTMConnectFrame &frame) {
+        frame.onConnected = [&frame] {
+            const TUTM &utm = frame.ConnectedUTM();
+            if (!utm.Demo && Options->FSRARID().isEmpty())
+                Options->SetFSRARID(utm.fsrarID());
+            if (Options->StartKassa()) {
+                StartHooks().CreateKassaStartForm();
+            } else {
+                auto *egais = new TEGAIS;
+                egais->UTM().Assign(utm);
+                delete LocalEGAIS;
+                LocalEGAIS = egais;
+                auto *workplace = new TEGAISMainForm(egais);
+                workplace->OwnsEGAIS = true;
+                workplace->IsMainForm = true;
+                UIHooks().MainWindow = workplace;
+                workplace->Start(false);
+            }
+            QMetaObject::invokeMethod(StartForm, &QWidget::close, Qt::QueuedConnection);
+        };
+    };
     UIHooks().ShowVK = [](QObject *form) { TMainDataModule::ShowVK(form); };
     UIHooks().MainWindow = StartForm;
     StartForm->show();

@@ -10,9 +10,9 @@
 #include "program/ui/dbrepairform.h"
 #include "program/ui/interfaceoptionsframe.h"
 #include "program/ui/startform.h"
-#include "egais/workplace/startmasterform.h"
+#include "egais/workplace/ui/startmasterform.h"
 #include "program/ui/supportform.h"
-#include "egais/workplace/utmconnectframe.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "core/ui/mainuiservices.h"
 #include "program/ui/startsequence.h"
 #include "core/ui/touchfont.h"
-#include "egais/workplace/utmconnectframe.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -142,6 +142,8 @@ void TStartForm::ShowUTMFrame()
     UTMConnectFrame = new TUTMConnectFrame(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, UTMConnectFrame, 10);
     UTMConnectFrame->setVisible(true);
+    if (UTMFrameCreated)
+        UTMFrameCreated(*UTMConnectFrame);
     StartAniIndicator->setVisible(false);
     LogoLabel->setVisible(false);
     StatusProgressBar->setVisible(false);

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -25,6 +27,9 @@ public:
     void ShowProgress(const QString &text, int value);
     // Step 18: the UTM connection frame in place of the progress.
     void ShowUTMFrame();
+    // Told of each UTM frame the start form shows (the program gives it the
+    // way on after a connection).
+    std::function<void(TUTMConnectFrame &Frame)> UTMFrameCreated;
 
     // The start thread starts when the window is first shown (off only for
     // the render tool, which shows the window at a given step).

@@ -7,7 +7,7 @@
 #include "program/ui/startform.h"
 #include "program/ui/startsequence.h"
 #include "program/ui/supportform.h"
-#include "egais/workplace/utmconnectframe.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 #include "egais/egais.h"
 #include "kit/files.h"
 #include "kit/freeport.h"

@@ -1,4 +1,4 @@
-#include "egais/workplace/startmasterform.h"
+#include "egais/workplace/ui/startmasterform.h"
 
 #include "core/keymap.h"
 #include "core/net/utmprobe.h"
@@ -6,7 +6,7 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/touchfont.h"
-#include "egais/workplace/utmconnectframe.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 #include "egais/egais.h"
 #include "egais/utm.h"
 

@@ -1,9 +1,10 @@
-#include "egais/workplace/utmconnectframe.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 
 #include "core/net/utmprobe.h"
 #include "core/settings/options.h"
-#include "egais/workplace/startmasterform.h"
+#include "egais/workplace/ui/startmasterform.h"
 #include "core/ui/touchfont.h"
+#include "egais/utm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TUTMConnectFrame::TUTMConnectFrame(QWidget *parent) : TMyBaseFrame(parent)
+TUTMConnectFrame::~TUTMConnectFrame() = default;
+
+TUTMConnectFrame::TUTMConnectFrame(QWidget *parent) : TMyBaseFrame(parent), m_connected(std::make_unique<TUTM>())
 {
     setObjectName(QStringLiteral("UTMConnectFrame"));
     auto *layout = new QVBoxLayout(this);
@@ -91,6 +94,14 @@ void TUTMConnectFrame::ConnectButtonClick()
             text += QStringLiteral("Ошибка получения ФСРАР ID с УТМ по адресу ") + utm.Adres();
         else
             text += QStringLiteral("Ваш ФСРАР ID = ") + id + '\n' + QStringLiteral("Успешное подключение к УТМ");
+        m_connected->host = host;
+        m_connected->port = port;
+        m_connected->fFSRARID = id;
+        if (onConnected) {
+            ConnectLabel->setText(text);
+            onConnected();
+            return;
+        }
     }
     ConnectLabel->setText(text);
 }

@@ -2,12 +2,16 @@
 
 #include "core/ui/mybaseframe.h"
 
+#include <functional>
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TUTM;
 
 // The UTM connection frame of the EGAIS workplace, in its least form until
 // that workplace comes: the saved UTM address, port and automatic connection,
@@ -16,6 +20,12 @@ class TUTMConnectFrame : public TMyBaseFrame {
     Q_OBJECT
 public:
     explicit TUTMConnectFrame(QWidget *parent = nullptr);
+    ~TUTMConnectFrame() override;
+
+    // After a successful connection, with ConnectedUTM filled (the EGAIS
+    // workplace takes it over for its new facade).
+    std::function<void()> onConnected;
+    const TUTM &ConnectedUTM() const { return *m_connected; }
 
     // Saves the address and tests the UTM given in HostEdit and PortEdit.
     void ConnectButtonClick();
@@ -32,4 +42,7 @@ public:
     QPushButton *ConnectMasterButton = nullptr;
     QLabel *ConnectLabel = nullptr;
     QPushButton *ConnectBackButton = nullptr;
+
+private:
+    std::unique_ptr<TUTM> m_connected;
 };

@@ -1,0 +1,782 @@
+#include "egais/workplace/ui/egaismainform.h"
+
+#include "catalog/user.h"
+#include "catalog/userrights.h"
+#include "core/barcodeutils.h"
+#include "core/critical.h"
+#include "core/keymap.h"
+#include "core/log.h"
+#include "core/settings/options.h"
+#include "core/ui/mainuiservices.h"
+#include "core/ui/touchfont.h"
+#include "core/userinteraction.h"
+#include "core/utils.h"
+#include "egais/dbegaisdatamodule.h"
+#include "egais/egais.h"
+#include "egais/egaiscontragent.h"
+#include "egais/egaisdocs.h"
+#include "egais/updateutmthread.h"
+#include "egais/utm.h"
+#include "egais/workplace/ui/utmconnectframe.h"
+#include "egais/workplace/ui/workplacestandins.h"
+
+#include <QApplication>
+#include <atomic>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+TEGAISMainForm *EGAISMainForm = nullptr;
+
+namespace {
+
+// The build code the workplace writes on entry.
+constexpr int BuildCode = 206;
+
+void Paint(QLabel *circle, quint32 argb)
+{
+    circle->setProperty("argb", argb);
+    circle->setStyleSheet(QStringLiteral("background-color: #%1; border-radius: 8px;").arg(argb & 0xFFFFFF, 6, 16, QChar('0')));
+}
+
+QPushButton *ToolButton(const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setMinimumHeight(48);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// The monitor may outlive the window by a probe: it paints through this,
+// which forgets a closed window.
+class TIndicatorsRelay : public IEGAISIndicators {
+public:
+    explicit TIndicatorsRelay(TEGAISMainForm *aForm) : m_form(aForm) {}
+    void SetInternetCircleColor(quint32 argb) override
+    {
+        if (m_form)
+            m_form->SetInternetCircleColor(argb);
+    }
+    void SetUTMCircleColor(quint32 argb) override
+    {
+        if (m_form)
+            m_form->SetUTMCircleColor(argb);
+    }
+    void SetRestartUTMButtonVisible(bool visible) override
+    {
+        if (m_form)
+            m_form->SetRestartUTMButtonVisible(visible);
+    }
+
+private:
+    QPointer<TEGAISMainForm> m_form;
+};
+
+} // namespace
+
+namespace {
+std::atomic<int> runningThreads{0};
+
+void Count(QThread *thread)
+{
+    ++runningThreads;
+    QObject::connect(thread, &QThread::finished, thread, [] { --runningThreads; });
+}
+} // namespace
+
+int TEGAISMainForm::RunningThreads()
+{
+    return runningThreads;
+}
+
+std::function<bool()> &TEGAISMainForm::MonitorInternetProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+
+int TEGAISMainForm::DrawableRole(const QString &Name)
+{
+    static const QStringList names{"Text", "Text2", "Text3", "Text4", "Detail1Text", "Detail2Text", "Detail3Text",
+                                   "CodText", "ParamText", "Rest1NameText", "Rest1Text", "Rest2NameText", "Rest2Text",
+                                   "TextColor", "Rest2Color", "ProductTypeImage", "ProductCod"};
+    const int i = names.indexOf(Name);
+    return i < 0 ? -1 : Qt::UserRole + 1 + i;
+}
+
+TEGAISMainForm::TEGAISMainForm(TEGAIS *aEGAIS, QWidget *parent) : QWidget(parent), m_egais(aEGAIS)
+{
+    // FormCreate
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("EGAISMainForm"));
+    setWindowTitle(QStringLiteral("МИРВАЛТ:ЕГАИС"));
+    setMinimumSize(650, 300);
+    setAttribute(Qt::WA_StyledBackground);
+    DOCList = std::make_unique<TEGAISDOCList>();
+    BuildLayout();
+    RestartUTMButton->hide();
+    UpdateUTMButton->hide();
+    CloseButton->setVisible(Options->FullScreen());
+    if (Critical) {
+        Critical->inEGAISCriticalSection.lock();
+        m_holdsEGAISLock = true;
+    }
+    InfoToolBar->hide();
+    if (Options->UseUsers()) {
+        AddDocButton->setVisible(UserHasRight(&TUser::RestsChangeEGAIS));
+        AddRestsButton->setVisible(UserHasRight(&TUser::RestsChangeEGAIS));
+    }
+    MainTabControl->setCurrentWidget(DocListTabItem);
+    DocTypesTabControl->setCurrentWidget(TTNTabItem);
+    TTNFilterComboBox->setCurrentIndex(0);
+    SortTTNButton->blockSignals(true);
+    SortTTNButton->setChecked(Options->TTNSortDescending());
+    SortTTNButton->blockSignals(false);
+    if (Options->StartKassa())
+        setWindowFlags((windowFlags() & ~Qt::WindowMinimizeButtonHint) | Qt::WindowMaximizeButtonHint);
+    resize(1024, 768);
+    SetStyle(this);
+    EGAISMainForm = this;
+}
+
+TEGAISMainForm::~TEGAISMainForm()
+{
+    FormClose();
+    if (EGAISMainForm == this)
+        EGAISMainForm = nullptr;
+}
+
+void TEGAISMainForm::BuildLayout()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto *toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("TopToolBar"));
+    toolbar->setAttribute(Qt::WA_StyledBackground);
+    auto *bar = new QHBoxLayout(toolbar);
+    LogoLayout = new QWidget(toolbar);
+    auto *logo = new QHBoxLayout(LogoLayout);
+    logo->setContentsMargins(0, 0, 0, 0);
+    MenuButton = ToolButton(QStringLiteral("Меню"), LogoLayout);
+    MenuButton->setMinimumWidth(48);
+    logo->addWidget(MenuButton);
+    auto *names = new QVBoxLayout;
+    LogoLabel = new QLabel(QStringLiteral("МИРВАЛТ:ЕГАИС"), LogoLayout);
+    SetTextRole(LogoLabel, TTextRole::Title);
+    FirmLabel = new QLabel(LogoLayout);
+    names->addWidget(LogoLabel);
+    names->addWidget(FirmLabel);
+    logo->addLayout(names, 1);
+    auto indicator = [this](const QString &name, QLabel *&circle) {
+        auto *box = new QWidget(LogoLayout);
+        auto *l = new QHBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new QLabel(name, box));
+        circle = new QLabel(box);
+        circle->setFixedSize(16, 16);
+        Paint(circle, IndicatorRed);
+        l->addWidget(circle);
+        return box;
+    };
+    InternetLayout = indicator(QStringLiteral("Интернет"), InternetCircle);
+    UTMLayout = indicator(QStringLiteral("УТМ"), UTMCircle);
+    logo->addWidget(InternetLayout);
+    logo->addWidget(UTMLayout);
+    UTMVersionLabel = new QLabel(LogoLayout);
+    logo->addWidget(UTMVersionLabel);
+    fsraridLabel = ToolButton(QString(), LogoLayout);
+    fsraridLabel->setFlat(true);
+    logo->addWidget(fsraridLabel);
+    RestartUTMButton = ToolButton(QStringLiteral("Перезапуск УТМ"), LogoLayout);
+    logo->addWidget(RestartUTMButton);
+    UpdateUTMButton = ToolButton(QStringLiteral("Обновить УТМ"), LogoLayout);
+    logo->addWidget(UpdateUTMButton);
+    bar->addWidget(LogoLayout, 1);
+    BackLayout = new QWidget(toolbar);
+    auto *back = new QHBoxLayout(BackLayout);
+    back->setContentsMargins(0, 0, 0, 0);
+    BackButton = ToolButton(QStringLiteral("Назад"), BackLayout);
+    back->addWidget(BackButton);
+    TabNameLabel = new QLabel(BackLayout);
+    SetTextRole(TabNameLabel, TTextRole::Title);
+    back->addWidget(TabNameLabel, 1);
+    bar->addWidget(BackLayout, 1);
+    CloseButton = ToolButton(QStringLiteral("Закрыть"), toolbar);
+    CloseButton->setObjectName(QStringLiteral("stoptoolbutton"));
+    bar->addWidget(CloseButton);
+    root->addWidget(toolbar);
+
+    auto *main = new QHBoxLayout;
+    main->setSpacing(0);
+    LeftMultiView = new QWidget(this);
+    LeftMultiView->setObjectName(QStringLiteral("LeftMultiView"));
+    LeftMultiView->setFixedWidth(300);
+    auto *left = new QVBoxLayout(LeftMultiView);
+    ListViewListBox = new QListWidget(LeftMultiView);
+    left->addWidget(ListViewListBox);
+    LeftMultiView->hide();
+    main->addWidget(LeftMultiView);
+
+    MainTabControl = new QStackedWidget(this);
+    DocListTabItem = new QWidget(MainTabControl);
+    auto *docs = new QVBoxLayout(DocListTabItem);
+    docs->setContentsMargins(0, 0, 0, 0);
+    DocTypesTabControl = new QTabWidget(DocListTabItem);
+    TTNTabItem = BuildTTNPage();
+    OtherDocTabItem = BuildOtherDocsPage();
+    RestsTabItem = BuildRestsPage();
+    AllDocsTabItem = BuildAllDocsPage();
+    DocTypesTabControl->addTab(TTNTabItem, QStringLiteral("Накладные"));
+    DocTypesTabControl->addTab(OtherDocTabItem, QStringLiteral("Документы"));
+    DocTypesTabControl->addTab(RestsTabItem, QStringLiteral("Остатки"));
+    DocTypesTabControl->addTab(AllDocsTabItem, QStringLiteral("Служебные"));
+    docs->addWidget(DocTypesTabControl, 1);
+    InfoToolBar = new QWidget(DocListTabItem);
+    InfoToolBar->setObjectName(QStringLiteral("InfoToolBar"));
+    auto *info = new QHBoxLayout(InfoToolBar);
+    InfoLabel = new QLabel(InfoToolBar);
+    InfoLabel->setWordWrap(true);
+    info->addWidget(InfoLabel, 1);
+    CloseInfoPanelButton = ToolButton(QStringLiteral("Закрыть"), InfoToolBar);
+    info->addWidget(CloseInfoPanelButton);
+    docs->addWidget(InfoToolBar);
+    MainTabControl->addWidget(DocListTabItem);
+    TTNInfoTabItem = new QWidget(MainTabControl);
+    new QVBoxLayout(TTNInfoTabItem);
+    MainTabControl->addWidget(TTNInfoTabItem);
+    FramesTabItem = new QWidget(MainTabControl);
+    new QVBoxLayout(FramesTabItem);
+    MainTabControl->addWidget(FramesTabItem);
+    main->addWidget(MainTabControl, 1);
+
+    TTNMultiView = new QWidget(this);
+    TTNMultiView->setFixedWidth(350);
+    auto *ttnDrawer = new QVBoxLayout(TTNMultiView);
+    TTNMenuListBox = new QListWidget(TTNMultiView);
+    ttnDrawer->addWidget(TTNMenuListBox);
+    TTNMultiView->hide();
+    main->addWidget(TTNMultiView);
+    RestsMultiView = new QWidget(this);
+    RestsMultiView->setFixedWidth(350);
+    auto *restsDrawer = new QVBoxLayout(RestsMultiView);
+    RestsMenuListBox = new QListWidget(RestsMultiView);
+    restsDrawer->addWidget(RestsMenuListBox);
+    RestsMultiView->hide();
+    main->addWidget(RestsMultiView);
+    root->addLayout(main, 1);
+
+    BuildMenus();
+
+    connect(MenuButton, &QPushButton::clicked, this, [this] { LeftMultiView->setVisible(!LeftMultiView->isVisible()); });
+    connect(BackButton, &QPushButton::clicked, this, &TEGAISMainForm::BackButtonClick);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(CloseInfoPanelButton, &QPushButton::clicked, InfoToolBar, &QWidget::hide);
+    connect(fsraridLabel, &QPushButton::clicked, this, [this] {
+        QApplication::clipboard()->setText(EGAIS().UTM().fsrarID());
+        UserInteraction().Message(QStringLiteral("Идентификатор скопирован в буфер обмена"));
+    });
+    connect(DocTypesTabControl, &QTabWidget::currentChanged, this, &TEGAISMainForm::DocTypesTabControlChange);
+    connect(MainTabControl, &QStackedWidget::currentChanged, this, &TEGAISMainForm::SetButtons);
+}
+
+void TEGAISMainForm::BuildMenus()
+{
+    auto add = [](QListWidget *list, const QString &caption, const QString &name) {
+        auto *item = new QListWidgetItem(caption, list);
+        item->setData(Qt::UserRole, name);
+        item->setSizeHint(QSize(0, 56));
+        return item;
+    };
+    add(ListViewListBox, QStringLiteral("Сменить УТМ"), QStringLiteral("ConnectUTMListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Обновить данные"), QStringLiteral("UpdateDocsListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Касса"), QStringLiteral("KassaListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Справочники"), QStringLiteral("SpravListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Запрос нечитаемых\r\nмарок"), QStringLiteral("QueryMarksListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Открыть web\r\nстраницу УТМ"), QStringLiteral("OpenUTMListBoxItem"));
+    auto *options = add(ListViewListBox, QStringLiteral("Настройки"), QStringLiteral("OptionsListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Закрыть"), QStringLiteral("CloseListBoxItem"));
+    if (Options->UseUsers())
+        options->setHidden(!UserIsAdmin());
+
+    add(TTNMenuListBox, QStringLiteral("Запросить неподтвержденные ТТН\nПолучить накладные из ЕГАИС"), QStringLiteral("NATTNListBoxItem"));
+    auto *byNumber = add(TTNMenuListBox, QStringLiteral("Запросы по номеру ТТН\nОтправить документ по номеру ТТН"),
+                         QStringLiteral("AddTTNListBoxItem"));
+    add(TTNMenuListBox, QStringLiteral("Сохранить накладные в XML\nНакладные сохранятся в формате ЕГАИС"), QStringLiteral("SaveTTNListListBoxItem"));
+    add(TTNMenuListBox, QStringLiteral("Загрузить ТТН из файла"), QStringLiteral("AddTTNFromFileListBoxItem"));
+    if (Options->UseUsers())
+        byNumber->setHidden(!UserHasRight(&TUser::AcceptEGAISTTN));
+
+    add(RestsMenuListBox, QStringLiteral("Инвентаризация\nПересчет остатков"), QStringLiteral("InventListBoxItem"));
+    add(RestsMenuListBox, QStringLiteral("Создать документ ЕГАИС\nКорректировка остатков ЕГАИС"), QStringLiteral("AddEGAISRestsListBoxItem"));
+    add(RestsMenuListBox, QStringLiteral("Переместить в магазин\nВсе остатки склада в магазин"), QStringLiteral("TransferToShopListBoxItem"));
+    add(RestsMenuListBox, QStringLiteral("Исправление минусовых остатков\nОтправка чеков возврата"), QStringLiteral("SendEGAISReturnCheckListBoxItem"));
+    add(RestsMenuListBox, QStringLiteral("Перезагрузить остатки из УТМ\nПроизвести загрузку статков ЕГАИС из УТМ"), QStringLiteral("ListBoxItem1"));
+    add(RestsMenuListBox, QStringLiteral("Заявка на перенос остатков\nОтправить запрос переноса остатков на другой ФСРАРИД"), QStringLiteral("ListBoxItem2"));
+
+    connect(ListViewListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        LeftMultiView->hide();
+        const QString name = item->data(Qt::UserRole).toString();
+        if (name == "ConnectUTMListBoxItem") ConnectNewUTM(false);
+        else if (name == "UpdateDocsListBoxItem") RequestFromUTM();
+        else if (name == "KassaListBoxItem") {
+            if (!IsMainForm) close();
+            else if (OpenKassa) OpenKassa(this);
+        } else if (name == "SpravListBoxItem") TEGAISSpravForm::Show(EGAIS(), this);
+        else if (name == "OpenUTMListBoxItem") {
+            if (RequestAllowed()) OpenBrowserURL(EGAIS().UTM().Adres(), this);
+        } else if (name == "OptionsListBoxItem") OptionsListBoxItemClick();
+        else if (name == "CloseListBoxItem") close();
+    });
+    connect(TTNMenuListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        TTNMultiView->hide();
+        const QString name = item->data(Qt::UserRole).toString();
+        if (name == "NATTNListBoxItem") NATTNButtonClick();
+        else if (name == "AddTTNListBoxItem") AddTTNListBoxItemClick();
+        else if (name == "SaveTTNListListBoxItem") SaveTTNButtonClick();
+        else if (name == "AddTTNFromFileListBoxItem") AddTTNFromFileListBoxItemClick();
+    });
+    connect(RestsMenuListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        RestsMultiView->hide();
+        const QString name = item->data(Qt::UserRole).toString();
+        // The drawer is for those who may change rests, whatever shows it.
+        if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS)) {
+            UserInteraction().Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
+            return;
+        }
+        if (name == "InventListBoxItem") TEGAISInventForm::Show(EGAIS(), this);
+        else if (name == "AddEGAISRestsListBoxItem") TEGAISRestsAddForm::CreateDocument(EGAIS(), nullptr, true, this);
+        else if (name == "TransferToShopListBoxItem") TransferToShopButtonClick();
+        else if (name == "SendEGAISReturnCheckListBoxItem") SendEGAISReturnCheckListBoxItemClick();
+        else if (name == "ListBoxItem1") {
+            const QString id = EGAIS().UTM().fsrarID();
+            EGAIS().DBDataModule().SetLastRestsDocsUnparsed(id);
+            EGAIS().DBDataModule().ClearRests(id, EGAIS().Now(), 1);
+            EGAIS().DBDataModule().ClearRests(id, EGAIS().Now(), 2);
+            RequestFromUTM();
+        } else if (name == "ListBoxItem2") ListBoxItem2Click();
+    });
+}
+
+void TEGAISMainForm::Start(bool NeedConnect)
+{
+    needConnectUTM = NeedConnect;
+    show();
+}
+
+void TEGAISMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+    FillMore();
+}
+
+void TEGAISMainForm::FormShow()
+{
+    inStartForm = false;
+    Options->EGAISFormShowed = true;
+    if (needConnectUTM)
+        ConnectNewUTM(true);
+    else
+        UpdateConnectionInfo(Options->CheckUTMOnStart());
+    Options->WriteBool(QStringLiteral("MAIN"), QStringLiteral("FirstStart"), false);
+    Options->SetLastVersionCod(BuildCode);
+    Log().Info(QStringLiteral("Вход в раздел ЕГАИС"), QStringLiteral("EGAIS"));
+}
+
+void TEGAISMainForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TEGAISMainForm::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    Options->EGAISFormShowed = false;
+    if (m_holdsEGAISLock) {
+        Critical->inEGAISCriticalSection.unlock();
+        m_holdsEGAISLock = false;
+    }
+    if (EGAISThread)
+        EGAISThread->Stop();
+    SaveStyle(this);
+    if (m_updateThread)
+        m_updateThread->requestInterruption();
+    if (m_waitShown)
+        CloseWaitDialog();
+    DocsQuery.reset();
+    OtherDocsQuery.reset();
+    RestsQuery.reset();
+    if (OwnsEGAIS) {
+        if (LocalEGAIS == m_egais)
+            LocalEGAIS = nullptr;
+        delete m_egais;
+        m_egais = nullptr;
+        OwnsEGAIS = false;
+    }
+}
+
+void TEGAISMainForm::ReplaceEGAIS(TEGAIS *aEGAIS, bool Owned)
+{
+    DocsQuery.reset();
+    OtherDocsQuery.reset();
+    RestsQuery.reset();
+    if (OwnsEGAIS && m_egais != aEGAIS) {
+        if (LocalEGAIS == m_egais)
+            LocalEGAIS = aEGAIS;
+        delete m_egais;
+    }
+    m_egais = aEGAIS;
+    OwnsEGAIS = Owned;
+}
+
+void TEGAISMainForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (width() < 650 || height() < 300)
+        resize(std::max(650, width()), std::max(300, height()));
+    InternetLayout->setVisible(width() > 649);
+    UTMLayout->setVisible(width() > 649);
+    FillMore();
+}
+
+void TEGAISMainForm::ConnectNewUTM(bool AutoConnect)
+{
+    MainTabControl->setCurrentWidget(FramesTabItem);
+    if (!UTMConnectFrame) {
+        UTMConnectFrame = new TUTMConnectFrame(FramesTabItem);
+        FramesTabItem->layout()->addWidget(UTMConnectFrame);
+        UTMConnectFrame->onConnected = [this] { onUTMConnected(); };
+    }
+    UTMConnectFrame->show();
+    SetButtons();
+    if (AutoConnect)
+        UTMConnectFrame->ConnectButtonClick();
+}
+
+void TEGAISMainForm::onUTMConnected()
+{
+    TUTMConnectFrame *frame = UTMConnectFrame;
+    auto *egais = new TEGAIS;
+    egais->UTM().Assign(frame->ConnectedUTM());
+    ReplaceEGAIS(egais, true);
+    LocalEGAIS = egais;
+    frame->deleteLater();
+    UTMConnectFrame = nullptr;
+    MainTabControl->setCurrentWidget(DocListTabItem);
+    UpdateConnectionInfo(true);
+}
+
+void TEGAISMainForm::UpdateConnectionInfo(bool Request)
+{
+    InfoToolBar->hide();
+    SetButtons();
+    TUTM &utm = EGAIS().UTM();
+    fsraridLabel->setText(QStringLiteral("id = ") + utm.fsrarID());
+    if (EGAISThread)
+        EGAISThread->Stop();
+    auto *relay = new TIndicatorsRelay(this);
+    auto *monitor = new TEGAISThread(relay);
+    monitor->UTMPort = utm.port;
+    monitor->UTMHost = utm.host;
+    monitor->PeriodTicks = MonitorPeriodTicks;
+    monitor->TickMs = MonitorTickMs;
+    monitor->InternetProbe = MonitorInternetProbe();
+    connect(monitor, &QThread::finished, monitor, [monitor, relay] {
+        delete relay;
+        monitor->deleteLater();
+    });
+    EGAISThread = monitor;
+    Count(monitor);
+    monitor->start();
+
+    FirmLabel->clear();
+    QString caption = utm.fsrarID();
+    TEGAISContragent firm;
+    if (!utm.fsrarID().isEmpty() && EGAIS().DBDataModule().LoadContragent(utm.fsrarID(), firm)) {
+        caption += ' ' + firm.Name();
+        FirmLabel->setText(firm.Name() + QStringLiteral(" (") + firm.VersionWB + ')');
+    }
+    setWindowTitle(caption);
+    StartCertificateCheck();
+    FillDocList();
+    if (Request)
+        RequestFromUTM();
+}
+
+void TEGAISMainForm::StartCertificateCheck()
+{
+    const TUTM &utm = EGAIS().UTM();
+    if (utm.Demo || utm.Ofline)
+        return;
+    // The check works on its own copy of the endpoint: the facade may be
+    // replaced or freed while it runs, and it warns only a living window.
+    const QString host = utm.host;
+    const int port = utm.port;
+    const int timeout = utm.RequestTimeoutMs();
+    QPointer<TEGAISMainForm> self(this);
+    QThread *task = QThread::create([self, host, port, timeout] {
+        TUTM copy;
+        copy.host = host;
+        copy.port = port;
+        copy.SetRequestTimeoutMs(timeout);
+        try {
+            copy.UpdateUTMInfo();
+        } catch (const std::exception &e) {
+            Log().Error(QString::fromUtf8(e.what()), QStringLiteral("EGAIS"));
+            return;
+        }
+        if (copy.isPKIActual() && copy.isGOSTActual())
+            return;
+        const QString text = QStringLiteral("Внимание!\nПрограмма обнаружила, что PKI или GOST сертификат ЕГАИС просрочен или оканчивается!\n\rPKI: ") +
+                             copy.PKIPeriod + QStringLiteral("\n\r") + QStringLiteral("GOST: ") + copy.GOSTPeriod +
+                             QStringLiteral("\n\r") +
+                             QStringLiteral("Для работы с ЕГАИС необходимо продлить сертификат в аппаратном ключе JaCarta/RuToken");
+        QMetaObject::invokeMethod(qApp, [self, text] {
+            if (self && !self->m_closed)
+                UserInteraction().Message(text);
+        }, Qt::QueuedConnection);
+    });
+    connect(task, &QThread::finished, task, &QObject::deleteLater);
+    Count(task);
+    task->start();
+}
+
+void TEGAISMainForm::RequestFromUTM()
+{
+    // One cycle of this window at a time: a second would end the overlay of
+    // the first and call into a window that may be closed by then.
+    if (m_updateThread || m_closed)
+        return;
+    const TUTM &utm = EGAIS().UTM();
+    auto *thread = new TUpdateUTMThread(utm.host, utm.port);
+    QPointer<TEGAISMainForm> self(this);
+    thread->onWorkProgress = [self](const QString &text) {
+        if (self && !self->m_closed)
+            self->ShowIndicator(text);
+    };
+    thread->onWorkEnd = [self](const QString &text) {
+        if (self && !self->m_closed)
+            self->onWorkEnd(text);
+    };
+    m_updateThread = thread;
+    Count(thread);
+    thread->start();
+    ShowWaitDialog(QStringLiteral("Ждите. Идет получение данных из УТМ"));
+}
+
+void TEGAISMainForm::onWorkEnd(const QString &Text)
+{
+    m_updateThread = nullptr;
+    if (!Text.isEmpty())
+        ShowIndicator(Text);
+    else
+        HideIndicator();
+    if (MainTabControl->currentWidget() == DocListTabItem) {
+        if (DocTypesTabControl->currentWidget() == RestsTabItem)
+            UpdateRestsList(0, false, StoredShopRestsDay());
+        else
+            FillDocList();
+    }
+    TUTM &utm = EGAIS().UTM();
+    if (utm.Ofline) {
+        UTMVersionLabel->setText(QStringLiteral("ofline"));
+    } else {
+        try {
+            utm.UpdateUTMInfo();
+        } catch (const std::exception &e) {
+            Log().Error(QString::fromUtf8(e.what()), QStringLiteral("EGAIS"));
+        }
+        UTMVersionLabel->setText(QStringLiteral("УТМ: ") + utm.Version());
+    }
+    CloseWaitDialog();
+}
+
+void TEGAISMainForm::ShowIndicator(const QString &Text)
+{
+    InfoLabel->setText(Text);
+    InfoToolBar->show();
+}
+
+void TEGAISMainForm::HideIndicator()
+{
+    InfoToolBar->hide();
+    InfoLabel->clear();
+}
+
+bool TEGAISMainForm::isIndicatorActiv() const
+{
+    return !InfoToolBar->isHidden();
+}
+
+void TEGAISMainForm::SetButtons()
+{
+    const bool lists = MainTabControl->currentWidget() == DocListTabItem;
+    LogoLayout->setVisible(lists);
+    BackLayout->setVisible(!lists);
+    if (lists)
+        TabNameLabel->clear();
+    else if (MainTabControl->currentWidget() == TTNInfoTabItem)
+        TabNameLabel->setText(QStringLiteral("Накладная"));
+    else
+        TabNameLabel->setText(QStringLiteral("Подключение к УТМ"));
+    MenuButton->setEnabled(lists);
+    if (!lists)
+        LeftMultiView->hide();
+    DocTypesTabControl->setTabVisible(DocTypesTabControl->indexOf(AllDocsTabItem), Options->ExpertMode());
+}
+
+void TEGAISMainForm::ShowTTN(int TTNCod)
+{
+    if (!TTNInfoFrame) {
+        TTNInfoFrame = new TEGAISTTNFrame(TTNInfoTabItem);
+        TTNInfoTabItem->layout()->addWidget(TTNInfoFrame);
+    }
+    QPointer<TEGAISMainForm> self(this);
+    TTNInfoFrame->ShowTTNInfo(TTNCod, [self] {
+        if (self)
+            self->FillDocList();
+    });
+    TTNInfoFrame->show();
+    MainTabControl->setCurrentWidget(TTNInfoTabItem);
+}
+
+void TEGAISMainForm::BackButtonClick()
+{
+    inputText.clear();
+    if (LeftMultiView->isVisible()) {
+        LeftMultiView->hide();
+        return;
+    }
+    if (TTNMultiView->isVisible() || RestsMultiView->isVisible()) {
+        TTNMultiView->hide();
+        RestsMultiView->hide();
+        return;
+    }
+    QWidget *page = MainTabControl->currentWidget();
+    if (page == DocListTabItem) {
+        if (DocTypesTabControl->currentWidget() == TTNTabItem)
+            close();
+        else
+            DocTypesTabControl->setCurrentWidget(TTNTabItem);
+        return;
+    }
+    if (page == TTNInfoTabItem && !TTNInfoFrame)
+        return;
+    if (page == FramesTabItem && UTMConnectFrame) {
+        UTMConnectFrame->deleteLater();
+        UTMConnectFrame = nullptr;
+    }
+    MainTabControl->setCurrentWidget(DocListTabItem);
+}
+
+void TEGAISMainForm::keyPressEvent(QKeyEvent *event)
+{
+    const int key = KeyCodeFromQt(event->key());
+    const QString text = event->text();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (key == vk::Escape || key == vk::HardwareBack) {
+        BackButtonClick();
+    } else if ((key == vk::Insert && (event->modifiers() & Qt::ShiftModifier)) ||
+               (ctrl && (event->key() == Qt::Key_V || text == QStringLiteral("v") || text == QStringLiteral("м") ||
+                         text == QStringLiteral("\x16")))) {
+        onReceiveData(QApplication::clipboard()->text());
+    } else if (key == vk::Return) {
+        if (!inputText.isEmpty()) {
+            const QString code = inputText;
+            inputText.clear();
+            onReceiveData(code);
+        }
+    } else if (!text.isEmpty() && text.at(0).isPrint()) {
+        inputText += text;
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TEGAISMainForm::onReceiveData(const QString &Code)
+{
+    if (MainTabControl->currentWidget() == TTNInfoTabItem && TTNInfoFrame) {
+        TTNInfoFrame->onReceiveData(Code);
+        return;
+    }
+    QString code = Code;
+    code.remove(QChar('\r')).remove(QChar('\n')).remove(QChar(0));
+    QString alcCode;
+    switch (GetBarcodeType(code)) {
+    case btEAN:
+        if (AlcCodeByBarcode)
+            alcCode = AlcCodeByBarcode(code);
+        break;
+    case btAM:
+        alcCode = EGAIS().GetAPCodFromAM(code);
+        break;
+    default:
+        break;
+    }
+    if (MainTabControl->currentWidget() == DocListTabItem && DocTypesTabControl->currentWidget() == RestsTabItem) {
+        RestsFilterEdit->blockSignals(true);
+        RestsFilterEdit->setText(alcCode);
+        RestsFilterEdit->blockSignals(false);
+        SetRestsFilter(alcCode);
+    }
+}
+
+void TEGAISMainForm::SetInternetCircleColor(quint32 argb)
+{
+    Paint(InternetCircle, argb);
+}
+
+void TEGAISMainForm::SetUTMCircleColor(quint32 argb)
+{
+    Paint(UTMCircle, argb);
+}
+
+void TEGAISMainForm::SetRestartUTMButtonVisible(bool visible)
+{
+    RestartUTMButton->setVisible(visible);
+}
+
+void TEGAISMainForm::ShowWaitDialog(const QString &text)
+{
+    m_waitShown = true;
+    UserInteraction().BeginWait(text);
+}
+
+void TEGAISMainForm::CloseWaitDialog()
+{
+    if (!m_waitShown)
+        return;
+    m_waitShown = false;
+    UserInteraction().EndWait();
+}
+
+bool TEGAISMainForm::AskOkCancel(const QString &text)
+{
+    return UserInteraction().Question(text, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
+}
+
+bool TEGAISMainForm::CreateDocument(TEGAIS &aEGAIS, TEGAISRests &aDoc)
+{
+    return TEGAISRestsAddForm::CreateDocument(aEGAIS, &aDoc, false, this);
+}

@@ -1,0 +1,237 @@
+// The commands of the EGAIS workplace: requests to EGAIS, files, the drawers.
+#include "egais/workplace/ui/egaismainform.h"
+
+#include "catalog/user.h"
+#include "catalog/userrights.h"
+#include "core/log.h"
+#include "core/settings/options.h"
+#include "core/ui/mainuiservices.h"
+#include "core/userinteraction.h"
+#include "egais/dbegaisdatamodule.h"
+#include "egais/egais.h"
+#include "egais/egaisdocs.h"
+#include "egais/utm.h"
+#include "egais/workplace/ui/egaisadddocform.h"
+#include "egais/workplace/ui/egaisoptionsform.h"
+#include "egais/workplace/waybillfile.h"
+#include "egais/workplace/workplaceperiods.h"
+#include "egais/workplace/workplacetexts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+
+bool TEGAISMainForm::RequestAllowed()
+{
+    const TUTM &utm = EGAIS().UTM();
+    if (utm.Demo || utm.Ofline) {
+        UserInteraction().Message(DemoOrOflineInfoText);
+        return false;
+    }
+    return true;
+}
+
+void TEGAISMainForm::ReportSend(bool Ok, const QString &Success, const QString &Failure)
+{
+    UserInteraction().Message(Ok ? Success : Failure + EGAIS().LastErrorMessage);
+}
+
+void TEGAISMainForm::NATTNButtonClick()
+{
+    TTNMultiView->hide();
+    if (!RequestAllowed())
+        return;
+    bool ok = false;
+    try {
+        ok = EGAIS().QueryNATTN(this);
+    } catch (const std::exception &e) {
+        EGAIS().LastErrorMessage = QString::fromUtf8(e.what());
+    }
+    ReportSend(ok, QStringLiteral("Запрос успешно отправлен.\r\nПри получении ответа программа автоматически запросит накладные"),
+               QStringLiteral("Ошибка отправки документа в ЕГАИС!\r\n"));
+}
+
+void TEGAISMainForm::UpdateRestsButtonClick()
+{
+    if (!RequestAllowed())
+        return;
+    bool ok = false;
+    try {
+        ok = EGAIS().QueryRests(this);
+    } catch (const std::exception &e) {
+        EGAIS().LastErrorMessage = QString::fromUtf8(e.what());
+    }
+    ReportSend(ok, QStringLiteral("Запрос отправлен. Ждите ответа от ЕГАИС"), QStringLiteral("Ошибка отправки запроса.\r\n"));
+}
+
+void TEGAISMainForm::TransferToShopButtonClick()
+{
+    RestsMultiView->hide();
+    if (!RequestAllowed())
+        return;
+    if (RestsOutdated(Options->GetRestsDate(EGAIS().UTM().fsrarID(), 1), EGAIS().Now())) {
+        UserInteraction().Message(QStringLiteral("Данные об остатках устарели. Обновите остатки и дождитесь обновления!"));
+        return;
+    }
+    if (!AskOkCancel(QStringLiteral("Будет отправлен акт перемещения в магазин всех партионных остатков на складе. Согласны?")))
+        return;
+    bool ok = false;
+    try {
+        ok = EGAIS().SendTransferAllToShop(true, this);
+    } catch (const std::exception &e) {
+        EGAIS().LastErrorMessage = QString::fromUtf8(e.what());
+    }
+    ReportSend(ok, QStringLiteral("Акт отправлен. Обновите остатки"), QStringLiteral("Ошибка отправки акта.\r"));
+}
+
+void TEGAISMainForm::SendEGAISReturnCheckListBoxItemClick()
+{
+    RestsMultiView->hide();
+    // Return cheques go to EGAIS like any request: never from a demo or offline UTM.
+    if (!RequestAllowed())
+        return;
+    if (SentWithinADay(Options->LastSendNegativeChecks(), EGAIS().Now()))
+        UserInteraction().Message(QStringLiteral("ВНИМАНИЕ! Предыдущая отправка чеков была менее суток назад. Мы рекомендуем делать отправку не чаще 1 раза в сутки!"));
+    if (!AskOkCancel(QStringLiteral("Внимание! Сейчас будут отправлены чеки возврата в ЕГАИС по минусовым остаткам.\n\rКАССОВЫЙ ЧЕК НЕ ПРОБИВАЕТСЯ!\n\rДанные для возврата берутся из Архива чеков. Вы уверены?")))
+        return;
+    ShowWaitDialog(QStringLiteral("Отправка возвратных чеков в ЕГАИС"));
+    if (SendReturnChecks)
+        SendReturnChecks(EGAIS(), this);
+    Options->SetLastSendNegativeChecks(EGAIS().Now());
+    CloseWaitDialog();
+}
+
+void TEGAISMainForm::ListBoxItem2Click()
+{
+    RestsMultiView->hide();
+    // Every rest of the organisation moves: only a real UTM, only those who
+    // may change rests, only to another well-formed id, and only when confirmed.
+    if (!RequestAllowed())
+        return;
+    if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS)) {
+        UserInteraction().Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
+        return;
+    }
+    const auto id = UserInteraction().InputText(QStringLiteral("Укажите ФСРАРИД получателя для переноса остатков ЕГАИС:"), QString());
+    if (!id)
+        return;
+    const QString recipient = id->trimmed();
+    const QString refusal = BalanceTransferRefusal(recipient, EGAIS().UTM().fsrarID());
+    if (!refusal.isEmpty()) {
+        UserInteraction().Message(refusal);
+        return;
+    }
+    if (!AskOkCancel(QStringLiteral("Все остатки ЕГАИС будут перенесены на ФСРАРИД ") + recipient + QStringLiteral(". Продолжить?")))
+        return;
+    bool ok = false;
+    try {
+        ok = EGAIS().RequestBalanceTransfer(recipient, this);
+    } catch (const std::exception &e) {
+        EGAIS().LastErrorMessage = QString::fromUtf8(e.what());
+    }
+    ReportSend(ok, QStringLiteral("Запрос отправлен. Ждите ответа от ЕГАИС"), QStringLiteral("Ошибка отправки запроса.\r\n"));
+}
+
+void TEGAISMainForm::SaveTTNToFolder(const QString &Folder)
+{
+    ShowWaitDialog(QStringLiteral("Сохранение документов"));
+    const QString id = EGAIS().UTM().fsrarID();
+    try {
+        db::Query q = EGAIS().DBDataModule().GetTTNDocsQuery(id, 0, TTNFilterComboBox->currentIndex(), QDateTime(),
+                                                              QDateTime(), {}, Options->TTNSortDescending());
+        std::vector<int> cods;
+        while (q.next())
+            cods.push_back(q["Cod"].toInt());
+        q.close();
+        for (int cod : cods) {
+            TEGAISDOCPtr doc;
+            if (EGAIS().DBDataModule().LoadTTNDoc(cod, doc) && doc) {
+                const QString name = doc->XMLBaseFileName();
+                if (!name.isEmpty())
+                    doc->SaveXML(QDir(Folder).filePath(name));
+            }
+        }
+    } catch (const std::exception &e) {
+        CloseWaitDialog();
+        UserInteraction().Message(QStringLiteral("Ошибка сохранения документов: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    CloseWaitDialog();
+    FillDocList();
+}
+
+void TEGAISMainForm::SaveTTNButtonClick()
+{
+    QString file = QStringLiteral("TTN.xml");
+    if (!SelectFile(true, file, QStringLiteral("*.xml"), this))
+        return;
+    SaveTTNToFolder(QFileInfo(file).absolutePath());
+}
+
+void TEGAISMainForm::AddTTNFromFile(const QString &FileName)
+{
+    // A loaded waybill's marks pass the sale checks: only those who may
+    // accept waybills load one, and only a file that is a waybill is stored.
+    if (Options->UseUsers() && !UserHasRight(&TUser::AcceptEGAISTTN)) {
+        UserInteraction().Message(QStringLiteral("Вам запрещено принимать накладные ЕГАИС"));
+        return;
+    }
+    Log().Info(QStringLiteral("Загрузка накладной из файла ") + FileName, QStringLiteral("EGAIS"));
+    TEGAISTTN ttn;
+    ttn.LoadXML(FileName);
+    if (ttn.XML.isEmpty() || !IsEGAISWaybillFile(ttn.XML)) {
+        UserInteraction().Message(QStringLiteral("Файл не является накладной ЕГАИС"));
+        return;
+    }
+    ttn.Adres = QFileInfo(FileName).fileName() + QStringLiteral("_v4");
+    ttn.DocType = 0;
+    ttn.RegID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    try {
+        ttn.Parse();
+        if (ttn.Rows.empty()) {
+            UserInteraction().Message(QStringLiteral("Файл не является накладной ЕГАИС"));
+            return;
+        }
+        EGAIS().DBDataModule().SaveDoc(EGAIS().UTM().fsrarID(), ttn, true);
+    } catch (const std::exception &e) {
+        UserInteraction().Message(QStringLiteral("Файл не является накладной ЕГАИС"));
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("EGAIS"));
+        return;
+    }
+    FillDocList();
+}
+
+void TEGAISMainForm::AddTTNFromFileListBoxItemClick()
+{
+    QString file;
+    if (!SelectFile(false, file, QStringLiteral("*.xml"), this))
+        return;
+    AddTTNFromFile(file);
+}
+
+void TEGAISMainForm::AddTTNListBoxItemClick()
+{
+    if (Options->UseUsers() && !UserHasRight(&TUser::AcceptEGAISTTN)) {
+        UserInteraction().Message(QStringLiteral("Вам запрещено принимать накладные ЕГАИС"));
+        return;
+    }
+    auto *form = new TEGAISAddDocForm(EGAIS(), this);
+    form->show();
+}
+
+void TEGAISMainForm::OptionsListBoxItemClick()
+{
+    if (Options->UseUsers() && !UserIsAdmin()) {
+        UserInteraction().Message(QStringLiteral("Настройки доступны только администратору"));
+        return;
+    }
+    auto *form = new TEGAISOptionsForm(EGAIS(), this);
+    QPointer<TEGAISMainForm> self(this);
+    form->onClosed = [self] {
+        if (self)
+            self->SetButtons();
+    };
+    form->show();
+}

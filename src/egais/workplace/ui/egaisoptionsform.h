@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/ui/baseform.h"
+
+#include <QTabWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class TEGAIS;
+
+// The settings and service screen of the EGAIS workplace: the switches are
+// read when it opens and written all together when it closes.
+class TEGAISOptionsForm : public TBaseForm {
+    Q_OBJECT
+public:
+    TEGAISOptionsForm(TEGAIS &aEGAIS, QWidget *parent = nullptr);
+    ~TEGAISOptionsForm() override;
+
+    // After the settings are written (the main window shows its tabs anew).
+    std::function<void()> onClosed;
+
+    void ListBoxItem6Click();   // clear the send queue
+    // Re-export of the documents of the whole days From..To to the office.
+    void Reexport(const QDate &From, const QDate &To);
+    void SendDocsListBoxItemClick();
+
+    QTabWidget *MainTabControl = nullptr;
+    QWidget *OptionsTabItem = nullptr;
+    QWidget *EGAISTabItem = nullptr;
+    QCheckBox *TouchSwitch = nullptr;
+    QCheckBox *ExpertSwitch = nullptr;
+    QCheckBox *ClearUTMSwitch = nullptr;
+    QCheckBox *CheckUTMOnStartSwitch = nullptr;
+    QCheckBox *AutoDownloadUTMUpdatesSwitch = nullptr;
+    QCheckBox *AutoTransferToShopSwitch = nullptr;
+    QCheckBox *NeedCheckTTNNewMarksSwitch = nullptr;
+    QCheckBox *NeedCheckTTNSwitch = nullptr;
+    QDateEdit *OldTTNDateEdit = nullptr;
+    QLabel *QueueListBoxItem = nullptr;
+    QPushButton *ListBoxItem6 = nullptr;
+    QPushButton *SendDocsListBoxItem = nullptr;
+    QPushButton *UpdateUTMButton = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormClose();
+    TEGAIS &m_egais;
+    bool m_written = false;
+    QWidget *m_egaisPage = nullptr;
+
+public:
+    // Shows the EGAIS page (its scroll area).
+    void ShowEGAISPage() { MainTabControl->setCurrentWidget(m_egaisPage); }
+
+private:
+    // Hidden switches are written back as loaded.
+    bool m_startKassa, m_classicStyle, m_autoChargeOn;
+};

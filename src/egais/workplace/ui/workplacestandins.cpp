@@ -1,0 +1,62 @@
+#include "egais/workplace/ui/workplacestandins.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+QStringList &WorkplaceStandInCalls()
+{
+    static QStringList calls;
+    return calls;
+}
+
+TEGAISTTNFrame::TEGAISTTNFrame(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TTNInfoFrame"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Накладная"), this));
+    layout->addStretch(1);
+}
+
+void TEGAISTTNFrame::ShowTTNInfo(int TTNCod, std::function<void()> onCloseFrame)
+{
+    fonCloseFrame = std::move(onCloseFrame);
+    WorkplaceStandInCalls() << QStringLiteral("TEGAISTTNFrame.ShowTTNInfo %1").arg(TTNCod);
+}
+
+void TEGAISTTNFrame::onReceiveData(const QString &Code)
+{
+    WorkplaceStandInCalls() << QStringLiteral("TEGAISTTNFrame.onReceiveData ") + Code;
+}
+
+void TEGAISSpravForm::Show(TEGAIS &, QWidget *)
+{
+    WorkplaceStandInCalls() << QStringLiteral("TEGAISSpravForm.Show");
+}
+
+void TEGAISRestsForm::ShowRests(TEGAIS &, int ProductCod, QWidget *)
+{
+    WorkplaceStandInCalls() << QStringLiteral("TEGAISRestsForm.ShowRests %1").arg(ProductCod);
+}
+
+void TEGAISRestsForm::ShowPartyList(TEGAIS &, QWidget *)
+{
+    WorkplaceStandInCalls() << QStringLiteral("TEGAISRestsForm.ShowPartyList");
+}
+
+void TEGAISDocInfoForm::ShowDocInfo(TEGAIS &, int DocCod, QWidget *)
+{
+    WorkplaceStandInCalls() << QStringLiteral("TEGAISDocInfoForm.ShowDocInfo %1").arg(DocCod);
+}
+
+void TEGAISInventForm::Show(TEGAIS &, QWidget *)
+{
+    WorkplaceStandInCalls() << QStringLiteral("TEGAISInventForm.Show");
+}
+
+bool TEGAISRestsAddForm::CreateDocument(TEGAIS &, TEGAISRests *aDoc, bool StartPage, QWidget *)
+{
+    WorkplaceStandInCalls() << QStringLiteral("TEGAISRestsAddForm.CreateDocument %1 %2")
+                                   .arg(aDoc ? QStringLiteral("doc") : QStringLiteral("new"))
+                                   .arg(StartPage ? 1 : 0);
+    return false;
+}

@@ -1,0 +1,141 @@
+// The EGAIS workplace: the main window's tabs, menu and drawers, the UTM
+// frame page, the options and the document-by-number form.
+#include "screenregistry.h"
+
+#include "core/critical.h"
+#include "core/settings/options.h"
+#include "egais/dbegaisdatamodule.h"
+#include "egais/egais.h"
+#include "egais/egaisdocs.h"
+#include "egais/utm.h"
+#include "egais/workplace/ui/egaisadddocform.h"
+#include "egais/workplace/ui/egaismainform.h"
+#include "egais/workplace/ui/egaisoptionsform.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+struct EGAISScreens {
+    TEGAIS egais;
+
+    EGAISScreens()
+    {
+        if (!Critical)
+            Critical = new TCritical;
+        Options->SetCheckUTMOnStart(false);
+        TEGAISMainForm::MonitorInternetProbe() = [] { return false; };
+        // A demo UTM: the screens ask no peer.
+        egais.UTM().Demo = true;
+        egais.UTM().host = QStringLiteral("127.0.0.1");
+        egais.UTM().port = 1;
+        egais.UTM().fFSRARID = QStringLiteral("030000123456");
+        TDBEGAISDataModule schema;
+        schema.ConnectDB(true);
+        const QDateTime day(QDate(2024, 3, 5), QTime(14, 7, 9));
+        for (int i = 0; i < 12; ++i) {
+            TEGAISTTN ttn;
+            ttn.DocType = 0;
+            ttn.RegID = QStringLiteral("TTN-00%1").arg(1000 + i);
+            ttn.Adres = QStringLiteral("opt/out/WayBill_v4/") + ttn.RegID;
+            ttn.replyId = QStringLiteral("R-") + ttn.RegID;
+            ttn.DocNum = QStringLiteral("Н-%1").arg(i + 1);
+            ttn.DocDate = day.addDays(-i);
+            ttn.Shipper.ClientRegId = QStringLiteral("010000000001");
+            ttn.Shipper.ShortName = QStringLiteral("ООО \"Поставщик напитков\"");
+            ttn.Shipper.INN = QStringLiteral("7700000001");
+            ttn.Shipper.KPP = QStringLiteral("770001001");
+            try {
+                schema.SaveDoc(egais.UTM().fsrarID(), ttn, true);
+            } catch (const std::exception &) {
+            }
+        }
+    }
+
+    TEGAISMainForm *main(QSize size, QWidget *tab = nullptr)
+    {
+        auto *f = new TEGAISMainForm(&egais);
+        f->MonitorTickMs = 200;
+        f->Start(false);
+        f->resize(size);
+        f->TTNFilterComboBox->setCurrentIndex(3);
+        if (tab)
+            f->DocTypesTabControl->setCurrentWidget(tab);
+        return f;
+    }
+};
+
+} // namespace
+
+MIRVALT_SCREENS(egais)
+{
+    auto state = std::make_shared<EGAISScreens>();
+    add("egais_main_ttn", [state](QSize s) { return state->main(s); });
+    add("egais_main_docs", [state](QSize s) {
+        auto *f = state->main(s);
+        f->DocTypesTabControl->setCurrentWidget(f->OtherDocTabItem);
+        return f;
+    });
+    add("egais_main_rests", [state](QSize s) {
+        auto *f = state->main(s);
+        f->DocTypesTabControl->setCurrentWidget(f->RestsTabItem);
+        return f;
+    });
+    add("egais_main_menu", [state](QSize s) {
+        auto *f = state->main(s);
+        f->LeftMultiView->show();
+        return f;
+    });
+    add("egais_main_ttn_drawer", [state](QSize s) {
+        auto *f = state->main(s);
+        f->TTNMultiView->show();
+        return f;
+    });
+    add("egais_main_rests_drawer", [state](QSize s) {
+        auto *f = state->main(s);
+        f->DocTypesTabControl->setCurrentWidget(f->RestsTabItem);
+        f->RestsMultiView->show();
+        return f;
+    });
+    add("egais_main_info", [state](QSize s) {
+        auto *f = state->main(s);
+        f->ShowIndicator(QStringLiteral("Ошибка подключения к УТМ по адресу: http://127.0.0.1:8080"));
+        return f;
+    });
+    add("egais_main_utm_frame", [state](QSize s) {
+        auto *f = state->main(s);
+        f->ConnectNewUTM(false);
+        return f;
+    });
+    add("egais_options", [state](QSize s) {
+        auto *f = new TEGAISOptionsForm(state->egais);
+        f->show();
+        f->resize(s);
+        return f;
+    });
+    add("egais_options_egais", [state](QSize s) {
+        auto *f = new TEGAISOptionsForm(state->egais);
+        f->ShowEGAISPage();
+        f->show();
+        f->resize(s);
+        return f;
+    });
+    add("egais_by_number", [state](QSize s) {
+        auto *f = new TEGAISAddDocForm(state->egais);
+        f->show();
+        f->resize(s);
+        return f;
+    });
+    add("egais_by_number_result", [state](QSize s) {
+        auto *f = new TEGAISAddDocForm(state->egais);
+        f->MainTabControl->setCurrentWidget(f->ResultTabItem);
+        f->ResultMemo->setPlainText(QStringLiteral("ТТН № TTN-123 Успешно отправлен \nТТН № TTN-456 Ошибка отправки документа в ЕГАИС! Нет связи с УТМ"));
+        f->show();
+        f->resize(s);
+        return f;
+    });
+    return state;
+}
