@@ -66,23 +66,29 @@ public:
     {
         m_fbdir = QDir::tempPath() + QStringLiteral("/mirvalt-xvfb-%1").arg(QCoreApplication::applicationPid());
         QDir().mkpath(m_fbdir);
-        for (int d = display; d < display + 40 && !running(); ++d) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(d)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(d)))
-                continue;
-            m_server.start(QStringLiteral("Xvfb"),
-                           {QStringLiteral(":%1").arg(d), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-fbdir"),
-                            m_fbdir, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_server.waitForStarted(5000))
-                return;
-            m_display = QStringLiteral(":%1").arg(d);
-            if (!waitUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(d)) || m_server.state() != QProcess::Running; }, 10000)
-                || m_server.state() != QProcess::Running) {
-                m_server.kill();
-                m_server.waitForFinished(2000);
-                m_display.clear();
-            }
+        // Xvfb picks a free display itself and names it on its output, so
+        // runs side by side never share one.
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-fbdir"),
+                        m_fbdir, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(5000))
+            return;
+        QByteArray out;
+        waitUntil([&] {
+            m_server.waitForReadyRead(100);
+            out += m_server.readAllStandardOutput();
+            return out.contains('\n') || m_server.state() != QProcess::Running;
+        }, 10000);
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (ok && m_server.state() == QProcess::Running) {
+            m_display = QStringLiteral(":%1").arg(number);
+        } else {
+            m_server.kill();
+            m_server.waitForFinished(2000);
         }
+        Q_UNUSED(display);
     }
     ~Session()
     {

@@ -263,14 +263,14 @@ void TEGAISMainForm::BuildLayout()
     main->addWidget(MainTabControl, 1);
 
     TTNMultiView = new QWidget(this);
-    TTNMultiView->setFixedWidth(350);
+    TTNMultiView->setFixedWidth(300);   // beside the lists on a 1024 px screen
     auto *ttnDrawer = new QVBoxLayout(TTNMultiView);
     TTNMenuListBox = new QListWidget(TTNMultiView);
     ttnDrawer->addWidget(TTNMenuListBox);
     TTNMultiView->hide();
     main->addWidget(TTNMultiView);
     RestsMultiView = new QWidget(this);
-    RestsMultiView->setFixedWidth(350);
+    RestsMultiView->setFixedWidth(300);
     auto *restsDrawer = new QVBoxLayout(RestsMultiView);
     RestsMenuListBox = new QListWidget(RestsMultiView);
     restsDrawer->addWidget(RestsMenuListBox);
