@@ -42,6 +42,28 @@ QString formatDecimals(double value, int decimals)
     return s;
 }
 
+// The keys of a receipt and its rows before a save: a rolled-back key may
+// later name another receipt's row, so a failed save puts them back.
+class CheckKeys {
+public:
+    explicit CheckKeys(const TCheck &check) : m_cod(check.Cod)
+    {
+        m_rows.reserve(check.Rows.size());
+        for (const auto &r : check.Rows)
+            m_rows.push_back(r->Cod);
+    }
+    void restore(TCheck &check) const
+    {
+        check.Cod = m_cod;
+        for (size_t i = 0; i < check.Rows.size() && i < m_rows.size(); ++i)
+            check.Rows[i]->Cod = m_rows[i];
+    }
+
+private:
+    int m_cod;
+    std::vector<int> m_rows;
+};
+
 const QString &checkSelect()
 {
     static const QString sql = QStringLiteral("select ") + CheckDataTable().selectList() + QStringLiteral(" from CheckData");
@@ -54,11 +76,7 @@ bool TDBKassaDataModule::SaveCheck(TCheck &aCheck, bool OnlyStatus)
 {
     QMutexLocker lock(Critical ? &Critical->DBKassaCriticalSection : nullptr);
     Log().Info(QStringLiteral("Запись чека"));
-    const int codBefore = aCheck.Cod;
-    std::vector<int> rowCodsBefore;
-    rowCodsBefore.reserve(aCheck.Rows.size());
-    for (const auto &r : aCheck.Rows)
-        rowCodsBefore.push_back(r->Cod);
+    const CheckKeys before(aCheck);
     try {
         db::Transaction tx(KassaDatabase);
         // An unsaved receipt is always a new row; a stored key whose row
@@ -70,10 +88,7 @@ bool TDBKassaDataModule::SaveCheck(TCheck &aCheck, bool OnlyStatus)
             SaveCheckRows(aCheck.Cod, aCheck);
         tx.commit();
     } catch (const std::exception &e) {
-        // A rolled-back key may later name another receipt's row.
-        aCheck.Cod = codBefore;
-        for (size_t i = 0; i < aCheck.Rows.size() && i < rowCodsBefore.size(); ++i)
-            aCheck.Rows[i]->Cod = rowCodsBefore[i];
+        before.restore(aCheck);
         throw std::runtime_error((QStringLiteral("Ошибка сохранения чека в БД: ") + causeOf(e)).toStdString());
     }
     return true;
@@ -83,11 +98,7 @@ bool TDBKassaDataModule::SaveCheckRow(TCheck &aCheck, TCheckRow &aRow)
 {
     QMutexLocker lock(Critical ? &Critical->DBKassaCriticalSection : nullptr);
     Log().Info(QStringLiteral("Запись строки чека"));
-    const int codBefore = aCheck.Cod;
-    std::vector<int> rowCodsBefore;
-    rowCodsBefore.reserve(aCheck.Rows.size());
-    for (const auto &r : aCheck.Rows)
-        rowCodsBefore.push_back(r->Cod);
+    const CheckKeys before(aCheck);
     try {
         db::Transaction tx(KassaDatabase);
         const bool exists = CheckDataTable().exists(KassaDatabase, aCheck);
@@ -139,9 +150,7 @@ bool TDBKassaDataModule::SaveCheckRow(TCheck &aCheck, TCheckRow &aRow)
                        QStringLiteral("SaveCheckRows"));
         tx.commit();
     } catch (const std::exception &e) {
-        aCheck.Cod = codBefore;
-        for (size_t i = 0; i < aCheck.Rows.size() && i < rowCodsBefore.size(); ++i)
-            aCheck.Rows[i]->Cod = rowCodsBefore[i];
+        before.restore(aCheck);
         throw std::runtime_error((QStringLiteral("Ошибка сохранения чека в БД: ") + causeOf(e)).toStdString());
     }
     return true;

@@ -27,19 +27,7 @@ protected:
         CloseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Options->SetKassaINN("7700000001");
-        Options->SetKassaKPP("770001001");
-        Options->SetKassaAdres("Москва, ул. Тестовая, 1");
-        Options->SetKassaName("Магазин");
-        Options->SetUseEGAIS(true);
-        Options->SetSendEGAIS(true);
-        Options->SetEGAISChequeNewFormat(true);
-        Options->SetCheckAlcoMRC(false);
-        Options->SetAlcSaleFrom(QTime(0, 0));
-        Options->SetAlcSaleTo(QTime(23, 59, 59));
-        egais.UTM().host = utm.host();
-        egais.UTM().port = utm.port();
-        egais.UTM().fFSRARID = "030000123456";
+        sellThroughEGAIS(utm.host(), utm.port());
         egais.UTM().SetRequestTimeoutMs(3000);
     }
     void TearDown() override

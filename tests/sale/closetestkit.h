@@ -2,6 +2,7 @@
 
 #include "saletestkit.h"
 
+#include "egais/utm.h"
 #include "kit/journalfr.h"
 #include "kit/tempdir.h"
 
@@ -36,6 +37,23 @@ protected:
                 tune(*fr);
             return fr;
         };
+    }
+    // A shop that sells alcohol with its cheques sent to the UTM at host:port.
+    void sellThroughEGAIS(const QString &utmHost, int utmPort)
+    {
+        Options->SetKassaINN("7700000001");
+        Options->SetKassaKPP("770001001");
+        Options->SetKassaAdres("Москва, ул. Тестовая, 1");
+        Options->SetKassaName("Магазин");
+        Options->SetUseEGAIS(true);
+        Options->SetSendEGAIS(true);
+        Options->SetEGAISChequeNewFormat(true);
+        Options->SetCheckAlcoMRC(false);
+        Options->SetAlcSaleFrom(QTime(0, 0));
+        Options->SetAlcSaleTo(QTime(23, 59, 59));
+        egais.UTM().host = utmHost;
+        egais.UTM().port = utmPort;
+        egais.UTM().fFSRARID = "030000123456";
     }
     kit::JournalFR &fr() { return static_cast<kit::JournalFR &>(*(*sale->FRList)[0]); }
     QStringList entries() const { return kit::JournalFR::ReadJournal(journal.filePath("fn.journal")); }
