@@ -1,13 +1,18 @@
 #include "core/db/connection.h"
 #include "core/db/openworkscope.h"
 #include "core/db/query.h"
+#include "core/db/sqliteengine.h"
+#include "core/db/walcheckpointer.h"
 #include "core/db/transaction.h"
 #include "kit/crashtrial.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <string>
@@ -75,6 +80,34 @@ TEST(Durability, OpenWorkCommitsWithoutTheFullSyncAndEverythingElseWithIt)
     conn.open(db::ConnectionDef::sqlite(dir.filePath("Kassa.db")));
     EXPECT_EQ(synchronous(conn), 2);
     EXPECT_EQ(db::Query(conn, "select count(*) from T").scalar().toInt(), 3);
+}
+
+// A full WAL is copied back into the database by the checkpoint thread, not
+// inside the commit that filled it; closing waits for it, and every row stays.
+TEST(Durability, AFullWalIsCheckpointedByItsOwnThread)
+{
+    kit::TempDir dir;
+    const QString file = dir.filePath("Kassa.db");
+    constexpr int Rows = 1500;   // two pages each: three times the request size
+    {
+        auto engine = std::make_shared<db::SqliteEngine>(db::ConnectionDef::sqlite(file));
+        engine->execScript("create table T(N integer, B blob)");
+        const qint64 before = QFileInfo(file).size();
+        auto insert = [&](int n) { engine->execScript(QStringLiteral("insert into T values(%1, zeroblob(5000))").arg(n)); };
+        for (int i = 0; i < Rows; ++i)
+            insert(i);
+        QElapsedTimer waited;
+        waited.start();
+        while (engine->walCheckpoints() == 0 && waited.elapsed() < 20000)
+            QThread::msleep(10);
+        ASSERT_GE(engine->walCheckpoints(), 1);
+        EXPECT_GT(QFileInfo(file).size(), before + 1000 * 4096);   // the pages moved into the file
+        for (int i = Rows; i < Rows + 600; ++i)   // asks again as the engine closes
+            insert(i);
+    }
+    db::Connection reopened(db::ConnectionDef::sqlite(file));
+    EXPECT_EQ(db::Query(reopened, "select count(*) from T").scalar().toInt(), Rows + 600);
+    EXPECT_EQ(db::Query(reopened, "pragma integrity_check").scalar().toString(), "ok");
 }
 
 class DurabilityTest : public kit::DBFixture {};
