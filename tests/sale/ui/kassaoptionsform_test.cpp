@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,36 @@ TEST_F(KassaOptionsFormTest, SavingToAnIniFileLeavesSecretsOut)
     const QString text = kit::readFile(ini);
     EXPECT_TRUE(text.contains("[SYNC]")) << text.toStdString();
     EXPECT_FALSE(text.contains("never-exported"));
+}
+
+TEST_F(KassaOptionsFormTest, AnIniFileThatCannotBeWrittenOrReadSaysWhy)
+{
+    // A file where a folder should be, and a folder where a file should be.
+    const QString blocker = settings.filePath("blocker");
+    kit::writeFile(blocker, "");
+    const QString folder = settings.filePath("import");
+    QDir().mkpath(folder);
+    TKassaOptionsForm &f = open();
+    struct Case {
+        QPushButton *button;
+        QString file, told, tag;
+    } const cases[] = {
+        {f.SaveButton, blocker + "/shop.ini", "Ошибка сохранения настроек в файл: ", "KassaOptionsForm.SaveToFile"},
+        {f.LoadButton, folder, "Ошибка загрузки настроек: ", "KassaOptionsForm.LoadFromFile"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        f.ChooseFile = [&](bool, const QString &, QString &file) {
+            file = c.file;
+            return true;
+        };
+        ScriptedInteraction shown({ScriptedInteraction::message(c.told)});
+        c.button->click();
+        ASSERT_EQ(shown.AskedSoFar().size(), 1);
+        EXPECT_GT(shown.AskedSoFar()[0].text.size(), c.told.size()) << "the reason follows";
+        EXPECT_EQ(linesTagged(c.tag).size(), 1);   // and goes to the log
+    }
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(KassaOptionsFormTest, ABadNumberKeepsTheFormOpenOnItsTabAndWritesNothing)

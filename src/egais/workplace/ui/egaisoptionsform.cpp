@@ -170,14 +170,23 @@ void TEGAISOptionsForm::ListBoxItem6Click()
 {
     if (UserInteraction().Question(QStringLiteral("Очистить очередь документов?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
-    m_egais.DBDataModule().ClearQueueDocs(m_egais.UTM().fsrarID());
+    try {
+        m_egais.DBDataModule().ClearQueueDocs(m_egais.UTM().fsrarID());
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка очистки очереди документов: "), e, QStringLiteral("ClearQueueDocs"));
+    }
 }
 
 void TEGAISOptionsForm::Reexport(const QDate &From, const QDate &To)
 {
     // Bound values of whole days: the last day ends before the next midnight.
     const TWorkplacePeriod p = WholeDaysPeriod(From, To);
-    m_egais.DBDataModule().MarkEGAISDocsAsUnsended(m_egais.UTM().fsrarID(), p.From, p.To, QDateTime());
+    try {
+        m_egais.DBDataModule().MarkEGAISDocsAsUnsended(m_egais.UTM().fsrarID(), p.From, p.To, QDateTime());
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка повторной выгрузки документов в офис: "), e, QStringLiteral("ReexportDocs"));
+        return;
+    }
     UserInteraction().Message(QStringLiteral("Выполнено"));
 }
 
