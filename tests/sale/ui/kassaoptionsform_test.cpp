@@ -5,6 +5,7 @@
 #include "fiscal/ui/hardwareoptionsframe.h"
 #include "fiscal/ui/settingsrows.h"
 #include "kit/files.h"
+#include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "sale/ui/kassaoptionsform.h"
 #include "sale/ui/payoptionsframe.h"
@@ -353,6 +354,19 @@ TEST_F(KassaOptionsFormTest, TheOrganisationFillsEmptyRequisitesAndTheUTMGetsThe
     ASSERT_TRUE(closeByKey());
     EXPECT_EQ(Options->KassaINN(), "7700000000");
     EXPECT_EQ(utm, "030000999999");
+}
+
+TEST_F(KassaOptionsFormTest, AUTMThatCannotBeStoredSaysWhyAndTheSettingsStay)
+{
+    TKassaOptionsForm *f = new TKassaOptionsForm;
+    form = f;
+    f->SaveUTM = [](const QString &) { throw std::runtime_error(kit::RefusedWriteText); };
+    f->show();
+    f->FSRARIDEdit->setText("030000999999");
+    ui.Expect(ScriptedInteraction::message(QString("Ошибка сохранения настроек УТМ: ") + kit::RefusedWriteText));
+    ASSERT_TRUE(closeByKey());
+    EXPECT_EQ(Options->FSRARID(), "030000999999");
+    EXPECT_EQ(linesTagged("KassaOptionsForm.SaveUTM"), QStringList{kit::RefusedWriteText});
 }
 
 TEST_F(KassaOptionsFormTest, UserEditingOpensOnlyForAnAdministratorWithUsersOn)
