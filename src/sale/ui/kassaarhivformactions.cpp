@@ -226,7 +226,9 @@ void TKassaArhivForm::PrintQRButtonClick()
             std::unique_ptr<TFR> fr = FRFactory(1);
             fr->Connect();
             try {
-                fr->PrintQR(aCheck, false);
+                // The register keeps why it did not print.
+                if (!fr->PrintQR(aCheck, false))
+                    UserInteraction().Message(QStringLiteral("Ошибка печати QR ЕГАИС: ") + fr->GetLastError());
             } catch (...) {
                 fr->DisConnect();
                 throw;
@@ -245,12 +247,14 @@ void TKassaArhivForm::DeleteCheckButtonClick()
         return;
     try {
         if (aCheck.CheckType == ctOpenBottle) {
-            // The opened bottles' marks go back to sale before the document goes.
+            // The opened bottles' marks go back to sale with the document's
+            // delete: the delete waits uncommitted until they are back, so a
+            // failure of either leaves the document and its marks as they were.
+            db::Transaction transaction(DBKassaDataModule->KassaDatabase);
+            DBKassaDataModule->DeleteCheck(aCheck.Cod);
             TMarkArhivDataModule arhiv;
             arhiv.ConnectDB(false);
             arhiv.AddCheckMarksToArhiv(ptAlcohol, aCheck, true);
-            db::Transaction transaction(DBKassaDataModule->KassaDatabase);
-            DBKassaDataModule->DeleteCheck(aCheck.Cod);
             transaction.commit();
         } else if (aCheck.Status == csLayOff) {
             aCheck.Status = csCanceled;

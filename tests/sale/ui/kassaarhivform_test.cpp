@@ -846,11 +846,22 @@ TEST_P(ArhivTest, DrawerOpensWithF2AndThePickerHasNeither)
     EXPECT_TRUE(hidden);
 }
 
+// A register out of paper: PrintQR fails and keeps the reason.
+class PaperlessSlipPrinter : public SlipPrinter {
+public:
+    bool PrintQR(TCheck &, bool) override { return false; }
+    QString GetLastError() override { return "Нет бумаги"; }
+};
+
 // Every write, send and print of the archive with the database (or the
 // register) failing under it: the user is told why, nothing is lost.
 TEST_P(ArhivTest, EveryWriteSendAndPrintThatFailsSaysWhy)
 {
     ArhivHooks hooks;
+    TMarkArhivDataModule arhiv;
+    arhiv.ConnectDB(true);
+    const int bottle = storeMarked(*kassa, 11, ctOpenBottle, Day.addDays(-1), {{"AM-OPENED", 1}});
+    ASSERT_TRUE(arhiv.AddMarkToArhiv("AM-OPENED", false, "11-57"));
     kassa->MarkSmenaAsSended(12, {"FR1", "FN1"}, true);
     kassa->KassaDatabase.exec("update CheckData set Sended = CAST(1 as BOOL) where Cod = :C", {{"C", mixed}});
     for (const char *table : {"CheckData", "Smena"})
@@ -879,6 +890,14 @@ TEST_P(ArhivTest, EveryWriteSendAndPrintThatFailsSaysWhy)
              form->FillCheckInfo(layOff);
              form->DeleteCheckButton->click();
          }},
+        {"opened bottle deleted",
+         {ScriptedInteraction::answer("Удалить документ?", "OK"), ScriptedInteraction::message("Ошибка удаления документа: ")},
+         kit::RefusedWriteText,
+         [&] {
+             form->SetSmenaNumber(11);
+             form->FillCheckInfo(bottle);
+             form->DeleteCheckButton->click();
+         }},
         {"deferred receipts canceled",
          {ScriptedInteraction::answer("Отменить все отложенные чеки?", "OK"),
           ScriptedInteraction::message("Ошибка отмены отложенных чеков: ")},
@@ -903,6 +922,12 @@ TEST_P(ArhivTest, EveryWriteSendAndPrintThatFailsSaysWhy)
              form->FillCheckInfo(mixed);
              form->PrintQRButton->click();
          }},
+        {"QR slip refused by the register", {ScriptedInteraction::message("Ошибка печати QR ЕГАИС: ")}, "Нет бумаги",
+         [&] {
+             TKassaArhivForm::FRFactory = [](int) { return std::make_unique<PaperlessSlipPrinter>(); };
+             form->FillCheckInfo(mixed);
+             form->PrintQRButton->click();
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -914,6 +939,9 @@ TEST_P(ArhivTest, EveryWriteSendAndPrintThatFailsSaysWhy)
     TCheck kept;
     ASSERT_TRUE(kassa->LoadCheck(layOff, kept, "111", false));
     EXPECT_EQ(kept.Status, csLayOff);
+    EXPECT_TRUE(kassa->LoadCheck(bottle, kept, "111", false));
+    QString where;
+    EXPECT_FALSE(arhiv.ValidateAM("AM-OPENED", where));   // the bottle's mark is still sold
     EXPECT_TRUE(kassa->isSmenaSendedOffice(12, {"FR1", "FN1"}));
     EXPECT_FALSE(kassa->isSmenaSendedEGAIS(12, {"FR1", "FN1"}));
 }
