@@ -138,15 +138,17 @@ TEGAISOptionsForm::~TEGAISOptionsForm()
 
 void TEGAISOptionsForm::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    if (!FormClose()) {
+        event->ignore();   // the changes stay on screen for another try
+        return;
+    }
     TBaseForm::closeEvent(event);
 }
 
-void TEGAISOptionsForm::FormClose()
+bool TEGAISOptionsForm::FormClose()
 {
     if (m_written)
-        return;
-    m_written = true;
+        return true;
     Options->SetExpertMode(ExpertSwitch->isChecked());
     Options->SetStartKassa(m_startKassa);
     const QDate old = OldTTNDateEdit->date();
@@ -161,9 +163,16 @@ void TEGAISOptionsForm::FormClose()
     Options->SetNeedCheckTTNNewMarks(NeedCheckTTNNewMarksSwitch->isChecked());
     Options->SetKassaClassicStyle(m_classicStyle);
     Options->SetAutoDownloadEGAISUTMUpdates(AutoDownloadUTMUpdatesSwitch->isChecked());
-    Options->UpdateFile();
+    try {
+        Options->UpdateFile();
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Настройки не сохранены: "), e, QStringLiteral("EGAISOptionsForm"));
+        return false;
+    }
+    m_written = true;
     if (onClosed)
         onClosed();
+    return true;
 }
 
 void TEGAISOptionsForm::ListBoxItem6Click()

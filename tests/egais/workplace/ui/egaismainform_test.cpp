@@ -1,4 +1,5 @@
 #include "catalog/dbusersdatamodule.h"
+#include "core/atomicfile.h"
 #include "core/critical.h"
 #include "core/settings/options.h"
 #include "egais/db/egaisdbtestkit.h"
@@ -14,6 +15,7 @@
 #include "kit/scriptedinteraction.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
@@ -383,6 +385,28 @@ TEST_P(WorkplaceTest, TheOptionsActionsSayWhyTheDatabaseRefusedThem)
         EXPECT_TRUE(told.AskedSoFar()[0].text.contains(kit::RefusedWriteText));
     }
     EXPECT_EQ(count("select count(*) from DocsQueue"), 1);
+}
+
+TEST_P(WorkplaceTest, OptionsThatCannotBeStoredSayWhyAndTheFormStaysOpen)
+{
+    TEGAISOptionsForm options(*facade);
+    bool closed = false;
+    options.onClosed = [&closed] { closed = true; };
+    options.show();
+    options.ExpertSwitch->setChecked(!Options->ExpertMode());
+    {
+        SI told({SI::message("Настройки не сохранены: ")});
+        AtomicFile::setFaultHook([](AtomicFile::Step step, const QString &) { return step == AtomicFile::Step::Rename ? EACCES : 0; });
+        options.close();
+        AtomicFile::setFaultHook(nullptr);
+        EXPECT_EQ(told.AskedSoFar().size(), 1);
+    }
+    EXPECT_TRUE(options.isVisible());
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(logged("EGAISOptionsForm", ""));
+    options.close();   // the disk is back
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(options.isVisible());
 }
 
 TEST_P(WorkplaceTest, ACycleRunsAgainstTheUTMAndAClosedWindowHearsNothing)
