@@ -255,7 +255,7 @@ TEST_P(KassaStartFormTest, SaleEntryChecksWaybillsAndUnsentCheques)
         };
         open();
         key('1');
-        QTRY_VERIFY_WITH_TIMEOUT(!form->KassaForm, kit::WaitTimeoutMs);
+        ASSERT_TRUE(kit::waitUntil([&] { return !form->KassaForm; }));
         EXPECT_EQ(saleScreens, c.saleScreens);
         if (c.saleScreens)
             EXPECT_EQ(whileOpen, 1);
@@ -512,7 +512,7 @@ TEST_P(KassaStartFormTest, CatalogueDownloadPanelAndCloudMessages)
 
     // Without the exchange the panel says so instead of "завершена".
     form->SpravUpdateMessFrame->ActionButton->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return !form->LoadProductTh; }));
     EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Ошибка загрузки справочника: Загрузка справочника недоступна");
 
     std::atomic<bool> release{false};
@@ -523,14 +523,14 @@ TEST_P(KassaStartFormTest, CatalogueDownloadPanelAndCloudMessages)
         return QString();
     };
     form->OnLoadSpravClick();
-    QTRY_COMPARE_WITH_TIMEOUT(form->SpravUpdateMessFrame->MessageLabel->text(), QString("Загрузка товаров"), kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return form->SpravUpdateMessFrame->MessageLabel->text() == QString("Загрузка товаров"); })) << form->SpravUpdateMessFrame->MessageLabel->text().toStdString();
     EXPECT_TRUE(form->SpravUpdateMessFrame->ActionButton->isHidden());
     EXPECT_TRUE(form->SpravUpdateMessFrame->MessageCloseButton->isHidden());
     QPointer<TLoadProductThread> first = form->LoadProductTh;
     form->OnLoadSpravClick();   // one download at a time
     EXPECT_EQ(form->LoadProductTh, first);
     release = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return !form->LoadProductTh; }));
     EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Загрузка справочника завершена");
     EXPECT_FALSE(form->SpravUpdateMessFrame->MessageCloseButton->isHidden());
     EXPECT_TRUE(form->SpravUpdateMessFrame->UpdateProgressBar->isHidden());
