@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <sys/types.h>
 
 struct sqlite3;
 
@@ -33,6 +35,7 @@ public:
 
 private:
     void run();
+    bool inForkedChild() const;
 
     QString m_file;
     mutable std::mutex m_mutex;
@@ -40,7 +43,8 @@ private:
     bool m_requested = false;
     bool m_stop = false;
     int m_done = 0;
-    std::thread m_thread;
+    pid_t m_owner;   // a forked child has the object but not the thread
+    std::unique_ptr<std::thread> m_thread;
 };
 
 } // namespace db

@@ -15,6 +15,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <string>
 #include <unistd.h>
 
@@ -108,6 +110,44 @@ TEST(Durability, AFullWalIsCheckpointedByItsOwnThread)
     db::Connection reopened(db::ConnectionDef::sqlite(file));
     EXPECT_EQ(db::Query(reopened, "select count(*) from T").scalar().toInt(), Rows + 600);
     EXPECT_EQ(db::Query(reopened, "pragma integrity_check").scalar().toString(), "ok");
+}
+
+// A child forked while the checkpoint thread is inside SQLite would inherit
+// its locks without the thread and hang at its first statement: the crash
+// trials fork so.
+TEST(Durability, AChildForkedDuringACheckpointWorks)
+{
+    kit::TempDir dir;
+    const QString file = dir.filePath("Kassa.db");
+    auto engine = std::make_shared<db::SqliteEngine>(db::ConnectionDef::sqlite(file));
+    engine->execScript("create table T(N integer, B blob)");
+    for (int round = 0; round < 20; ++round) {
+        // One commit of more than the request size: the thread starts at once.
+        engine->execScript(QStringLiteral("insert into T with recursive s(v) as (select 1 union all select v + 1 from s "
+                                          "where v < 600) select v, zeroblob(5000) from s"));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int code = 1;
+            try {
+                db::Connection c(db::ConnectionDef::sqlite(file));
+                code = db::Query(c, "select count(*) from T").scalar().toInt() > 0 ? 0 : 1;
+            } catch (...) {
+            }
+            _exit(code);
+        }
+        int status = -1;
+        QElapsedTimer waited;
+        waited.start();
+        while (waitpid(child, &status, WNOHANG) == 0 && waited.elapsed() < 20000)
+            QThread::msleep(5);
+        if (waited.elapsed() >= 20000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the child of round " << round << " hangs";
+        }
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+    }
 }
 
 class DurabilityTest : public kit::DBFixture {};
