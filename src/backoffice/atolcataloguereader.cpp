@@ -486,8 +486,8 @@ bool TAtolCatalogueReader::ImportText(const QByteArray &bytes, const QString &Fi
     } catch (const std::exception &e) {
         commitBatch();   // what was saved before the error stays
         Ex.FreeTables();
+        // The thread that runs the load logs it.
         const QString text = QString::fromUtf8(e.what());
-        Log().Error(text, Tag);
         throw std::runtime_error((text.startsWith(Prefix) ? text : Prefix + text).toStdString());
     }
     Ex.FreeTables();

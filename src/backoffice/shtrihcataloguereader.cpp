@@ -283,8 +283,8 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
     } catch (const std::exception &e) {
         commitBatch();   // what was saved before the error stays
         Ex.FreeTables();
+        // The thread that runs the load logs it.
         const QString text = errorText(e);
-        Log().Error(text, Tag);
         throw std::runtime_error((text.startsWith(Prefix) ? text : Prefix + text).toStdString());
     }
     Ex.FreeTables();
