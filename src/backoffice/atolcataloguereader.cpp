@@ -347,7 +347,6 @@ bool TAtolCatalogueReader::ImportText(const QByteArray &bytes, const QString &Fi
                     card.AddAlcCode(code);
                 save();
             } else {
-                commitBatch();
                 if (barcode)
                     Ex.AddBarcode(exchangeCod, code);
                 else
