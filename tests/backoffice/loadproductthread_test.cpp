@@ -7,6 +7,7 @@
 #include "kit/files.h"
 #include "kit/ftpserver.h"
 #include "kit/waitfor.h"
+#include "kit/xmlgolden.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -157,9 +158,10 @@ TEST_P(LoadProductThread, CommandFilesAnswerTheirShifts)
         int type;
         const char *text;
         QList<int> shifts;
+        const char *golden = nullptr;
     };
     const Case cases[] = {
-        {0, "s\n3;5\n", {3, 4, 5}},
+        {0, "s\n3;5\n", {3, 4, 5}, "answer-shtrih-s.txt"},
         {0, "s\n5;3\n", {}},
         {0, "s\n0;2\n", {}},
         {0, "s\nx;2\n", {}},
@@ -172,7 +174,7 @@ TEST_P(LoadProductThread, CommandFilesAnswerTheirShifts)
         {1, "$$$TRANSACTIONSBYSESSIONSRANGE\n$$$CURSESSIONTRANSACTIONS\n", {7}},
         {1, "$$$TRANSACTIONSBYSESSIONSRANGE", {}},
         {0, "d\n01.02.2024;01.02.2024\n\n", {}},          // no times: midnight to midnight
-        {1, "$$$TRANSACTIONSBYDATERANGE\n01.02.2024;03.02.2024\n", {2, 3, 4}},
+        {1, "$$$TRANSACTIONSBYDATERANGE\n01.02.2024;03.02.2024\n", {2, 3, 4}, "answer-atol-daterange.txt"},
         {1, "$$$TRANSACTIONSBYDATETIMERANGE\n02.02.2024 11:00:00;03.02.2024 13:00:00\n", {3, 4}},
     };
     for (const Case &c : cases) {
@@ -183,6 +185,8 @@ TEST_P(LoadProductThread, CommandFilesAnswerTheirShifts)
         EXPECT_EQ(run(), QStringList({Failed, Done}));   // no flag file, then the answer
         EXPECT_FALSE(QFile::exists(p.ServiceFlagFile));
         EXPECT_EQ(shiftsIn(p.ZFile, c.type), c.shifts);
+        if (c.golden)
+            kit::ExpectGolden(QStringLiteral("tests/backoffice/golden/sales/") + c.golden, kit::readFile(p.ZFile));
     }
 }
 
