@@ -324,16 +324,20 @@ bool TLoadProductThread::execCommandFile(TExchangeParams &aOptions, const QStrin
                 if (parameters(v))
                     exportRange(numberOf(v[0]), numberOf(v[1]));
             } else if (line == QLatin1String("d")) {
-                if (!parameters(v))
+                const int at = i;
+                const bool usable = parameters(v);
+                if (i == at)
+                    continue;
+                // The line after the dates is always their time line.
+                QStringList t;
+                if (i + 1 < lines.size())
+                    t = lines[++i].trimmed().split(QLatin1Char(';'));
+                if (!usable)
                     continue;
                 QDateTime d1(dateOf(v[0]), QTime(0, 0)), d2(dateOf(v[1]), QTime(0, 0));
-                // The line after the dates is always their time line.
-                if (i + 1 < lines.size()) {
-                    const QStringList t = lines[++i].trimmed().split(QLatin1Char(';'));
-                    if (t.size() >= 2 && !t[0].isEmpty()) {
-                        d1.setTime(timeOf(t[0]));
-                        d2.setTime(timeOf(t[1]));
-                    }
+                if (t.size() >= 2 && !t[0].isEmpty()) {
+                    d1.setTime(timeOf(t[0]));
+                    d2.setTime(timeOf(t[1]));
                 }
                 exportDates(d1, d2);
             }
