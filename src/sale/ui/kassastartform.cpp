@@ -38,7 +38,7 @@
 #include "sale/ui/kassaoptionsform.h"
 #include "sale/ui/updatetoolbar.h"
 #include "services/downloadthread.h"
-#include "services/loadproductthread.h"
+#include "backoffice/loadproductthread.h"
 #include "services/servicethread.h"
 
 #include <QCloseEvent>

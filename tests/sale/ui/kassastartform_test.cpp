@@ -35,7 +35,7 @@
 #include "core/report/ui/reportsframe.h"
 #include "program/ui/supportform.h"
 #include "sale/ui/kassaarhivform.h"
-#include "services/loadproductthread.h"
+#include "backoffice/loadproductthread.h"
 #include "services/servicethread.h"
 #include <QLineEdit>
 #include <QProgressBar>
@@ -510,10 +510,11 @@ TEST_P(KassaStartFormTest, CatalogueDownloadPanelAndCloudMessages)
     EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Доступно обновление справочника товаров");
     EXPECT_EQ(form->SpravUpdateMessFrame->ActionButton->text(), "Загрузить");
 
-    // Without the exchange the panel says so instead of "завершена".
+    // A failed load says why instead of "завершена".
+    TLoadProductThread::TestHook = [](const TLoadProductThread::TProgressEvent &) { return QString("Нет файла"); };
     form->SpravUpdateMessFrame->ActionButton->click();
     ASSERT_TRUE(kit::waitUntil([&] { return !form->LoadProductTh; }));
-    EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Ошибка загрузки справочника: Загрузка справочника недоступна");
+    EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Ошибка загрузки справочника: Нет файла");
 
     std::atomic<bool> release{false};
     TLoadProductThread::TestHook = [&](const TLoadProductThread::TProgressEvent &progress) {
