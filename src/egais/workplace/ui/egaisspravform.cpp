@@ -179,6 +179,12 @@ TEGAISSpravForm::TEGAISSpravForm(TEGAIS *aEGAIS, QWidget *parent) : TBaseForm(pa
 
 TEGAISSpravForm::~TEGAISSpravForm() = default;
 
+void TEGAISSpravForm::RequireEGAIS() const
+{
+    if (!fEGAIS)
+        throw std::runtime_error("Не установлен обработчик ЕГАИС");
+}
+
 void TEGAISSpravForm::Show(TEGAIS &aEGAIS, QWidget *Owner)
 {
     auto *form = new TEGAISSpravForm(&aEGAIS, Owner);
@@ -188,8 +194,6 @@ void TEGAISSpravForm::Show(TEGAIS &aEGAIS, QWidget *Owner)
 
 void TEGAISSpravForm::showEvent(QShowEvent *event)
 {
-    if (!fEGAIS)
-        throw std::runtime_error("Не установлен обработчик ЕГАИС");
     TBaseForm::showEvent(event);
     QTimer::singleShot(0, this, &TEGAISSpravForm::FillMore);
 }
@@ -215,6 +219,7 @@ void TEGAISSpravForm::SetPickerTabs(bool Products)
 
 bool TEGAISSpravForm::RunPicker()
 {
+    RequireEGAIS();
     m_ok = false;
     QPointer<TEGAISSpravForm> guard(this);
     RunModal(this);
@@ -223,6 +228,7 @@ bool TEGAISSpravForm::RunPicker()
 
 bool TEGAISSpravForm::GetContragent(TEGAISContragent &Contragent)
 {
+    RequireEGAIS();
     SetPickerTabs(false);
     SetEditMode(false);
     SpravTabControl->setCurrentWidget(ContragentsTabItem);
@@ -240,6 +246,7 @@ bool TEGAISSpravForm::GetContragent(TEGAISContragent &Contragent)
 
 bool TEGAISSpravForm::GetProduct(TEGAISProduct &Product, bool OnlyOnRests)
 {
+    RequireEGAIS();
     SetPickerTabs(true);
     SetEditMode(false);
     {
@@ -264,6 +271,7 @@ bool TEGAISSpravForm::GetProduct(TEGAISProduct &Product, bool OnlyOnRests)
 
 bool TEGAISSpravForm::GetProduct(std::vector<std::unique_ptr<TEGAISProduct>> &Products, bool OnlyOnRests)
 {
+    RequireEGAIS();
     Products.clear();
     SetPickerTabs(true);
     SetEditMode(true);
@@ -289,6 +297,8 @@ bool TEGAISSpravForm::GetProduct(std::vector<std::unique_ptr<TEGAISProduct>> &Pr
 
 void TEGAISSpravForm::SpravTabControlChange()
 {
+    if (!fEGAIS)
+        return;
     ProductListView->clear();
     ContragentsListView->clear();
     ProductQuery.reset();
@@ -305,7 +315,7 @@ void TEGAISSpravForm::SpravTabControlChange()
 
 void TEGAISSpravForm::FillProducts(bool OnlyOnRests)
 {
-    if (inFillProducts)
+    if (inFillProducts || !fEGAIS)
         return;
     inFillProducts = true;
     ProductQuery.reset();

@@ -76,6 +76,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A picker over no facade is a fault of its caller.
+    void RequireEGAIS() const;
     bool RunPicker();
     void SetEditMode(bool On);
     void AddNextProduct();
