@@ -1,6 +1,7 @@
 #include "core/datetimeutils.h"
 #include "egais/workplace/marksfile.h"
 #include "egais/workplace/partyfilter.h"
+#include "egais/workplace/sendoutcome.h"
 #include "egais/workplace/ttnnumbers.h"
 #include "egais/workplace/workplaceperiods.h"
 #include "egais/workplace/workplacetexts.h"
@@ -142,6 +143,16 @@ TEST(MarksFile, OnlyMarksWithANineteenDigitCodeCount)
     EXPECT_TRUE(f.Lines[1].FormB.isEmpty());
     EXPECT_EQ(f.ToCSV(), (mark + ";" + code + ";FB-1\n" + mark + ";" + code + ";\n").toUtf8());
     EXPECT_TRUE(ReadMarksFile(QByteArray("\xff\xfe\x00;;", 5)).Lines.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SendOutcome, ALostAnswerIsNoRefusal)
+{
+    EXPECT_EQ(SendFailureText("Ошибка отправки: ", "нет связи", false), "Ошибка отправки: нет связи");
+    EXPECT_TRUE(SendFailureText("Ошибка отправки: ", "нет связи", true).startsWith("Ответ УТМ не получен"));
 }
 
 } // namespace

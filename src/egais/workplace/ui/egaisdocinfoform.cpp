@@ -10,6 +10,7 @@
 #include "egais/egais.h"
 #include "egais/egaisdocs.h"
 #include "egais/utm.h"
+#include "egais/workplace/sendoutcome.h"
 #include "egais/workplace/ui/workplacelist.h"
 #include "egais/workplace/ui/workplacestandins.h"
 #include "egais/workplace/workplacetexts.h"
@@ -276,20 +277,24 @@ void TEGAISDocInfoForm::CancelButtonClick()
     if (fDoc->RegID.isEmpty() && !RegIdEdit->text().trimmed().isEmpty())
         fDoc->RegID = RegIdEdit->text().trimmed();
     bool ok = false;
+    bool posted = false;
     fEGAIS.LastErrorMessage.clear();
     try {
         if (fDoc->DocType == 20) {
+            posted = true;
             ok = fEGAIS.SendTransferBackFromShop(*fDoc);
         } else if (fDoc->RegID.isEmpty()) {
             fEGAIS.LastErrorMessage = QStringLiteral("У документа не определен RegID. Необходимо прописать его из квитанции");
         } else {
+            posted = true;
             ok = fEGAIS.SendRequestRepealAWO(fDoc->RegID);
         }
     } catch (const std::exception &e) {
         fEGAIS.LastErrorMessage = QString::fromUtf8(e.what());
     }
     UserInteraction().Message(ok ? QStringLiteral("Документ отмены отправлен. Ждите ответа от ЕГАИС")
-                                 : QStringLiteral("Ошибка отправки запроса.\r") + fEGAIS.LastErrorMessage);
+                                 : SendFailureText(QStringLiteral("Ошибка отправки запроса.\r"), fEGAIS.LastErrorMessage,
+                                                   posted && fEGAIS.UTM().LastPostAnswerLost()));
 }
 
 void TEGAISDocInfoForm::NewDocButtonClick()

@@ -11,6 +11,7 @@
 #include "egais/egaisdocs.h"
 #include "egais/utm.h"
 #include "egais/workplace/marksfile.h"
+#include "egais/workplace/sendoutcome.h"
 #include "egais/workplace/ui/workplacelist.h"
 #include "egais/workplace/workplacetexts.h"
 
@@ -398,7 +399,9 @@ void TEGAISRestsForm::HistoryButtonClick()
     } catch (const std::exception &e) {
         fEGAIS.LastErrorMessage = QString::fromUtf8(e.what());
     }
-    UserInteraction().Message(ok ? QStringLiteral("Запрос отправлен") : QStringLiteral("Ошибка отправки: ") + fEGAIS.LastErrorMessage);
+    UserInteraction().Message(ok ? QStringLiteral("Запрос отправлен")
+                                 : SendFailureText(QStringLiteral("Ошибка отправки: "), fEGAIS.LastErrorMessage,
+                                                   fEGAIS.UTM().LastPostAnswerLost()));
 }
 
 std::optional<QString> TEGAISRestsForm::RunWorker(const QString &WaitText, std::function<void(TEGAIS &)> Work)

@@ -9,6 +9,7 @@
 #include "egais/egaiscontragent.h"
 #include "egais/egaisproduct.h"
 #include "egais/utm.h"
+#include "egais/workplace/sendoutcome.h"
 #include "egais/workplace/ui/workplacelist.h"
 #include "egais/workplace/workplacetexts.h"
 
@@ -491,7 +492,8 @@ void TEGAISSpravForm::SendRequestButtonClick()
         fEGAIS->LastErrorMessage = QString::fromUtf8(e.what());
     }
     UserInteraction().Message(ok ? QStringLiteral("Запрос отправлен. Ждите ответа ЕГАИС")
-                                 : QStringLiteral("Ошибка отправки запроса.\r\n") + fEGAIS->LastErrorMessage);
+                                 : SendFailureText(QStringLiteral("Ошибка отправки запроса.\r\n"), fEGAIS->LastErrorMessage,
+                                                   fEGAIS->UTM().LastPostAnswerLost()));
 }
 
 void TEGAISSpravForm::BackButtonClick()

@@ -217,6 +217,7 @@ TEST_P(DocFormsTest, CancellationPostsTheRepealOrTheTransferBack)
            SI::message("Документ отмены отправлен. Ждите ответа от ЕГАИС"),
            SI::answer("Вы действительно хотите запросить отмену документа?", "Отмена"),
            SI::answer("Вы действительно хотите запросить отмену документа?", "OK"), SI::message("Ошибка отправки запроса.\r"),
+           SI::answer("Вы действительно хотите запросить отмену документа?", "OK"), SI::message("Ответ УТМ не получен"),
            SI::message("Не доступно в демо или офлайн режиме"), SI::message("Вам запрещено изменять остатки ЕГАИС")});
     TEGAISDocInfoForm f(facade);
     ASSERT_TRUE(f.LoadDocInfo(act));
@@ -233,6 +234,9 @@ TEST_P(DocFormsTest, CancellationPostsTheRepealOrTheTransferBack)
     EXPECT_EQ(posted().last(), "/opt/in/TransferFromShop");
     f.CancelButton->click();   // declined
     stand.failNext("POST", kit::UTMStandIn::Fault::Refuse500);
+    f.CancelButton->click();
+    // The answer of a transfer back lost after the post: not told as refused.
+    stand.failNext("POST", kit::UTMStandIn::Fault::CutOff);
     f.CancelButton->click();
     const int tried = stand.issued().size();
     facade.UTM().Ofline = true;

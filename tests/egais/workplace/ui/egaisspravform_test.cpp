@@ -75,8 +75,8 @@ TEST_P(SpravFormTest, RequestsPostTheirQueryWithOneParameterAndDemoSendsNothing)
     ui.Expect(SI::message("Ошибка отправки запроса.\r\n"));
     stand.failNext("POST", kit::UTMStandIn::Fault::Refuse500);
     f.SendRequestButton->click();
-    // A lost answer after the post is not called a success either.
-    ui.Expect(SI::message("Ошибка отправки запроса.\r\n"));
+    // A lost answer after the post is no refusal: EGAIS may hold the query.
+    ui.Expect(SI::message("Ответ УТМ не получен: запрос мог дойти до ЕГАИС"));
     stand.failNext("POST", kit::UTMStandIn::Fault::CutOff);
     f.SendRequestButton->click();
     const int tried = stand.issued().size();
