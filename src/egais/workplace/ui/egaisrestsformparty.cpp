@@ -329,10 +329,6 @@ void TEGAISRestsForm::LoadNextPartyGroup()
         SetDrawable(item, QStringLiteral("TTNText"), ttn);
         SetDrawable(item, QStringLiteral("Rest1NameText"), QStringLiteral("Ост:"));
         SetDrawable(item, QStringLiteral("Rest1Text"), Qty(r.Quantity));
-        // The item's own colour stays the list's; the red parts keep theirs in their drawables.
-        item->setForeground(QBrush());
-        if (paramColor || marksColor)
-            item->setForeground(QColor::fromRgba(WorkplaceRed));
         item->setData(Role(QStringLiteral("ProductCod")), r.ProductCod);
         item->setData(Role(QStringLiteral("FormBRegID")), r.FormB);
     }

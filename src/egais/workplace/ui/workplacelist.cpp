@@ -1,6 +1,9 @@
 #include "egais/workplace/ui/workplacelist.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -26,6 +29,67 @@ void refreshShownText(QListWidgetItem *Item)
     }
     Item->setText(lines.join(QLatin1Char('\n')));
 }
+
+// Paints an item's drawables line by line, each in its own colour (the
+// red marks count of a party beside its plain lines).
+class TDrawablesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).adjusted(2, 0, -2, 0);
+        const bool selected = opt.state & QStyle::State_Selected;
+        // The style sheet's colours reach the view's own palette, not the option's.
+        const QPalette &palette = view ? view->palette() : opt.palette;
+        const QColor plain = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        painter->save();
+        painter->setFont(opt.font);
+        int y = text.top();
+        for (const auto &[line, color] : lines(index)) {
+            const QRect bounds = opt.fontMetrics.boundingRect(QRect(text.left(), y, text.width(), 10000), Qt::TextWordWrap, line);
+            painter->setPen(color && !selected ? QColor::fromRgba(color) : plain);
+            painter->drawText(QRect(text.left(), y, text.width(), bounds.height()), Qt::TextWordWrap, line);
+            y += bounds.height();
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const int width = (opt.widget ? opt.widget->width() : 400) - 24;
+        int height = 0;
+        for (const auto &[line, color] : lines(index))
+            height += opt.fontMetrics.boundingRect(QRect(0, 0, std::max(width, 50), 10000), Qt::TextWordWrap, line).height();
+        const QSize own = index.data(Qt::SizeHintRole).toSize();
+        return QSize(width, std::max(height + 8, own.height()));
+    }
+
+private:
+    static QList<std::pair<QString, quint32>> lines(const QModelIndex &index)
+    {
+        QList<std::pair<QString, quint32>> out;
+        const QStringList names = index.data(Role(QString::fromLatin1(NamesProperty))).toStringList();
+        if (names.isEmpty()) {
+            out.push_back({index.data(Qt::DisplayRole).toString(), 0});
+            return out;
+        }
+        for (const QString &name : names) {
+            const QString text = index.data(Role(name)).toString();
+            if (!text.trimmed().isEmpty())
+                out.push_back({text, index.data(Role(name) + 1).toUInt()});
+        }
+        return out;
+    }
+};
 
 } // namespace
 
@@ -58,6 +122,7 @@ QListWidget *MakeList(QWidget *Parent, const QString &ObjectName)
     list->setUniformItemSizes(false);
     list->setAlternatingRowColors(true);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setItemDelegate(new TDrawablesDelegate(list));
     return list;
 }
 
@@ -70,8 +135,6 @@ void SetDrawable(QListWidgetItem *Item, const QString &Name, const QString &Valu
     }
     Item->setData(Role(Name), Value);
     Item->setData(Role(Name) + 1, Color);
-    if (Color)
-        Item->setForeground(QColor::fromRgba(Color));
     refreshShownText(Item);
 }
 
