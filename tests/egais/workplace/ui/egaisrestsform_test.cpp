@@ -4,6 +4,7 @@
 
 #include "catalog/product.h"
 #include "egais/egaisrow.h"
+#include "fiscal/scanerthread.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -389,6 +390,30 @@ TEST_P(RestsFormTest, HistoryQueriesOfAllPartiesGoFromAWorkerAndDemoIsRefused)
     EXPECT_FALSE(posted().isEmpty());
     for (const QByteArray &p : posted())
         EXPECT_EQ(p, "/opt/in/QueryForm2History");
+}
+
+// A serial scanner whose characters the test hands in.
+class TypedScanner : public TScanerThread {
+public:
+    void type(const QString &code) { ReceiveChars((code + "\r").toLatin1()); }
+};
+
+TEST_P(RestsFormTest, TheSerialScannerReachesTheShownScreenAndIsGivenBackAfter)
+{
+    storeParties();
+    TypedScanner scanner;
+    ScanerThread = &scanner;
+    SI ui;
+    whenShown<TEGAISRestsForm>([this](TEGAISRestsForm *p) {
+        static_cast<TypedScanner *>(ScanerThread)->type(markP1);
+        EXPECT_TRUE(QTest::qWaitFor([p] { return p->RestsFilterEdit->text() == "FB-0"; }, 5000));
+        key(p, Qt::Key_Escape);
+    });
+    TEGAISRestsForm::ShowPartyList(facade, nullptr);
+    // No window of the workplace opened it: nobody takes the codes now.
+    scanner.type(markP2);
+    QTest::qWait(50);
+    ScanerThread = nullptr;
 }
 
 MIRVALT_DB_TEST_SUITE(RestsFormTest);
