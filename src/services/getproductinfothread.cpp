@@ -37,8 +37,8 @@ void TGetProductInfoThread::SetCloudLookup(TCloudLookup lookup)
     cloudLookup() = std::move(lookup);
 }
 
-void TGetProductInfoThread::Start(const QString &barcode, QObject *receiver,
-                                  std::function<void(bool, const TCloudProductInfo &)> onResult)
+TGetProductInfoThread *TGetProductInfoThread::Start(const QString &barcode, QObject *receiver,
+                                                    std::function<void(bool, const TCloudProductInfo &)> onResult)
 {
     auto *thread = new TGetProductInfoThread(barcode);
     // Blocking to the receiver: the connection goes with it, so a screen
@@ -47,6 +47,7 @@ void TGetProductInfoThread::Start(const QString &barcode, QObject *receiver,
             Qt::BlockingQueuedConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
+    return thread;
 }
 
 void TGetProductInfoThread::answer(bool found, const TCloudProductInfo &info)

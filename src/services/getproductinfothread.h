@@ -21,8 +21,9 @@ class TGetProductInfoThread : public QThread {
 public:
     using TCloudLookup = std::function<bool(const QString &barcode, TCloudProductInfo &info)>;
 
-    static void Start(const QString &barcode, QObject *receiver,
-                      std::function<void(bool found, const TCloudProductInfo &info)> onResult);
+    // The thread, for watching its end only: it frees itself.
+    static TGetProductInfoThread *Start(const QString &barcode, QObject *receiver,
+                                        std::function<void(bool found, const TCloudProductInfo &info)> onResult);
     // Replaces the cloud catalogue (screen tests); none: the cloud client.
     static void SetCloudLookup(TCloudLookup lookup);
     // The cloud catalogue alone, on the calling thread, with a client of its
