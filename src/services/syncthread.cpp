@@ -44,23 +44,17 @@ TSyncThread::~TSyncThread() = default;
 
 void TSyncThread::Start()
 {
+    // The run waits for the handler; the connection goes with its receiver,
+    // so a screen closed meanwhile is never called and the run does not hang.
+    QObject *receiver = LoadEndReceiver ? LoadEndReceiver : QCoreApplication::instance();
+    if (onLoadEnd && receiver)
+        connect(this, &TSyncThread::LoadEnd, receiver, onLoadEnd, Qt::BlockingQueuedConnection);
     start();
 }
 
 void TSyncThread::report(const QString &message)
 {
-    if (!onLoadEnd)
-        return;
-    QObject *receiver = LoadEndReceiver ? LoadEndReceiver.data() : QCoreApplication::instance();
-    if (!receiver)
-        return;
-    const auto handler = onLoadEnd;
-    if (receiver->thread() == QThread::currentThread()) {
-        handler(message);
-        return;
-    }
-    // The run waits for the screen; a receiver destroyed first drops it.
-    QMetaObject::invokeMethod(receiver, [handler, message] { handler(message); }, Qt::BlockingQueuedConnection);
+    emit LoadEnd(message);
 }
 
 void TSyncThread::Execute()

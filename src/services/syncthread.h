@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QThread>
 
 #include <functional>
@@ -32,9 +31,10 @@ public:
     void Start();
     bool DeleteOperation() const { return fDeleteOperation; }
 
+    // Set both before Start. Where onLoadEnd runs: the application's thread
+    // when no receiver is set.
     std::function<void(const QString &message)> onLoadEnd;
-    // Where onLoadEnd runs: the main thread when none is set.
-    QPointer<QObject> LoadEndReceiver;
+    QObject *LoadEndReceiver = nullptr;
     // The cloud client's time-out for each request (0: its default).
     int TimeoutMs = 0;
 
@@ -43,10 +43,11 @@ public:
     static QString DoneText() { return QStringLiteral("Загрузка справочника завершена"); }
     static QString FailedPrefix() { return QStringLiteral("Ошибка синхронизации: "); }
 
-    // The run itself on the calling thread (the thread's body; tests).
-    void Execute();
+signals:
+    void LoadEnd(const QString &message);
 
 protected:
+    void Execute();
     void run() override { Execute(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "core/db/query.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
