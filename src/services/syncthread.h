@@ -43,6 +43,16 @@ public:
     static QString DoneText() { return QStringLiteral("Загрузка справочника завершена"); }
     static QString FailedPrefix() { return QStringLiteral("Ошибка синхронизации: "); }
 
+    // The download's apply step over records already read, on the calling
+    // thread (measured by bench/cloud_sync_bench); with SaveProductToCloud
+    // off it needs no cloud client.
+    void ApplyCloudRecords(TProductInfoList records)
+    {
+        ParseProductList = std::move(records);
+        ApplyCloudProducts();
+        ParseProductList.clear();
+    }
+
 signals:
     void LoadEnd(const QString &message);
 
