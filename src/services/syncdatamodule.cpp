@@ -48,6 +48,16 @@ bool neverSent(const TNetError &e)
     return false;
 }
 
+// The body of a write: no object id (the address names it) and no member
+// without a value (a date never set): the server cannot type a column from null.
+json writeBody(json body)
+{
+    body.erase("objectId");
+    for (auto it = body.begin(); it != body.end();)
+        it = it->is_null() ? body.erase(it) : std::next(it);
+    return body;
+}
+
 json results(const json &reply)
 {
     const auto it = reply.find("results");
@@ -133,13 +143,13 @@ json TSyncDataModule::request(Verb verb, const QString &resource, const QList<QP
         if (message.isEmpty()) {
             // A server error without the cloud's own answer says nothing of the request.
             if (status >= 500 || !reply)
-                throw TCloudUnknownError(unknownText());
+                throw TCloudUnknownError(unknownText() + QStringLiteral(" (HTTP %1)").arg(status));
             message = QString::number(status) + u' ' + rest.StatusText();
         }
         throw TCloudError(message, status, code);
     }
     if (status < 200 || !reply || !reply->is_object())
-        throw TCloudUnknownError(unknownText());
+        throw TCloudUnknownError(unknownText() + QStringLiteral(" (HTTP %1)").arg(status));
     return *reply;
 }
 
@@ -332,8 +342,7 @@ bool TSyncDataModule::GetPartnerOptionsList(const QString &p, std::vector<TPartn
 template <class R>
 bool TSyncDataModule::create(const char *className, R &record, QString R::*id, const CloudJson::Table<R> &table)
 {
-    json body = CloudJson::ToJSON(record, table);
-    body.erase("objectId");   // the server names new objects
+    const json body = writeBody(CloudJson::ToJSON(record, table));
     const json reply = request(Verb::Post, QStringLiteral("classes/") + QString::fromLatin1(className), {}, &body);
     const auto it = reply.find("objectId");
     if (it == reply.end() || !it->is_string())
@@ -347,8 +356,7 @@ bool TSyncDataModule::update(const char *className, const R &record, QString R::
 {
     if ((record.*id).isEmpty())
         throw TCloudError(QStringLiteral("Запись облака без идентификатора"), 0, 0);
-    json body = CloudJson::ToJSON(record, table);
-    body.erase("objectId");
+    const json body = writeBody(CloudJson::ToJSON(record, table));
     request(Verb::Put, QStringLiteral("classes/") + QString::fromLatin1(className) + u'/' + record.*id, {}, &body);
     return true;
 }
@@ -476,8 +484,7 @@ bool TSyncDataModule::CreateProductInfo(TProductInfo &info)
 void TSyncDataModule::PostProductInfo(TProductInfo &info)
 {
     requireLogin();
-    json body = CloudJson::ToJSON(info, CloudTables::ProductInfo());
-    body.erase("objectId");
+    json body = writeBody(CloudJson::ToJSON(info, CloudTables::ProductInfo()));
     body["ACL"] = userACL();
     const json reply = request(Verb::Post, QStringLiteral("classes/UserProducts"), {}, &body);
     const auto it = reply.find("objectId");

@@ -147,7 +147,7 @@ TEST_F(SyncDataModuleTest, StatusReportIsCreatedOnceThenUpdated)
     const json first = ParseStandIn::reply(cloud.server.lastRequest().body);
     EXPECT_FALSE(first.contains("objectId"));
     EXPECT_EQ(first["userCod"], "7");
-    EXPECT_TRUE(first["fn1WalidUntil"].is_null());
+    EXPECT_FALSE(first.contains("fn1WalidUntil"));   // never set: not sent
     ASSERT_TRUE(client.SendMonitoring(info));
     EXPECT_EQ(cloud.server.lastRequest().method, "PUT");
     EXPECT_EQ(cloud.requests("POST").size(), 1);
