@@ -5,6 +5,7 @@
 #include "catalog/ui/contragentslistform.h"
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
+#include "crpt/ui/crpttouch.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
@@ -240,12 +241,18 @@ TCRPTDocListForm::TCRPTDocListForm(QWidget *parent) : TBaseListForm(parent), m_d
     rows->addLayout(rowButtons);
     MainTabControl->addWidget(RowsTabItem);
 
+    // Documents are neither edited nor deleted here: the base's buttons stay hidden on every tab.
+    connect(MainTabControl, &QStackedWidget::currentChanged, this, [this] {
+        SaveItemButton->hide();
+        DeleteButton->hide();
+    });
     connect(RowsButton, &QPushButton::clicked, this, &TCRPTDocListForm::ShowRows);
     connect(SendDocButton, &QPushButton::clicked, this, &TCRPTDocListForm::SendDocButtonClick);
     connect(WithdrawalSwitch, &QCheckBox::toggled, this, &TCRPTDocListForm::ApplyRules);
     connect(ChoiceContragentButton, &QPushButton::clicked, this, &TCRPTDocListForm::ChoiceContragentButtonClick);
     connect(LoadSalesButton, &QPushButton::clicked, this, &TCRPTDocListForm::LoadSalesButtonClick);
     connect(LoadFromFileButton, &QPushButton::clicked, this, &TCRPTDocListForm::LoadFromFileButtonClick);
+    MakeTouchable(this);
     for (QWidget *w : findChildren<QWidget *>())
         if (w != SearchEdit && w->focusPolicy() != Qt::NoFocus)
             RouteKeysFrom(w);
@@ -310,8 +317,12 @@ bool TCRPTDocListForm::AddListItem()
     item->SetData(QStringLiteral("DocStatusText"), statusText);
     const QColor colour = statusColour(status);
     if (colour.isValid())
-        if (auto *t = item->Find<TListItemText>(QStringLiteral("DocStatusText")))
-            t->TextColor = colour;
+        if (auto *t = item->Find<TListItemText>(QStringLiteral("DocStatusText"))) {
+            // The status hue, in the shade the list's style keeps readable.
+            const QColor fill = ItemsListView->Style().ItemFill.isValid() ? ItemsListView->Style().ItemFill
+                                                                          : ItemsListView->Style().Background;
+            t->TextColor = fill.isValid() ? ReadableOn(colour, fill) : colour;
+        }
     item->SetData(QStringLiteral("ResultText"), ListQuery.FieldByName("downloadDesc").toString());
     item->Tag = ListQuery.FieldByName("Cod").toInt();
     ListQuery.Next();
@@ -604,7 +615,12 @@ void TCRPTDocListForm::SendDocButtonClick()
             ShowListTab();
             FillList();
         } else {
-            UserInteraction().Message(QStringLiteral("Ошибка отправки: ") + MarkService->LastErrorMessage);
+            QString text = QStringLiteral("Ошибка отправки: ") + MarkService->LastErrorMessage;
+            // No stated answer: the operator may hold the document already.
+            if (MarkService->LastSendUnknown)
+                text += QStringLiteral("\r\nОтвет ЦРПТ не получен, документ мог быть принят: обновите список "
+                                       "документов перед повторной отправкой");
+            UserInteraction().Message(text);
         }
     } catch (const std::exception &e) {
         if (description)

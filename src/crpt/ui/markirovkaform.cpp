@@ -1,6 +1,7 @@
 #include "crpt/ui/markirovkaform.h"
 
 #include "core/keymap.h"
+#include "crpt/ui/crpttouch.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/buttonsmenuframe.h"
@@ -11,6 +12,7 @@
 #include "crpt/crptconst.h"
 #include "crpt/markservice.h"
 #include "crpt/ui/crptdoclistform.h"
+#include "crpt/ui/crptstandins.h"
 #include "crpt/ui/printmarksform.h"
 #include "fiscal/scanerthread.h"
 #include "program/ui/supportform.h"
@@ -26,15 +28,30 @@ namespace {
 
 constexpr QRgb TileColor = 0xFFE62C20;
 
+// Until the program installs the real screens, their stand-ins open.
 TMarkirovkaForm::TOpener &ediOpener()
 {
-    static TMarkirovkaForm::TOpener opener;
+    static TMarkirovkaForm::TOpener opener = [](QWidget *owner) {
+        auto *f = new crptstandin::TEDIMainForm(owner);
+        f->setWindowModality(Qt::ApplicationModal);
+        f->show();
+    };
     return opener;
 }
 
 TMarkirovkaForm::TOpener &checkMarksOpener()
 {
-    static TMarkirovkaForm::TOpener opener;
+    static TMarkirovkaForm::TOpener opener = [](QWidget *owner) {
+        auto *f = new crptstandin::TCheckMarkForm(owner);
+        StartScanerThread();
+        f->setWindowModality(Qt::ApplicationModal);
+        f->show();
+        TScanerThread *reader = ScanerThread;
+        QObject::connect(f, &QObject::destroyed, [reader] {
+            if (ScanerThread == reader)
+                StopScanerThread();
+        });
+    };
     return opener;
 }
 
@@ -118,6 +135,7 @@ TMarkirovkaForm::TMarkirovkaForm(QWidget *parent) : TBaseForm(parent)
     MainTabControl->addWidget(InfoTabItem);
     MainTabControl->setCurrentWidget(StartTabItem);
 
+    MakeTouchable(this);
     connect(ChangeUserButton, &QPushButton::clicked, this, [this] { ChangeUserButtonClick(); });
 
     // FormCreate: the services live exactly as long as the page.

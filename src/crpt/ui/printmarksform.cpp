@@ -5,6 +5,7 @@
 #include "catalog/userrights.h"
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
+#include "crpt/ui/crpttouch.h"
 #include "core/log.h"
 #include "core/report/reportdatamodule.h"
 #include "core/report/reportlist.h"
@@ -88,6 +89,7 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
     auto *rows = new QVBoxLayout(RowsTabItem);
     RowsListView = new QListWidget(RowsTabItem);
     RowsListView->setObjectName(QStringLiteral("RowsListView"));
+    RowsListView->setWordWrap(true);
     rows->addWidget(RowsListView, 1);
     PagingPanel = new QWidget(RowsTabItem);
     auto *paging = new QHBoxLayout(PagingPanel);
@@ -181,6 +183,9 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
     auto *left = new QVBoxLayout;
     LabelsListView = new QListWidget;
     LabelsListView->setObjectName(QStringLiteral("LabelsListView"));
+    LabelsListView->setWordWrap(true);
+    LabelsListView->setTextElideMode(Qt::ElideNone);
+    LabelsListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(LabelsListView, 1);
     DesignReportButton = touchButton(QStringLiteral("Дизайнер этикеток"), "DesignReportButton");
     PrintButton = touchButton(QStringLiteral("Печать"), "PrintButton");
@@ -229,6 +234,7 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
         if (m_report->IsLoaded())
             m_report->PrintLoadedReport(true, this);
     });
+    MakeTouchable(this);
     for (QWidget *w : findChildren<QWidget *>())
         if (w->focusPolicy() != Qt::NoFocus && !qobject_cast<QLineEdit *>(w))
             RouteKeysFrom(w);
@@ -263,7 +269,7 @@ void TPrintMarksForm::ShowMarks()
                                          RowsListView);
         item->setData(Qt::UserRole, n - 1);
         const QRgb colour = m->Status == msINTRODUCED ? 0xFF008000 : m->Status == msRETIRED ? 0xFFFF0000 : 0xFFA9A9A9;
-        item->setForeground(QColor::fromRgba(colour));
+        item->setForeground(ReadableOn(QColor::fromRgba(colour), RowsListView->palette().color(QPalette::Base)));
     }
     if (selected >= 0 && selected < RowsListView->count())
         RowsListView->setCurrentRow(selected);

@@ -37,6 +37,8 @@ public:
     void NewDocButtonClick();
     void DeleteButtonClick();
     void SavePDF(const QString &fileName);
+    // The codes of CRPTDoc into the list, with the paging panel.
+    void ShowMarks();
 
     int LoadedMarksCount = 0;
     TRequestMarkFilter filter;
@@ -73,7 +75,6 @@ protected:
     void BackButtonClick() override;
 
 private:
-    void ShowMarks();
     void RequestMarks();
 
     std::unique_ptr<TCRPTDoc> m_doc;
