@@ -2,6 +2,7 @@
 
 #include "core/report/reportdatamodule.h"
 #include "core/settings/options.h"
+#include "core/utils.h"
 #include "crpt/crptmark.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ QString CRPTLabelsFolder()
 
 QString CRPTLabelFile(const QString &reportPath)
 {
-    const QString name = QFileInfo(reportPath).fileName();   // a catalogue names files of its own folder only
+    const QString name = SafeBaseName(reportPath);   // a catalogue names files of its own folder only
     if (!Options->WorkPath().isEmpty()) {
         const QString user = QDir(markFolder(Options->WorkPath())).filePath(name);
         if (QFileInfo::exists(user))
@@ -38,7 +39,7 @@ QString CRPTLabelFile(const QString &reportPath)
 
 QString CRPTLabelUserCopy(const QString &reportPath)
 {
-    const QString name = QFileInfo(reportPath).fileName();
+    const QString name = SafeBaseName(reportPath);
     const QString folder = markFolder(Options->WorkPath());
     QDir().mkpath(folder);
     const QString user = QDir(folder).filePath(name);

@@ -56,6 +56,8 @@ TEST_F(MarkirovkaFormTest, FirstOpeningWithoutACertificate)
     EXPECT_EQ(f->MainTabControl->currentWidget(), f->InfoTabItem);
     uitest::press(f, Qt::Key_Escape);
     EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
+    f->Click(137, QChar());   // the hardware back key closes the start tab's page
+    EXPECT_FALSE(f->isVisible());
     delete f;
     EXPECT_EQ(MarkService, nullptr);
     EXPECT_EQ(CertService, nullptr);
