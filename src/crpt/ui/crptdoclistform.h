@@ -33,6 +33,8 @@ public:
     void LoadFromFileButtonClick();
     void ChoiceContragentButtonClick();
     void ChooseDocType(int type);
+    // A stored document (Cod above 0) with its body from the operator; a new one otherwise.
+    void EditItem(int itemCod) override;
 
     TCRPTDoc &Doc() { return *m_doc; }
     QString LastMark;
@@ -78,7 +80,6 @@ protected:
     bool AddListItem() override;
     void FillList() override;
     bool SaveItem(int itemCod) override;
-    void EditItem(int itemCod) override;
     bool DeleteItem(int itemCod) override;
     void NewItem() override;
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include "ui/listview/listview.h"
 #include <QStackedWidget>
@@ -212,10 +213,16 @@ TEST_F(DocListTest, UpdateDownloadsTheListBehindTheOverlay)
     api.on("GET", "v3/facade/doc/d1/body", kit::HttpReply(200, R"({"a":1})", "application/json"));
     form->UpdateButton->click();
     ASSERT_TRUE(waitFor([&] { return form->ItemsListView->ItemCount() == 1; }));
-    db::Query q(service->CRPTDBDataModule.Database, QStringLiteral("select INN, downloadDesc from CRPTDocs"));
+    db::Query q(service->CRPTDBDataModule.Database, QStringLiteral("select Cod, INN, downloadDesc from CRPTDocs"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q["INN"].toString(), OwnINN);
     EXPECT_EQ(q["downloadDesc"].toString(), QStringLiteral("принят"));
+    const int cod = q["Cod"].toInt();
+    q.close();
+    form->EditItem(cod);   // opening it shows the operator's body
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->ItemTabItem);
+    EXPECT_EQ(form->DocMemo->toPlainText(), QStringLiteral(R"({"a":1})"));
+    EXPECT_EQ(form->Doc().ID, QStringLiteral("d1"));
 }
 
 TEST_F(DocListTest, ADownloadFailureIsShown)
