@@ -1,3 +1,4 @@
+#include "crpt/interactioncertchooser.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
 #include "catalog/ui/catalogegaisreference.h"
@@ -144,6 +145,8 @@ int main(int argc, char *argv[])
             return RunGoodsPicker([&](TKassaSpravForm &f) { return f.GetGroupProduct(caption, group, QString()); });
         });
     SetUserInteraction(&userInteraction);
+    TInteractionCertChooser certChooser;   // an empty serial: the user picks the signing certificate
+    SetCertChooser(&certChooser);
     TSystemPrinterProvider systemPrinters;   // the printer register prints through them
     SetPrinterProvider(&systemPrinters);
     TKassaCheckStore checkStore;   // the registers store their receipts in the register database

@@ -416,7 +416,7 @@ TEST_P(KassaFormTest, RowEditorNamesUnknownGoodsOncePerInterval)
 }
 
 // The goods card (F2) gives the row its catalogue price; the marking type is
-// chosen from the names list (its line stays hidden: marking reads off).
+// chosen from the names list, its line shown with marking on.
 TEST_P(KassaFormTest, RowEditorGoodsCardAndMarkingType)
 {
     ScriptedInteraction script({ScriptedInteraction::choose("Выберите тип маркировки товара", "Обувь")});
@@ -429,7 +429,7 @@ TEST_P(KassaFormTest, RowEditorGoodsCardAndMarkingType)
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->ProductEditPanel->isVisible());
     EXPECT_FALSE(editor->ChoiseEGAISButton->isVisible());
-    EXPECT_FALSE(editor->MarkedTypeLayout->isVisible());
+    EXPECT_TRUE(editor->MarkedTypeLayout->isVisible());
     editor->MarkedTypeButtonClick();
     EXPECT_EQ(editor->MarkedTypeLabel->text(), "Обувь");
     EXPECT_EQ(editor->fRow.Product.MarkedType(), mtFootWear);

@@ -34,6 +34,7 @@
 #include "services/ui/cloudmessagesform.h"
 #include "core/report/ui/reportsframe.h"
 #include "program/ui/supportform.h"
+#include "crpt/ui/markirovkaform.h"
 #include "sale/ui/kassaarhivform.h"
 #include "backoffice/loadproductthread.h"
 #include "services/servicethread.h"
@@ -475,6 +476,27 @@ TEST_P(KassaStartFormTest, KeysOpenTheArchiveGoodsBackOfficeSupportAndReports)
     EXPECT_EQ(form->MainTabControl->currentWidget(), form->ReportsTabItem);
     ASSERT_TRUE(form->ReportsFrame);
     EXPECT_EQ(form->ReportsFrame->parentWidget(), form->ReportsTabItem);
+}
+
+TEST_P(KassaStartFormTest, KeyFourOpensTheMarkingPageWhenMarkingIsOn)
+{
+    Options->SetCryptoKeyType(-1);
+    ScriptedInteraction script;
+    open();
+    int opened = 0;
+    key('4');
+    EXPECT_EQ(shownChild<TMarkirovkaForm>(form), nullptr);   // off: no tile, and the key does nothing
+    EXPECT_FALSE(tiles().contains("4. Маркировка и ЭДО"));
+    delete form;
+    Options->SetUseMarkir(true);
+    open();
+    EXPECT_TRUE(tiles().contains("4. Маркировка и ЭДО"));
+    closeWhenOpen<TMarkirovkaForm>(form, [&](TMarkirovkaForm *page) {
+        ++opened;
+        EXPECT_TRUE(page->isModal());
+    });
+    key('4');
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_P(KassaStartFormTest, TheServiceThreadLivesWithTheMainMenuAndIsReplacedAroundTheSettings)
