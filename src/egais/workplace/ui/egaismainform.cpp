@@ -88,10 +88,18 @@ private:
 namespace {
 std::atomic<int> runningThreads{0};
 
-void Count(QThread *thread)
+} // namespace
+
+void TEGAISMainForm::CountThread(QThread *thread)
 {
     ++runningThreads;
     QObject::connect(thread, &QThread::finished, thread, [] { --runningThreads; });
+}
+
+namespace {
+void Count(QThread *thread)
+{
+    TEGAISMainForm::CountThread(thread);
 }
 } // namespace
 
@@ -320,6 +328,8 @@ void TEGAISMainForm::BuildMenus()
         byNumber->setHidden(!UserHasRight(&TUser::AcceptEGAISTTN));
 
     add(RestsMenuListBox, QStringLiteral("Инвентаризация\nПересчет остатков"), QStringLiteral("InventListBoxItem"));
+    add(RestsMenuListBox, QStringLiteral("Запросить марки на остатках\nПолучить марки из ЕГАИС по остаткам"), QStringLiteral("GetMarksListBoxItem"));
+    add(RestsMenuListBox, QStringLiteral("Проверка статуса марок в УТМ\nИсправление статуса марок"), QStringLiteral("QueryFilterListBoxItem"));
     add(RestsMenuListBox, QStringLiteral("Создать документ ЕГАИС\nКорректировка остатков ЕГАИС"), QStringLiteral("AddEGAISRestsListBoxItem"));
     add(RestsMenuListBox, QStringLiteral("Переместить в магазин\nВсе остатки склада в магазин"), QStringLiteral("TransferToShopListBoxItem"));
     add(RestsMenuListBox, QStringLiteral("Исправление минусовых остатков\nОтправка чеков возврата"), QStringLiteral("SendEGAISReturnCheckListBoxItem"));
@@ -357,6 +367,8 @@ void TEGAISMainForm::BuildMenus()
             return;
         }
         if (name == "InventListBoxItem") TEGAISInventForm::Show(EGAIS(), this);
+        else if (name == "GetMarksListBoxItem") GetMarksListBoxItemClick();
+        else if (name == "QueryFilterListBoxItem") QueryFilterListBoxItemClick();
         else if (name == "AddEGAISRestsListBoxItem") TEGAISRestsAddForm::CreateDocument(EGAIS(), nullptr, true, this);
         else if (name == "TransferToShopListBoxItem") TransferToShopButtonClick();
         else if (name == "SendEGAISReturnCheckListBoxItem") SendEGAISReturnCheckListBoxItemClick();

@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class QThread;
 class TEGAIS;
 class TEGAISDOCList;
 class TEGAISTTNFrame;
@@ -73,6 +74,9 @@ public:
     // Threads of any window (cycles, monitors, certificate checks) that
     // have not ended yet.
     static int RunningThreads();
+    static void CountThread(QThread *thread);
+    // A drawer request of this window runs on its worker.
+    bool RequestRunning() const { return !m_requestThread.isNull(); }
 
     // ---- commands
     void NATTNButtonClick();
@@ -80,6 +84,8 @@ public:
     void TransferToShopButtonClick();
     void SendEGAISReturnCheckListBoxItemClick();
     void ListBoxItem2Click();   // rests transfer request
+    void GetMarksListBoxItemClick();
+    void QueryFilterListBoxItemClick();
     void SaveTTNToFolder(const QString &Folder);
     void SaveTTNButtonClick();
     void AddTTNFromFile(const QString &FileName);
@@ -198,6 +204,10 @@ private:
     void AddRestsRow();
     bool RequestAllowed();
     void ReportSend(bool Ok, const QString &Success, const QString &Failure);
+    // The request pattern off the GUI thread: the overlay with WaitText, the
+    // send on a facade of the worker's own, then the message; one at a time.
+    void RunRequest(const QString &WaitText, std::function<bool(TEGAIS &)> Send, const QString &Success,
+                    const QString &Failure);
     void TTNPeriodButtonClick();
     QDate StoredShopRestsDay() const;
     void onUTMConnected();
@@ -217,6 +227,7 @@ private:
     std::optional<std::pair<QDateTime, QDateTime>> m_ttnPeriod;
     QPointer<TUpdateUTMThread> m_updateThread;
     QPointer<TEGAISThread> EGAISThread;
+    QPointer<QThread> m_requestThread;
     std::unique_ptr<TEGAISDOCList> DOCList;
     bool m_holdsEGAISLock = false;
 };

@@ -70,7 +70,7 @@ protected:
         if (form)
             delete form.data();
         // No thread of a window may outlive the test's settings and database.
-        EXPECT_TRUE(QTest::qWaitFor([] { return TEGAISMainForm::RunningThreads() == 0; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return TEGAISMainForm::RunningThreads() == 0 && TEGAISAddDocForm::RunningSends() == 0; }, 30000));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete facade;
         facade = nullptr;
@@ -303,6 +303,7 @@ TEST_P(WorkplaceTest, ByNumberSendsEachNumberAndWritesOneLineEach)
     by.AcceptRepealWBRadioButton->setChecked(true);
     by.TTNNumberMemo->setPlainText("123, 456\nttn-789");
     by.SendButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 20000));
     const QStringList lines = by.ResultMemo->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("ТТН № TTN-123 Успешно отправлен")) << lines[0].toStdString();
@@ -311,6 +312,132 @@ TEST_P(WorkplaceTest, ByNumberSendsEachNumberAndWritesOneLineEach)
     EXPECT_EQ(stand.issued().size(), 3);
     const QString posted = QString::fromUtf8(stand.issued()[1].xml);
     EXPECT_TRUE(posted.contains("TTN-456"));
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_P(WorkplaceTest, ByNumberSendsOnAWorkerAndASecondClickPostsNothing)
+{
+    stand.setLateMs(1500);
+    stand.failNext("POST", kit::UTMStandIn::Fault::Late);   // slow, but inside the post's time
+    SI ui;
+    TEGAISAddDocForm by(*facade);
+    by.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&by));
+    by.TTNNumberMemo->setPlainText("123");
+    QTest::mouseClick(by.SendButton, Qt::LeftButton);
+    ASSERT_TRUE(by.Sending());
+    EXPECT_FALSE(by.SendButton->isEnabled());
+    by.SendButtonClick();
+    // The form paints while the UTM thinks.
+    PaintCounter counter;
+    by.ResultMemo->viewport()->installEventFilter(&counter);
+    by.ResultMemo->viewport()->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 1000));
+    EXPECT_TRUE(by.Sending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 20000));
+    EXPECT_TRUE(by.ResultMemo->toPlainText().startsWith("ТТН № TTN-123 Успешно отправлен"));
+    EXPECT_EQ(stand.issued().size(), 1);
+    EXPECT_TRUE(by.SendButton->isEnabled());
+    EXPECT_TRUE(ui.WaitCalls().size() >= 2);
+}
+
+TEST_P(WorkplaceTest, ByNumberTellsALostAnswerFromARefusal)
+{
+    const struct {
+        kit::UTMStandIn::Fault fault;
+        const char *line;
+        int issued;
+    } cases[] = {
+        {kit::UTMStandIn::Fault::CutOff, "ТТН № TTN-1 Неизвестно, принят ли документ: ответ УТМ не получен", 1},
+        {kit::UTMStandIn::Fault::Malformed, "ТТН № TTN-1 Неизвестно, принят ли документ: ответ УТМ не получен", 1},
+        {kit::UTMStandIn::Fault::Refuse500, "ТТН № TTN-1 Ошибка отправки документа в ЕГАИС! Документ отклонён УТМ", 0},
+    };
+    SI ui;
+    for (const auto &c : cases) {
+        stand.http().clearRequests();
+        const int before = stand.issued().size();
+        stand.failNext("POST", c.fault);
+        TEGAISAddDocForm by(*facade);
+        by.AcceptRepealWBRadioButton->setChecked(true);
+        by.TTNNumberMemo->setPlainText("1\n2");
+        by.SendButtonClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 20000));
+        const QStringList lines = by.ResultMemo->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8(c.line))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith("ТТН № TTN-2 Успешно отправлен")) << lines[1].toStdString();
+        EXPECT_EQ(stand.issued().size() - before, c.issued + 1);
+    }
+}
+
+// A seeded fault trial: whatever the UTM does, one number gives at most one
+// document, a "sent" line exactly one, a refusal none.
+TEST_P(WorkplaceTest, ByNumberSeededFaultTrialOneRequestOneDocument)
+{
+    stand.setLateMs(50);
+    stand.setRandomFaults(0.35, 20260427);
+    SI ui;
+    TEGAISAddDocForm by(*facade);
+    by.AcceptRepealWBRadioButton->setChecked(true);
+    QStringList numbers;
+    for (int i = 1; i <= 24; ++i)
+        numbers << QString::number(1000 + i);
+    by.TTNNumberMemo->setPlainText(numbers.join(", "));
+    by.SendButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 60000));
+    const QStringList lines = by.ResultMemo->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), numbers.size());
+    int sent = 0, refused = 0, unknown = 0;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString number = "TTN-" + numbers[i];
+        int docs = 0;
+        for (const auto &issued : stand.issued())
+            docs += QString::fromUtf8(issued.xml).contains(">" + number + "<");
+        const QString &line = lines[i];
+        ASSERT_TRUE(line.startsWith("ТТН № " + number + " ")) << line.toStdString();
+        if (line.contains("Успешно отправлен")) {
+            ++sent;
+            EXPECT_EQ(docs, 1) << line.toStdString();
+        } else if (line.contains("Неизвестно")) {
+            ++unknown;
+            EXPECT_LE(docs, 1) << line.toStdString();
+        } else {
+            ++refused;
+            EXPECT_EQ(docs, 0) << line.toStdString();
+        }
+    }
+    // The seed gives every kind of outcome.
+    EXPECT_GT(sent, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(unknown, 0);
+}
+
+TEST_P(WorkplaceTest, TheDrawersMarkQueriesRunOnAWorkerOneAtATime)
+{
+    SI ui({SI::message("Ошибка отправки документа в ЕГАИС!\r\nНет товаров на остатках склада. Запрос марок отменен")});
+    TEGAISMainForm &f = open();
+    f.GetMarksListBoxItemClick();
+    ASSERT_TRUE(f.RequestRunning());
+    f.QueryFilterListBoxItemClick();   // nothing while the first runs
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.RequestRunning(); }, 20000));
+    ASSERT_EQ(ui.AskedSoFar().size(), 1);
+    EXPECT_TRUE(ui.WaitCalls().join('|').contains("Заполнение запросов марок"));
+    EXPECT_TRUE(stand.issued().isEmpty());
+    // Demo: refused before any worker starts.
+    facade->UTM().Demo = true;
+    ui.Expect(SI::message("Не доступно в демо или офлайн режиме"));
+    f.QueryFilterListBoxItemClick();
+    EXPECT_FALSE(f.RequestRunning());
 }
 
 TEST_P(WorkplaceTest, ByNumberRefusesDemoAndRejectionWithoutTheRight)
