@@ -1,19 +1,27 @@
 // The EGAIS workplace: the main window's tabs, menu and drawers, the UTM
-// frame page, the options and the document-by-number form.
+// frame's pages, the options, the document-by-number form and the mark-check
+// instructions.
 #include "screenregistry.h"
 
 #include "core/critical.h"
+#include "core/db/connectiondefs.h"
 #include "core/settings/options.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
 #include "egais/egaisdocs.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaisadddocform.h"
+#include "egais/workplace/ui/egaischeckmarkinfoform.h"
 #include "egais/workplace/ui/egaismainform.h"
 #include "egais/workplace/ui/egaisoptionsform.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -21,6 +29,7 @@ namespace {
 
 struct EGAISScreens {
     TEGAIS egais;
+    db::ConnectionDef def;
 
     EGAISScreens()
     {
@@ -33,8 +42,20 @@ struct EGAISScreens {
         egais.UTM().host = QStringLiteral("127.0.0.1");
         egais.UTM().port = 1;
         egais.UTM().fFSRARID = QStringLiteral("030000123456");
+        // The EGAIS database of the throwaway data folder; other groups may
+        // forget the definitions between screens, so each screen names it again.
+        if (db::ConnectionDefs::instance().contains(QStringLiteral("MIRVALT-EGAIS")))
+            def = db::ConnectionDefs::instance().get(QStringLiteral("MIRVALT-EGAIS"));
+        else
+            def = db::ConnectionDef::sqlite(QDir(Options->BaseDir).filePath(QStringLiteral("EgaisDB.db")));
+        ensureDB();
         TDBEGAISDataModule schema;
         schema.ConnectDB(true);
+        try {
+            schema.SaveUTM({QStringLiteral("030000123456"), QStringLiteral("127.0.0.1"), 8080, false});
+            schema.SaveUTM({QStringLiteral("030000654321"), QStringLiteral("192.168.1.20"), 8080, false});
+        } catch (const std::exception &) {
+        }
         const QDateTime day(QDate(2024, 3, 5), QTime(14, 7, 9));
         for (int i = 0; i < 12; ++i) {
             TEGAISTTN ttn;
@@ -55,8 +76,15 @@ struct EGAISScreens {
         }
     }
 
+    void ensureDB() const
+    {
+        if (!db::ConnectionDefs::instance().contains(QStringLiteral("MIRVALT-EGAIS")))
+            db::ConnectionDefs::instance().add(QStringLiteral("MIRVALT-EGAIS"), def);
+    }
+
     TEGAISMainForm *main(QSize size, QWidget *tab = nullptr)
     {
+        ensureDB();
         auto *f = new TEGAISMainForm(&egais);
         f->MonitorTickMs = 200;
         f->Start(false);
@@ -110,13 +138,40 @@ MIRVALT_SCREENS(egais)
         f->ConnectNewUTM(false);
         return f;
     });
+    add("egais_utm_frame_failure", [state](QSize s) {
+        auto *f = state->main(s);
+        f->ConnectNewUTM(false);
+        TUTMConnectFrame *frame = f->UTMConnectFrame;
+        frame->LogsMemo->setPlainText(QStringLiteral("Подключение к УТМ по адресу: http://192.168.1.20:8080\n"
+                                                     "Нет связи с УТМ по адресу http://192.168.1.20:8080\n"
+                                                     "Проверьте работу УТМ и соединение по сети"));
+        frame->OflineButton->show();
+        frame->ConnectTabControl->setCurrentWidget(frame->ConnectTabItem);
+        return f;
+    });
+    add("egais_utm_frame_local", [state](QSize s) {
+        auto *f = state->main(s);
+        f->ConnectNewUTM(false);
+        TUTMConnectFrame *frame = f->UTMConnectFrame;
+        frame->TimerCounterLabel->setText(QStringLiteral("30 сек."));
+        frame->ConnectTabControl->setCurrentWidget(frame->LocalConnectTabItem);
+        return f;
+    });
+    add("egais_mark_check", [](QSize s) {
+        auto *f = new TEGAISCheckMarkInfoForm;
+        f->show();
+        f->resize(s);
+        return f;
+    });
     add("egais_options", [state](QSize s) {
+        state->ensureDB();
         auto *f = new TEGAISOptionsForm(state->egais);
         f->show();
         f->resize(s);
         return f;
     });
     add("egais_options_egais", [state](QSize s) {
+        state->ensureDB();
         auto *f = new TEGAISOptionsForm(state->egais);
         f->ShowEGAISPage();
         f->show();
@@ -124,12 +179,14 @@ MIRVALT_SCREENS(egais)
         return f;
     });
     add("egais_by_number", [state](QSize s) {
+        state->ensureDB();
         auto *f = new TEGAISAddDocForm(state->egais);
         f->show();
         f->resize(s);
         return f;
     });
     add("egais_by_number_result", [state](QSize s) {
+        state->ensureDB();
         auto *f = new TEGAISAddDocForm(state->egais);
         f->MainTabControl->setCurrentWidget(f->ResultTabItem);
         f->ResultMemo->setPlainText(QStringLiteral("ТТН № TTN-123 Успешно отправлен \nТТН № TTN-456 Ошибка отправки документа в ЕГАИС! Нет связи с УТМ"));
