@@ -5,6 +5,7 @@
 #include "core/settings/options.h"
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
+#include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
 #include "egais/utm.h"
 #include "egais/workplace/ttnnumbers.h"
@@ -203,7 +204,20 @@ void TEGAISAddDocForm::SendButtonClick()
         endpoint.ApplyTo(egais.UTM());
         for (int i = 0; i < numbers.size() && !stop->load(); ++i) {
             const QString &number = numbers[i];
-            const TSendOutcome outcome = RunSend(egais, [&] { return Send(egais, action, number); });
+            // A resend EGAIS would refuse as too frequent goes into the send
+            // queue instead: it is sent, later, and the notice says so.
+            const auto queued = [&] { return action == Resend ? egais.DBDataModule().GetQueueCount(endpoint.FSRARID) : 0; };
+            int queuedBefore = 0;
+            try {
+                queuedBefore = queued();
+            } catch (const std::exception &) {
+            }
+            TSendOutcome outcome = RunSend(egais, [&] { return Send(egais, action, number); });
+            try {
+                if (outcome == TSendOutcome::Refused && action == Resend && queued() > queuedBefore)
+                    outcome = TSendOutcome::Sent;
+            } catch (const std::exception &) {
+            }
             QString line = QStringLiteral("ТТН № ") + number;
             switch (outcome) {
             case TSendOutcome::Sent: line += QStringLiteral(" Успешно отправлен "); break;

@@ -440,6 +440,23 @@ TEST_P(WorkplaceTest, TheDrawersMarkQueriesRunOnAWorkerOneAtATime)
     EXPECT_FALSE(f.RequestRunning());
 }
 
+TEST_P(WorkplaceTest, ASecondResendWithinTenMinutesWaitsInTheQueueAndReadsAsSent)
+{
+    SI ui;
+    TEGAISAddDocForm by(*facade);
+    ASSERT_TRUE(by.ResendRadioButton->isChecked());
+    by.TTNNumberMemo->setPlainText("11, 12");
+    by.SendButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 20000));
+    const QStringList lines = by.ResultMemo->toPlainText().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("ТТН № TTN-11 Успешно отправлен")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("ТТН № TTN-12 Успешно отправлен")) << lines[1].toStdString();
+    EXPECT_TRUE(by.ResultMemo->toPlainText().contains("Ограничение 1 раз в 10 мин"));
+    EXPECT_EQ(stand.issued().size(), 1);
+    EXPECT_EQ(egais->GetQueueCount(Id), 1);
+}
+
 TEST_P(WorkplaceTest, ByNumberRefusesDemoAndRejectionWithoutTheRight)
 {
     facade->UTM().Demo = true;
