@@ -213,6 +213,22 @@ TEST_P(WorkplaceTest, AMarkTypedOnTheRestsTabFiltersByItsAlcoholCode)
     EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
 }
 
+TEST_P(WorkplaceTest, AGoodsBarcodeOnTheRestsTabFiltersByTheAlcoholCodeTheProgramFinds)
+{
+    SI ui;
+    TEGAISMainForm &f = open();
+    QStringList asked;
+    f.AlcCodeByBarcode = [&](const QString &barcode) {
+        asked << barcode;
+        return QStringLiteral("0123456789012345678");
+    };
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    QTest::keyClicks(&f, "4006381333931");
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(asked, QStringList{"4006381333931"});
+    EXPECT_EQ(f.RestsFilterEdit->text(), "0123456789012345678");
+}
+
 TEST_P(WorkplaceTest, RequestsInDemoOrOfflinePostNothing)
 {
     for (int mode = 0; mode < 2; ++mode) {
