@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,11 +120,9 @@ TEST_P(UTMFrameTest, ANewUTMConnectsOnAWorkerOnceAndIsStored)
     stand.failNext("GET", kit::UTMStandIn::Fault::Late);   // only the diagnosis is slow; its answer still comes
     TUTMConnectFrame &f = open();
     f.AutoConnectCheckBox->setChecked(true);
-    QElapsedTimer clicked;
-    clicked.start();
     QTest::mouseClick(f.ConnectButton, Qt::LeftButton);
-    // The click returns at once: the slow answer is waited for off the GUI thread.
-    EXPECT_LT(clicked.elapsed(), 500);
+    // The click has returned with the attempt still running: the slow answer
+    // is waited for off the GUI thread.
     ASSERT_TRUE(f.InConnect());
     EXPECT_FALSE(f.ConnectButton->isEnabled());
     EXPECT_TRUE(f.AniIndicator1->isVisible());
@@ -257,10 +254,13 @@ TEST_P(UTMFrameTest, BothWaysOfDeletingRemoveTheStoredRowButNeverTheDemo)
 TEST_P(UTMFrameTest, AnEmptyPortStartsNothing)
 {
     TUTMConnectFrame &f = open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.PortEdit->clear();
+    f.PortEdit->setFocus();
     f.ConnectButtonClick();
     EXPECT_FALSE(f.InConnect());
-    EXPECT_TRUE(f.HostEdit->hasFocus() || !f.isActiveWindow());
+    EXPECT_TRUE(f.HostEdit->hasFocus());
     QTest::qWait(50);
     EXPECT_EQ(diagnosisAsked(), 0);
     EXPECT_TRUE(f.LogsMemo->toPlainText().isEmpty());
