@@ -114,15 +114,6 @@ std::function<bool()> &TEGAISMainForm::MonitorInternetProbe()
     return probe;
 }
 
-int TEGAISMainForm::DrawableRole(const QString &Name)
-{
-    static const QStringList names{"Text", "Text2", "Text3", "Text4", "Detail1Text", "Detail2Text", "Detail3Text",
-                                   "CodText", "ParamText", "Rest1NameText", "Rest1Text", "Rest2NameText", "Rest2Text",
-                                   "TextColor", "Rest2Color", "ProductTypeImage", "ProductCod"};
-    const int i = names.indexOf(Name);
-    return i < 0 ? -1 : Qt::UserRole + 1 + i;
-}
-
 TEGAISMainForm::TEGAISMainForm(TEGAIS *aEGAIS, QWidget *parent) : QWidget(parent), m_egais(aEGAIS)
 {
     // FormCreate
@@ -160,6 +151,7 @@ TEGAISMainForm::TEGAISMainForm(TEGAIS *aEGAIS, QWidget *parent) : QWidget(parent
 
 TEGAISMainForm::~TEGAISMainForm()
 {
+    DetachLists();
     FormClose();
     if (EGAISMainForm == this)
         EGAISMainForm = nullptr;

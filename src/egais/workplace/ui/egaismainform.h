@@ -27,6 +27,8 @@ class TEGAIS;
 class TEGAISDOCList;
 class TEGAISTTNFrame;
 class TEGAISThread;
+class TListView;
+class TListViewItem;
 class TUTMConnectFrame;
 class TUpdateUTMThread;
 
@@ -92,8 +94,8 @@ public:
     void AddTTNFromFileListBoxItemClick();
     void AddTTNListBoxItemClick();
     void OptionsListBoxItemClick();
-    void RestsItemClick(QListWidgetItem *Item);
-    void OtherDocsItemClick(QListWidgetItem *Item);
+    void RestsItemClick(TListViewItem *Item);
+    void OtherDocsItemClick(TListViewItem *Item);
     // The alcohol code of a goods barcode (the register database); set by the program.
     std::function<QString(const QString &Barcode)> AlcCodeByBarcode;
     // The register menu for "Касса"; set by the program.
@@ -152,10 +154,10 @@ public:
     QPushButton *AddTTNButton = nullptr;
     QPushButton *TTNPeriodButton = nullptr;
     QPushButton *UpdateTTNButton = nullptr;
-    QListWidget *TTNListView = nullptr;
+    TListView *TTNListView = nullptr;
     QComboBox *OtherDocsComboBox = nullptr;
     QPushButton *AddDocButton = nullptr;
-    QListWidget *OtherDocsListView = nullptr;
+    TListView *OtherDocsListView = nullptr;
     QRadioButton *AllRestsRadioButton = nullptr;
     QRadioButton *Regists1RestsRadioButton = nullptr;
     QRadioButton *Regists2RestsRadioButton = nullptr;
@@ -167,17 +169,13 @@ public:
     QPushButton *AddRestsButton = nullptr;
     QPushButton *UpdateRestsButton = nullptr;
     QPushButton *PartyButton = nullptr;
-    QListWidget *RestsListView = nullptr;
+    TListView *RestsListView = nullptr;
     QComboBox *AllDocsFilterComboBox = nullptr;
     QPushButton *UpdateAllButton = nullptr;
-    QListWidget *AllDocsListView = nullptr;
+    TListView *AllDocsListView = nullptr;
 
     TEGAISTTNFrame *TTNInfoFrame = nullptr;
     QPointer<TUTMConnectFrame> UTMConnectFrame;
-
-    // Item roles: the drawables of a row, by name (Text, Text2, ...).
-    static constexpr int TagRole = Qt::UserRole;
-    static int DrawableRole(const QString &Name);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -198,7 +196,11 @@ private:
     void StartCertificateCheck();
     void DocTypesTabControlChange();
     void ClearLists();
+    // The lists' callbacks must not reach a half-destroyed window.
+    void DetachLists();
     void FillMore();
+    void FillRests();
+    void StretchRow(TListView *List, TListViewItem *Item);
     void AddTTNRow();
     void AddOtherDocRow();
     void AddRestsRow();
@@ -221,6 +223,7 @@ private:
     bool m_waitShown = false;
     QString inputText;
     std::optional<db::Query> DocsQuery, OtherDocsQuery, RestsQuery;
+    bool m_filling = false;        // FillMore is making rows
     bool m_restsPending = false;   // a fetched rests row not yet made an item
     int m_restsRegistr = 0;
     bool m_restsNegative = false;

@@ -12,16 +12,20 @@
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
 #include "kit/scriptedinteraction.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -103,14 +107,16 @@ protected:
                 out << r.path;
         return out;
     }
-    static QString role(QListWidgetItem *item, const char *name)
+    static QString role(TListViewItem *item, const char *name)
     {
-        return item->data(TEGAISMainForm::DrawableRole(QString::fromLatin1(name))).toString();
+        return item->Data(QString::fromLatin1(name)).toString();
     }
-    static quint32 color(QListWidgetItem *item)
+    // The colour the row states; the list paints a shade of it that reads on its ground.
+    static quint32 color(TListViewItem *item)
     {
-        return item->data(TEGAISMainForm::DrawableRole(QStringLiteral("TextColor"))).toUInt();
+        return item->Data(QStringLiteral("TextColor")).toUInt();
     }
+    static TListViewItem *row(TListView *list, int i) { return list->Items().Item(i); }
     void storeWaybill(const QString &regId, int status, int egaisStatus, const QDateTime &date)
     {
         auto ttn = makeTTN(regId, "N-" + regId, date);
@@ -153,18 +159,22 @@ TEST_P(WorkplaceTest, WaybillRowsTellTheirStatusInWordsAndColour)
     SI ui;
     TEGAISMainForm &f = open();
     f.TTNFilterComboBox->setCurrentIndex(3);   // "Все"
-    ASSERT_EQ(f.TTNListView->count(), 3);
-    QListWidgetItem *confirmed = f.TTNListView->item(0);
+    ASSERT_EQ(f.TTNListView->ItemCount(), 3);
+    TListViewItem *confirmed = row(f.TTNListView, 0);
     EXPECT_EQ(role(confirmed, "Text4"), "Отправлен акт подтверждения. Получен и подтвержден в ЕГАИС");
     EXPECT_EQ(color(confirmed), 0u);
     EXPECT_EQ(role(confirmed, "Text"), "N-W1 от 05-03-2024");
-    EXPECT_EQ(role(f.TTNListView->item(1), "Text4"), "Отправлен акт подтверждения. Ждет ответа от ЕГАИС");
-    EXPECT_EQ(color(f.TTNListView->item(1)), 0xFF0000FFu);
-    EXPECT_EQ(color(f.TTNListView->item(2)), 0xFFFF0000u);
+    EXPECT_FALSE(confirmed->Find<TListItemText>("Text")->TextColor.isValid());   // the list's own colour
+    EXPECT_EQ(role(row(f.TTNListView, 1), "Text4"), "Отправлен акт подтверждения. Ждет ответа от ЕГАИС");
+    EXPECT_EQ(color(row(f.TTNListView, 1)), 0xFF0000FFu);
+    EXPECT_EQ(color(row(f.TTNListView, 2)), 0xFFFF0000u);
+    const QColor red = row(f.TTNListView, 2)->Find<TListItemText>("Text")->TextColor;
+    EXPECT_GT(red.red(), 150);
+    EXPECT_LT(red.green(), red.red() / 2);
     // "Новые" shows only the one that needs an answer; a click opens it in the frame.
     f.TTNFilterComboBox->setCurrentIndex(0);
-    ASSERT_EQ(f.TTNListView->count(), 1);
-    f.TTNListView->itemClicked(f.TTNListView->item(0));
+    ASSERT_EQ(f.TTNListView->ItemCount(), 1);
+    f.TTNListView->OnItemClick(f.TTNListView, row(f.TTNListView, 0));
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.TTNInfoTabItem);
     EXPECT_TRUE(WorkplaceStandInCalls().last().startsWith("TEGAISTTNFrame.ShowTTNInfo"));
     // A scan on the waybill page reaches the frame unchanged.
@@ -182,12 +192,13 @@ TEST_P(WorkplaceTest, ThousandsOfWaybillsBecomeItemsOnlyAsTheyComeIntoView)
     SI ui;
     TEGAISMainForm &f = open();
     QTest::qWaitForWindowExposed(&f);
-    const int first = f.TTNListView->count();
-    EXPECT_GT(first, 0);
+    // The first screen, and no more.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.TTNListView->ItemCount() >= 3; }, 5000));
+    const int first = f.TTNListView->ItemCount();
     EXPECT_LT(first, 100);
-    f.TTNListView->scrollToBottom();
-    QTest::qWait(20);
-    EXPECT_GT(f.TTNListView->count(), first);
+    f.TTNListView->SetScrollViewPos(f.TTNListView->MaxScrollPos());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.TTNListView->ItemCount() > first; }, 5000));
+    EXPECT_LT(f.TTNListView->ItemCount(), 300);
 }
 
 TEST_P(WorkplaceTest, AMarkTypedOnTheRestsTabFiltersByItsAlcoholCode)
@@ -195,8 +206,9 @@ TEST_P(WorkplaceTest, AMarkTypedOnTheRestsTabFiltersByItsAlcoholCode)
     SI ui;
     TEGAISMainForm &f = open();
     f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
-    ASSERT_GE(f.RestsListView->count(), 1);
-    EXPECT_EQ(role(f.RestsListView->item(0), "Text"), "Остатки: (считайте акцизную марку для фильтра по коду товара)");
+    ASSERT_GE(f.RestsListView->ItemCount(), 1);
+    EXPECT_EQ(role(row(f.RestsListView, 0), "Text"), "Остатки: (считайте акцизную марку для фильтра по коду товара)");
+    EXPECT_EQ(row(f.RestsListView, 0)->Purpose(), TListItemPurpose::Header);
     const QString mark = "12" + QString(21, 'A') + "1123" + "0123456789" + QString(31, 'B');
     const QString alcCode = facade->GetAPCodFromAM(mark);
     ASSERT_EQ(alcCode.size(), 19);
@@ -211,6 +223,79 @@ TEST_P(WorkplaceTest, AMarkTypedOnTheRestsTabFiltersByItsAlcoholCode)
     f.RestsFilterEdit->clear();
     QTest::keyClick(&f, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
+}
+
+TEST_P(WorkplaceTest, RestsShowOneRowPerProductWithTheNegativesRedAndAlone)
+{
+    const QDateTime today = QDate::currentDate().startOfDay();
+    const QDateTime yesterday = today.addDays(-1);
+    Options->SetRestsDate(Id, 2, today);
+    for (int i = 1; i <= 3; ++i)
+        edb().exec("insert into EGAISProducts(Cod, AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                   "values(:C, :A, :N, '', '0.75', '12', '200')",
+                   {{"C", i}, {"A", QStringLiteral("%1").arg(i, 19, 10, QChar('0'))}, {"N", QStringLiteral("Вино %1").arg(i)}});
+    // (product, register, quantity): 1 is short in the shop, 2 only in the shop, 3 only in the warehouse.
+    const struct {
+        int product, registr;
+        double quantity;
+    } rests[] = {{1, 1, 3}, {1, 2, -2}, {2, 2, 5}, {3, 1, 4}, {3, 2, 0}};
+    for (const QDateTime &day : {today, yesterday})
+        for (const auto &r : rests)
+            edb().exec("insert into Rests(FSRARID, ProductCod, RestsDate, Registr, Quantity) values(:F, :P, :D, :R, :Q)",
+                       {{"F", Id}, {"P", r.product}, {"D", day}, {"R", r.registr}, {"Q", r.quantity}});
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.resize(1024, 768);
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    auto shown = [&] {
+        QStringList out;
+        for (int i = 1; i < f.RestsListView->ItemCount(); ++i)
+            out << role(row(f.RestsListView, i), "Text");
+        return out;
+    };
+    ASSERT_EQ(shown(), QStringList({"Вино 1 0.75", "Вино 2 0.75", "Вино 3 0.75"}));
+    TListViewItem *only = row(f.RestsListView, 2);
+    EXPECT_EQ(role(only, "Rest1Text"), "0");
+    EXPECT_EQ(role(only, "Rest2Text"), "5");
+    EXPECT_EQ(role(only, "CodText").left(24), "Код: 0000000000000000002");
+    TListViewItem *short1 = row(f.RestsListView, 1);
+    EXPECT_EQ(role(short1, "Rest2Text"), "-2");
+    EXPECT_EQ(short1->Data("Rest2Color").toUInt(), 0xFFFF0000u);
+    EXPECT_TRUE(short1->Find<TListItemText>("Rest2Text")->TextColor.isValid());
+    EXPECT_FALSE(only->Find<TListItemText>("Rest2Text")->TextColor.isValid());
+
+    const struct {
+        QRadioButton *button;
+        QStringList rows;
+    } filters[] = {{f.Regists1RestsRadioButton, {"Вино 1 0.75", "Вино 3 0.75"}},
+                   {f.Regists2RestsRadioButton, {"Вино 1 0.75", "Вино 2 0.75"}},
+                   {f.MinusRadioButton, {"Вино 1 0.75"}},
+                   {f.AllRestsRadioButton, {"Вино 1 0.75", "Вино 2 0.75", "Вино 3 0.75"}}};
+    for (const auto &c : filters) {
+        c.button->setChecked(true);
+        EXPECT_EQ(shown(), c.rows) << c.button->text().toStdString();
+        EXPECT_EQ(role(row(f.RestsListView, 0), "Text"), "Остатки: (считайте акцизную марку для фильтра по коду товара)");
+    }
+    // Typed text keeps the rows that hold it, the code line included; the header stays.
+    f.RestsFilterEdit->setText("0000000000000000003");
+    EXPECT_EQ(shown(), QStringList{"Вино 3 0.75"});
+    f.RestsFilterEdit->setText("вИНО 2");
+    EXPECT_EQ(shown(), QStringList{"Вино 2 0.75"});
+    f.RestsFilterEdit->clear();
+    EXPECT_EQ(shown().size(), 3);
+
+    // A tap works on the stored shop rests day only.
+    f.RestsDateEdit->setDate(yesterday.date());
+    ASSERT_EQ(shown().size(), 3);
+    ui.Expect(SI::message("Смените дату остатков на " + today.toString("dd-MM-yyyy") + " для операций с остатками"));
+    f.RestsListView->OnItemClick(f.RestsListView, row(f.RestsListView, 1));
+    EXPECT_EQ(ui.AskedSoFar().size(), 1);
+    f.RestsDateEdit->setDate(today.date());
+    WorkplaceStandInCalls().clear();
+    f.RestsListView->OnItemClick(f.RestsListView, row(f.RestsListView, 0));   // the header opens nothing
+    EXPECT_TRUE(WorkplaceStandInCalls().isEmpty());
+    f.RestsListView->OnItemClick(f.RestsListView, row(f.RestsListView, 2));
+    EXPECT_EQ(WorkplaceStandInCalls(), QStringList{"TEGAISRestsForm.ShowRests 2"});
 }
 
 TEST_P(WorkplaceTest, AGoodsBarcodeOnTheRestsTabFiltersByTheAlcoholCodeTheProgramFinds)
