@@ -139,6 +139,7 @@ void WaybillsList(benchmark::State &state)
         f.form->FillDocList();
         benchmark::DoNotOptimize(f.form->TTNListView->ItemCount());
     }
+    state.counters["items"] = f.form->TTNListView->ItemCount();
 }
 BENCHMARK(WaybillsList)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
@@ -158,6 +159,7 @@ void RestsList(benchmark::State &state)
         f.form->UpdateRestsList(0, false, f.day.date());
         benchmark::DoNotOptimize(f.form->RestsListView->ItemCount());
     }
+    state.counters["items"] = f.form->RestsListView->ItemCount();
 }
 BENCHMARK(RestsList)->Unit(benchmark::kMillisecond)->Repetitions(3);
 

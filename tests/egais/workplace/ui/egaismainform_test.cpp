@@ -225,6 +225,58 @@ TEST_P(WorkplaceTest, AMarkTypedOnTheRestsTabFiltersByItsAlcoholCode)
     EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
 }
 
+TEST_P(WorkplaceTest, OutgoingDocumentsShowTheirAnswersInTheirColours)
+{
+    TEGAISDOC act;
+    act.DocType = 1;
+    act.Adres = "opt/in/WayBillAct_v4";
+    act.replyId = "rep-1";
+    act.RegID = "REG-1";
+    act.Comment = "Приняли всё";
+    act.DocDate = QDateTime(QDate(2024, 3, 5), QTime(14, 7));
+    egais->SaveDoc(Id, act, false);
+    int n = 0;
+    for (bool accepted : {true, false}) {
+        TEGAISTicket t;
+        t.DocType = 6;
+        t.Adres = QStringLiteral("opt/out/Ticket/%1").arg(++n);
+        t.replyId = "rep-1";
+        t.RegID = "REG-1";
+        t.DocDate = act.DocDate.addSecs(60 * n);
+        t.XML = ticketXML("REG-1", "WAYBILL", accepted);
+        egais->SaveDoc(Id, t, false);
+    }
+    TEGAISDOC consignee;   // no act text: it does not read as accepting
+    consignee.DocType = 15;
+    consignee.Adres = "opt/out/WayBillAct_v4/5";
+    consignee.replyId = "other";
+    consignee.RegID = "REG-1";
+    consignee.DocDate = act.DocDate.addSecs(600);
+    egais->SaveDoc(Id, consignee, false);
+    storeWaybill("W9", 0, 0, act.DocDate);   // incoming: not an outgoing document
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.resize(1024, 768);
+    f.DocTypesTabControl->setCurrentWidget(f.OtherDocTabItem);
+    ASSERT_EQ(f.OtherDocsListView->ItemCount(), 4);
+    TListViewItem *doc = row(f.OtherDocsListView, 0);
+    EXPECT_EQ(role(doc, "Text"), QString::fromUtf8(TEGAISDocTypeNames[1]) + ". Приняли всё");
+    EXPECT_TRUE(role(doc, "Detail1Text").startsWith(" от 05.03.24 14:07   opt/in/WayBillAct_v4")) << role(doc, "Detail1Text").toStdString();
+    EXPECT_EQ(role(doc, "Detail2Text"), "  REG-1 / rep-1");
+    EXPECT_TRUE(doc->Find<TListItemText>("Text")->Font.bold());
+    QMap<QString, quint32> answers;
+    for (int i = 1; i < 4; ++i) {
+        TListViewItem *a = row(f.OtherDocsListView, i);
+        ASSERT_TRUE(role(a, "Text").startsWith("    -  ")) << role(a, "Text").toStdString();
+        const QString kind = role(a, "Text").contains(". Подтверждение") ? "yes" : role(a, "Text").contains(". Отказ") ? "no" : "act";
+        answers[kind] = color(a);
+        EXPECT_TRUE(a->Find<TListItemText>("Text")->TextColor.isValid());
+    }
+    EXPECT_EQ(answers, (QMap<QString, quint32>{{"yes", 0xFF0000FFu}, {"no", 0xFFFF0000u}, {"act", 0xFFFF0000u}}));
+    f.OtherDocsListView->OnItemClick(f.OtherDocsListView, doc);
+    EXPECT_EQ(WorkplaceStandInCalls().last(), QStringLiteral("TEGAISDocInfoForm.ShowDocInfo %1").arg(act.Cod));
+}
+
 TEST_P(WorkplaceTest, RestsShowOneRowPerProductWithTheNegativesRedAndAlone)
 {
     const QDateTime today = QDate::currentDate().startOfDay();
