@@ -6,6 +6,7 @@
 #include "core/critical.h"
 #include "core/db/connectiondefs.h"
 #include "core/settings/options.h"
+#include "egais/bindings/egaisnamespace.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
 #include "egais/egaisdocs.h"
@@ -73,6 +74,62 @@ struct EGAISScreens {
                 schema.SaveDoc(egais.UTM().fsrarID(), ttn, true);
             } catch (const std::exception &) {
             }
+        }
+        try {
+            fillLists(schema, day);
+        } catch (const std::exception &) {
+        }
+    }
+
+    // Rows of every colour: waybills in each state, an outgoing act with
+    // its answers, rests of both registers with a shortage in the shop.
+    void fillLists(TDBEGAISDataModule &schema, const QDateTime &day)
+    {
+        const QString id = egais.UTM().fsrarID();
+        db::Connection &c = schema.Database;
+        c.exec(QStringLiteral("update TTN set StatusCod = 1, EGAISStatusCod = 2 where RegID = 'TTN-001000'"));
+        c.exec(QStringLiteral("update TTN set StatusCod = 1, EGAISStatusCod = 0 where RegID = 'TTN-001001'"));
+        c.exec(QStringLiteral("update TTN set StatusCod = 3, EGAISStatusCod = 1 where RegID = 'TTN-001002'"));
+        TEGAISDOC act;
+        act.DocType = 1;
+        act.Adres = QStringLiteral("opt/in/WayBillAct_v4");
+        act.replyId = QStringLiteral("R-ACT-1");
+        act.RegID = QStringLiteral("TTN-001000");
+        act.Comment = QStringLiteral("Подтверждение накладной Н-1");
+        act.DocDate = day;
+        schema.SaveDoc(id, act, false);
+        int n = 0;
+        for (bool accepted : {true, false}) {
+            TEGAISTicket t;
+            t.DocType = 6;
+            t.Adres = QStringLiteral("opt/out/Ticket/%1").arg(++n);
+            t.replyId = act.replyId;
+            t.RegID = act.RegID;
+            t.DocDate = day.addSecs(60 * n);
+            t.Comment = accepted ? QStringLiteral("Документ успешно принят") : QStringLiteral("Документ уже был принят");
+            t.XML = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ns:Documents xmlns:ns=\"%1\" xmlns:tc=\"%2\" "
+                                   "Version=\"1.0\"><ns:Owner><ns:FSRAR_ID>%3</ns:FSRAR_ID></ns:Owner><ns:Document><ns:Ticket>"
+                                   "<tc:TicketDate>2024-03-05T14:08:00</tc:TicketDate><tc:DocId>D1</tc:DocId><tc:RegID>%4</tc:RegID>"
+                                   "<tc:DocType>WAYBILL</tc:DocType><tc:OperationResult><tc:OperationName>Confirm</tc:OperationName>"
+                                   "<tc:OperationResult>%5</tc:OperationResult><tc:OperationDate>2024-03-05T14:08:00</tc:OperationDate>"
+                                   "<tc:OperationComment>%6</tc:OperationComment></tc:OperationResult></ns:Ticket></ns:Document>"
+                                   "</ns:Documents>\n")
+                        .arg(EgaisNamespace(QStringLiteral("WB_DOC_SINGLE_01")), EgaisNamespace(QStringLiteral("Ticket")), id,
+                             act.RegID, accepted ? QStringLiteral("Accepted") : QStringLiteral("Rejected"), t.Comment);
+            schema.SaveDoc(id, t, false);
+        }
+        const QDateTime today = QDate::currentDate().startOfDay();
+        for (int i = 1; i <= 8; ++i) {
+            c.exec(QStringLiteral("insert into EGAISProducts(Cod, AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                                  "values(:C, :A, :N, '', '0.75', '12', '200')"),
+                   {{QStringLiteral("C"), i},
+                    {QStringLiteral("A"), QStringLiteral("%1").arg(i, 19, 10, QChar('0'))},
+                    {QStringLiteral("N"), QStringLiteral("Вино столовое красное сухое %1").arg(i)}});
+            for (int registr : {1, 2})
+                c.exec(QStringLiteral("insert into Rests(FSRARID, ProductCod, RestsDate, Registr, Quantity) "
+                                      "values(:F, :P, :D, :R, :Q)"),
+                       {{QStringLiteral("F"), id}, {QStringLiteral("P"), i}, {QStringLiteral("D"), today},
+                        {QStringLiteral("R"), registr}, {QStringLiteral("Q"), registr == 1 ? double(i * 3) : double(i % 3) - 1}});
         }
     }
 

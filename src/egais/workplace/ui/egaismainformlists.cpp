@@ -290,10 +290,11 @@ QWidget *TEGAISMainForm::BuildRestsPage()
             t->Height = 22;
             t->Font = Px(RestsListView->font(), 15);
         };
-        rest("Rest1NameText", 100, 50, 32);
-        rest("Rest1Text", 0, 100, 32);
-        rest("Rest2NameText", 100, 50, 54);
-        rest("Rest2Text", 0, 100, 54);
+        // Clear of the scroll bar, which lies over the right edge.
+        rest("Rest1NameText", 120, 50, 32);
+        rest("Rest1Text", 20, 100, 32);
+        rest("Rest2NameText", 120, 50, 54);
+        rest("Rest2Text", 20, 100, 54);
     }
     layout->addWidget(RestsListView, 1);
 
