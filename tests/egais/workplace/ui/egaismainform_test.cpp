@@ -223,6 +223,11 @@ TEST_P(WorkplaceTest, AMarkTypedOnTheRestsTabFiltersByItsAlcoholCode)
     f.RestsFilterEdit->clear();
     QTest::keyClick(&f, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
+    // Typed into the list itself, the scan still reaches the window.
+    f.RestsFilterEdit->clear();
+    QTest::keyClicks(f.RestsListView, mark);
+    QTest::keyClick(f.RestsListView, Qt::Key_Return);
+    EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
 }
 
 TEST_P(WorkplaceTest, OutgoingDocumentsShowTheirAnswersInTheirColours)
