@@ -199,7 +199,6 @@ private:
     // The lists' callbacks must not reach a half-destroyed window.
     void DetachLists();
     void FillMore();
-    void FillRests();
     void StretchRow(TListView *List, TListViewItem *Item);
     void AddTTNRow();
     void AddOtherDocRow();
