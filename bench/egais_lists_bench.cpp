@@ -16,10 +16,10 @@
 #include "egais/egais.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaismainform.h"
+#include "ui/listview/listview.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -137,8 +137,9 @@ void WaybillsList(benchmark::State &state)
     f.form->TTNFilterComboBox->setCurrentIndex(3);
     for (auto _ : state) {
         f.form->FillDocList();
-        benchmark::DoNotOptimize(f.form->TTNListView->count());
+        benchmark::DoNotOptimize(f.form->TTNListView->ItemCount());
     }
+    state.counters["items"] = f.form->TTNListView->ItemCount();
 }
 BENCHMARK(WaybillsList)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
@@ -156,8 +157,9 @@ void RestsList(benchmark::State &state)
     f.form->DocTypesTabControl->setCurrentWidget(f.form->RestsTabItem);
     for (auto _ : state) {
         f.form->UpdateRestsList(0, false, f.day.date());
-        benchmark::DoNotOptimize(f.form->RestsListView->count());
+        benchmark::DoNotOptimize(f.form->RestsListView->ItemCount());
     }
+    state.counters["items"] = f.form->RestsListView->ItemCount();
 }
 BENCHMARK(RestsList)->Unit(benchmark::kMillisecond)->Repetitions(3);
 

@@ -183,8 +183,14 @@ int main(int argc, char *argv[])
     };
     TKassaForm::OpenEGAISDatabases = true;   // each sale screen checks marks against the archive
     // The EGAIS workplace over the menu's own facade, freed with the menu.
-    const auto startWorkplace = [](QWidget *, TEGAIS &egais, bool noFSRARID) -> QWidget * {
+    // A goods barcode scanned in the workplace finds its alcohol code in the
+    // register database (the one the start sequence opened, when it did).
+    const auto alcCodeByBarcode = [](const QString &barcode) {
+        return DBKassaDataModule ? DBKassaDataModule->GetAlcCodeByBarcode(barcode) : QString();
+    };
+    const auto startWorkplace = [alcCodeByBarcode](QWidget *, TEGAIS &egais, bool noFSRARID) -> QWidget * {
         auto *workplace = new TEGAISMainForm(&egais);
+        workplace->AlcCodeByBarcode = alcCodeByBarcode;
         workplace->Start(noFSRARID);
         return workplace;
     };
@@ -199,11 +205,9 @@ int main(int argc, char *argv[])
     StartForm = new TStartForm;
     // A UTM connected from the start form opens the register menu or, when the
     // program is the EGAIS workplace alone, the workplace over that UTM.
-    StartForm->UTMFrameCreated = [](TUTMConnectFrame &frame) {
-        frame.onConnected = [&frame] {
+    StartForm->UTMFrameCreated = [alcCodeByBarcode](TUTMConnectFrame &frame) {
+        frame.onConnected = [&frame, alcCodeByBarcode] {
             const TUTM &utm = frame.ConnectedUTM();
-            if (!utm.Demo && Options->FSRARID().isEmpty())
-                Options->SetFSRARID(utm.fsrarID());
             if (Options->StartKassa()) {
                 StartHooks().CreateKassaStartForm();
             } else {
@@ -212,6 +216,7 @@ int main(int argc, char *argv[])
                 delete LocalEGAIS;
                 LocalEGAIS = egais;
                 auto *workplace = new TEGAISMainForm(egais);
+                workplace->AlcCodeByBarcode = alcCodeByBarcode;
                 workplace->OwnsEGAIS = true;
                 workplace->IsMainForm = true;
                 UIHooks().MainWindow = workplace;

@@ -45,7 +45,8 @@ TEST_F(StartScreens, WithoutTheRegisterTheStartWindowShowsTheUTMFrameAndEscRetur
     options->SetLastVersionCod(206);
     options->SetStartKassa(false);
     options->SetAutoConnect(true);
-    options->SetUtmHost("127.0.0.1");
+    // A remote address (127.0.0.2 is still this machine) that does not answer.
+    options->SetUtmHost("127.0.0.2");
     options->SetUtmPort(QString::number(kit::freePort()));
     StartHooks() = TStartHooks();
     kit::ScriptedInteraction ui;
@@ -55,9 +56,9 @@ TEST_F(StartScreens, WithoutTheRegisterTheStartWindowShowsTheUTMFrameAndEscRetur
     TUTMConnectFrame *frame = form->UTMConnectFrame;
     EXPECT_FALSE(form->StatusProgressBar->isVisible());
     EXPECT_FALSE(form->MessageLabel->isVisible());
-    // AutoConnect connected at once: the frame shows its connection page.
-    EXPECT_EQ(frame->ConnectTabControl->currentWidget(), frame->ConnectTabItem);
-    EXPECT_TRUE(frame->ConnectLabel->text().contains("Нет связи с УТМ по адресу"));
+    // AutoConnect connected at once: the frame shows its failure page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->ConnectTabControl->currentWidget() == frame->ConnectTabItem; }, 30000));
+    EXPECT_TRUE(frame->LogsMemo->toPlainText().contains("Нет связи с УТМ по адресу"));
     uitest::press(form, Qt::Key_Escape);
     EXPECT_EQ(frame->ConnectTabControl->currentWidget(), frame->StartTabItem);
     EXPECT_TRUE(form->isVisible());

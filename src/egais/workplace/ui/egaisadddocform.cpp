@@ -5,10 +5,12 @@
 #include "core/settings/options.h"
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
+#include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
 #include "egais/utm.h"
 #include "egais/workplace/ttnnumbers.h"
 #include "egais/workplace/workplacetexts.h"
+#include "egais/workplace/ui/workplacesend.h"
 
 #include <QGroupBox>
 #include <QCoreApplication>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QPointer>
+#include <QThread>
 #include <QVBoxLayout>
 
 TEGAISAddDocForm::TEGAISAddDocForm(TEGAIS &aEGAIS, QWidget *parent) : TBaseForm(parent), m_egais(aEGAIS)
@@ -98,30 +102,63 @@ void TEGAISAddDocForm::Button1Click()
         TTNNumberMemo->setPlainText(QStringLiteral("TTN-") + QString::number(number));
 }
 
-bool TEGAISAddDocForm::SendOne(const QString &Number)
+namespace {
+
+std::atomic<int> runningSends{0};
+
+enum TAction { Accept, DeAccept, Resend, Repeal, ConfirmTicket, UnConfirmTicket, AcceptRepealWB };
+
+bool Send(TEGAIS &egais, int action, const QString &number)
 {
-    try {
-        if (AcceptRadioButton->isChecked())
-            return m_egais.SendTTNAct(true, Number, QString());
-        if (DeAcceptRadioButton->isChecked())
-            return m_egais.SendTTNAct(false, Number, QString());
-        if (ResendRadioButton->isChecked())
-            return m_egais.ResendTTN(Number);
-        if (RepealTTNRadioButton->isChecked())
-            return m_egais.SendTTNActRepealRequest(Number);
-        if (ConfirmTicketRadioButton->isChecked())
-            return m_egais.SendTTNConfirmTicket(true, Number);
-        if (UnConfirmTicketButton->isChecked())
-            return m_egais.SendTTNConfirmTicket(false, Number);
-        return m_egais.SendTTNConfirmRepealWB(true, Number);
-    } catch (const std::exception &e) {
-        m_egais.LastErrorMessage = QString::fromUtf8(e.what());
-        return false;
+    switch (action) {
+    case Accept: return egais.SendTTNAct(true, number, QString());
+    case DeAccept: return egais.SendTTNAct(false, number, QString());
+    case Resend: return egais.ResendTTN(number);
+    case Repeal: return egais.SendTTNActRepealRequest(number);
+    case ConfirmTicket: return egais.SendTTNConfirmTicket(true, number);
+    case UnConfirmTicket: return egais.SendTTNConfirmTicket(false, number);
+    default: return egais.SendTTNConfirmRepealWB(true, number);
     }
+}
+
+} // namespace
+
+int TEGAISAddDocForm::RunningSends()
+{
+    return runningSends;
+}
+
+TEGAISAddDocForm::~TEGAISAddDocForm()
+{
+    if (m_stop)
+        m_stop->store(true);
+    if (m_sending)
+        UserInteraction().EndWait();
+}
+
+int TEGAISAddDocForm::Action() const
+{
+    if (AcceptRadioButton->isChecked()) return Accept;
+    if (DeAcceptRadioButton->isChecked()) return DeAccept;
+    if (ResendRadioButton->isChecked()) return Resend;
+    if (RepealTTNRadioButton->isChecked()) return Repeal;
+    if (ConfirmTicketRadioButton->isChecked()) return ConfirmTicket;
+    if (UnConfirmTicketButton->isChecked()) return UnConfirmTicket;
+    return AcceptRepealWB;
+}
+
+void TEGAISAddDocForm::EndSend()
+{
+    m_sending = false;
+    SendButton->setEnabled(true);
+    UserInteraction().EndWait();
 }
 
 void TEGAISAddDocForm::SendButtonClick()
 {
+    // One send at a time: a second click while the numbers go posts nothing.
+    if (m_sending)
+        return;
     const TUTM &utm = m_egais.UTM();
     if (utm.Demo || utm.Ofline) {
         UserInteraction().Message(DemoOrOflineInfoText);
@@ -143,13 +180,67 @@ void TEGAISAddDocForm::SendButtonClick()
         TTNNumberMemo->setFocus();
         return;
     }
+    const QStringList numbers = SplitTTNNumbers(TTNNumberMemo->toPlainText());
     MainTabControl->setCurrentWidget(ResultTabItem);
-    for (const QString &number : SplitTTNNumbers(TTNNumberMemo->toPlainText())) {
-        m_egais.LastErrorMessage.clear();
-        const bool ok = SendOne(number);
-        ResultMemo->appendPlainText(QStringLiteral("ТТН № ") + number +
-                                    (ok ? QStringLiteral(" Успешно отправлен ") : QStringLiteral(" Ошибка отправки документа в ЕГАИС! ")) +
-                                    m_egais.LastErrorMessage);
-        QCoreApplication::processEvents();
-    }
+    if (numbers.isEmpty())
+        return;
+    m_sending = true;
+    SendButton->setEnabled(false);
+    const QString waitText = QStringLiteral("Отправка документов в ЕГАИС");
+    UserInteraction().BeginWait(waitText);
+    m_stop = std::make_shared<std::atomic<bool>>(false);
+    const TUTMEndpoint endpoint = TUTMEndpoint::Of(m_egais.UTM());
+    const int action = Action();
+    QPointer<TEGAISAddDocForm> self(this);
+    auto stop = m_stop;
+    QThread *task = QThread::create([self, stop, endpoint, action, numbers, waitText] {
+        const auto onMain = [self](auto fn) {
+            QMetaObject::invokeMethod(qApp, [self, fn] {
+                if (self)
+                    fn(*self);
+            }, Qt::QueuedConnection);
+        };
+        TEGAIS egais;
+        endpoint.ApplyTo(egais.UTM());
+        for (int i = 0; i < numbers.size() && !stop->load(); ++i) {
+            const QString &number = numbers[i];
+            // A resend EGAIS would refuse as too frequent goes into the send
+            // queue instead: it is sent, later, and the notice says so.
+            const auto queued = [&] { return action == Resend ? egais.DBDataModule().GetQueueCount(endpoint.FSRARID) : 0; };
+            int queuedBefore = 0;
+            try {
+                queuedBefore = queued();
+            } catch (const std::exception &) {
+            }
+            TSendOutcome outcome = RunSend(egais, [&] { return Send(egais, action, number); });
+            try {
+                if (outcome == TSendOutcome::Refused && action == Resend && queued() > queuedBefore)
+                    outcome = TSendOutcome::Sent;
+            } catch (const std::exception &) {
+            }
+            QString line = QStringLiteral("ТТН № ") + number;
+            switch (outcome) {
+            case TSendOutcome::Sent: line += QStringLiteral(" Успешно отправлен "); break;
+            case TSendOutcome::Refused: line += QStringLiteral(" Ошибка отправки документа в ЕГАИС! "); break;
+            case TSendOutcome::Unknown:
+                line += QStringLiteral(" Неизвестно, принят ли документ: ");
+                break;
+            }
+            line += egais.LastErrorMessage;
+            if (outcome == TSendOutcome::Unknown)
+                line += QStringLiteral(". Проверьте его в ЕГАИС, прежде чем отправлять снова");
+            const double progress = double(i + 1) / numbers.size();
+            onMain([line, progress, waitText](TEGAISAddDocForm &f) {
+                f.ResultMemo->appendPlainText(line);
+                UserInteraction().UpdateWait(waitText, progress);
+            });
+        }
+        onMain([](TEGAISAddDocForm &f) { f.EndSend(); });
+    });
+    ++runningSends;
+    connect(task, &QThread::finished, task, [task] {
+        --runningSends;
+        task->deleteLater();
+    });
+    task->start();
 }

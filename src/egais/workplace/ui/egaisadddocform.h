@@ -2,6 +2,9 @@
 
 #include "core/ui/baseform.h"
 
+#include <atomic>
+#include <memory>
+
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -14,8 +17,14 @@ class TEGAISAddDocForm : public TBaseForm {
     Q_OBJECT
 public:
     TEGAISAddDocForm(TEGAIS &aEGAIS, QWidget *parent = nullptr);
+    ~TEGAISAddDocForm() override;
 
+    // Sends the chosen action for every number on a worker with a facade of
+    // its own; the lines come in as each number is done.
     void SendButtonClick();
+    bool Sending() const { return m_sending; }
+    // Sends of any form still running on their workers.
+    static int RunningSends();
     void Button1Click();
 
     QStackedWidget *MainTabControl = nullptr;
@@ -37,6 +46,10 @@ protected:
     void BackButtonClick() override;
 
 private:
-    bool SendOne(const QString &Number);
+    int Action() const;
+    void EndSend();
     TEGAIS &m_egais;
+    bool m_sending = false;
+    // Set when the form goes: the worker sends no further number.
+    std::shared_ptr<std::atomic<bool>> m_stop;
 };

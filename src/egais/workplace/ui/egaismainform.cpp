@@ -89,10 +89,18 @@ private:
 namespace {
 std::atomic<int> runningThreads{0};
 
-void Count(QThread *thread)
+} // namespace
+
+void TEGAISMainForm::CountThread(QThread *thread)
 {
     ++runningThreads;
     QObject::connect(thread, &QThread::finished, thread, [] { --runningThreads; });
+}
+
+namespace {
+void Count(QThread *thread)
+{
+    TEGAISMainForm::CountThread(thread);
 }
 } // namespace
 
@@ -105,15 +113,6 @@ std::function<bool()> &TEGAISMainForm::MonitorInternetProbe()
 {
     static std::function<bool()> probe;
     return probe;
-}
-
-int TEGAISMainForm::DrawableRole(const QString &Name)
-{
-    static const QStringList names{"Text", "Text2", "Text3", "Text4", "Detail1Text", "Detail2Text", "Detail3Text",
-                                   "CodText", "ParamText", "Rest1NameText", "Rest1Text", "Rest2NameText", "Rest2Text",
-                                   "TextColor", "Rest2Color", "ProductTypeImage", "ProductCod"};
-    const int i = names.indexOf(Name);
-    return i < 0 ? -1 : Qt::UserRole + 1 + i;
 }
 
 TEGAISMainForm::TEGAISMainForm(TEGAIS *aEGAIS, QWidget *parent) : QWidget(parent), m_egais(aEGAIS)
@@ -153,6 +152,7 @@ TEGAISMainForm::TEGAISMainForm(TEGAIS *aEGAIS, QWidget *parent) : QWidget(parent
 
 TEGAISMainForm::~TEGAISMainForm()
 {
+    DetachLists();
     FormClose();
     if (EGAISMainForm == this)
         EGAISMainForm = nullptr;
@@ -321,6 +321,8 @@ void TEGAISMainForm::BuildMenus()
         byNumber->setHidden(!UserHasRight(&TUser::AcceptEGAISTTN));
 
     add(RestsMenuListBox, QStringLiteral("Инвентаризация\nПересчет остатков"), QStringLiteral("InventListBoxItem"));
+    add(RestsMenuListBox, QStringLiteral("Запросить марки на остатках\nПолучить марки из ЕГАИС по остаткам"), QStringLiteral("GetMarksListBoxItem"));
+    add(RestsMenuListBox, QStringLiteral("Проверка статуса марок в УТМ\nИсправление статуса марок"), QStringLiteral("QueryFilterListBoxItem"));
     add(RestsMenuListBox, QStringLiteral("Создать документ ЕГАИС\nКорректировка остатков ЕГАИС"), QStringLiteral("AddEGAISRestsListBoxItem"));
     add(RestsMenuListBox, QStringLiteral("Переместить в магазин\nВсе остатки склада в магазин"), QStringLiteral("TransferToShopListBoxItem"));
     add(RestsMenuListBox, QStringLiteral("Исправление минусовых остатков\nОтправка чеков возврата"), QStringLiteral("SendEGAISReturnCheckListBoxItem"));
@@ -358,6 +360,8 @@ void TEGAISMainForm::BuildMenus()
             return;
         }
         if (name == "InventListBoxItem") TEGAISInventForm::Show(EGAIS(), this);
+        else if (name == "GetMarksListBoxItem") GetMarksListBoxItemClick();
+        else if (name == "QueryFilterListBoxItem") QueryFilterListBoxItemClick();
         else if (name == "AddEGAISRestsListBoxItem") TEGAISRestsAddForm::CreateDocument(EGAIS(), nullptr, true, this);
         else if (name == "TransferToShopListBoxItem") TransferToShopButtonClick();
         else if (name == "SendEGAISReturnCheckListBoxItem") SendEGAISReturnCheckListBoxItemClick();

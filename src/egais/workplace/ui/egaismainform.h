@@ -22,10 +22,13 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class QThread;
 class TEGAIS;
 class TEGAISDOCList;
 class TEGAISTTNFrame;
 class TEGAISThread;
+class TListView;
+class TListViewItem;
 class TUTMConnectFrame;
 class TUpdateUTMThread;
 
@@ -73,6 +76,9 @@ public:
     // Threads of any window (cycles, monitors, certificate checks) that
     // have not ended yet.
     static int RunningThreads();
+    static void CountThread(QThread *thread);
+    // A drawer request of this window runs on its worker.
+    bool RequestRunning() const { return !m_requestThread.isNull(); }
 
     // ---- commands
     void NATTNButtonClick();
@@ -80,14 +86,16 @@ public:
     void TransferToShopButtonClick();
     void SendEGAISReturnCheckListBoxItemClick();
     void ListBoxItem2Click();   // rests transfer request
+    void GetMarksListBoxItemClick();
+    void QueryFilterListBoxItemClick();
     void SaveTTNToFolder(const QString &Folder);
     void SaveTTNButtonClick();
     void AddTTNFromFile(const QString &FileName);
     void AddTTNFromFileListBoxItemClick();
     void AddTTNListBoxItemClick();
     void OptionsListBoxItemClick();
-    void RestsItemClick(QListWidgetItem *Item);
-    void OtherDocsItemClick(QListWidgetItem *Item);
+    void RestsItemClick(TListViewItem *Item);
+    void OtherDocsItemClick(TListViewItem *Item);
     // The alcohol code of a goods barcode (the register database); set by the program.
     std::function<QString(const QString &Barcode)> AlcCodeByBarcode;
     // The register menu for "Касса"; set by the program.
@@ -146,10 +154,10 @@ public:
     QPushButton *AddTTNButton = nullptr;
     QPushButton *TTNPeriodButton = nullptr;
     QPushButton *UpdateTTNButton = nullptr;
-    QListWidget *TTNListView = nullptr;
+    TListView *TTNListView = nullptr;
     QComboBox *OtherDocsComboBox = nullptr;
     QPushButton *AddDocButton = nullptr;
-    QListWidget *OtherDocsListView = nullptr;
+    TListView *OtherDocsListView = nullptr;
     QRadioButton *AllRestsRadioButton = nullptr;
     QRadioButton *Regists1RestsRadioButton = nullptr;
     QRadioButton *Regists2RestsRadioButton = nullptr;
@@ -161,17 +169,13 @@ public:
     QPushButton *AddRestsButton = nullptr;
     QPushButton *UpdateRestsButton = nullptr;
     QPushButton *PartyButton = nullptr;
-    QListWidget *RestsListView = nullptr;
+    TListView *RestsListView = nullptr;
     QComboBox *AllDocsFilterComboBox = nullptr;
     QPushButton *UpdateAllButton = nullptr;
-    QListWidget *AllDocsListView = nullptr;
+    TListView *AllDocsListView = nullptr;
 
     TEGAISTTNFrame *TTNInfoFrame = nullptr;
     QPointer<TUTMConnectFrame> UTMConnectFrame;
-
-    // Item roles: the drawables of a row, by name (Text, Text2, ...).
-    static constexpr int TagRole = Qt::UserRole;
-    static int DrawableRole(const QString &Name);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -192,12 +196,19 @@ private:
     void StartCertificateCheck();
     void DocTypesTabControlChange();
     void ClearLists();
+    // The lists' callbacks must not reach a half-destroyed window.
+    void DetachLists();
     void FillMore();
+    void StretchRow(TListView *List, TListViewItem *Item);
     void AddTTNRow();
     void AddOtherDocRow();
     void AddRestsRow();
     bool RequestAllowed();
     void ReportSend(bool Ok, const QString &Success, const QString &Failure);
+    // The request pattern off the GUI thread: the overlay with WaitText, the
+    // send on a facade of the worker's own, then the message; one at a time.
+    void RunRequest(const QString &WaitText, std::function<bool(TEGAIS &)> Send, const QString &Success,
+                    const QString &Failure);
     void TTNPeriodButtonClick();
     QDate StoredShopRestsDay() const;
     void onUTMConnected();
@@ -211,12 +222,14 @@ private:
     bool m_waitShown = false;
     QString inputText;
     std::optional<db::Query> DocsQuery, OtherDocsQuery, RestsQuery;
+    bool m_filling = false;        // FillMore is making rows
     bool m_restsPending = false;   // a fetched rests row not yet made an item
     int m_restsRegistr = 0;
     bool m_restsNegative = false;
     std::optional<std::pair<QDateTime, QDateTime>> m_ttnPeriod;
     QPointer<TUpdateUTMThread> m_updateThread;
     QPointer<TEGAISThread> EGAISThread;
+    QPointer<QThread> m_requestThread;
     std::unique_ptr<TEGAISDOCList> DOCList;
     bool m_holdsEGAISLock = false;
 };

@@ -13,13 +13,17 @@
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaisadddocform.h"
 #include "egais/workplace/ui/egaisoptionsform.h"
+#include "egais/workplace/ui/workplacesend.h"
 #include "egais/workplace/waybillfile.h"
 #include "egais/workplace/workplaceperiods.h"
 #include "egais/workplace/workplacetexts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThread>
 #include <QUuid>
 
 
@@ -36,6 +40,62 @@ bool TEGAISMainForm::RequestAllowed()
 void TEGAISMainForm::ReportSend(bool Ok, const QString &Success, const QString &Failure)
 {
     UserInteraction().Message(Ok ? Success : Failure + EGAIS().LastErrorMessage);
+}
+
+void TEGAISMainForm::RunRequest(const QString &WaitText, std::function<bool(TEGAIS &)> Send, const QString &Success,
+                                const QString &Failure)
+{
+    // A second tap while the first request runs posts nothing.
+    if (m_requestThread || m_closed)
+        return;
+    const TUTMEndpoint endpoint = TUTMEndpoint::Of(EGAIS().UTM());
+    QPointer<TEGAISMainForm> self(this);
+    auto *task = QThread::create([self, endpoint, Send = std::move(Send), Success, Failure] {
+        TEGAIS egais;
+        endpoint.ApplyTo(egais.UTM());
+        const TSendOutcome outcome = RunSend(egais, [&] { return Send(egais); });
+        QString text;
+        switch (outcome) {
+        case TSendOutcome::Sent: text = Success; break;
+        case TSendOutcome::Refused: text = Failure + egais.LastErrorMessage; break;
+        case TSendOutcome::Unknown:
+            text = QStringLiteral("Неизвестно, принят ли запрос: ") + egais.LastErrorMessage +
+                   QStringLiteral(".\r\nПроверьте ответы ЕГАИС, прежде чем отправлять его снова");
+            break;
+        }
+        QMetaObject::invokeMethod(qApp, [self, text] {
+            if (!self || self->m_closed)
+                return;
+            self->m_requestThread = nullptr;
+            self->CloseWaitDialog();
+            UserInteraction().Message(text);
+        }, Qt::QueuedConnection);
+    });
+    m_requestThread = task;
+    connect(task, &QThread::finished, task, &QObject::deleteLater);
+    CountThread(task);
+    ShowWaitDialog(WaitText);
+    task->start();
+}
+
+void TEGAISMainForm::GetMarksListBoxItemClick()
+{
+    RestsMultiView->hide();
+    if (!RequestAllowed())
+        return;
+    RunRequest(QStringLiteral("Заполнение запросов марок"), [](TEGAIS &egais) { return egais.QueryMarksOnRests(); },
+               QStringLiteral("Запрос успешно отправлен.\r\nПри получении ответа программа автоматически обновит марки"),
+               QStringLiteral("Ошибка отправки документа в ЕГАИС!\r\n"));
+}
+
+void TEGAISMainForm::QueryFilterListBoxItemClick()
+{
+    RestsMultiView->hide();
+    if (!RequestAllowed())
+        return;
+    RunRequest(QStringLiteral("Отправка марок на проверку"), [](TEGAIS &egais) { return egais.SendAllMarksQueryFilter(); },
+               QStringLiteral("Запрос успешно отправлен.\r\nПри получении ответа программа автоматически обновит марки"),
+               QStringLiteral("Ошибка отправки документа в ЕГАИС!\r\n"));
 }
 
 void TEGAISMainForm::NATTNButtonClick()

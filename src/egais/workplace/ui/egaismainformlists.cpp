@@ -4,6 +4,7 @@
 #include "catalog/user.h"
 #include "catalog/userrights.h"
 #include "core/barcodeutils.h"
+#include "core/log.h"
 #include "core/settings/options.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
@@ -17,6 +18,12 @@
 #include "egais/workplace/workplaceperiods.h"
 #include "egais/workplace/workplacetexts.h"
 #include "core/ui/myperiodquery.h"
+#include "core/ui/winstylesdatamodule.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -24,24 +31,72 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-QListWidget *MakeList(QWidget *parent, const QString &name)
+const QString RestsHeader = QStringLiteral("Остатки: (считайте акцизную марку для фильтра по коду товара)");
+
+bool LightLook()
 {
-    auto *list = new QListWidget(parent);
+    return Options && Options->KassaClassicStyle();
+}
+
+// The stated colours in a shade that reads on the list's light or dark ground;
+// the item keeps the stated one under "TextColor".
+QColor Shade(quint32 argb)
+{
+    const bool light = LightLook();
+    switch (argb) {
+    case WorkplaceDefaultColor: return QColor();
+    case WorkplaceRed: return light ? QColor(0xC0, 0x00, 0x00) : QColor(0xFF, 0x7B, 0x7B);
+    case WorkplaceBlue: return light ? QColor(0x00, 0x00, 0xFF) : QColor(0x7C, 0xA8, 0xFF);
+    case WorkplaceGreen: return light ? QColor(0x00, 0x70, 0x00) : QColor(0x9A, 0xCD, 0x32);
+    default: return QColor::fromRgba(argb);
+    }
+}
+
+QFont Px(const QFont &base, int px, bool bold = false)
+{
+    QFont f = base;
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+
+// One text line of a row: its drawable, its top, height and font.
+struct TLine {
+    const char *name;
+    double top, height;
+    int px;
+    bool bold;
+};
+
+TListView *MakeList(QWidget *parent, const QString &name, std::initializer_list<TLine> lines, int rowHeight)
+{
+    auto *list = new TListView(parent);
     list->setObjectName(name);
-    list->setWordWrap(true);
-    list->setUniformItemSizes(false);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->ApplyStyle(TWinStylesDataModule::ListStyle(LightLook()));
+    // The lists show what is stored; nothing is deleted from them.
+    list->SetCanSwipeDelete(false);
+    TListItemAppearance &a = list->ItemAppearance();
+    a.Clear();
+    for (const TLine &l : lines) {
+        TListItemText *t = a.AddText(QString::fromLatin1(l.name));
+        t->PlaceOffset = QPointF(0, l.top);
+        t->Height = l.height;
+        t->Font = Px(list->font(), l.px, l.bold);
+        t->Trimming = TTextTrimming::Character;
+    }
+    a.SetItemHeight(rowHeight);
     return list;
 }
 
@@ -59,20 +114,30 @@ QString Qty(double v)
     return QString::number(v, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
-// One row: the drawables joined for the eye, each kept under its own role.
-QListWidgetItem *AddRow(QListWidget *list, const QList<std::pair<QString, QString>> &drawables, quint32 textColor = 0)
+// One row: each drawable under its own name; the stated colour of "Text" is
+// kept as data "TextColor" (0: the list's own). With WholeRowSearch the
+// item's text, which the list's filter reads, is the whole row while the
+// drawable "Text" shows its own line.
+TListViewItem *AddRow(TListView *list, const QList<std::pair<QString, QString>> &drawables, quint32 textColor = 0,
+                      bool WholeRowSearch = false)
 {
-    auto *item = new QListWidgetItem(list);
+    TListViewItem *item = list->Items().Add();
     QStringList lines;
     for (const auto &[name, text] : drawables) {
-        item->setData(TEGAISMainForm::DrawableRole(name), text);
+        item->SetData(name, text);
         if (!text.isEmpty())
             lines << text;
     }
-    item->setText(lines.join('\n'));
-    item->setData(TEGAISMainForm::DrawableRole(QStringLiteral("TextColor")), textColor);
-    if (textColor)
-        item->setForeground(QColor::fromRgba(textColor));
+    auto *text = item->Find<TListItemText>(QStringLiteral("Text"));
+    if (WholeRowSearch) {
+        const QString own = item->Data(QStringLiteral("Text")).toString();
+        item->SetText(lines.join('\n'));
+        if (text)
+            text->Text = own;
+    }
+    item->SetData(QStringLiteral("TextColor"), textColor);
+    if (text)
+        text->TextColor = Shade(textColor);
     return item;
 }
 
@@ -103,7 +168,11 @@ QWidget *TEGAISMainForm::BuildTTNPage()
     UpdateTTNButton = Button(QStringLiteral("Нет пока данных. Нажмите, чтобы обновить"), page);
     UpdateTTNButton->hide();
     layout->addWidget(UpdateTTNButton);
-    TTNListView = MakeList(page, QStringLiteral("TTNListView"));
+    TTNListView = MakeList(page, QStringLiteral("TTNListView"),
+                           {{"Text", 4, 26, 18, false}, {"Text2", 30, 22, 15, false}, {"Text3", 52, 22, 15, false},
+                            {"Text4", 74, 22, 15, false}},
+                           100);
+    TTNListView->SetPullToRefresh(true);
     layout->addWidget(TTNListView, 1);
 
     connect(TTNFilterComboBox, &QComboBox::currentIndexChanged, this, [this] {
@@ -117,12 +186,12 @@ QWidget *TEGAISMainForm::BuildTTNPage()
     connect(AddTTNButton, &QPushButton::clicked, this, [this] { TTNMultiView->setVisible(!TTNMultiView->isVisible()); });
     connect(TTNPeriodButton, &QPushButton::clicked, this, &TEGAISMainForm::TTNPeriodButtonClick);
     connect(UpdateTTNButton, &QPushButton::clicked, this, &TEGAISMainForm::RequestFromUTM);
-    connect(TTNListView, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+    TTNListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         LeftMultiView->hide();
-        if (DocTypesTabControl->currentWidget() == TTNTabItem)
-            ShowTTN(item->data(TagRole).toInt());
-    });
-    connect(TTNListView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TEGAISMainForm::FillMore);
+        if (item && DocTypesTabControl->currentWidget() == TTNTabItem)
+            ShowTTN(item->Tag);
+    };
+    TTNListView->OnPullRefresh = [this](QObject *) { RequestFromUTM(); };
     return page;
 }
 
@@ -142,7 +211,10 @@ QWidget *TEGAISMainForm::BuildOtherDocsPage()
     AddDocButton->setToolTip(QStringLiteral("Создать новый документ"));
     bar->addWidget(AddDocButton);
     layout->addLayout(bar);
-    OtherDocsListView = MakeList(page, QStringLiteral("OtherDocsListView"));
+    OtherDocsListView = MakeList(page, QStringLiteral("OtherDocsListView"),
+                                 {{"Text", 4, 28, 20, true}, {"Detail1Text", 34, 22, 15, false},
+                                  {"Detail2Text", 56, 22, 15, false}},
+                                 82);
     layout->addWidget(OtherDocsListView, 1);
     connect(OtherDocsComboBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!inStartForm)
@@ -155,8 +227,7 @@ QWidget *TEGAISMainForm::BuildOtherDocsPage()
         }
         TEGAISRestsAddForm::CreateDocument(EGAIS(), nullptr, true, this);
     });
-    connect(OtherDocsListView, &QListWidget::itemClicked, this, &TEGAISMainForm::OtherDocsItemClick);
-    connect(OtherDocsListView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TEGAISMainForm::FillMore);
+    OtherDocsListView->OnItemClick = [this](QObject *, TListViewItem *item) { OtherDocsItemClick(item); };
     return page;
 }
 
@@ -206,7 +277,27 @@ QWidget *TEGAISMainForm::BuildRestsPage()
     AddRestsButton->setToolTip(QStringLiteral("Новый документ"));
     bar2->addWidget(AddRestsButton);
     layout->addLayout(bar2);
-    RestsListView = MakeList(page, QStringLiteral("RestsListView"));
+    RestsListView = MakeList(page, QStringLiteral("RestsListView"),
+                             {{"Text", 4, 26, 18, false}, {"CodText", 32, 22, 15, false}, {"ParamText", 54, 22, 15, false}},
+                             82);
+    {
+        // The two quantities at the right, beside the code and the parameters.
+        TListItemAppearance &a = RestsListView->ItemAppearance();
+        auto rest = [&](const char *name, double right, double width, double top) {
+            TListItemText *t = a.AddText(QString::fromLatin1(name));
+            t->Align = TListItemAlign::Trailing;
+            t->TextAlign = TListItemAlign::Trailing;
+            t->PlaceOffset = QPointF(-right, top);
+            t->Width = width;
+            t->Height = 22;
+            t->Font = Px(RestsListView->font(), 15);
+        };
+        // Clear of the scroll bar, which lies over the right edge.
+        rest("Rest1NameText", 120, 50, 32);
+        rest("Rest1Text", 20, 100, 32);
+        rest("Rest2NameText", 120, 50, 54);
+        rest("Rest2Text", 20, 100, 54);
+    }
     layout->addWidget(RestsListView, 1);
 
     auto radio = [this](QRadioButton *r, int registr, bool negative) {
@@ -230,8 +321,7 @@ QWidget *TEGAISMainForm::BuildRestsPage()
     connect(UpdateRestsButton, &QPushButton::clicked, this, &TEGAISMainForm::UpdateRestsButtonClick);
     connect(PartyButton, &QPushButton::clicked, this, [this] { TEGAISRestsForm::ShowPartyList(EGAIS(), this); });
     connect(AddRestsButton, &QPushButton::clicked, this, [this] { RestsMultiView->setVisible(!RestsMultiView->isVisible()); });
-    connect(RestsListView, &QListWidget::itemClicked, this, &TEGAISMainForm::RestsItemClick);
-    connect(RestsListView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TEGAISMainForm::FillMore);
+    RestsListView->OnItemClick = [this](QObject *, TListViewItem *item) { RestsItemClick(item); };
     return page;
 }
 
@@ -251,18 +341,28 @@ QWidget *TEGAISMainForm::BuildAllDocsPage()
     UpdateAllButton = Button(QStringLiteral("Нет данных. Нажмите чтобы обновить"), page);
     UpdateAllButton->hide();
     layout->addWidget(UpdateAllButton);
-    AllDocsListView = MakeList(page, QStringLiteral("AllDocsListView"));
+    AllDocsListView = MakeList(page, QStringLiteral("AllDocsListView"),
+                               {{"Text", 4, 24, 16, false}, {"Detail1Text", 28, 20, 14, false},
+                                {"Detail2Text", 48, 20, 14, false}, {"Detail3Text", 68, 20, 14, false}},
+                               92);
     layout->addWidget(AllDocsListView, 1);
     connect(AllDocsFilterComboBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!inStartForm && !inDocsUpdate)
             FillDocList();
     });
     connect(UpdateAllButton, &QPushButton::clicked, this, &TEGAISMainForm::RequestFromUTM);
-    connect(AllDocsListView, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int i = item->data(TagRole).toInt();
+    AllDocsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
+        const int i = item ? item->Tag : -1;
         if (i >= 0 && i < int(DOCList->size()))
             TEGAISDocInfoForm::ShowDocInfo(EGAIS(), (*DOCList)[i]->Cod, this);
-    });
+    };
+    // The three long lists make their rows as they come into view.
+    for (TListView *list : {TTNListView, OtherDocsListView, RestsListView}) {
+        list->OnPainting = [this](QObject *) { FillMore(); };
+        list->OnScrollViewChange = [this](QObject *) { FillMore(); };
+    }
+    for (TListView *list : {TTNListView, OtherDocsListView, RestsListView, AllDocsListView})
+        list->OnUpdateObjects = [this, list](QObject *, TListViewItem *item) { StretchRow(list, item); };
     return page;
 }
 
@@ -274,8 +374,52 @@ QDate TEGAISMainForm::StoredShopRestsDay() const
 
 void TEGAISMainForm::ClearLists()
 {
-    for (QListWidget *l : {TTNListView, OtherDocsListView, RestsListView, AllDocsListView})
-        l->clear();
+    for (TListView *l : {TTNListView, OtherDocsListView, RestsListView, AllDocsListView}) {
+        l->SetItemIndex(-1);
+        l->Items().Clear();
+        l->SetScrollViewPos(0);
+    }
+}
+
+void TEGAISMainForm::DetachLists()
+{
+    for (TListView *l : {TTNListView, OtherDocsListView, RestsListView, AllDocsListView}) {
+        if (!l)
+            continue;
+        l->OnPainting = nullptr;
+        l->OnScrollViewChange = nullptr;
+        l->OnUpdateObjects = nullptr;
+        l->OnItemClick = nullptr;
+        l->OnPullRefresh = nullptr;
+    }
+}
+
+// The text lines reach across the list, less a margin for the parts at the right.
+void TEGAISMainForm::StretchRow(TListView *List, TListViewItem *Item)
+{
+    if (!Item)
+        return;
+    const double w = List->LocalRect().width();
+    auto stretch = [&](const char *name, double margin) {
+        if (auto *d = Item->FindDrawable(QString::fromLatin1(name)))
+            d->Width = std::max(40.0, w - margin);
+    };
+    if (List == TTNListView) {
+        stretch("Text", 10);
+        for (const char *name : {"Text2", "Text3", "Text4"})
+            stretch(name, 20);
+    } else if (List == OtherDocsListView) {
+        stretch("Text", 10);
+        stretch("Detail1Text", 30);
+        stretch("Detail2Text", 30);
+    } else if (List == RestsListView) {
+        stretch("Text", 60);
+        stretch("CodText", 170);
+        stretch("ParamText", 170);
+    } else {
+        for (const char *name : {"Text", "Detail1Text", "Detail2Text", "Detail3Text"})
+            stretch(name, 20);
+    }
 }
 
 void TEGAISMainForm::DocTypesTabControlChange()
@@ -317,7 +461,7 @@ void TEGAISMainForm::FillDocList()
     try {
         if (tab == AllDocsTabItem) {
             EGAIS().LoadDocs(*DOCList, AllDocsFilterComboBox->currentData().toInt(), -1);
-            AllDocsListView->setUpdatesEnabled(false);
+            AllDocsListView->BeginUpdate();
             for (int i = 0; i < int(DOCList->size()); ++i) {
                 const TEGAISDOC &doc = *(*DOCList)[i];
                 QString text = doc.Name() + ' ' + doc.DocDate.toString(QStringLiteral("dd.MM.yy HH:mm")) + ' ' + doc.RegID;
@@ -330,9 +474,9 @@ void TEGAISMainForm::FillDocList()
                 }
                 AddRow(AllDocsListView, {{"Text", text}, {"Detail1Text", doc.Adres + doc.replyId},
                                          {"Detail2Text", doc.Comment}, {"Detail3Text", detail3}})
-                    ->setData(TagRole, i);
+                    ->Tag = i;
             }
-            AllDocsListView->setUpdatesEnabled(true);
+            AllDocsListView->EndUpdate();
         } else if (tab == TTNTabItem) {
             DocsQuery.emplace(EGAIS().DBDataModule().GetTTNDocsQuery(id, 0, TTNFilterComboBox->currentIndex(), QDateTime(),
                                                                      QDateTime(), {}, Options->TTNSortDescending()));
@@ -361,40 +505,58 @@ void TEGAISMainForm::FillDocList()
 }
 
 // The lazy rows: while the last row's bottom is no more than 10 points below
-// the list's visible height, the next record becomes a row.
+// the list's visible height, the next record becomes a row. Runs as a list
+// paints or scrolls, and once after each load for the first screen.
 void TEGAISMainForm::FillMore()
 {
-    if (inDocsUpdate)
+    if (inDocsUpdate || m_filling)
         return;
-    auto near = [](QListWidget *list) {
-        if (list->count() == 0)
-            return true;
-        list->doItemsLayout();
-        const QRect last = list->visualItemRect(list->item(list->count() - 1));
-        return last.bottom() <= list->viewport()->height() + 10;
+    m_filling = true;
+    auto near = [](TListView *list) {
+        const int count = list->ItemCount();
+        return count == 0 || list->GetItemRect(count - 1).bottom() <= list->LocalRect().height() + 10;
     };
-    while (DocsQuery && near(TTNListView)) {
-        if (!DocsQuery->next()) {
-            DocsQuery.reset();
-            break;
+    // Rows made in one update bracket; at its end a set filter hides the
+    // rows it does not keep, so the screen may want more.
+    auto fill = [&near](TListView *list, std::optional<db::Query> &query, const std::function<void()> &step) {
+        while (query && near(list)) {
+            list->BeginUpdate();
+            try {
+                while (query && near(list))
+                    step();
+            } catch (...) {
+                list->EndUpdate();
+                throw;
+            }
+            list->EndUpdate();
         }
-        AddTTNRow();
+    };
+    try {
+        fill(TTNListView, DocsQuery, [this] {
+            if (DocsQuery->next())
+                AddTTNRow();
+            else
+                DocsQuery.reset();
+        });
+        fill(OtherDocsListView, OtherDocsQuery, [this] {
+            if (OtherDocsQuery->next())
+                AddOtherDocRow();
+            else
+                OtherDocsQuery.reset();
+        });
+        fill(RestsListView, RestsQuery, [this] { AddRestsRow(); });
+    } catch (const std::exception &e) {
+        // Painting goes on; what was read stays, the rest is not read.
+        DocsQuery.reset();
+        OtherDocsQuery.reset();
+        RestsQuery.reset();
+        const QString text = QString::fromUtf8(e.what());
+        Log().Error(text, QStringLiteral("EGAISLists"));
+        QTimer::singleShot(0, this, [text] {
+            UserInteraction().Message(QStringLiteral("Ошибка загрузки документов: ") + text);
+        });
     }
-    while (OtherDocsQuery && near(OtherDocsListView)) {
-        if (!OtherDocsQuery->next()) {
-            OtherDocsQuery.reset();
-            break;
-        }
-        AddOtherDocRow();
-    }
-    while (RestsQuery && near(RestsListView)) {
-        const int before = RestsListView->count();
-        AddRestsRow();
-        if (!RestsQuery)
-            break;
-        if (RestsListView->count() == before)
-            continue;
-    }
+    m_filling = false;
 }
 
 void TEGAISMainForm::AddTTNRow()
@@ -404,7 +566,7 @@ void TEGAISMainForm::AddTTNRow()
         return;
     const int status = q["StatusCod"].toInt();
     const int egais = q["EGAISStatusCod"].toInt();
-    auto *item = AddRow(TTNListView,
+    TListViewItem *item = AddRow(TTNListView,
                         {{"Text", q["TTNNum"].toString() + QStringLiteral(" от ") +
                                       q["TTNDate"].toDateTime().toString(QStringLiteral("dd-MM-yyyy"))},
                          {"Text2", q["ShipperName"].toString() + ' ' + q["INN"].toString() + QStringLiteral(" / ") +
@@ -414,7 +576,7 @@ void TEGAISMainForm::AddTTNRow()
                                        QStringLiteral(".   id = ") + q["RegID"].toString()},
                          {"Text4", TTNStatusText(status, egais)}},
                         TTNStatusColor(status, egais));
-    item->setData(TagRole, q["Cod"].toInt());
+    item->Tag = q["Cod"].toInt();
 }
 
 void TEGAISMainForm::AddOtherDocRow()
@@ -429,16 +591,13 @@ void TEGAISMainForm::AddOtherDocRow()
     if (!q["TaskID"].toString().isEmpty())
         detail2 += QStringLiteral(" / TaskID: ") + q["TaskID"].toString();
     const int cod = q["Cod"].toInt();
-    auto *item = AddRow(OtherDocsListView,
+    TListViewItem *item = AddRow(OtherDocsListView,
                         {{"Text", text},
                          {"Detail1Text", q["DocNumber"].toString() + QStringLiteral(" от ") +
                                              q["DocDate"].toDateTime().toString(QStringLiteral("dd.MM.yy hh:mm")) +
                                              QStringLiteral("   ") + q["Adres"].toString()},
                          {"Detail2Text", detail2}});
-    item->setData(TagRole, cod);
-    QFont bold = item->font();
-    bold.setBold(true);
-    item->setFont(bold);
+    item->Tag = cod;
 
     TEGAISDOCList answers;
     EGAIS().DBDataModule().LoadTicketList(EGAIS().UTM().fsrarID(), cod, answers, q["replyId"].toString(),
@@ -480,8 +639,11 @@ void TEGAISMainForm::AddOtherDocRow()
         } else {
             line += QStringLiteral(". ") + answer->Comment;
         }
-        AddRow(OtherDocsListView, {{"Text", line}, {"Detail1Text", d1}, {"Detail2Text", d2}}, color)
-            ->setData(TagRole, answer->Cod);
+        TListViewItem *row = AddRow(OtherDocsListView, {{"Text", line}, {"Detail1Text", d1}, {"Detail2Text", d2}}, color);
+        row->Tag = answer->Cod;
+        // Answers read as lines under their document, not as documents.
+        if (auto *t = row->Find<TListItemText>(QStringLiteral("Text")))
+            t->Font = Px(OtherDocsListView->font(), 16);
     }
 }
 
@@ -534,9 +696,13 @@ void TEGAISMainForm::UpdateRestsList(int Registr, bool NegativeOnly, const QDate
         RestsQuery.reset();
         UserInteraction().Message(QStringLiteral("Ошибка загрузки остатков: ") + QString::fromUtf8(e.what()));
     }
-    RestsListView->clear();
-    AddRow(RestsListView, {{"Text", QStringLiteral("Остатки: (считайте акцизную марку для фильтра по коду товара)")}})
-        ->setData(TagRole, -1);
+    RestsListView->SetItemIndex(-1);
+    RestsListView->Items().Clear();
+    RestsListView->SetScrollViewPos(0);
+    TListViewItem *header = RestsListView->Items().Add();
+    header->SetPurpose(TListItemPurpose::Header);
+    header->SetData(QStringLiteral("Text"), RestsHeader);
+    header->Tag = -1;
     inDocsUpdate = was;
     FillMore();
     SetRestsFilter(RestsFilterEdit->text());
@@ -563,20 +729,22 @@ void TEGAISMainForm::AddRestsRow()
                         : m_restsRegistr == 1 ? warehouse != 0
                         : m_restsRegistr == 2 ? shop != 0 : true;
     if (passes) {
-        auto *item = AddRow(RestsListView,
+        TListViewItem *item = AddRow(RestsListView,
                             {{"Text", product.Name() + ' ' + product.Capacity},
                              {"CodText", QStringLiteral("Код: ") + product.AlcCod + QStringLiteral("  ") +
                                              product.Producer.Name()},
                              {"ParamText", QStringLiteral("Крепость: ") + product.AlcVolume +
                                                QStringLiteral(" Код вида АП: ") + product.ProductVCode},
                              {"Rest1NameText", QStringLiteral("скл:")}, {"Rest1Text", Qty(warehouse)},
-                             {"Rest2NameText", QStringLiteral("маг:")}, {"Rest2Text", Qty(shop)}});
-        item->setData(TagRole, cod);
-        item->setData(DrawableRole(QStringLiteral("ProductCod")), cod);
-        item->setData(DrawableRole(QStringLiteral("Rest2Color")), shop < 0 ? WorkplaceRed : WorkplaceDefaultColor);
-        item->setData(DrawableRole(QStringLiteral("ProductTypeImage")), product.isMarked() ? 0 : 1);
-        if (shop < 0)
-            item->setForeground(QColor::fromRgba(WorkplaceRed));
+                             {"Rest2NameText", QStringLiteral("маг:")}, {"Rest2Text", Qty(shop)}},
+                            WorkplaceDefaultColor, true);
+        item->Tag = cod;
+        item->SetData(QStringLiteral("ProductCod"), cod);
+        const quint32 rest2 = shop < 0 ? WorkplaceRed : WorkplaceDefaultColor;
+        item->SetData(QStringLiteral("Rest2Color"), rest2);
+        if (auto *t = item->Find<TListItemText>(QStringLiteral("Rest2Text")))
+            t->TextColor = Shade(rest2);
+        item->SetData(QStringLiteral("ProductTypeImage"), product.isMarked() ? 0 : 1);
     }
     if (!m_restsPending)
         RestsQuery.reset();
@@ -585,11 +753,17 @@ void TEGAISMainForm::AddRestsRow()
 void TEGAISMainForm::SetRestsFilter(const QString &Text)
 {
     const QString filter = Text.trimmed().toLower();
-    RestsListView->clearSelection();
-    for (int i = 1; i < RestsListView->count(); ++i) {
-        QListWidgetItem *item = RestsListView->item(i);
-        item->setHidden(!filter.isEmpty() && !item->text().toLower().contains(filter));
-    }
+    if (filter.isEmpty() && !RestsListView->Items().Filter())
+        return;
+    RestsListView->SetItemIndex(-1);
+    if (filter.isEmpty())
+        RestsListView->Items().SetFilter(nullptr);
+    else
+        RestsListView->Items().SetFilter(
+            [filter](const QString &text) { return text == RestsHeader || text.toLower().contains(filter); });
+    RestsListView->SetScrollViewPos(0);
+    // The rows it keeps may lie further on in the result set.
+    FillMore();
 }
 
 void TEGAISMainForm::TTNPeriodButtonClick()
@@ -609,16 +783,18 @@ void TEGAISMainForm::ApplyTTNPeriod(const QDate &From, const QDate &To)
     // The period filters the loaded rows by their date; it is no SQL text.
     const TWorkplacePeriod p = WholeDaysPeriod(From, To);
     const QString id = EGAIS().UTM().fsrarID();
-    TTNListView->clear();
+    TTNListView->SetItemIndex(-1);
+    TTNListView->Items().Clear();
+    TTNListView->SetScrollViewPos(0);
     DocsQuery.emplace(EGAIS().DBDataModule().GetTTNDocsQuery(id, 0, TTNFilterComboBox->currentIndex(), QDateTime(),
                                                              QDateTime(), {}, Options->TTNSortDescending()));
     m_ttnPeriod = std::make_pair(p.From, p.To);
     FillMore();
 }
 
-void TEGAISMainForm::RestsItemClick(QListWidgetItem *Item)
+void TEGAISMainForm::RestsItemClick(TListViewItem *Item)
 {
-    const int cod = Item->data(TagRole).toInt();
+    const int cod = Item ? Item->Data(QStringLiteral("ProductCod")).toInt() : 0;
     if (cod <= 0)
         return;
     if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS))
@@ -632,9 +808,9 @@ void TEGAISMainForm::RestsItemClick(QListWidgetItem *Item)
     TEGAISRestsForm::ShowRests(EGAIS(), cod, this);
 }
 
-void TEGAISMainForm::OtherDocsItemClick(QListWidgetItem *Item)
+void TEGAISMainForm::OtherDocsItemClick(TListViewItem *Item)
 {
-    const int cod = Item->data(TagRole).toInt();
+    const int cod = Item ? Item->Tag : 0;
     if (cod > 0)
         TEGAISDocInfoForm::ShowDocInfo(EGAIS(), cod, this);
 }

@@ -13,17 +13,21 @@
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
 #include "kit/scriptedinteraction.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 
 #include <QApplication>
 #include <cerrno>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -72,7 +76,7 @@ protected:
         if (form)
             delete form.data();
         // No thread of a window may outlive the test's settings and database.
-        EXPECT_TRUE(QTest::qWaitFor([] { return TEGAISMainForm::RunningThreads() == 0; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return TEGAISMainForm::RunningThreads() == 0 && TEGAISAddDocForm::RunningSends() == 0; }, 30000));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete facade;
         facade = nullptr;
@@ -105,14 +109,16 @@ protected:
                 out << r.path;
         return out;
     }
-    static QString role(QListWidgetItem *item, const char *name)
+    static QString role(TListViewItem *item, const char *name)
     {
-        return item->data(TEGAISMainForm::DrawableRole(QString::fromLatin1(name))).toString();
+        return item->Data(QString::fromLatin1(name)).toString();
     }
-    static quint32 color(QListWidgetItem *item)
+    // The colour the row states; the list paints a shade of it that reads on its ground.
+    static quint32 color(TListViewItem *item)
     {
-        return item->data(TEGAISMainForm::DrawableRole(QStringLiteral("TextColor"))).toUInt();
+        return item->Data(QStringLiteral("TextColor")).toUInt();
     }
+    static TListViewItem *row(TListView *list, int i) { return list->Items().Item(i); }
     void storeWaybill(const QString &regId, int status, int egaisStatus, const QDateTime &date)
     {
         auto ttn = makeTTN(regId, "N-" + regId, date);
@@ -155,18 +161,22 @@ TEST_P(WorkplaceTest, WaybillRowsTellTheirStatusInWordsAndColour)
     SI ui;
     TEGAISMainForm &f = open();
     f.TTNFilterComboBox->setCurrentIndex(3);   // "Все"
-    ASSERT_EQ(f.TTNListView->count(), 3);
-    QListWidgetItem *confirmed = f.TTNListView->item(0);
+    ASSERT_EQ(f.TTNListView->ItemCount(), 3);
+    TListViewItem *confirmed = row(f.TTNListView, 0);
     EXPECT_EQ(role(confirmed, "Text4"), "Отправлен акт подтверждения. Получен и подтвержден в ЕГАИС");
     EXPECT_EQ(color(confirmed), 0u);
     EXPECT_EQ(role(confirmed, "Text"), "N-W1 от 05-03-2024");
-    EXPECT_EQ(role(f.TTNListView->item(1), "Text4"), "Отправлен акт подтверждения. Ждет ответа от ЕГАИС");
-    EXPECT_EQ(color(f.TTNListView->item(1)), 0xFF0000FFu);
-    EXPECT_EQ(color(f.TTNListView->item(2)), 0xFFFF0000u);
+    EXPECT_FALSE(confirmed->Find<TListItemText>("Text")->TextColor.isValid());   // the list's own colour
+    EXPECT_EQ(role(row(f.TTNListView, 1), "Text4"), "Отправлен акт подтверждения. Ждет ответа от ЕГАИС");
+    EXPECT_EQ(color(row(f.TTNListView, 1)), 0xFF0000FFu);
+    EXPECT_EQ(color(row(f.TTNListView, 2)), 0xFFFF0000u);
+    const QColor red = row(f.TTNListView, 2)->Find<TListItemText>("Text")->TextColor;
+    EXPECT_GT(red.red(), 150);
+    EXPECT_LT(red.green(), red.red() / 2);
     // "Новые" shows only the one that needs an answer; a click opens it in the frame.
     f.TTNFilterComboBox->setCurrentIndex(0);
-    ASSERT_EQ(f.TTNListView->count(), 1);
-    f.TTNListView->itemClicked(f.TTNListView->item(0));
+    ASSERT_EQ(f.TTNListView->ItemCount(), 1);
+    f.TTNListView->OnItemClick(f.TTNListView, row(f.TTNListView, 0));
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.TTNInfoTabItem);
     EXPECT_TRUE(WorkplaceStandInCalls().last().startsWith("TEGAISTTNFrame.ShowTTNInfo"));
     // A scan on the waybill page reaches the frame unchanged.
@@ -184,12 +194,13 @@ TEST_P(WorkplaceTest, ThousandsOfWaybillsBecomeItemsOnlyAsTheyComeIntoView)
     SI ui;
     TEGAISMainForm &f = open();
     QTest::qWaitForWindowExposed(&f);
-    const int first = f.TTNListView->count();
-    EXPECT_GT(first, 0);
+    // The first screen, and no more.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.TTNListView->ItemCount() >= 3; }, 5000));
+    const int first = f.TTNListView->ItemCount();
     EXPECT_LT(first, 100);
-    f.TTNListView->scrollToBottom();
-    QTest::qWait(20);
-    EXPECT_GT(f.TTNListView->count(), first);
+    f.TTNListView->SetScrollViewPos(f.TTNListView->MaxScrollPos());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.TTNListView->ItemCount() > first; }, 5000));
+    EXPECT_LT(f.TTNListView->ItemCount(), 300);
 }
 
 TEST_P(WorkplaceTest, AMarkTypedOnTheRestsTabFiltersByItsAlcoholCode)
@@ -197,8 +208,9 @@ TEST_P(WorkplaceTest, AMarkTypedOnTheRestsTabFiltersByItsAlcoholCode)
     SI ui;
     TEGAISMainForm &f = open();
     f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
-    ASSERT_GE(f.RestsListView->count(), 1);
-    EXPECT_EQ(role(f.RestsListView->item(0), "Text"), "Остатки: (считайте акцизную марку для фильтра по коду товара)");
+    ASSERT_GE(f.RestsListView->ItemCount(), 1);
+    EXPECT_EQ(role(row(f.RestsListView, 0), "Text"), "Остатки: (считайте акцизную марку для фильтра по коду товара)");
+    EXPECT_EQ(row(f.RestsListView, 0)->Purpose(), TListItemPurpose::Header);
     const QString mark = "12" + QString(21, 'A') + "1123" + "0123456789" + QString(31, 'B');
     const QString alcCode = facade->GetAPCodFromAM(mark);
     ASSERT_EQ(alcCode.size(), 19);
@@ -213,6 +225,152 @@ TEST_P(WorkplaceTest, AMarkTypedOnTheRestsTabFiltersByItsAlcoholCode)
     f.RestsFilterEdit->clear();
     QTest::keyClick(&f, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
+    // Typed into the list itself, the scan still reaches the window.
+    f.RestsFilterEdit->clear();
+    QTest::keyClicks(f.RestsListView, mark);
+    QTest::keyClick(f.RestsListView, Qt::Key_Return);
+    EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
+}
+
+TEST_P(WorkplaceTest, OutgoingDocumentsShowTheirAnswersInTheirColours)
+{
+    TEGAISDOC act;
+    act.DocType = 1;
+    act.Adres = "opt/in/WayBillAct_v4";
+    act.replyId = "rep-1";
+    act.RegID = "REG-1";
+    act.Comment = "Приняли всё";
+    act.DocDate = QDateTime(QDate(2024, 3, 5), QTime(14, 7));
+    egais->SaveDoc(Id, act, false);
+    int n = 0;
+    for (bool accepted : {true, false}) {
+        TEGAISTicket t;
+        t.DocType = 6;
+        t.Adres = QStringLiteral("opt/out/Ticket/%1").arg(++n);
+        t.replyId = "rep-1";
+        t.RegID = "REG-1";
+        t.DocDate = act.DocDate.addSecs(60 * n);
+        t.XML = ticketXML("REG-1", "WAYBILL", accepted);
+        egais->SaveDoc(Id, t, false);
+    }
+    TEGAISDOC consignee;   // no act text: it does not read as accepting
+    consignee.DocType = 15;
+    consignee.Adres = "opt/out/WayBillAct_v4/5";
+    consignee.replyId = "other";
+    consignee.RegID = "REG-1";
+    consignee.DocDate = act.DocDate.addSecs(600);
+    egais->SaveDoc(Id, consignee, false);
+    storeWaybill("W9", 0, 0, act.DocDate);   // incoming: not an outgoing document
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.resize(1024, 768);
+    f.DocTypesTabControl->setCurrentWidget(f.OtherDocTabItem);
+    ASSERT_EQ(f.OtherDocsListView->ItemCount(), 4);
+    TListViewItem *doc = row(f.OtherDocsListView, 0);
+    EXPECT_EQ(role(doc, "Text"), QString::fromUtf8(TEGAISDocTypeNames[1]) + ". Приняли всё");
+    EXPECT_TRUE(role(doc, "Detail1Text").startsWith(" от 05.03.24 14:07   opt/in/WayBillAct_v4")) << role(doc, "Detail1Text").toStdString();
+    EXPECT_EQ(role(doc, "Detail2Text"), "  REG-1 / rep-1");
+    EXPECT_TRUE(doc->Find<TListItemText>("Text")->Font.bold());
+    QMap<QString, quint32> answers;
+    for (int i = 1; i < 4; ++i) {
+        TListViewItem *a = row(f.OtherDocsListView, i);
+        ASSERT_TRUE(role(a, "Text").startsWith("    -  ")) << role(a, "Text").toStdString();
+        const QString kind = role(a, "Text").contains(". Подтверждение") ? "yes" : role(a, "Text").contains(". Отказ") ? "no" : "act";
+        answers[kind] = color(a);
+        EXPECT_TRUE(a->Find<TListItemText>("Text")->TextColor.isValid());
+    }
+    EXPECT_EQ(answers, (QMap<QString, quint32>{{"yes", 0xFF0000FFu}, {"no", 0xFFFF0000u}, {"act", 0xFFFF0000u}}));
+    f.OtherDocsListView->OnItemClick(f.OtherDocsListView, doc);
+    EXPECT_EQ(WorkplaceStandInCalls().last(), QStringLiteral("TEGAISDocInfoForm.ShowDocInfo %1").arg(act.Cod));
+}
+
+TEST_P(WorkplaceTest, RestsShowOneRowPerProductWithTheNegativesRedAndAlone)
+{
+    const QDateTime today = QDate::currentDate().startOfDay();
+    const QDateTime yesterday = today.addDays(-1);
+    Options->SetRestsDate(Id, 2, today);
+    for (int i = 1; i <= 3; ++i)
+        edb().exec("insert into EGAISProducts(Cod, AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                   "values(:C, :A, :N, '', '0.75', '12', '200')",
+                   {{"C", i}, {"A", QStringLiteral("%1").arg(i, 19, 10, QChar('0'))}, {"N", QStringLiteral("Вино %1").arg(i)}});
+    // (product, register, quantity): 1 is short in the shop, 2 only in the shop, 3 only in the warehouse.
+    const struct {
+        int product, registr;
+        double quantity;
+    } rests[] = {{1, 1, 3}, {1, 2, -2}, {2, 2, 5}, {3, 1, 4}, {3, 2, 0}};
+    for (const QDateTime &day : {today, yesterday})
+        for (const auto &r : rests)
+            edb().exec("insert into Rests(FSRARID, ProductCod, RestsDate, Registr, Quantity) values(:F, :P, :D, :R, :Q)",
+                       {{"F", Id}, {"P", r.product}, {"D", day}, {"R", r.registr}, {"Q", r.quantity}});
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.resize(1024, 768);
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    auto shown = [&] {
+        QStringList out;
+        for (int i = 1; i < f.RestsListView->ItemCount(); ++i)
+            out << role(row(f.RestsListView, i), "Text");
+        return out;
+    };
+    ASSERT_EQ(shown(), QStringList({"Вино 1 0.75", "Вино 2 0.75", "Вино 3 0.75"}));
+    TListViewItem *only = row(f.RestsListView, 2);
+    EXPECT_EQ(role(only, "Rest1Text"), "0");
+    EXPECT_EQ(role(only, "Rest2Text"), "5");
+    EXPECT_EQ(role(only, "CodText").left(24), "Код: 0000000000000000002");
+    TListViewItem *short1 = row(f.RestsListView, 1);
+    EXPECT_EQ(role(short1, "Rest2Text"), "-2");
+    EXPECT_EQ(short1->Data("Rest2Color").toUInt(), 0xFFFF0000u);
+    EXPECT_TRUE(short1->Find<TListItemText>("Rest2Text")->TextColor.isValid());
+    EXPECT_FALSE(only->Find<TListItemText>("Rest2Text")->TextColor.isValid());
+
+    const struct {
+        QRadioButton *button;
+        QStringList rows;
+    } filters[] = {{f.Regists1RestsRadioButton, {"Вино 1 0.75", "Вино 3 0.75"}},
+                   {f.Regists2RestsRadioButton, {"Вино 1 0.75", "Вино 2 0.75"}},
+                   {f.MinusRadioButton, {"Вино 1 0.75"}},
+                   {f.AllRestsRadioButton, {"Вино 1 0.75", "Вино 2 0.75", "Вино 3 0.75"}}};
+    for (const auto &c : filters) {
+        c.button->setChecked(true);
+        EXPECT_EQ(shown(), c.rows) << c.button->text().toStdString();
+        EXPECT_EQ(role(row(f.RestsListView, 0), "Text"), "Остатки: (считайте акцизную марку для фильтра по коду товара)");
+    }
+    // Typed text keeps the rows that hold it, the code line included; the header stays.
+    f.RestsFilterEdit->setText("0000000000000000003");
+    EXPECT_EQ(shown(), QStringList{"Вино 3 0.75"});
+    f.RestsFilterEdit->setText("вИНО 2");
+    EXPECT_EQ(shown(), QStringList{"Вино 2 0.75"});
+    f.RestsFilterEdit->clear();
+    EXPECT_EQ(shown().size(), 3);
+
+    // A tap works on the stored shop rests day only.
+    f.RestsDateEdit->setDate(yesterday.date());
+    ASSERT_EQ(shown().size(), 3);
+    ui.Expect(SI::message("Смените дату остатков на " + today.toString("dd-MM-yyyy") + " для операций с остатками"));
+    f.RestsListView->OnItemClick(f.RestsListView, row(f.RestsListView, 1));
+    EXPECT_EQ(ui.AskedSoFar().size(), 1);
+    f.RestsDateEdit->setDate(today.date());
+    WorkplaceStandInCalls().clear();
+    f.RestsListView->OnItemClick(f.RestsListView, row(f.RestsListView, 0));   // the header opens nothing
+    EXPECT_TRUE(WorkplaceStandInCalls().isEmpty());
+    f.RestsListView->OnItemClick(f.RestsListView, row(f.RestsListView, 2));
+    EXPECT_EQ(WorkplaceStandInCalls(), QStringList{"TEGAISRestsForm.ShowRests 2"});
+}
+
+TEST_P(WorkplaceTest, AGoodsBarcodeOnTheRestsTabFiltersByTheAlcoholCodeTheProgramFinds)
+{
+    SI ui;
+    TEGAISMainForm &f = open();
+    QStringList asked;
+    f.AlcCodeByBarcode = [&](const QString &barcode) {
+        asked << barcode;
+        return QStringLiteral("0123456789012345678");
+    };
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    QTest::keyClicks(&f, "4006381333931");
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(asked, QStringList{"4006381333931"});
+    EXPECT_EQ(f.RestsFilterEdit->text(), "0123456789012345678");
 }
 
 TEST_P(WorkplaceTest, RequestsInDemoOrOfflinePostNothing)
@@ -305,6 +463,7 @@ TEST_P(WorkplaceTest, ByNumberSendsEachNumberAndWritesOneLineEach)
     by.AcceptRepealWBRadioButton->setChecked(true);
     by.TTNNumberMemo->setPlainText("123, 456\nttn-789");
     by.SendButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 20000));
     const QStringList lines = by.ResultMemo->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("ТТН № TTN-123 Успешно отправлен")) << lines[0].toStdString();
@@ -313,6 +472,149 @@ TEST_P(WorkplaceTest, ByNumberSendsEachNumberAndWritesOneLineEach)
     EXPECT_EQ(stand.issued().size(), 3);
     const QString posted = QString::fromUtf8(stand.issued()[1].xml);
     EXPECT_TRUE(posted.contains("TTN-456"));
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_P(WorkplaceTest, ByNumberSendsOnAWorkerAndASecondClickPostsNothing)
+{
+    stand.setLateMs(1500);
+    stand.failNext("POST", kit::UTMStandIn::Fault::Late);   // slow, but inside the post's time
+    SI ui;
+    TEGAISAddDocForm by(*facade);
+    by.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&by));
+    by.TTNNumberMemo->setPlainText("123");
+    QTest::mouseClick(by.SendButton, Qt::LeftButton);
+    ASSERT_TRUE(by.Sending());
+    EXPECT_FALSE(by.SendButton->isEnabled());
+    by.SendButtonClick();
+    // The form paints while the UTM thinks.
+    PaintCounter counter;
+    by.ResultMemo->viewport()->installEventFilter(&counter);
+    by.ResultMemo->viewport()->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 1000));
+    EXPECT_TRUE(by.Sending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 20000));
+    EXPECT_TRUE(by.ResultMemo->toPlainText().startsWith("ТТН № TTN-123 Успешно отправлен"));
+    EXPECT_EQ(stand.issued().size(), 1);
+    EXPECT_TRUE(by.SendButton->isEnabled());
+    EXPECT_TRUE(ui.WaitCalls().size() >= 2);
+}
+
+TEST_P(WorkplaceTest, ByNumberTellsALostAnswerFromARefusal)
+{
+    const struct {
+        kit::UTMStandIn::Fault fault;
+        const char *line;
+        int issued;
+    } cases[] = {
+        {kit::UTMStandIn::Fault::CutOff, "ТТН № TTN-1 Неизвестно, принят ли документ: ответ УТМ не получен", 1},
+        {kit::UTMStandIn::Fault::Malformed, "ТТН № TTN-1 Неизвестно, принят ли документ: ответ УТМ не получен", 1},
+        {kit::UTMStandIn::Fault::Refuse500, "ТТН № TTN-1 Ошибка отправки документа в ЕГАИС! Документ отклонён УТМ", 0},
+    };
+    SI ui;
+    for (const auto &c : cases) {
+        stand.http().clearRequests();
+        const int before = stand.issued().size();
+        stand.failNext("POST", c.fault);
+        TEGAISAddDocForm by(*facade);
+        by.AcceptRepealWBRadioButton->setChecked(true);
+        by.TTNNumberMemo->setPlainText("1\n2");
+        by.SendButtonClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 20000));
+        const QStringList lines = by.ResultMemo->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8(c.line))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith("ТТН № TTN-2 Успешно отправлен")) << lines[1].toStdString();
+        EXPECT_EQ(stand.issued().size() - before, c.issued + 1);
+    }
+}
+
+// A seeded fault trial: whatever the UTM does, one number gives at most one
+// document, a "sent" line exactly one, a refusal none.
+TEST_P(WorkplaceTest, ByNumberSeededFaultTrialOneRequestOneDocument)
+{
+    stand.setLateMs(50);
+    stand.setRandomFaults(0.35, 20260427);
+    SI ui;
+    TEGAISAddDocForm by(*facade);
+    by.AcceptRepealWBRadioButton->setChecked(true);
+    QStringList numbers;
+    for (int i = 1; i <= 24; ++i)
+        numbers << QString::number(1000 + i);
+    by.TTNNumberMemo->setPlainText(numbers.join(", "));
+    by.SendButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 60000));
+    const QStringList lines = by.ResultMemo->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), numbers.size());
+    int sent = 0, refused = 0, unknown = 0;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString number = "TTN-" + numbers[i];
+        int docs = 0;
+        for (const auto &issued : stand.issued())
+            docs += QString::fromUtf8(issued.xml).contains(">" + number + "<");
+        const QString &line = lines[i];
+        ASSERT_TRUE(line.startsWith("ТТН № " + number + " ")) << line.toStdString();
+        if (line.contains("Успешно отправлен")) {
+            ++sent;
+            EXPECT_EQ(docs, 1) << line.toStdString();
+        } else if (line.contains("Неизвестно")) {
+            ++unknown;
+            EXPECT_LE(docs, 1) << line.toStdString();
+        } else {
+            ++refused;
+            EXPECT_EQ(docs, 0) << line.toStdString();
+        }
+    }
+    // The seed gives every kind of outcome.
+    EXPECT_GT(sent, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(unknown, 0);
+}
+
+TEST_P(WorkplaceTest, TheDrawersMarkQueriesRunOnAWorkerOneAtATime)
+{
+    SI ui({SI::message("Ошибка отправки документа в ЕГАИС!\r\nНет товаров на остатках склада. Запрос марок отменен")});
+    TEGAISMainForm &f = open();
+    f.GetMarksListBoxItemClick();
+    ASSERT_TRUE(f.RequestRunning());
+    f.QueryFilterListBoxItemClick();   // nothing while the first runs
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.RequestRunning(); }, 20000));
+    ASSERT_EQ(ui.AskedSoFar().size(), 1);
+    EXPECT_TRUE(ui.WaitCalls().join('|').contains("Заполнение запросов марок"));
+    EXPECT_TRUE(stand.issued().isEmpty());
+    // Demo: refused before any worker starts.
+    facade->UTM().Demo = true;
+    ui.Expect(SI::message("Не доступно в демо или офлайн режиме"));
+    f.QueryFilterListBoxItemClick();
+    EXPECT_FALSE(f.RequestRunning());
+}
+
+TEST_P(WorkplaceTest, ASecondResendWithinTenMinutesWaitsInTheQueueAndReadsAsSent)
+{
+    SI ui;
+    TEGAISAddDocForm by(*facade);
+    ASSERT_TRUE(by.ResendRadioButton->isChecked());
+    by.TTNNumberMemo->setPlainText("11, 12");
+    by.SendButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !by.Sending(); }, 20000));
+    const QStringList lines = by.ResultMemo->toPlainText().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("ТТН № TTN-11 Успешно отправлен")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("ТТН № TTN-12 Успешно отправлен")) << lines[1].toStdString();
+    EXPECT_TRUE(by.ResultMemo->toPlainText().contains("Ограничение 1 раз в 10 мин"));
+    EXPECT_EQ(stand.issued().size(), 1);
+    EXPECT_EQ(egais->GetQueueCount(Id), 1);
 }
 
 TEST_P(WorkplaceTest, ByNumberRefusesDemoAndRejectionWithoutTheRight)

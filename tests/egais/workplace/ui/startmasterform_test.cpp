@@ -1,4 +1,7 @@
+#include "core/db/connectiondefs.h"
+#include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
+#include "kit/files.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/startmasterform.h"
 #include "egais/workplace/ui/utmconnectframe.h"
@@ -13,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -66,7 +71,17 @@ TEST_P(WizardTest, TestsTheUTMAndShowsWhatItFound)
     const int port = GetParam().kind == 2 ? kit::freePort() : utm.port();
     const QString adres = "http://127.0.0.1:" + QString::number(port);
 
-    auto *frame = new TUTMConnectFrame;
+    // The program has opened its EGAIS database before the frame shows: the
+    // frame keeps the UTMs that answered there.
+    kit::TempDir dbDir;
+    db::ConnectionDefs::instance().clear();
+    db::ConnectionDefs::instance().add("MIRVALT-EGAIS", db::ConnectionDef::sqlite(dbDir.filePath("EgaisDB.db")));
+    TDBEGAISDataModule().ConnectDB(true);
+    QPointer<TUTMConnectFrame> frame = new TUTMConnectFrame;
+    auto clearDefs = qScopeGuard([&frame] {
+        delete frame.data();
+        db::ConnectionDefs::instance().clear();
+    });
     frame->show();
     auto *f = new TStartMasterForm;
     f->UTMConnectFrame = frame;
@@ -99,9 +114,11 @@ TEST_P(WizardTest, TestsTheUTMAndShowsWhatItFound)
             f->SuccessConnectButtonClick();
             // The frame takes the address, connects and keeps it.
             EXPECT_EQ(frame->HostEdit->currentText(), "127.0.0.1");
+            // It connects on its worker and stays on its first page.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->InConnect(); }, kit::WaitTimeoutMs));
             EXPECT_EQ(options->UtmPort(), QString::number(port));
-            EXPECT_TRUE(frame->ConnectLabel->text().contains("Ваш ФСРАР ID = 030000987654"));
-            EXPECT_EQ(frame->ConnectTabControl->currentWidget(), frame->ConnectTabItem);
+            EXPECT_TRUE(frame->LogsMemo->toPlainText().contains("Ваш ФСРАР ID = 030000987654"));
+            EXPECT_EQ(frame->ConnectTabControl->currentWidget(), frame->StartTabItem);
             QTest::qWaitFor([&] { return wizard.isNull(); }, kit::WaitTimeoutMs);
             EXPECT_TRUE(wizard.isNull());
         }
