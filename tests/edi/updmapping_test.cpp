@@ -232,3 +232,63 @@ TEST_F(UPDMappingTest, NumbersFollowTheFilePatterns)
     EXPECT_EQ(edimap::DividedPrice(Currency::fromString("0.0015"), 10), Currency::fromString("0.0002"));
     EXPECT_EQ(edimap::DividedPrice(Currency::fromString("600"), 12), Currency::fromString("50"));
 }
+
+namespace {
+
+QString torg12(const QString &rows, const QString &parties = QString())
+{
+    return "<Файл><СвУчДокОбор ИдОтпр=\"S\" ИдПол=\"R\"/><Документ><СвДокПТПрКроме><СвДокПТПр>"
+           "<ИдентДок НомДокПТ=\"ТН-9\" ДатаДокПТ=\"07.03.2024\"/><СодФХЖ1>" +
+           parties + "</СодФХЖ1></СвДокПТПр><СодФХЖ2>" + rows + "</СодФХЖ2></СвДокПТПрКроме></Документ></Файл>";
+}
+
+} // namespace
+
+TEST_F(UPDMappingTest, ATORG12GivesItsPartiesPointsAndRows)
+{
+    TRestDoc doc;
+    doc.recipient.KPP = "оставить";
+    ParseTORG12(torg12("<СвТов НаимТов=\"Вода\" КолМест=\"12\" Цена=\"60\" СтУчНДС=\"600\"/>"
+                       "<СвТов НаимТов=\"Сок\" КолМест=\"10\" Цена=\"1\" СтУчНДС=\"0.0005\"/>"
+                       "<СвТов НаимТов=\"Лёд\" КолМест=\"0\" Цена=\"7.5\" СтУчНДС=\"100\"/><Всего/>",
+                       "<ГрузОтпр><Адрес><АдрИнф АдрТекст=\"Склад 1\"/></Адрес></ГрузОтпр>"
+                       "<ГрузПолуч><Адрес><АдрРФ Город=\"Москва\"/></Адрес></ГрузПолуч>"
+                       "<Продавец><ИдСв><СвОрг><СвЮЛ НаимОрг=\"ООО &amp;quot;Т&amp;quot;\" ИННЮЛ=\"0077\" КПП=\"12\"/>"
+                       "</СвОрг></ИдСв></Продавец>"
+                       "<Покупатель><ИдСв><СвИП ИННФЛ=\"500\"><ФИО Фамилия=\"Иванов\" Имя=\"Иван\"/></СвИП>"
+                       "<СвОрг><СвЮЛ НаимОрг=\"не то\"/></СвОрг></ИдСв></Покупатель>"),
+                doc);
+    EXPECT_EQ(doc.supplier.EDI_ID, "S");
+    EXPECT_EQ(doc.recipient.EDI_ID, "R");
+    EXPECT_EQ(doc.TTNNumber, "ТН-9");
+    EXPECT_EQ(doc.TTNDate.date(), QDate(2024, 3, 7));
+    EXPECT_EQ(doc.supplier.ShortName, "ООО \"Т\"");
+    EXPECT_EQ(doc.supplier.INN, "0077");
+    EXPECT_EQ(doc.supplier.KPP, "12");
+    EXPECT_EQ(doc.recipient.ShortName, "Иванов Иван ");   // the proprietor wins
+    EXPECT_EQ(doc.recipient.INN, "500");
+    EXPECT_EQ(doc.recipient.KPP, "оставить");
+    EXPECT_EQ(doc.LoadPoint, "Склад 1");
+    EXPECT_EQ(doc.UnLoadPoint, "");   // a Russian address gives no point
+    ASSERT_EQ(doc.Rows.size(), 3u);
+    EXPECT_EQ(doc.Rows[0]->Quantity, 12);
+    EXPECT_EQ(doc.Rows[0]->PriceZak, Currency::fromString("50"));
+    EXPECT_EQ(doc.Rows[1]->PriceZak, Currency());   // 0.00005: ties to even
+    EXPECT_EQ(doc.Rows[2]->PriceZak, Currency::fromString("7.5"));
+    EXPECT_TRUE(doc.Rows[0]->Marks.empty());
+}
+
+TEST_F(UPDMappingTest, ATORG12RowWithoutAWholePlaceCountFailsAfterTheRowsBefore)
+{
+    TRestDoc doc;
+    EXPECT_THROW(ParseTORG12(torg12("<СвТов КолМест=\"1\"/><СвТов КолМест=\"\"/>"), doc), EXMLConversionError);
+    EXPECT_EQ(doc.Rows.size(), 2u);   // the caller discards the waybill
+    TRestDoc other;
+    EXPECT_THROW(ParseTORG12(torg12("<СвТов/>"), other), EXMLConversionError);
+    EXPECT_THROW(ParseTORG12(torg12("<СвТов КолМест=\"1.5\"/>"), other), EXMLConversionError);
+    EXPECT_THROW(ParseTORG12("<Файл xmlns=\"urn:t\"/>", other), EXMLInterfaceCastError);
+    TRestDoc bare;
+    ParseTORG12("<Файл/>", bare);   // root only: empty texts, no rows
+    EXPECT_EQ(bare.TTNNumber, "");
+    EXPECT_TRUE(bare.Rows.empty());
+}
