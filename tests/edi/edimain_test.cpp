@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QMutex>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <random>
 
 namespace {
 
@@ -268,4 +270,39 @@ TEST_F(EDIMainTest, OnlyPlatformaStartsWithTheStoredToken)
     SetEDIOperatorMaker([](TEDIOperator) { return std::make_unique<ScriptedOperator>("https://127.0.0.1:1"); });
     EXPECT_NE(dynamic_cast<ScriptedOperator *>(CreateEDIOperator(opLite).get()), nullptr);
     SetEDIOperatorMaker(nullptr);
+}
+
+// ---- seeded fault trial: a lost or cut answer is unknown, only a stated
+// refusal is a refusal
+
+TEST_F(EDIMainTest, FaultTrialOfJsonRequests)
+{
+    const unsigned seed = qEnvironmentVariableIsSet("MIRVALT_FAULT_SEED")
+                              ? qEnvironmentVariableIntValue("MIRVALT_FAULT_SEED")
+                              : std::random_device()();
+    std::mt19937 rng(seed);
+    SCOPED_TRACE("MIRVALT_FAULT_SEED=" + std::to_string(seed));
+    int accepted = 0, refused = 0, unknown = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int fault = int(rng() % 4);
+        kit::HttpReply reply(200, "{\"id\":\"doc-" + QByteArray::number(i) + "\",\"pad\":\"" + QByteArray(64, 'x') + "\"}", Json);
+        switch (fault) {
+        case 1: reply = kit::HttpReply(400, "{\"error\":\"отказ\"}", Json); break;
+        case 2: reply.dropConnection = true; break;
+        case 3: reply.cutAfterBytes = 10; break;
+        default: break;
+        }
+        api.on("POST", "v1/send", reply);
+        nlohmann::ordered_json answer;
+        try {
+            const bool ok = client->SendRequest("v1/send", "", TRESTRequestMethod::rmPOST, nullptr, answer);
+            EXPECT_EQ(ok, fault == 0) << "step " << i << " fault " << fault;
+            EXPECT_LE(fault, 1) << "step " << i << ": a lost answer read as an answer";
+            ok ? ++accepted : ++refused;
+        } catch (const TNetError &) {
+            EXPECT_GE(fault, 2) << "step " << i << ": a stated answer read as unknown";
+            ++unknown;
+        }
+    }
+    std::printf("EDI fault trial (seed %u): %d accepted, %d refused, %d unknown\n", seed, accepted, refused, unknown);
 }
