@@ -55,8 +55,19 @@ void TEDIDBDataModule::ConnnectDB(bool aCreateTables)
                                               : QStringLiteral("select count(*) from sqlite_master"));
     if (aCreateTables)
         CreateEDITables(EDIDatabase);
-    KassaDM = std::make_unique<TDBKassaDataModule>();
-    KassaDM->ConnectDB(false);
+    // The register database opens when a partner is first needed: a broken
+    // register file is reported for itself, not as this file's failure.
+    KassaDM.reset();
+}
+
+TDBKassaDataModule &TEDIDBDataModule::kassa()
+{
+    if (!KassaDM) {
+        auto module = std::make_unique<TDBKassaDataModule>();
+        module->ConnectDB(false);
+        KassaDM = std::move(module);
+    }
+    return *KassaDM;
 }
 
 int TEDIDBDataModule::GetLastRowID()
@@ -77,8 +88,8 @@ bool TEDIDBDataModule::SavePacket(TEDIPacket &aDoc)
 {
     // The partner lives in the register database; it is stored first so the
     // packet row can name it.
-    if (aDoc.Contragent.Cod <= 0 && KassaDM)
-        KassaDM->SaveContragent(aDoc.Contragent, true);
+    if (aDoc.Contragent.Cod <= 0)
+        kassa().SaveContragent(aDoc.Contragent, true);
 
     const int oldCod = aDoc.Cod;
     std::vector<int> oldDocCods;
@@ -183,8 +194,8 @@ bool TEDIDBDataModule::LoadPacketFromQuery(db::Query &aQuery, TEDIPacket &aDoc)
     const QString inn = aDoc.INN;
     EDIPacketsTable().load(aQuery, aDoc, packetColumns());
     aDoc.INN = inn;
-    if (KassaDM && aDoc.Contragent.Cod > 0)
-        KassaDM->LoadContragent(aDoc.Contragent.Cod, aDoc.Contragent);
+    if (aDoc.Contragent.Cod > 0)
+        kassa().LoadContragent(aDoc.Contragent.Cod, aDoc.Contragent);
 
     aDoc.Documents.clear();
     db::Query docs(EDIDatabase, QStringLiteral("select * from EDIDocs where PacketID = :ID ORDER BY created_at, Cod"));
@@ -251,8 +262,7 @@ int TEDIDBDataModule::SaveTTN(const TEDIPacket &aPacket, TRestDoc &aDoc, bool Up
         int contragentCod = isNew ? 0 : find["ContragentCod"].toInt();
         find.close();
         if (contragentCod == 0) {
-            if (KassaDM)
-                KassaDM->SaveContragent(aDoc.supplier, true);
+            kassa().SaveContragent(aDoc.supplier, true);
             contragentCod = aDoc.supplier.Cod;
         }
 

@@ -23,8 +23,9 @@ public:
     TEDIDBDataModule(const TEDIDBDataModule &) = delete;
     TEDIDBDataModule &operator=(const TEDIDBDataModule &) = delete;
 
-    // Opens "MIRVALT-EDI" (again when open), creates and upgrades the tables
-    // when asked, then opens the register module for the partners.
+    // Opens "MIRVALT-EDI" (again when open) and creates and upgrades the
+    // tables when asked; the register module for the partners opens when
+    // first needed.
     void ConnnectDB(bool aCreateTables);
 
     db::Query CreateQuery(const QString &sql) { return db::Query(EDIDatabase, sql); }
@@ -64,6 +65,7 @@ public:
     std::unique_ptr<TDBKassaDataModule> KassaDM;
 
 private:
+    TDBKassaDataModule &kassa();
     void writeRow(TEDIPacket &packet);
     void writeDocument(const TEDIPacket &packet, TEDIDoc &doc);
     void writeTTNRow(int ttnCod, int rowNum, TRestDocRow &row, bool updateAllData, bool &isNew);
