@@ -17,6 +17,7 @@
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
+#include "edi/edidocs.h"
 #include "egais/egaiscontragent.h"
 #include "fiscal/ui/hardwareoptionsframe.h"
 #include "fiscal/ui/settingsrows.h"
@@ -373,9 +374,9 @@ void TKassaOptionsForm::buildMarking()
     FFD12ShowCheckMarkErrorSwitch = r.Switch("FFD12ShowCheckMarkErrorSwitch",
                                              QStringLiteral("Выводить кассиру ошибки проверки марок по ФФД 1.2"));
     r.Header(QStringLiteral("Электронный документооборот"));
-    EDITypeComboBox = r.Combo("EDITypeComboBox", QStringLiteral("Оператор ЭДО"),
-                              {QStringLiteral("ЭДО Лайт"), QStringLiteral("Платформа ОФД"), QStringLiteral("Поток"),
-                               QStringLiteral("Обмен файлами XML"), QStringLiteral("Такском")});
+    QStringList ediOperators;
+    FillEDIOperatorList(ediOperators);   // an item's index is the operator's ordinal
+    EDITypeComboBox = r.Combo("EDITypeComboBox", QStringLiteral("Оператор ЭДО"), ediOperators);
     CryptoKeyTypeComboBox = r.Combo("CryptoKeyTypeComboBox", QStringLiteral("Тип криптопровайдера"),
                                     {QStringLiteral("Работа без ЭЦП"), QStringLiteral("Крипто ПРО"),
                                      QStringLiteral("Рутокен ЭЦП")});
