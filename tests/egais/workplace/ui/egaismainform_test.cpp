@@ -7,12 +7,15 @@
 #include "egais/egaisdocs.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaisadddocform.h"
+#include "egais/workplace/ui/egaisdocinfoform.h"
 #include "egais/workplace/ui/egaismainform.h"
 #include "egais/workplace/ui/egaisoptionsform.h"
+#include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/workplacestandins.h"
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/waitfor.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
@@ -40,6 +43,24 @@ using namespace egaisdbtest;
 using SI = kit::ScriptedInteraction;
 
 namespace {
+
+// The screen a tap opens modally: read once it shows, then closed, so that
+// the tap returns.
+template <class Form>
+void readAndCloseWhenShown(QString &read, std::function<QString(Form *)> what)
+{
+    auto find = []() -> Form * {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *f = qobject_cast<Form *>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    };
+    kit::whenTrue([find] { return find() != nullptr; }, [find, &read, what] {
+        Form *f = find();
+        read = what(f);
+        f->close();
+    });
+}
 
 const QString Id = QStringLiteral("030000123456");
 
@@ -280,8 +301,10 @@ TEST_P(WorkplaceTest, OutgoingDocumentsShowTheirAnswersInTheirColours)
         EXPECT_TRUE(a->Find<TListItemText>("Text")->TextColor.isValid());
     }
     EXPECT_EQ(answers, (QMap<QString, quint32>{{"yes", 0xFF0000FFu}, {"no", 0xFFFF0000u}, {"act", 0xFFFF0000u}}));
+    QString opened;
+    readAndCloseWhenShown<TEGAISDocInfoForm>(opened, [](TEGAISDocInfoForm *form) { return form->RegIdEdit->text(); });
     f.OtherDocsListView->OnItemClick(f.OtherDocsListView, doc);
-    EXPECT_EQ(WorkplaceStandInCalls().last(), QStringLiteral("TEGAISDocInfoForm.ShowDocInfo %1").arg(act.Cod));
+    EXPECT_EQ(opened, "REG-1");
 }
 
 TEST_P(WorkplaceTest, RestsShowOneRowPerProductWithTheNegativesRedAndAlone)
@@ -350,11 +373,11 @@ TEST_P(WorkplaceTest, RestsShowOneRowPerProductWithTheNegativesRedAndAlone)
     f.RestsListView->OnItemClick(f.RestsListView, row(f.RestsListView, 1));
     EXPECT_EQ(ui.AskedSoFar().size(), 1);
     f.RestsDateEdit->setDate(today.date());
-    WorkplaceStandInCalls().clear();
     f.RestsListView->OnItemClick(f.RestsListView, row(f.RestsListView, 0));   // the header opens nothing
-    EXPECT_TRUE(WorkplaceStandInCalls().isEmpty());
+    QString opened;
+    readAndCloseWhenShown<TEGAISRestsForm>(opened, [](TEGAISRestsForm *form) { return form->ProductCodEdit->text(); });
     f.RestsListView->OnItemClick(f.RestsListView, row(f.RestsListView, 2));
-    EXPECT_EQ(WorkplaceStandInCalls(), QStringList{"TEGAISRestsForm.ShowRests 2"});
+    EXPECT_EQ(opened, "Код: 0000000000000000002");
 }
 
 TEST_P(WorkplaceTest, AGoodsBarcodeOnTheRestsTabFiltersByTheAlcoholCodeTheProgramFinds)
