@@ -9,25 +9,6 @@ QStringList &WorkplaceStandInCalls()
     return calls;
 }
 
-TEGAISTTNFrame::TEGAISTTNFrame(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("TTNInfoFrame"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Накладная"), this));
-    layout->addStretch(1);
-}
-
-void TEGAISTTNFrame::ShowTTNInfo(int TTNCod, std::function<void()> onCloseFrame)
-{
-    fonCloseFrame = std::move(onCloseFrame);
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISTTNFrame.ShowTTNInfo %1").arg(TTNCod);
-}
-
-void TEGAISTTNFrame::onReceiveData(const QString &Code)
-{
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISTTNFrame.onReceiveData ") + Code;
-}
-
 void TEGAISSpravForm::Show(TEGAIS &, QWidget *)
 {
     WorkplaceStandInCalls() << QStringLiteral("TEGAISSpravForm.Show");

@@ -8,6 +8,7 @@
 #include "egais/workplace/ui/egaisadddocform.h"
 #include "egais/workplace/ui/egaismainform.h"
 #include "egais/workplace/ui/egaisoptionsform.h"
+#include "egais/workplace/ui/egaisttnframe.h"
 #include "egais/workplace/ui/workplacestandins.h"
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
@@ -166,10 +167,11 @@ TEST_P(WorkplaceTest, WaybillRowsTellTheirStatusInWordsAndColour)
     ASSERT_EQ(f.TTNListView->count(), 1);
     f.TTNListView->itemClicked(f.TTNListView->item(0));
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.TTNInfoTabItem);
-    EXPECT_TRUE(WorkplaceStandInCalls().last().startsWith("TEGAISTTNFrame.ShowTTNInfo"));
+    ASSERT_NE(f.TTNInfoFrame, nullptr);
+    EXPECT_EQ(f.TTNInfoFrame->NumLabel->text(), "№ N-W3");
     // A scan on the waybill page reaches the frame unchanged.
     f.onReceiveData("abc\r\n");
-    EXPECT_EQ(WorkplaceStandInCalls().last(), "TEGAISTTNFrame.onReceiveData abc\r\n");
+    EXPECT_TRUE(logged("TEGAISTTNFrame", "Считан код: abc"));
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.DocListTabItem);
 }
