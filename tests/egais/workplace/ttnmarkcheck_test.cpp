@@ -87,7 +87,7 @@ TEST_F(TTNMarkCheckTest, ARowWithoutMarksCollectsUpToItsQuantity)
         {mark(KeyA, 2), TTTNPage::Row, "Марка не соответствует товару в выбранной строке накладной"},
         {mark(KeyA, 2), TTTNPage::Rows, "В накладной не найден товар по считанной марке"},
         {mark(KeyB, 9), TTTNPage::Marks, "Марка не соответствует товару в выбранной строке накладной"},
-        {"4600000000017", TTTNPage::Rows, "Код не распознан"},
+        {"4600000000015", TTTNPage::Rows, "Код не распознан"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -310,7 +310,7 @@ TEST_P(TTNFrameTest, ABoxCheckChecksEveryMarkOfTheBox)
     EXPECT_EQ(checkedMarks(), 12);
     EXPECT_EQ(frame->CheckMarkFrame->CheckedLabel->text(), "12");
     EXPECT_EQ(frame->CheckMarkFrame->MarksCountLabel->text(), "24");
-    frame->onReceiveData("4600000000017");
+    frame->onReceiveData("4600000000015");
     EXPECT_EQ(panelText(), "Код не распознан");
     // A waybill loaded while a box waits starts without it.
     frame->onReceiveData("BOX2");
