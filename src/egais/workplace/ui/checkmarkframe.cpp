@@ -117,12 +117,17 @@ void TCheckMarkFrame::show(const QString &Caption, const QString &Text, bool IsE
     } else {
         MarksCountLayout->hide();
     }
-    ProductInfoLabel->setStyleSheet(IsError ? QStringLiteral("color: #FF0000;") : QStringLiteral("color: #0000FF;"));
+    // A style sheet set anew re-polishes the label: only when the colour changes.
+    const QString colour = IsError ? QStringLiteral("color: #FF0000;") : QStringLiteral("color: #0000FF;");
+    if (ProductInfoLabel->styleSheet() != colour)
+        ProductInfoLabel->setStyleSheet(colour);
     if (IsError)
         PlayBeep(300, 600);
-    m_cover->Cover();
-    QWidget::show();
-    raise();
+    if (!isVisible()) {
+        m_cover->Cover();
+        QWidget::show();
+        raise();
+    }
 }
 
 void TCheckMarkFrame::ShowMark(const QString &Caption, const QString &Text)

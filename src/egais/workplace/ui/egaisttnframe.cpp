@@ -278,6 +278,8 @@ void TEGAISTTNFrame::buildRowsPage()
     TTNRowsListView->setObjectName(QStringLiteral("TTNRowsListView"));
     TTNRowsListView->setWordWrap(true);
     TTNRowsListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every row shows the same lines: one height, not one layout per item.
+    TTNRowsListView->setUniformItemSizes(true);
     v->addWidget(search);
     v->addWidget(TTNRowsListView, 1);
     TTNTabControl->addWidget(RowsTabItem);
@@ -550,19 +552,26 @@ void TEGAISTTNFrame::ShowMainInfo()
 void TEGAISTTNFrame::ShowRows()
 {
     const int selected = TTNRowsListView->currentRow();
-    TTNRowsListView->clear();
-    auto *head = new QListWidgetItem(QStringLiteral("Строки документа (считайте акцизную марку или код с коробки для проверки)"),
-                                     TTNRowsListView);
-    head->setData(ItemRole(QStringLiteral("Tag")), -1);
-    head->setData(ItemRole(QStringLiteral("Header")), true);
-    QFont bold = head->font();
-    bold.setBold(true);
-    head->setFont(bold);
+    const int wanted = fTTN ? int(fTTN->Rows.size()) + 1 : 1;
+    // A scan refreshes the list after every mark: items are refilled in
+    // place, so only the row whose texts changed is laid out again.
+    if (TTNRowsListView->count() != wanted) {
+        TTNRowsListView->clear();
+        auto *head = new QListWidgetItem(
+            QStringLiteral("Строки документа (считайте акцизную марку или код с коробки для проверки)"), TTNRowsListView);
+        head->setData(ItemRole(QStringLiteral("Tag")), -1);
+        head->setData(ItemRole(QStringLiteral("Header")), true);
+        QFont bold = head->font();
+        bold.setBold(true);
+        head->setFont(bold);
+        for (int i = 1; i < wanted; ++i)
+            new QListWidgetItem(TTNRowsListView);
+    }
     if (!fTTN)
         return;
     for (size_t i = 0; i < fTTN->Rows.size(); ++i) {
         const TEGAISRow &row = *fTTN->Rows[i];
-        auto *item = new QListWidgetItem(TTNRowsListView);
+        QListWidgetItem *item = TTNRowsListView->item(int(i) + 1);
         const QString unit = unitOf(row);
         const auto set = [item](const char *name, const QVariant &v) { item->setData(ItemRole(QString::fromLatin1(name)), v); };
         set("Tag", int(i));
@@ -593,6 +602,9 @@ void TEGAISTTNFrame::ShowRows()
             set("MarksText", marks);
             set("MarksColor", checked == total ? 0xFF008000u : WorkplaceRed);
             lines << marks;
+        } else {
+            set("MarksText", QVariant());
+            set("MarksColor", QVariant());
         }
         set("StatusImage", row.Checked() ? 0 : -1);
         bool found = false;
@@ -602,8 +614,7 @@ void TEGAISTTNFrame::ShowRows()
         set("KassaProductColor", found ? 0u : WorkplaceRed);
         lines << kassa;
         item->setText((row.Checked() ? QStringLiteral("✔ ") : QString()) + lines.join(QLatin1Char('\n')));
-        if (qtyColor)
-            item->setForeground(QColor::fromRgba(qtyColor));
+        item->setForeground(qtyColor ? QBrush(QColor::fromRgba(qtyColor)) : QBrush());
     }
     if (selected >= 0 && selected < TTNRowsListView->count()) {
         TTNRowsListView->setCurrentRow(selected);
