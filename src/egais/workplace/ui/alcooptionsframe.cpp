@@ -228,7 +228,9 @@ QWidget *TAlcoOptionsFrame::addRow(const QString &Caption, const QString &Detail
     if (!Detail.isEmpty()) {
         auto *detail = new QLabel(Detail, row);
         detail->setWordWrap(true);
-        detail->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        QFont small = detail->font();
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+        detail->setFont(small);
         texts->addWidget(detail);
     }
     h->addLayout(texts, 1);

@@ -2,6 +2,7 @@
 
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
+#include "core/settings/options.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/waitframe.h"
 #include "egais/workplace/markservicestandin.h"
@@ -26,7 +27,7 @@ QLineEdit *field(QWidget *parent, const char *name)
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
-    e->setMinimumHeight(40);
+    e->setMinimumHeight(48);
     return e;
 }
 
@@ -70,7 +71,8 @@ TCheckMarkForm::TCheckMarkForm(QWidget *parent) : TBaseForm(parent)
     InfoLabel = new QLabel(ClientArea());
     InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     InfoLabel->setWordWrap(true);
-    InfoLabel->setStyleSheet(QStringLiteral("color: #DC143C;"));
+    // Crimson, a shade that reads on either style.
+    InfoLabel->setStyleSheet(Options->KassaClassicStyle() ? QStringLiteral("color: #B0102C;") : QStringLiteral("color: #FF8A9A;"));
     InfoLabel->hide();
     v->addWidget(InfoLabel);
     v->addStretch(1);

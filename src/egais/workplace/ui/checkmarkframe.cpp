@@ -2,7 +2,6 @@
 
 #include "core/ui/baseform.h"
 #include "core/ui/beep.h"
-#include "core/ui/parentcover.h"
 #include "core/utils.h"
 #include "egais/egaisdocs.h"
 
@@ -10,31 +9,15 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : QWidget(AOwner)
+TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : TOverlayForm(AOwner ? AOwner : QApplication::activeWindow())
 {
     setObjectName(QStringLiteral("CheckMarkFrame"));
-    aParentForm = AOwner ? GetParentForm(AOwner) : nullptr;
-    if (!aParentForm)
-        aParentForm = QApplication::activeWindow();
-
-    auto *outer = new QVBoxLayout(this);
-    r1 = new QFrame(this);
-    r1->setObjectName(QStringLiteral("r1"));
     r1->setStyleSheet(QStringLiteral("#r1 { background: white; border: 2px solid black; border-radius: 8px; }"
                                      "#r1 QLabel { background: transparent; color: black; }"));
-    r1->setMinimumWidth(480);
-    r1->setMaximumWidth(900);
-    outer->addStretch(1);
-    auto *centre = new QHBoxLayout;
-    centre->addStretch(1);
-    centre->addWidget(r1, 4);
-    centre->addStretch(1);
-    outer->addLayout(centre);
-    outer->addStretch(1);
 
     auto *col = new QVBoxLayout(r1);
     TopLabel = new QLabel(QStringLiteral("Проверка марок"), r1);
@@ -95,15 +78,21 @@ TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : QWidget(AOwner)
 
     connect(bOk, &QPushButton::clicked, this, &TCheckMarkFrame::bOkClick);
     connect(HelpButton, &QPushButton::clicked, this, &TCheckMarkFrame::HelpButtonClick);
-    m_cover = new TParentCover(this);
     QWidget::hide();
 }
 
-void TCheckMarkFrame::paintEvent(QPaintEvent *)
+void TCheckMarkFrame::keyPressEvent(QKeyEvent *event)
 {
-    // r2: dims the host under the panel.
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 140));
+    event->ignore();
+}
+
+void TCheckMarkFrame::showPanel()
+{
+    if (isVisible())
+        return;
+    CoverForm(aParentForm);
+    QWidget::show();
+    raise();
 }
 
 void TCheckMarkFrame::show(const QString &Caption, const QString &Text, bool IsError)
@@ -118,16 +107,12 @@ void TCheckMarkFrame::show(const QString &Caption, const QString &Text, bool IsE
         MarksCountLayout->hide();
     }
     // A style sheet set anew re-polishes the label: only when the colour changes.
-    const QString colour = IsError ? QStringLiteral("color: #FF0000;") : QStringLiteral("color: #0000FF;");
+    const QString colour = IsError ? QStringLiteral("color: #C00000;") : QStringLiteral("color: #0000FF;");
     if (ProductInfoLabel->styleSheet() != colour)
         ProductInfoLabel->setStyleSheet(colour);
     if (IsError)
         PlayBeep(300, 600);
-    if (!isVisible()) {
-        m_cover->Cover();
-        QWidget::show();
-        raise();
-    }
+    showPanel();
 }
 
 void TCheckMarkFrame::ShowMark(const QString &Caption, const QString &Text)
@@ -143,9 +128,7 @@ void TCheckMarkFrame::ShowError(const QString &Caption, const QString &Text)
 void TCheckMarkFrame::ShowIndicator()
 {
     LoadMarkAniIndicator->show();
-    m_cover->Cover();
-    QWidget::show();
-    raise();
+    showPanel();
 }
 
 void TCheckMarkFrame::bOkClick()

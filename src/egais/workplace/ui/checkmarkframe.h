@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "core/ui/overlayform.h"
 
 class ITTN;
 class QLabel;
 class QPushButton;
 class QFrame;
-class TParentCover;
 
 // The result panel of a scanning screen: covers its owner, shows the code,
 // a text and, with a document attached, its checked and total marks; stays
 // until closed.
-class TCheckMarkFrame : public QWidget {
+class TCheckMarkFrame : public TOverlayForm {
     Q_OBJECT
 public:
     explicit TCheckMarkFrame(QWidget *AOwner);
@@ -22,10 +21,8 @@ public:
     void bOkClick();
     void HelpButtonClick();
 
-    QWidget *aParentForm = nullptr;
     const ITTN *TTN = nullptr;
 
-    QFrame *r1 = nullptr;
     QLabel *TopLabel = nullptr;
     QPushButton *HelpButton = nullptr;
     QLabel *InfoLabel = nullptr;
@@ -40,9 +37,10 @@ public:
     QPushButton *bOk = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    // Keys go on to the host: it closes the panel on Esc and keeps reading the scanner.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void show(const QString &Caption, const QString &Text, bool IsError);
-    TParentCover *m_cover = nullptr;
+    void showPanel();
 };

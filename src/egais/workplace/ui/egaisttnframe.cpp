@@ -36,9 +36,19 @@
 
 namespace {
 
-const QString Green = QStringLiteral("color: #008000;");
-const QString Red = QStringLiteral("color: #FF0000;");
-const QString Grey = QStringLiteral("color: #A9A9A9;");
+// Shades of the usual red, green and grey that read on the light and the dark style.
+bool light()
+{
+    return Options->KassaClassicStyle();
+}
+QString Grey()
+{
+    return light() ? QStringLiteral("color: #505050;") : QStringLiteral("color: #B0B0B0;");
+}
+QString Crimson()
+{
+    return light() ? QStringLiteral("color: #B0102C;") : QStringLiteral("color: #FF8A9A;");
+}
 
 // "0.###"-style: at most that many decimals, trailing zeros dropped.
 QString fmt(double v, int decimals)
@@ -71,7 +81,7 @@ QLabel *label(const QString &text, QWidget *parent, const char *name = nullptr)
 QLabel *header(const QString &text, QWidget *parent)
 {
     QLabel *l = label(text, parent);
-    l->setStyleSheet(QStringLiteral("font-weight: bold; background: palette(mid); padding: 4px;"));
+    l->setStyleSheet(QStringLiteral("font-weight: bold; padding-top: 6px;"));
     return l;
 }
 QLineEdit *readOnly(QWidget *parent, const char *name)
@@ -79,7 +89,7 @@ QLineEdit *readOnly(QWidget *parent, const char *name)
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
-    e->setMinimumHeight(40);
+    e->setMinimumHeight(48);
     return e;
 }
 QScrollArea *scrollPage(QWidget *&content, const char *name)
@@ -109,6 +119,16 @@ QString kassaProductName(const QString &alcCode, bool &found)
 
 } // namespace
 
+QString TEGAISTTNFrame::RedStyle()
+{
+    return light() ? QStringLiteral("color: #C00000;") : QStringLiteral("color: #FF7070;");
+}
+
+QString TEGAISTTNFrame::GreenStyle()
+{
+    return light() ? QStringLiteral("color: #006400;") : QStringLiteral("color: #6FD66F;");
+}
+
 std::function<void(QWidget *)> &TEGAISTTNFrame::CheckMarkInfoOpener()
 {
     static std::function<void(QWidget *)> opener = [](QWidget *) {
@@ -133,6 +153,7 @@ TEGAISTTNFrame::TEGAISTTNFrame(TEGAIS *aEGAIS, QWidget *AOwner)
       m_check([this](TEGAISRow &r) { saveRow(r); }, [this](const QString &m) { return m_egais->GetAPCodFromAM(m); })
 {
     setObjectName(QStringLiteral("TTNInfoFrame"));
+    setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -155,7 +176,7 @@ TEGAISTTNFrame::TEGAISTTNFrame(TEGAIS *aEGAIS, QWidget *AOwner)
     RefreshMarksButton = button(QStringLiteral("⟳"), TTNButtonsLayout, "RefreshMarksButton");
     RefreshMarksButton->setToolTip(QStringLiteral("Восстановить марки из документа"));
     RefreshMarksButton->setMinimumWidth(48);
-    DeleteButton = button(QStringLiteral("🗑"), TTNButtonsLayout, "DeleteButton");
+    DeleteButton = button(QStringLiteral("Удалить"), TTNButtonsLayout, "DeleteButton");
     DeleteButton->setToolTip(QStringLiteral("Удалить документ"));
     DeleteButton->setMinimumWidth(48);
     sendBar->addWidget(SendEgaisButton);
@@ -273,7 +294,7 @@ void TEGAISTTNFrame::buildRowsPage()
     auto *search = new QLineEdit(RowsTabItem);
     search->setObjectName(QStringLiteral("RowsSearchEdit"));
     search->setPlaceholderText(QStringLiteral("Поиск"));
-    search->setMinimumHeight(40);
+    search->setMinimumHeight(48);
     TTNRowsListView = new QListWidget(RowsTabItem);
     TTNRowsListView->setObjectName(QStringLiteral("TTNRowsListView"));
     TTNRowsListView->setWordWrap(true);
@@ -404,11 +425,11 @@ void TEGAISTTNFrame::buildAnswerPage()
     v->addWidget(header(QStringLiteral("Подтвердить или отклонить?"), EGAISTabItem));
     OkRadioButton = new QRadioButton(QStringLiteral("Я подтверждаю поступление"), EGAISTabItem);
     OkRadioButton->setObjectName(QStringLiteral("OkRadioButton"));
-    OkRadioButton->setStyleSheet(Green);
+    OkRadioButton->setStyleSheet(GreenStyle());
     OkRadioButton->setMinimumHeight(48);
     CancelRadioButton = new QRadioButton(QStringLiteral("Я отказываюсь от поступления в полном объеме"), EGAISTabItem);
     CancelRadioButton->setObjectName(QStringLiteral("CancelRadioButton"));
-    CancelRadioButton->setStyleSheet(QStringLiteral("color: #DC143C;"));
+    CancelRadioButton->setStyleSheet(Crimson());
     CancelRadioButton->setMinimumHeight(48);
     v->addWidget(OkRadioButton);
     v->addWidget(CancelRadioButton);
@@ -531,7 +552,7 @@ void TEGAISTTNFrame::ShowMainInfo()
     SummaLabel->setText(money(fTTN->DocSumma));
     if (fTTN->HasChanges()) {
         HasChangesLabel->setText(QStringLiteral("ЕСТЬ"));
-        HasChangesLabel->setStyleSheet(Red);
+        HasChangesLabel->setStyleSheet(RedStyle());
     } else {
         HasChangesLabel->setText(QStringLiteral("нет"));
         HasChangesLabel->setStyleSheet(Options->KassaClassicStyle() ? QStringLiteral("color: #000000;")
@@ -672,13 +693,13 @@ void TEGAISTTNFrame::ShowRowInfo()
     Button2->setVisible(!byMarks);
     if (byMarks) {
         RealQuantityLabel->setText(fmt(row.RealQuantity, 3) + QLatin1Char(' ') + unit);
-        RealQuantityLabel->setStyleSheet(row.RealQuantity == row.Quantity ? Green : Red);
+        RealQuantityLabel->setStyleSheet(row.RealQuantity == row.Quantity ? GreenStyle() : RedStyle());
     }
     bool found = false;
     const QString product = kassaProductName(row.Product.AlcCod, found);
     KassaProductNameLabel->setText(found ? QStringLiteral("Товар в кассе: ") + product
                                          : QStringLiteral("Этот товар не найден в справочнике кассы"));
-    KassaProductNameLabel->setStyleSheet(found ? Grey : Red);
+    KassaProductNameLabel->setStyleSheet(found ? Grey() : RedStyle());
     FormAEdit->setText(row.ARegID);
     FormBEdit->setText(row.BRegID);
     GoodsTaraLabel->setText(row.Product.Capacity);

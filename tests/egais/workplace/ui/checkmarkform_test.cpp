@@ -125,7 +125,7 @@ TEST(CheckMarkFrame, CountersOfTheAttachedDocumentAndTheAlertOfARefusal)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->geometry(), host.rect());
     EXPECT_FALSE(panel->MarksCountLayout->isVisible());   // no document: no counters
-    EXPECT_TRUE(panel->ProductInfoLabel->styleSheet().contains("#FF0000"));
+    EXPECT_TRUE(panel->ProductInfoLabel->styleSheet().contains("#C00000"));
     EXPECT_EQ(beeps, (QList<QPair<int, int>>{{300, 600}}));
     CountedTTN ttn;
     panel->TTN = &ttn;

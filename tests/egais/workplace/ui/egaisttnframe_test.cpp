@@ -153,7 +153,7 @@ protected:
         return count("select count(*) from TTNMarks where Checked = " + QString(isPostgres() ? "true" : "1"));
     }
     QString panelText() const { return frame->CheckMarkFrame ? frame->CheckMarkFrame->ProductInfoLabel->text() : QString(); }
-    bool panelRed() const { return frame->CheckMarkFrame->ProductInfoLabel->styleSheet().contains("#FF0000"); }
+    bool panelRed() const { return frame->CheckMarkFrame->ProductInfoLabel->styleSheet().contains("#C00000"); }
     QStringList posted() const
     {
         QStringList out;
@@ -196,7 +196,7 @@ TEST_P(TTNFrameTest, AMissingWaybillSaysSoAndTheMainPageTellsDifferences)
     Options->SetNeedCheckTTN(true);
     open(cod);
     EXPECT_EQ(frame->HasChangesLabel->text(), "ЕСТЬ");
-    EXPECT_TRUE(frame->HasChangesLabel->styleSheet().contains("#FF0000"));
+    EXPECT_TRUE(frame->HasChangesLabel->styleSheet() == TEGAISTTNFrame::RedStyle());
 }
 
 TEST_P(TTNFrameTest, RealQuantitiesAreClampedAndSavedAsDifferences)
@@ -238,11 +238,11 @@ TEST_P(TTNFrameTest, WithMarksDecidingTheLabelReplacesTheEdit)
     openRow(0);
     EXPECT_TRUE(frame->RealQuantityLabel->isVisibleTo(frame));
     EXPECT_FALSE(frame->RealQuantityEdit->isVisibleTo(frame));
-    EXPECT_TRUE(frame->RealQuantityLabel->styleSheet().contains("#FF0000"));
+    EXPECT_TRUE(frame->RealQuantityLabel->styleSheet() == TEGAISTTNFrame::RedStyle());
     frame->onReceiveData(m1);
     frame->onReceiveData(m2 + "\r\n");
     EXPECT_EQ(frame->RealQuantityLabel->text(), "2 шт");
-    EXPECT_TRUE(frame->RealQuantityLabel->styleSheet().contains("#008000"));
+    EXPECT_TRUE(frame->RealQuantityLabel->styleSheet() == TEGAISTTNFrame::GreenStyle());
     EXPECT_EQ(checkedMarks(), 2);
 }
 
