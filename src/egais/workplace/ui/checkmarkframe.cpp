@@ -43,6 +43,11 @@ TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : TOverlayForm(AOwner ? AOwner
     ProductInfoLabel->setAlignment(Qt::AlignCenter);
     ProductInfoLabel->setWordWrap(true);
     ProductInfoLabel->setMinimumHeight(90);
+    // The panel's size is the host's, not the texts': a new code changes no
+    // geometry, so each scan repaints the texts without laying the panel out.
+    QSizePolicy fill(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    fill.setHeightForWidth(false);
+    ProductInfoLabel->setSizePolicy(fill);
     QFont big = ProductInfoLabel->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     ProductInfoLabel->setFont(big);
@@ -52,7 +57,8 @@ TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : TOverlayForm(AOwner ? AOwner
     MarkLabel->setWordWrap(true);
     // Marks of 150 characters have no spaces: let them wrap anywhere.
     MarkLabel->setTextFormat(Qt::PlainText);
-    MarkLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    MarkLabel->setSizePolicy(fill);
+    MarkLabel->setMinimumHeight(MarkLabel->fontMetrics().lineSpacing() * 3);
     col->addWidget(MarkLabel);
 
     MarksCountLayout = new QWidget(r1);

@@ -27,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -54,8 +53,15 @@ QString Crimson()
 QString fmt(double v, int decimals)
 {
     QString s = QString::number(v, 'f', decimals);
-    if (s.contains(QLatin1Char('.')))
-        s.remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    // Trailing zeros and a bare point go (the rows list formats dozens per scan).
+    if (s.contains(QLatin1Char('.'))) {
+        qsizetype end = s.size();
+        while (end > 0 && s.at(end - 1) == u'0')
+            --end;
+        if (end > 0 && s.at(end - 1) == u'.')
+            --end;
+        s.truncate(end);
+    }
     return s;
 }
 QString money(const Currency &c)
@@ -176,7 +182,7 @@ TEGAISTTNFrame::TEGAISTTNFrame(TEGAIS *aEGAIS, QWidget *AOwner)
     RefreshMarksButton = button(QStringLiteral("⟳"), TTNButtonsLayout, "RefreshMarksButton");
     RefreshMarksButton->setToolTip(QStringLiteral("Восстановить марки из документа"));
     RefreshMarksButton->setMinimumWidth(48);
-    DeleteButton = button(QStringLiteral("Удалить"), TTNButtonsLayout, "DeleteButton");
+    DeleteButton = button(QStringLiteral("✕"), TTNButtonsLayout, "DeleteButton");
     DeleteButton->setToolTip(QStringLiteral("Удалить документ"));
     DeleteButton->setMinimumWidth(48);
     sendBar->addWidget(SendEgaisButton);
@@ -215,6 +221,7 @@ void TEGAISTTNFrame::buildMainPage()
 {
     QWidget *c = nullptr;
     MainTabItem = scrollPage(c, "MainTabItem");
+    MainTabItem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *v = new QVBoxLayout(c);
     v->addWidget(header(QStringLiteral("Данные накладной:"), c));
     TTNIdLabel = button(QString(), c, "TTNIdLabel");
@@ -232,6 +239,8 @@ void TEGAISTTNFrame::buildMainPage()
     auto *grid = new QGridLayout(content);
     ContentListBoxItem = button(QString(), content, "ContentListBoxItem");
     ContentListBoxItem->setFlat(true);
+    // The whole block is the tap target; the labels lie over it.
+    ContentListBoxItem->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     ContentListBoxItem->setMinimumHeight(96);
     RowsCountLabel = label(QString(), content, "RowsCountLabel");
     SummaLabel = label(QString(), content, "SummaLabel");
@@ -262,8 +271,11 @@ void TEGAISTTNFrame::buildMainPage()
     // Six in a row do not fit 1024 px with their words: two rows of three.
     const QList<QPushButton *> row{TTNHistoryButton, FinishButton, SendRepealButton, TransferToShopButton,
                                    TransferToSkladButton, CreateDocButton};
-    for (int i = 0; i < row.size(); ++i)
+    for (int i = 0; i < row.size(); ++i) {
+        row[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row[i]->setStyleSheet(QStringLiteral("padding: 0 4px;"));
         buttons->addWidget(row[i], i / 3, i % 3);
+    }
     v->addLayout(buttons);
     v->addWidget(header(QStringLiteral("Адреса доставки"), c));
     LoadPointLabel = label(QString(), c, "LoadPointLabel");
