@@ -1,4 +1,5 @@
 #include "crpt/interactioncertchooser.h"
+#include "crpt/ui/markirovkaform.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
 #include "catalog/ui/catalogegaisreference.h"
@@ -30,6 +31,7 @@
 #include "egais/egais.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaismainform.h"
+#include "egais/workplace/ui/checkmarkform.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/utmconnectframe.h"
 #include "sale/ui/kassaform.h"
@@ -158,6 +160,12 @@ int main(int argc, char *argv[])
     TBackStartForm::SetDeclarantOpener([](QWidget *owner) {
         DeclarantForm = new TDeclarantForm(owner);
         DeclarantForm->show();
+    });
+    TMarkirovkaForm::SetCheckMarksOpener([](QWidget *owner) {
+        auto *form = new TCheckMarkForm(owner);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->setWindowFlag(Qt::Window);
+        form->show();
     });
     TStartHooks &hooks = StartHooks();
     hooks.CreateSyncDataModule = [] {

@@ -138,6 +138,9 @@ void TDBEGAISDataModule::SaveTTNRows(int TTNCod, TEGAISTTN &aTTN, bool UpdateAll
 
 void TDBEGAISDataModule::SaveTTNRow(int TTNCod, TEGAISRow &aRow, bool UpdateAllData)
 {
+    // The row and its marks together, with one commit: a scan stores a row
+    // after every mark.
+    db::Transaction tx(Database);
     int storedCod = 0;
     {
         db::Query q(Database, QStringLiteral("select Cod from TTNRows where TTNCod = :TTNCod and Identity = :Identity order by RowNum, Cod"));
@@ -147,6 +150,7 @@ void TDBEGAISDataModule::SaveTTNRow(int TTNCod, TEGAISRow &aRow, bool UpdateAllD
     }
     saveTTNRow(TTNCod, aRow, aRow.Order, UpdateAllData, true, storedCod);
     SaveTTNRowMarks(aRow, UpdateAllData);
+    tx.commit();
 }
 
 void TDBEGAISDataModule::SaveTTNRowMarks(const TEGAISRow &aRow, bool UpdateAllData)

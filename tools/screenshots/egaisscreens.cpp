@@ -1,6 +1,7 @@
 // The EGAIS workplace: the main window's tabs, menu and drawers, the UTM
 // frame's pages, the options, the document-by-number form and the mark-check
-// instructions.
+// instructions; the waybill page with its result panel, the mark window and the
+// supplier white list.
 #include "screenregistry.h"
 
 #include "core/critical.h"
@@ -16,6 +17,17 @@
 #include "egais/workplace/ui/egaismainform.h"
 #include "egais/workplace/ui/egaisoptionsform.h"
 #include "egais/workplace/ui/utmconnectframe.h"
+#include "egais/workplace/ui/checkmarkform.h"
+#include "egais/workplace/ui/checkmarkframe.h"
+#include "egais/workplace/ui/egaisttnframe.h"
+#include "egais/workplace/ui/whitefsraridlistform.h"
+#include "core/datetimeutils.h"
+#include "core/db/connectiondefs.h"
+#include "core/ui/mainuiservices.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <QComboBox>
 #include <QDir>
@@ -78,7 +90,45 @@ struct EGAISScreens {
         try {
             fillLists(schema, day);
         } catch (const std::exception &) {
+            // One waybill with rows and marks for the waybill page.
+        TEGAISTTN ttn;
+        ttn.DocType = 0;
+        ttn.RegID = QStringLiteral("TTN-0002000");
+        ttn.Adres = QStringLiteral("opt/out/WayBill_v4/") + ttn.RegID;
+        ttn.replyId = QStringLiteral("R-") + ttn.RegID;
+        ttn.DocNum = QStringLiteral("Н-2000");
+        ttn.DocDate = day;
+        ttn.Shipper.ClientRegId = QStringLiteral("010000000001");
+        ttn.Shipper.ShortName = QStringLiteral("ООО \"Поставщик напитков\"");
+        ttn.Shipper.INN = QStringLiteral("7700000001");
+        ttn.LoadPoint = QStringLiteral("г. Москва, ул. Складская, 1");
+        ttn.UnLoadPoint = QStringLiteral("г. Москва, ул. Магазинная, 2");
+        for (int r = 0; r < 4; ++r) {
+            auto row = std::make_unique<TEGAISRow>();
+            row->Identity = QString::number(r + 1);
+            row->Order = r;
+            row->Product.AlcCod = QStringLiteral("010000000000000%1").arg(4000 + r);
+            row->Product.FullName = QStringLiteral("Водка \"Столичная\" %1").arg(r + 1);
+            row->Product.Capacity = QStringLiteral("0.5");
+            row->Product.AlcVolume = QStringLiteral("40");
+            row->Product.ProductVCode = r == 3 ? QStringLiteral("261") : QStringLiteral("200");
+            row->Quantity = 12;
+            row->Price = Currency::fromUnits(350);
+            row->ARegID = QStringLiteral("FA-000%1").arg(r);
+            row->BRegID = QStringLiteral("FB-000%1").arg(r);
+            if (r < 3)
+                for (int m = 0; m < 12; ++m)
+                    row->AddMark(QStringLiteral("22N0000%1%2").arg(r).arg(m, 4, 10, QLatin1Char('0')) + QString(56, QLatin1Char('A')),
+                                 m < 4 * r, DateTimeUtils::zeroDateTime(), QString());
+            row->WithMarks = r < 3;
+            ttn.Rows.push_back(std::move(row));
         }
+        try {
+            schema.SaveDoc(egais.UTM().fsrarID(), ttn, true);
+            ttnCod = schema.Database.query(QStringLiteral("select Cod from TTN where RegID = 'TTN-0002000'")).scalar().toInt();
+        } catch (const std::exception &) {
+        }
+    }
     }
 
     // Rows of every colour: waybills in each state, an outgoing act with
@@ -131,6 +181,20 @@ struct EGAISScreens {
                        {{QStringLiteral("F"), id}, {QStringLiteral("P"), i}, {QStringLiteral("D"), today},
                         {QStringLiteral("R"), registr}, {QStringLiteral("Q"), registr == 1 ? double(i * 3) : double(i % 3) - 1}});
         }
+    }
+
+    int ttnCod = 0;
+
+    TEGAISTTNFrame *waybill(QSize size)
+    {
+        ensureDB();
+        auto *f = new TEGAISTTNFrame(&egais);
+        // In the program the page takes the main window's style; alone it needs its own.
+        SetStyle(f);
+        f->resize(size);
+        f->show();
+        f->ShowTTNInfo(ttnCod, nullptr);
+        return f;
     }
 
     void ensureDB() const
@@ -249,6 +313,51 @@ MIRVALT_SCREENS(egais)
         f->ResultMemo->setPlainText(QStringLiteral("ТТН № TTN-123 Успешно отправлен \nТТН № TTN-456 Ошибка отправки документа в ЕГАИС! Нет связи с УТМ"));
         f->show();
         f->resize(s);
+        return f;
+    });
+    add("egais_ttn_main", [state](QSize s) { return state->waybill(s); });
+    add("egais_ttn_rows_panel", [state](QSize s) {
+        auto *f = state->waybill(s);
+        f->ContentListBoxItemClick();
+        f->CheckMarksButtonClick();
+        return f;
+    });
+    add("egais_ttn_row", [state](QSize s) {
+        auto *f = state->waybill(s);
+        f->ContentListBoxItemClick();
+        f->TTNRowsListViewItemClick(f->TTNRowsListView->item(2));
+        return f;
+    });
+    add("egais_ttn_marks", [state](QSize s) {
+        auto *f = state->waybill(s);
+        f->ContentListBoxItemClick();
+        f->TTNRowsListViewItemClick(f->TTNRowsListView->item(3));
+        f->ShowMarksButtonClick();
+        return f;
+    });
+    add("egais_ttn_answer", [state](QSize s) {
+        auto *f = state->waybill(s);
+        f->SendEgaisButtonClick();
+        return f;
+    });
+    add("egais_ttn_panel_error", [state](QSize s) {
+        auto *f = state->waybill(s);
+        f->ContentListBoxItemClick();
+        f->onReceiveData(QStringLiteral("4600000000015"));
+        return f;
+    });
+    add("egais_check_mark_form", [](QSize s) {
+        auto *f = new TCheckMarkForm;
+        f->resize(s);
+        f->show();
+        f->InfoLabel->setText(QStringLiteral("Ошибка получения информации о марке: 4600000000015\r\rСервис маркировки не подключен"));
+        return f;
+    });
+    add("egais_white_list", [state](QSize s) {
+        state->ensureDB();
+        auto *f = new TWhiteFSRARIDListForm;
+        f->resize(s);
+        f->show();
         return f;
     });
     return state;

@@ -21,7 +21,7 @@
 #include "egais/egaiscontragent.h"
 #include "fiscal/ui/hardwareoptionsframe.h"
 #include "fiscal/ui/settingsrows.h"
-#include "sale/ui/alcooptionsframe.h"
+#include "egais/workplace/ui/alcooptionsframe.h"
 #include "sale/ui/exchangeoptionsframe.h"
 #include "sale/ui/payoptionsframe.h"
 #include "services/syncdatamodule.h"

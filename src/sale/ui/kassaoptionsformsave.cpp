@@ -11,7 +11,7 @@
 #include "core/utils.h"
 #include "fiscal/ui/hardwareoptionsframe.h"
 #include "fiscal/ui/settingsrows.h"
-#include "sale/ui/alcooptionsframe.h"
+#include "egais/workplace/ui/alcooptionsframe.h"
 #include "sale/ui/exchangeoptionsframe.h"
 #include "sale/ui/payoptionsframe.h"
 

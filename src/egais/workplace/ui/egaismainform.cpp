@@ -19,6 +19,7 @@
 #include "egais/utm.h"
 #include "egais/workplace/ui/utmconnectframe.h"
 #include "egais/workplace/ui/egaisspravform.h"
+#include "egais/workplace/ui/egaisttnframe.h"
 #include "egais/workplace/ui/workplacestandins.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -451,6 +453,8 @@ void TEGAISMainForm::ReplaceEGAIS(TEGAIS *aEGAIS, bool Owned)
     }
     m_egais = aEGAIS;
     OwnsEGAIS = Owned;
+    if (TTNInfoFrame)
+        TTNInfoFrame->SetEGAIS(aEGAIS);
 }
 
 void TEGAISMainForm::resizeEvent(QResizeEvent *event)
@@ -652,7 +656,7 @@ void TEGAISMainForm::SetButtons()
 void TEGAISMainForm::ShowTTN(int TTNCod)
 {
     if (!TTNInfoFrame) {
-        TTNInfoFrame = new TEGAISTTNFrame(TTNInfoTabItem);
+        TTNInfoFrame = new TEGAISTTNFrame(m_egais, TTNInfoTabItem);
         TTNInfoTabItem->layout()->addWidget(TTNInfoFrame);
     }
     QPointer<TEGAISMainForm> self(this);
@@ -686,6 +690,11 @@ void TEGAISMainForm::BackButtonClick()
     }
     if (page == TTNInfoTabItem && !TTNInfoFrame)
         return;
+    // Inside the waybill the frame steps back one of its own pages first.
+    if (page == TTNInfoTabItem && TTNInfoFrame->TTNTabControl->currentWidget() != static_cast<QWidget *>(TTNInfoFrame->MainTabItem)) {
+        TTNInfoFrame->FrameKeyDown(vk::Escape);
+        return;
+    }
     if (page == FramesTabItem && UTMConnectFrame) {
         UTMConnectFrame->deleteLater();
         UTMConnectFrame = nullptr;

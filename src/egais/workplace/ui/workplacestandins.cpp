@@ -2,32 +2,11 @@
 
 #include "egais/egaisdocs.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 QStringList &WorkplaceStandInCalls()
 {
     static QStringList calls;
     return calls;
-}
-
-TEGAISTTNFrame::TEGAISTTNFrame(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("TTNInfoFrame"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Накладная"), this));
-    layout->addStretch(1);
-}
-
-void TEGAISTTNFrame::ShowTTNInfo(int TTNCod, std::function<void()> onCloseFrame)
-{
-    fonCloseFrame = std::move(onCloseFrame);
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISTTNFrame.ShowTTNInfo %1").arg(TTNCod);
-}
-
-void TEGAISTTNFrame::onReceiveData(const QString &Code)
-{
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISTTNFrame.onReceiveData ") + Code;
 }
 
 void TEGAISInventForm::Show(TEGAIS &, QWidget *)

@@ -15,15 +15,6 @@ class TEGAISRests;
 // the main window's commands can be followed.
 QStringList &WorkplaceStandInCalls();
 
-class TEGAISTTNFrame : public QWidget {
-    Q_OBJECT
-public:
-    explicit TEGAISTTNFrame(QWidget *parent = nullptr);
-    void ShowTTNInfo(int TTNCod, std::function<void()> onCloseFrame);
-    void onReceiveData(const QString &Code);
-    std::function<void()> fonCloseFrame;
-};
-
 struct TEGAISInventForm {
     static void Show(TEGAIS &aEGAIS, QWidget *Owner);
 };

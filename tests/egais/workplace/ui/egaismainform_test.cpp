@@ -11,6 +11,7 @@
 #include "egais/workplace/ui/egaismainform.h"
 #include "egais/workplace/ui/egaisoptionsform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
+#include "egais/workplace/ui/egaisttnframe.h"
 #include "egais/workplace/ui/workplacestandins.h"
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
@@ -199,10 +200,11 @@ TEST_P(WorkplaceTest, WaybillRowsTellTheirStatusInWordsAndColour)
     ASSERT_EQ(f.TTNListView->ItemCount(), 1);
     f.TTNListView->OnItemClick(f.TTNListView, row(f.TTNListView, 0));
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.TTNInfoTabItem);
-    EXPECT_TRUE(WorkplaceStandInCalls().last().startsWith("TEGAISTTNFrame.ShowTTNInfo"));
+    ASSERT_NE(f.TTNInfoFrame, nullptr);
+    EXPECT_EQ(f.TTNInfoFrame->NumLabel->text(), "№ N-W3");
     // A scan on the waybill page reaches the frame unchanged.
     f.onReceiveData("abc\r\n");
-    EXPECT_EQ(WorkplaceStandInCalls().last(), "TEGAISTTNFrame.onReceiveData abc\r\n");
+    EXPECT_TRUE(logged("TEGAISTTNFrame", "Считан код: abc"));
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.DocListTabItem);
 }

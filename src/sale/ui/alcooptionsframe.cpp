@@ -1,6 +1,0 @@
-#include "sale/ui/alcooptionsframe.h"
-
-TAlcoOptionsFrame::TAlcoOptionsFrame(QWidget *parent) : TMyBaseFrame(parent)
-{
-    setObjectName(QStringLiteral("AlcoOptionsFrame"));
-}

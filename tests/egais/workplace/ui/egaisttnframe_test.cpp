@@ -1,0 +1,513 @@
+#include "catalog/dbusersdatamodule.h"
+#include "core/settings/options.h"
+#include "core/ui/beep.h"
+#include "egais/bindings/egaisnamespace.h"
+#include "egais/db/egaisdbtestkit.h"
+#include "egais/egais.h"
+#include "egais/egaisalccode.h"
+#include "egais/egaisdocs.h"
+#include "egais/egaispartnerhooks.h"
+#include "egais/utm.h"
+#include "egais/workplace/ui/checkmarkframe.h"
+#include "egais/workplace/ui/egaisttnframe.h"
+#include "kit/httpstandinutm.h"
+#include "kit/scriptedinteraction.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace egaisdbtest;
+using SI = kit::ScriptedInteraction;
+
+namespace {
+
+const QString Id = QStringLiteral("030000123456");
+
+// A 68-character mark whose digits 8 to 19 (base 36) give the alcohol code.
+QString mark(const QString &key12, int serial)
+{
+    return QStringLiteral("12AAAAA") + key12 + QStringLiteral("AAAA1123") + QString::number(serial).rightJustified(10, '0') +
+           QString(31, 'B');
+}
+const QString KeyA = QStringLiteral("000000000AAA");
+const QString KeyB = QStringLiteral("000000000BBB");
+QString alcOf(const QString &key)
+{
+    return AlcCodeFromMark(mark(key, 0), nullptr);
+}
+
+struct Pos {
+    QString key;
+    int quantity;
+    QStringList boxes;   // "box:mark,mark"
+    QString vcode = "200";
+};
+
+// A received waybill of format 3 or 4 addressed to the shop.
+QString waybill(const std::vector<Pos> &positions, int format = 4)
+{
+    QString content;
+    int i = 0;
+    for (const Pos &p : positions) {
+        ++i;
+        QString marks;
+        for (const QString &box : p.boxes) {
+            const QStringList parts = box.split(':');
+            QString amcs;
+            for (const QString &m : parts[1].split(','))
+                amcs += "<z:amc>" + m + "</z:amc>";
+            marks += "<z:boxpos><z:boxnumber>" + parts[0] + "</z:boxnumber><z:amclist>" + amcs + "</z:amclist></z:boxpos>";
+        }
+        const QString id = QString::number(i);
+        content += "<w:Position><w:Product><p:UnitType>Packed</p:UnitType><p:FullName>Вино " + id + "</p:FullName><p:AlcCode>" +
+                   alcOf(p.key) + "</p:AlcCode><p:Capacity>0.75</p:Capacity><p:ProductVCode>" + p.vcode +
+                   "</p:ProductVCode><p:Producer><o:UL><o:ClientRegId>PR1</o:ClientRegId><o:INN>1</o:INN></o:UL></p:Producer>"
+                   "</w:Product><w:Identity>" + id + "</w:Identity><w:Price>100</w:Price><w:Quantity>" +
+                   QString::number(p.quantity) + "</w:Quantity><w:FARegId>FA-" + id + "</w:FARegId><w:InformF2><z:F2RegId>FB-" +
+                   id + "</z:F2RegId><z:MarkInfo>" + marks + "</z:MarkInfo></w:InformF2></w:Position>";
+    }
+    const QString v = format == 3 ? "WayBill_v3" : "WayBill_v4";
+    const QString single = format == 3 ? "TTNSingle_v3" : "TTNSingle_v4";
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<e:Documents xmlns:e=\"%1\" xmlns:w=\"%2\" xmlns:z=\"%3\" "
+                          "xmlns:o=\"%4\" xmlns:p=\"%5\" Version=\"1.0\"><e:Owner><e:FSRAR_ID>%7</e:FSRAR_ID></e:Owner>"
+                          "<e:Document><e:%8><w:Header><w:NUMBER>N-1</w:NUMBER><w:Date>2024-03-05T10:00:00</w:Date>"
+                          "<w:Shipper><o:UL><o:ClientRegId>010000000001</o:ClientRegId><o:INN>7700000001</o:INN>"
+                          "<o:ShortName>Поставщик</o:ShortName></o:UL></w:Shipper>"
+                          "<w:Consignee><o:UL><o:ClientRegId>%7</o:ClientRegId></o:UL></w:Consignee>"
+                          "</w:Header><w:Content>%6</w:Content></e:%8></e:Document></e:Documents>\n")
+        .arg(EgaisNamespace("WB_DOC_SINGLE_01"), EgaisNamespace(single.toLatin1().constData()), EgaisNamespace("CommonV3"),
+             EgaisNamespace("ClientRef_v2"), EgaisNamespace("ProductRef_v2"), content, Id, v);
+}
+
+class TTNFrameTest : public EgaisDBTest {
+protected:
+    void SetUp() override
+    {
+        EgaisDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Options->SetUseUsers(false);
+        Options->SetFSRARID(Id);
+        facade = new TEGAIS;
+        facade->UTM().host = stand.host();
+        facade->UTM().port = stand.port();
+        facade->UTM().fFSRARID = Id;
+        facade->UTM().SetRequestTimeoutMs(3000);
+        frame = new TEGAISTTNFrame(facade);
+        frame->resize(1024, 700);
+        frame->show();
+        SetBeepObserver([this](int hz, int ms) { beeps.append({hz, ms}); });
+    }
+    void TearDown() override
+    {
+        SetBeepObserver(nullptr);
+        delete frame;
+        delete facade;
+        delete DBUsersDataModule;
+        DBUsersDataModule = nullptr;
+        TEGAISTTNFrame::CheckMarkInfoOpener() = saved;
+        EgaisDBTest::TearDown();
+    }
+    int store(const std::vector<Pos> &positions, int format = 4, const QString &regId = "W1")
+    {
+        TEGAISTTN ttn;
+        ttn.DocType = 0;
+        ttn.Adres = (format == 3 ? "opt/out/WayBill_v3/" : "opt/out/WayBill_v4/") + regId;
+        ttn.replyId = "R-" + regId;
+        ttn.RegID = regId;
+        ttn.XML = waybill(positions, format);
+        ttn.Parse();
+        egais->SaveDoc(Id, ttn, true);
+        return count("select Cod from TTN where RegID = '" + regId + "'");
+    }
+    void open(int cod)
+    {
+        frame->ShowTTNInfo(cod, [this] { ++closed; });
+    }
+    void openRow(int index)
+    {
+        frame->ContentListBoxItemClick();
+        frame->TTNRowsListViewItemClick(frame->TTNRowsListView->item(index + 1));
+        ASSERT_EQ(frame->TTNTabControl->currentWidget(), frame->RowInfoTabItem);
+    }
+    void login(bool TUser::*denied = nullptr)
+    {
+        Options->SetUseUsers(true);
+        DBUsersDataModule = new TDBUsersDataModule;
+        DBUsersDataModule->User.admin = false;
+        for (bool TUser::*r : {&TUser::AcceptEGAISTTN, &TUser::AcceptDifferencesEGAISTTN, &TUser::DeAcceptEGAISTTN,
+                               &TUser::RestsChangeEGAIS})
+            DBUsersDataModule->User.*r = r != denied;
+        DBUsersDataModule->User.Cod = 1;
+    }
+    int checkedMarks()
+    {
+        return count("select count(*) from TTNMarks where Checked = " + QString(isPostgres() ? "true" : "1"));
+    }
+    QString panelText() const { return frame->CheckMarkFrame ? frame->CheckMarkFrame->ProductInfoLabel->text() : QString(); }
+    bool panelRed() const { return frame->CheckMarkFrame->ProductInfoLabel->styleSheet().contains("#C00000"); }
+    QStringList posted() const
+    {
+        QStringList out;
+        for (const auto &i : stand.issued())
+            out << QString::fromLatin1(i.path);
+        return out;
+    }
+    void answer(bool accept)
+    {
+        frame->SendEgaisButtonClick();
+        ASSERT_EQ(frame->TTNTabControl->currentWidget(), frame->EGAISTabItem);
+        (accept ? frame->OkRadioButton : frame->CancelRadioButton)->click();
+        ASSERT_TRUE(frame->SendButton->isVisibleTo(frame));
+    }
+
+    kit::UTMStandIn stand{Id};
+    TEGAIS *facade = nullptr;
+    TEGAISTTNFrame *frame = nullptr;
+    int closed = 0;
+    QList<QPair<int, int>> beeps;
+    std::function<void(QWidget *)> saved = TEGAISTTNFrame::CheckMarkInfoOpener();
+};
+
+TEST_P(TTNFrameTest, AMissingWaybillSaysSoAndTheMainPageTellsDifferences)
+{
+    {
+        SI ui({SI::message("Ошибка загрузки накладной № 999")});
+        open(999);
+        EXPECT_EQ(frame->TTN(), nullptr);
+        frame->onReceiveData(mark(KeyA, 1));   // nothing to check against
+        EXPECT_EQ(frame->CheckMarkFrame, nullptr);
+    }
+    const int cod = store({{KeyA, 6, {}}, {KeyB, 2, {"B1:" + mark(KeyB, 1) + "," + mark(KeyB, 2)}}});
+    open(cod);
+    EXPECT_EQ(frame->NumLabel->text(), "№ N-1");
+    EXPECT_EQ(frame->HasChangesLabel->text(), "нет");
+    EXPECT_EQ(frame->StatusLabel->text(), "Новый. Требует подтверждения");
+    EXPECT_EQ(frame->ContragentDataEdit->text(), "ИНН/КПП: 7700000001 FSRARID: 010000000001");
+    // Marks deciding: unchecked bottles are not received.
+    Options->SetNeedCheckTTN(true);
+    open(cod);
+    EXPECT_EQ(frame->HasChangesLabel->text(), "ЕСТЬ");
+    EXPECT_TRUE(frame->HasChangesLabel->styleSheet() == TEGAISTTNFrame::RedStyle());
+}
+
+TEST_P(TTNFrameTest, RealQuantitiesAreClampedAndSavedAsDifferences)
+{
+    const int cod = store({{KeyA, 6, {}, "261"}});   // beer: no marks
+    open(cod);
+    openRow(0);
+    EXPECT_EQ(frame->RealQuantityEdit->text(), "6");
+    struct Case {
+        const char *typed, *shown;
+    } cases[] = {{"7", "6"}, {"-2", "0"}, {"abc", "0"}, {"4", "4"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        frame->RealQuantityEdit->clear();
+        QTest::keyClicks(frame->RealQuantityEdit, c.typed);
+        QTest::keyClick(frame->RealQuantityEdit, Qt::Key_Return);
+        EXPECT_EQ(frame->RealQuantityEdit->text(), c.shown);
+    }
+    frame->Button2Click();
+    EXPECT_EQ(frame->RealQuantityEdit->text(), "5");
+    frame->SaveQuantityButtonClick();
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->RowsTabItem);
+    EXPECT_EQ(count("select count(*) from TTNRows where RealCount = 5"), 1);
+    openRow(0);
+    frame->RealQuantityEdit->setText("6");
+    frame->SaveQuantityButtonClick();
+    EXPECT_EQ(count("select count(*) from TTNRows where RealCount = -1 and Checked = " + QString(isPostgres() ? "true" : "1")), 1);
+    // A header of the rows list opens nothing.
+    frame->TTNRowsListViewItemClick(frame->TTNRowsListView->item(0));
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->RowsTabItem);
+}
+
+TEST_P(TTNFrameTest, WithMarksDecidingTheLabelReplacesTheEdit)
+{
+    Options->SetNeedCheckTTN(true);
+    const QString m1 = mark(KeyA, 1), m2 = mark(KeyA, 2);
+    const int cod = store({{KeyA, 2, {"B1:" + m1 + "," + m2}}});
+    open(cod);
+    openRow(0);
+    EXPECT_TRUE(frame->RealQuantityLabel->isVisibleTo(frame));
+    EXPECT_FALSE(frame->RealQuantityEdit->isVisibleTo(frame));
+    EXPECT_TRUE(frame->RealQuantityLabel->styleSheet() == TEGAISTTNFrame::RedStyle());
+    frame->onReceiveData(m1);
+    frame->onReceiveData(m2 + "\r\n");
+    EXPECT_EQ(frame->RealQuantityLabel->text(), "2 шт");
+    EXPECT_TRUE(frame->RealQuantityLabel->styleSheet() == TEGAISTTNFrame::GreenStyle());
+    EXPECT_EQ(checkedMarks(), 2);
+}
+
+TEST_P(TTNFrameTest, ScannedMarksAreStoredAtOnceAndRefusalsShownInRed)
+{
+    const int cod = store({{KeyA, 3, {}}, {KeyB, 1, {"B9:" + mark(KeyB, 50)}}});
+    open(cod);
+    openRow(0);
+    for (int i = 1; i <= 3; ++i)
+        frame->onReceiveData(mark(KeyA, i));
+    EXPECT_EQ(panelText(), "Вино 1 0.75");
+    EXPECT_FALSE(panelRed());
+    EXPECT_TRUE(beeps.isEmpty());
+    EXPECT_EQ(count("select count(*) from TTNMarks"), 4);
+    EXPECT_EQ(checkedMarks(), 3);
+    // The counters are the whole waybill's.
+    EXPECT_EQ(frame->CheckMarkFrame->CheckedLabel->text(), "3");
+    EXPECT_EQ(frame->CheckMarkFrame->MarksCountLabel->text(), "4");
+    frame->onReceiveData(mark(KeyA, 4));
+    EXPECT_EQ(panelText(), "Вы пытаетесь считать больше марок чем товара в строке");
+    EXPECT_TRUE(panelRed());
+    EXPECT_EQ(beeps, (QList<QPair<int, int>>{{300, 600}}));
+    frame->onReceiveData(mark(KeyA, 2));
+    EXPECT_EQ(panelText(), "Марка не соответствует товару в выбранной строке накладной");
+    // Esc hides the panel first, then steps back.
+    EXPECT_TRUE(frame->CheckMarkFrame->isVisible());
+    QTest::keyClick(frame, Qt::Key_Escape);
+    EXPECT_FALSE(frame->CheckMarkFrame->isVisible());
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->RowInfoTabItem);
+    QTest::keyClick(frame, Qt::Key_Escape);
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->RowsTabItem);
+    frame->onReceiveData(mark(KeyA, 2));
+    EXPECT_EQ(panelText(), "В накладной не найден товар по считанной марке");
+    // A listed mark on the rows page selects its row.
+    frame->onReceiveData(mark(KeyB, 50));
+    EXPECT_FALSE(panelRed());
+    EXPECT_EQ(frame->TTNRowsListView->currentRow(), 2);
+    EXPECT_EQ(checkedMarks(), 4);
+    // Reloaded from the database, the check holds.
+    open(cod);
+    EXPECT_EQ(frame->TTN()->CheckedMarks(), 4);
+}
+
+TEST_P(TTNFrameTest, ABoxCheckChecksEveryMarkOfTheBox)
+{
+    QStringList box1, box2;
+    for (int i = 0; i < 12; ++i)
+        box1 << mark(KeyA, i);
+    for (int i = 0; i < 12; ++i)
+        box2 << mark(KeyA, 100 + i);
+    const int cod = store({{KeyA, 24, {"BOX1:" + box1.join(','), "BOX2:" + box2.join(',')}}});
+    open(cod);
+    openRow(0);
+    for (int i = 0; i < 5; ++i)
+        frame->onReceiveData(box1[i]);
+    frame->FrameKeyDown(27);
+    frame->FrameKeyDown(27);
+    frame->onReceiveData("BOX1");
+    EXPECT_EQ(frame->WaitMarkForBox(), "BOX1");
+    frame->onReceiveData(box2[0]);
+    EXPECT_EQ(panelText(), "Ошибка! Эта марка не числится в упаковке. Повторите проверку");
+    frame->onReceiveData("BOX1");
+    frame->onReceiveData(box1[7]);
+    EXPECT_EQ(panelText(), "Проверена упаковка: \"BOX1\".\r\nПроверено марок: 12");
+    EXPECT_EQ(checkedMarks(), 12);
+    EXPECT_EQ(frame->CheckMarkFrame->CheckedLabel->text(), "12");
+    EXPECT_EQ(frame->CheckMarkFrame->MarksCountLabel->text(), "24");
+    frame->onReceiveData("4600000000015");
+    EXPECT_EQ(panelText(), "Код не распознан");
+    // A waybill loaded while a box waits starts without it.
+    frame->onReceiveData("BOX2");
+    open(cod);
+    EXPECT_TRUE(frame->WaitMarkForBox().isEmpty());
+}
+
+TEST_P(TTNFrameTest, TheAnswerPageChecksSupplierIdAndConnection)
+{
+    TCloudWhiteFSRARIDEntry other;
+    other.fFSRARID = "010000000999";
+    egais->SaveWhiteFSRARID(other);
+    const int cod = store({{KeyA, 1, {}, "261"}});
+    open(cod);
+    {
+        SI ui({SI::message("Данный поставщик не разрешен администратором для получения от него накладных. Отправка подтверждения "
+                           "не возможна")});
+        frame->SendEgaisButtonClick();
+    }
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->MainTabItem);
+    // Only waybills to the shop's own id are judged by the list.
+    Options->SetFSRARID("030000000777");
+    frame->SendEgaisButtonClick();
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->EGAISTabItem);
+    frame->TTN()->RegID.clear();
+    SI ui({SI::message("id накладной не определен. Отправка подтверждения не возможна")});
+    frame->SendEgaisButtonClick();
+}
+
+TEST_P(TTNFrameTest, AcceptanceIsRefusedWithoutReceivedGoodsOrTheRight)
+{
+    const int cod = store({{KeyA, 2, {}, "261"}});
+    open(cod);
+    openRow(0);
+    frame->RealQuantityEdit->setText("0");
+    frame->SaveQuantityButtonClick();
+    {
+        SI ui({SI::message("В накладной не принята ни одна позиция. Укажите фактическое количество или отклоните накладную")});
+        answer(true);
+        frame->SendButtonClick();
+    }
+    openRow(0);
+    frame->RealQuantityEdit->setText("1");
+    frame->SaveQuantityButtonClick();
+    login(&TUser::AcceptDifferencesEGAISTTN);
+    {
+        SI ui({SI::message("Вам запрещено принимать накладые ЕГАИС с расхождениями")});
+        answer(true);
+        frame->SendButtonClick();
+    }
+    {
+        SI ui;
+        frame->FrameKeyDown(27);
+        login(&TUser::AcceptEGAISTTN);
+        ui.Expect(SI::message("Вам запрещено подтверждать накладые ЕГАИС"));
+        frame->FinishButtonClick();
+        ui.Expect(SI::message("Вам запрещено подтверждать накладые ЕГАИС"));
+        frame->SendRepealButtonClick();
+        login(&TUser::DeAcceptEGAISTTN);
+        ui.Expect(SI::message("Вам запрещено отклонять накладые ЕГАИС"));
+        frame->DeleteButtonClick();
+        login(&TUser::RestsChangeEGAIS);
+        ui.Expect(SI::message("Вам запрещено изменять остатки ЕГАИС"));
+        frame->TransferToShopButtonClick();
+    }
+    EXPECT_TRUE(posted().isEmpty());
+    EXPECT_EQ(count("select StatusCod from TTN"), 0);
+}
+
+TEST_P(TTNFrameTest, AMarkedRowDisagreeingWithItsMarksOpensTheInstructions)
+{
+    QStringList marks;
+    for (int i = 0; i < 6; ++i)
+        marks << mark(KeyA, i);
+    const int cod = store({{KeyA, 6, {"B:" + marks.join(',')}}}, 3);
+    open(cod);
+    openRow(0);
+    for (int i = 0; i < 4; ++i)
+        frame->onReceiveData(marks[i]);
+    frame->FrameKeyDown(27);
+    frame->RealQuantityEdit->setText("5");
+    frame->SaveQuantityButtonClick();
+    int opened = 0;
+    TEGAISTTNFrame::CheckMarkInfoOpener() = [&](QWidget *) { ++opened; };
+    answer(true);
+    frame->SendButtonClick();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(posted().isEmpty());
+}
+
+TEST_P(TTNFrameTest, ADifferencesActListsTheUncheckedMarksAndMovesTheStatus)
+{
+    const QString m1 = mark(KeyA, 1), m2 = mark(KeyA, 2), m3 = mark(KeyA, 3);
+    const int cod = store({{KeyA, 3, {"B:" + m1 + "," + m2 + "," + m3}}, {KeyB, 2, {}, "261"}});
+    Options->SetNeedCheckTTNNewMarks(true);
+    open(cod);
+    openRow(0);
+    frame->onReceiveData(m1);
+    frame->onReceiveData(m2);
+    frame->FrameKeyDown(27);
+    openRow(1);
+    frame->SaveQuantityButtonClick();   // the beer row as delivered
+    EXPECT_FALSE(frame->TTN()->Checked());
+    // Unchecked bottles block the acceptance.
+    int opened = 0;
+    TEGAISTTNFrame::CheckMarkInfoOpener() = [&](QWidget *) { ++opened; };
+    answer(true);
+    frame->SendButtonClick();
+    EXPECT_EQ(opened, 1);
+    // The third bottle is missing: with marks deciding only checked ones count.
+    Options->SetNeedCheckTTNNewMarks(false);
+    Options->SetNeedCheckTTN(false);
+    open(cod);
+    frame->TTN()->Rows[0]->RealQuantity = 2;
+    {
+        SI ui({SI::answer("Вы зафиксировали расхождения", "OK"), SI::message("Акт подтверждения с расхождениями отправлен.")});
+        answer(true);
+        EXPECT_EQ(frame->OkRadioButton->text(), "Я подтверждаю поступление с расхождениями");
+        EXPECT_EQ(frame->MessageMemo->toPlainText(), "Принимаем продукцию. Имеются расхождения");
+        frame->SendButtonClick();
+    }
+    ASSERT_EQ(posted(), QStringList{"/opt/in/WayBillAct_v4"});
+    const QString xml = QString::fromUtf8(stand.issued().last().xml);
+    EXPECT_TRUE(xml.contains(m3));
+    EXPECT_FALSE(xml.contains(m1));
+    EXPECT_EQ(count("select StatusCod from TTN"), 3);
+    EXPECT_EQ(count("select EGAISStatusCod from TTN"), 0);
+    EXPECT_TRUE(logged("AcceptTTN", "Подтверждение накладной ЕГАИС N-1"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->MainTabItem);
+}
+
+TEST_P(TTNFrameTest, RejectionRepealAndAnErrorAnswer)
+{
+    const int cod = store({{KeyA, 1, {}, "261"}});
+    open(cod);
+    // A stated refusal changes nothing.
+    stand.failNext("POST", kit::UTMStandIn::Fault::Refuse200);
+    {
+        SI ui({SI::answer("полностью отказаться", "OK"), SI::message("Ошибка отправки акта.\r\n")});
+        answer(false);
+        frame->SendButtonClick();
+    }
+    EXPECT_EQ(count("select StatusCod from TTN"), 0);
+    EXPECT_EQ(closed, 0);
+    {
+        SI ui({SI::answer("полностью отказаться", "Отмена")});
+        frame->SendButtonClick();
+    }
+    {
+        SI ui({SI::answer("полностью отказаться", "OK"), SI::message("Акт отказа отправлен")});
+        frame->SendButtonClick();
+    }
+    EXPECT_EQ(count("select StatusCod from TTN"), 2);
+    EXPECT_TRUE(QString::fromUtf8(stand.issued().last().xml).contains("Rejected"));
+    // Demo: the repeal counts as sent without a word to the UTM.
+    const int before = stand.issued().size();
+    facade->UTM().Demo = true;
+    {
+        SI ui({SI::answer("Отправить запрос на отмену", "OK"), SI::message("Запрос отмены акта успешно отправлен.")});
+        frame->SendRepealButtonClick();
+    }
+    EXPECT_EQ(stand.issued().size(), before);
+    EXPECT_EQ(count("select StatusCod from TTN"), 5);
+    EXPECT_EQ(frame->StatusLabel->text(), "Отправлен запрос отмены акта подтверждения. Ждет ответа от ЕГАИС");
+    EXPECT_EQ(closed, 2);
+}
+
+TEST_P(TTNFrameTest, TransfersCarryUnmarkedRowsAndStepTheActNumber)
+{
+    {
+        const int cod = store({{KeyA, 1, {"B:" + mark(KeyA, 1)}}}, 4, "M1");
+        open(cod);
+        SI ui({SI::answer("остатки магазина", "OK"),
+               SI::message("В накладной нет товара подлежащего перемещению на остатки магазина")});
+        frame->TransferToShopButtonClick();
+    }
+    const int cod = store({{KeyA, 1, {"B:" + mark(KeyA, 2)}}, {KeyB, 4, {}, "261"}}, 4, "W2");
+    open(cod);
+    Options->SetLastActNumber(41);
+    {
+        SI ui({SI::answer("остатки магазина", "OK"), SI::message("Перемещение отправлено. Проверяйте статус на закладке \"Документы\"")});
+        frame->TransferToShopButtonClick();
+    }
+    ASSERT_FALSE(posted().isEmpty());
+    EXPECT_EQ(posted().last(), "/opt/in/TransferToShop");
+    const QString xml = QString::fromUtf8(stand.issued().last().xml);
+    EXPECT_TRUE(xml.contains(alcOf(KeyB)));
+    EXPECT_FALSE(xml.contains(alcOf(KeyA)));
+    EXPECT_EQ(Options->LastActNumber(), 42);
+    EXPECT_TRUE(Options->ReadDateTime(Id, "LastTransferToShop", QDateTime()).isValid());
+    // Demo mode sends no transfer.
+    facade->UTM().Demo = true;
+    SI ui({SI::message("Не доступно в демо или офлайн режиме")});
+    frame->TransferToSkladButtonClick();
+}
+
+MIRVALT_DB_TEST_SUITE(TTNFrameTest);
+
+} // namespace
