@@ -108,6 +108,7 @@ private:
     void InventRowsListViewPainting();
     bool AddInventsListItem();
     void fillRowItem(TListViewItem *item);
+    bool refreshRowItem(int index);
     int SaveInventRow(TInventRow *aRow);
     void ApplyProductRest(int ProductCod, double Quantity, bool AddMissing, bool CountedAsRest);
     void SendInventFile(const TExchangeParams &Params, const QString &FileName);

@@ -122,9 +122,29 @@ void TInventForm::ShowInventRows(int Filter, int SelectIndex)
     InventRowsListView->update();
 }
 
+bool TInventForm::refreshRowItem(int index)
+{
+    // A count added to a listed row of the full list changes that item only.
+    if (inUpdateRows || m_filter != 0 || index < 0 ||
+        InventRowsListView->Items().UnfilteredCount() != int(Invent->Rows.size()) + 1 ||
+        InventRowsListView->Items().Count() != InventRowsListView->Items().UnfilteredCount())
+        return false;
+    TListViewItem *item = InventRowsListView->Items().Item(index + 1);
+    if (!item || item->Tag != index)
+        return false;
+    if (item->Data(FilledKey).toBool()) {
+        item->SetData(FilledKey, false);
+        fillRowItem(item);
+    }
+    InventRowsListView->SetItemIndex(index + 1);
+    InventRowsListView->ScrollTo(index + 1);
+    InventRowsListView->update();
+    return true;
+}
+
 void TInventForm::fillRowItem(TListViewItem *item)
 {
-    if (item->Purpose() != TListItemPurpose::None || item->HasData(FilledKey) || !Invent || item->Tag < 0 ||
+    if (item->Purpose() != TListItemPurpose::None || item->Data(FilledKey).toBool() || !Invent || item->Tag < 0 ||
         item->Tag >= int(Invent->Rows.size()))
         return;
     const TInventRow &row = *Invent->Rows[size_t(item->Tag)];
@@ -414,8 +434,10 @@ void TInventForm::onReceiveData(const QString &aData)
         row.RealQuantity = scan.Weight() > 0 ? scan.Weight() : 1;
         if (mark)
             DBBackDataModule->InventAddMark(Invent->Cod, scan.Code());
+        const size_t before = Invent->Rows.size();
         const int index = SaveInventRow(&row);
-        ShowInventRows(0, index);
+        if (Invent->Rows.size() != before || !refreshRowItem(index))
+            ShowInventRows(0, index);
         MessageLabel->setText(QStringLiteral("Добавлен товар ") + product.Name());
     } catch (const std::exception &e) {
         ShowFailure(QStringLiteral("Ошибка обработки кода: "), e, QStringLiteral("InventForm"));
