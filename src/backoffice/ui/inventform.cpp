@@ -6,6 +6,7 @@
 #include "core/datetimeutils.h"
 #include "core/db/query.h"
 #include "core/log.h"
+#include "core/report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/touchfont.h"
@@ -135,6 +136,18 @@ std::function<bool(QString &)> TInventForm::SaveFileDialog = [](QString &fileNam
     return SelectFile(true, fileName, QStringLiteral("*.csv"));
 };
 
+std::function<void(const QString &, const QVariantMap &, QWidget *)> TInventForm::PreviewReport =
+    [](const QString &templateName, const QVariantMap &variables, QWidget *owner) {
+        TReportDataModule report;
+        if (!report.LoadReport(templateName)) {
+            UserInteraction().Message(QStringLiteral("Не найден шаблон отчета ") + templateName);
+            return;
+        }
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            report.AddVariable(it.key(), it.value().toString());
+        report.PrintLoadedReport(true, owner);
+    };
+
 TInventForm::TInventForm(QWidget *parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("InventForm"));
@@ -212,8 +225,7 @@ void TInventForm::buildListPage()
             OpenInvent(item->Tag);
     };
     connect(NewInventButton, &QPushButton::clicked, this, [this] { NewInventButtonClick(); });
-    // The rests report needs the report templates of the installation.
-    PrintRestsButton->hide();
+    connect(PrintRestsButton, &QPushButton::clicked, this, [this] { PrintRestsButtonClick(); });
 }
 
 void TInventForm::buildInfoPage()
@@ -250,9 +262,8 @@ void TInventForm::buildInfoPage()
                            CopyInventListBoxItem})
         v->addWidget(b);
     v->addStretch();
-    // The results report needs the report templates of the installation.
-    PrintListBoxItem->hide();
     MainTabControl->addWidget(InventTabItem);
+    connect(PrintListBoxItem, &QPushButton::clicked, this, [this] { PrintListBoxItemClick(); });
     connect(SaveRestsButton, &QPushButton::clicked, this, [this] { SaveRestsButtonClick(); });
     connect(GotoRowsListBoxItem, &QPushButton::clicked, this, [this] { GotoRowsListBoxItemClick(); });
     connect(SendOfficeListBoxItem, &QPushButton::clicked, this, [this] { SendInventToOffice(); });
@@ -528,6 +539,18 @@ void TInventForm::ShowInventInfo()
     NotesEdit->setText(Invent->Notes);
     AcceptedCheckBox->setChecked(Invent->Accepted);
     SaveRestsButton->setVisible(!Invent->Accepted);
+}
+
+void TInventForm::PrintRestsButtonClick()
+{
+    if (PreviewReport)
+        PreviewReport(QStringLiteral("PREDEF/Rests.fr3"), {}, this);
+}
+
+void TInventForm::PrintListBoxItemClick()
+{
+    if (Invent && PreviewReport)
+        PreviewReport(QStringLiteral("PREDEF/InventResult.fr3"), {{QStringLiteral("DocNumber"), Invent->Cod}}, this);
 }
 
 void TInventForm::GotoRowsListBoxItemClick()

@@ -4,6 +4,7 @@
 #include "core/ui/baseform.h"
 
 #include <QDateTime>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     static ProductPicker GetProduct;
     static ProductPicker GetGroupProduct;
     static std::function<bool(QString &fileName)> SaveFileDialog;
+    // The preview of a report template with its variables.
+    static std::function<void(const QString &templateName, const QVariantMap &variables, QWidget *owner)> PreviewReport;
 
     void NewInventButtonClick();
     void OpenInvent(int Cod);
@@ -59,6 +62,8 @@ public:
     void SaveCSVListBoxItemClick();
     void SendInventToOffice();
     void GotoRowsListBoxItemClick();
+    void PrintRestsButtonClick();
+    void PrintListBoxItemClick();
     void InventRowsListViewItemClick(TListViewItem *item);
     // The file name of the CSV export and of the copy sent to the office.
     QString InventFileName() const;
