@@ -391,10 +391,26 @@ void TInventForm::buildRowPage()
 void TInventForm::showEvent(QShowEvent *event)
 {
     TBaseForm::showEvent(event);
+    takeScanner();
+}
+
+void TInventForm::takeScanner()
+{
     if (ScanerThread) {
         ScanerThread->SetOnReceiveData([this](const QString &data) { onReceiveData(data); });
         ScanerThread->SetOnError([this](const QString &message) { onScanerError(message); });
     }
+}
+
+bool TInventForm::pick(const ProductPicker &picker, const QString &caption, TProduct &product, const QString &search)
+{
+    if (!picker)
+        return false;
+    // The picker takes the scanner while it is open; it comes back here either way.
+    const bool chosen = picker(caption, product, search);
+    if (isVisible())
+        takeScanner();
+    return chosen;
 }
 
 void TInventForm::hideEvent(QHideEvent *event)

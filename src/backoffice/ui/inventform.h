@@ -118,6 +118,8 @@ private:
     void ApplyProductRest(int ProductCod, double Quantity, bool AddMissing, bool CountedAsRest);
     void SendInventFile(const TExchangeParams &Params, const QString &FileName);
     void onScanerError(const QString &Message);
+    void takeScanner();
+    bool pick(const ProductPicker &picker, const QString &caption, TProduct &product, const QString &search);
     void newRow();
     void moveSelection(int key);
     bool saveInvent(bool SaveRows);

@@ -274,10 +274,10 @@ void TInventForm::AddProductButtonClick()
 
 void TInventForm::ChoiseProductButtonClick()
 {
-    if (!Row || !Invent || !GetProduct)
+    if (!Row || !Invent)
         return;
     TProduct chosen;
-    if (!GetProduct(QStringLiteral("Выберите товар"), chosen, QString()))
+    if (!pick(GetProduct, QStringLiteral("Выберите товар"), chosen, QString()))
         return;
     if (productListed(chosen.Cod, Row)) {
         UserInteraction().Message(QStringLiteral("Этот товар уже добавлен в инвентаризацию в другой строке!"));
@@ -295,10 +295,10 @@ void TInventForm::ChoiseProductButtonClick()
 
 void TInventForm::AddGroupCornerButtonClick()
 {
-    if (!Invent || Invent->Accepted || !GetGroupProduct)
+    if (!Invent || Invent->Accepted)
         return;
     TProduct group;
-    if (GetGroupProduct(QStringLiteral("Выберите группу товаров"), group, QString())) {
+    if (pick(GetGroupProduct, QStringLiteral("Выберите группу товаров"), group, QString())) {
         try {
             db::Query q = DBKassaDataModule->GetProductQuery(false, false, false, false, -1, false, group.Cod, false,
                                                              QString());
@@ -406,8 +406,8 @@ void TInventForm::onReceiveData(const QString &aData)
     try {
         TStockScan scan(*DBKassaDataModule);
         TProduct product;
-        const QString error = scan.Find(aData, product, [](const QString &code, TProduct &chosen) {
-            return GetProduct && GetProduct(QStringLiteral("Выберите товар из списка"), chosen, code);
+        const QString error = scan.Find(aData, product, [this](const QString &code, TProduct &chosen) {
+            return pick(GetProduct, QStringLiteral("Выберите товар из списка"), chosen, code);
         });
         if (!error.isEmpty()) {
             UserInteraction().Message(error);

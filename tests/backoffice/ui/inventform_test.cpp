@@ -3,6 +3,7 @@
 #include "backoffice/ui/inventform.h"
 #include "core/barcodeutils.h"
 #include "core/ui/uiutils.h"
+#include "fiscal/scanerthread.h"
 #include "kit/ftpserver.h"
 #include "kit/scriptedinteraction.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -305,6 +306,34 @@ TEST_P(InventFormTest, AFailedFixLeavesTheInventoryOpen)
     TInvent stored;
     back->LoadInvent(f.Invent->Cod, stored, false);
     EXPECT_FALSE(stored.Accepted);
+}
+
+// A serial scanner as its reading thread delivers codes.
+class ScriptedScanner : public TScanerThread {
+public:
+    void Read(const QByteArray &chars) { ReceiveChars(chars); }
+};
+
+TEST_P(InventFormTest, TheSerialScannerReachesTheFormAndComesBackAfterThePicker)
+{
+    ScriptedScanner scanner;
+    TScanerThread *before = ScanerThread;
+    ScanerThread = &scanner;
+    TInventForm &f = rowsPage();
+    const QString shared = ean("460000000009");
+    goods("Кефир", {shared});
+    pick = goods("Ряженка", {shared});
+    TInventForm::ProductPicker chooser = TInventForm::GetProduct;
+    TInventForm::GetProduct = [&](const QString &caption, TProduct &product, const QString &search) {
+        scanner.SetOnReceiveData(nullptr);   // the picker takes the scanner while open
+        return chooser(caption, product, search);
+    };
+    scanner.Read(shared.toLatin1() + "\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Invent->Rows.size() == 1; }));
+    scanner.Read(ean("460000000001").toLatin1() + "\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Invent->Rows.size() == 2; }));
+    f.hide();
+    ScanerThread = before;
 }
 
 class InventFormSendTest : public InventFormTest {
