@@ -7,10 +7,12 @@
 //   prepared statements in one transaction; the same file again over the
 //   loaded catalogue, at most 6x;
 // - the same goods as a Shtrih-M catalogue file through TShtrihCatalogueReader,
+//   and as a Frontol command-format file through TAtolCatalogueReader, each
 //   with the same limits against the same bare loop;
 // - GetProductRest with 1,000,000 RestsChanges rows, at most 2x the same
 //   SELECT prepared once, bound and stepped.
 
+#include "backoffice/atolcataloguereader.h"
 #include "backoffice/dbbackdatamodule.h"
 #include "backoffice/exchangedatamodule.h"
 #include "backoffice/productlistreader.h"
@@ -42,6 +44,7 @@ struct Fixture {
     TCritical critical;
     QString listFile;
     QString shtrihFile;
+    QString atolFile;
     std::vector<TProduct> cards;   // the file's goods, for the bare loop
     int run = 0;
 
@@ -84,6 +87,29 @@ struct Fixture {
         QFile out(shtrihFile + ".src");
         out.open(QIODevice::WriteOnly);
         out.write(text);
+        // The Frontol file: every barcode of a card in its field 2.
+        atolFile = dir.filePath("atol.txt");
+        QByteArray atol = "##@@&&\n#\n$$$ADDQUANTITY\n";
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const TProduct &p = cards[i];
+            atol += QByteArray::number(qulonglong(i + 1)) + ';' + p.Barcodes.join(',').toUtf8() + ';' + p.ShortName.toUtf8() +
+                    ';' + p.FullName.toUtf8() + ';' + p.Price.toString(2).toUtf8() + ";0;;0;;;;;1;;;;" +
+                    (p.itsGroup ? "0" : "1") + '\n';
+        }
+        QFile outAtol(atolFile + ".src");
+        outAtol.open(QIODevice::WriteOnly);
+        outAtol.write(atol);
+    }
+    double importAtol()
+    {
+        QFile::remove(atolFile);
+        QFile::copy(atolFile + ".src", atolFile);
+        TExchangeDataModule ex;
+        full(ex.DB().KassaDatabase);
+        QElapsedTimer t;
+        t.start();
+        TAtolCatalogueReader(ex).Import(atolFile);
+        return double(t.nsecsElapsed()) / 1e9;
     }
     double importShtrih()
     {
@@ -157,6 +183,23 @@ void BM_ShtrihOverLoaded(benchmark::State &state)
         fx->emptyDatabase();
         fx->importShtrih();
         state.SetIterationTime(fx->importShtrih());
+    }
+}
+
+void BM_AtolIntoEmpty(benchmark::State &state)
+{
+    for (auto _ : state) {
+        fx->emptyDatabase();
+        state.SetIterationTime(fx->importAtol());
+    }
+}
+
+void BM_AtolOverLoaded(benchmark::State &state)
+{
+    for (auto _ : state) {
+        fx->emptyDatabase();
+        fx->importAtol();
+        state.SetIterationTime(fx->importAtol());
     }
 }
 
@@ -271,6 +314,8 @@ BENCHMARK(BM_ImportIntoEmpty)->UseManualTime()->Iterations(1)->Repetitions(1)->U
 BENCHMARK(BM_ImportOverLoaded)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShtrihIntoEmpty)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShtrihOverLoaded)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtolIntoEmpty)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtolOverLoaded)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRestSelect)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetProductRest)->Unit(benchmark::kMicrosecond);
 
@@ -291,6 +336,10 @@ int main(int argc, char **argv)
     rep.PrintRatio("Shtrih-M catalogue into an empty database (limit 3x)", "BM_ShtrihIntoEmpty/iterations:1/repeats:1/manual_time",
                    "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
     rep.PrintRatio("Shtrih-M catalogue over the loaded catalogue (limit 6x)", "BM_ShtrihOverLoaded/iterations:1/repeats:1/manual_time",
+                   "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
+    rep.PrintRatio("Frontol catalogue into an empty database (limit 3x)", "BM_AtolIntoEmpty/iterations:1/repeats:1/manual_time",
+                   "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
+    rep.PrintRatio("Frontol catalogue over the loaded catalogue (limit 6x)", "BM_AtolOverLoaded/iterations:1/repeats:1/manual_time",
                    "BM_BareInsertLoop/iterations:1/repeats:1/manual_time");
     rep.PrintRatio("GetProductRest, 1,000,000 movements (limit 2x)", "BM_GetProductRest", "BM_BareRestSelect");
     return 0;

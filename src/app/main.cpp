@@ -1,5 +1,7 @@
+#include "crpt/interactioncertchooser.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
+#include "catalog/ui/catalogegaisreference.h"
 #include "catalog/ui/contragentslistform.h"
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
@@ -28,6 +30,7 @@
 #include "egais/egais.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaismainform.h"
+#include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/utmconnectframe.h"
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassastartform.h"
@@ -54,6 +57,21 @@ void ShowSettingsFailure(const QString &text)
         QGuiApplication::platformName() != QLatin1String("minimal"))
         QMessageBox::critical(nullptr, QStringLiteral("МИРВАЛТ"), text);
 }
+
+// The goods screens pick EGAIS products in the EGAIS reference books, over
+// the register's facade (or the workplace's when only that one is open).
+class TEGAISReferencePicker : public TCatalogEGAISReference {
+public:
+    bool PickProduct(QWidget *Owner, TEGAISProduct &Product, bool OnlyWithRests) override
+    {
+        TEGAIS *egais = KASSAEGAIS ? KASSAEGAIS : LocalEGAIS;
+        if (!egais)
+            return false;
+        auto *picker = new TEGAISSpravForm(egais, Owner);
+        picker->setWindowFlag(Qt::Window);
+        return picker->GetProduct(Product, OnlyWithRests);
+    }
+};
 
 // A form deletes itself when it closes, so the picker lives on the heap.
 template <class Pick> bool RunGoodsPicker(Pick pick)
@@ -127,10 +145,14 @@ int main(int argc, char *argv[])
             return RunGoodsPicker([&](TKassaSpravForm &f) { return f.GetGroupProduct(caption, group, QString()); });
         });
     SetUserInteraction(&userInteraction);
+    TInteractionCertChooser certChooser;   // an empty serial: the user picks the signing certificate
+    SetCertChooser(&certChooser);
     TSystemPrinterProvider systemPrinters;   // the printer register prints through them
     SetPrinterProvider(&systemPrinters);
     TKassaCheckStore checkStore;   // the registers store their receipts in the register database
     SetCheckStore(&checkStore);
+    TEGAISReferencePicker egaisReference;
+    SetCatalogEGAISReference(&egaisReference);
     TBackStartForm::SetGoodsOpener([](QWidget *owner) { (new TKassaSpravForm(owner))->show(); });
     TBackStartForm::SetPartnersOpener([](QWidget *owner) { (new TContragentsListForm(owner))->show(); });
     TBackStartForm::SetDeclarantOpener([](QWidget *owner) {
@@ -211,6 +233,7 @@ int main(int argc, char *argv[])
     SetPrinterProvider(nullptr);
     SetCheckStore(nullptr);
     SetReportScreens(nullptr);
+    SetCatalogEGAISReference(nullptr);
 
     delete SyncDataModule;
     SyncDataModule = nullptr;

@@ -8,6 +8,9 @@
 #include "core/settings/options.h"
 
 #include <QFile>
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 const QString Tag = QStringLiteral("Exchange");
@@ -89,25 +92,69 @@ void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int Sessi
     if (o.SendFTP && !ftp.Connect(o))
         Log().Error(QStringLiteral("Нет связи с FTP, файл продаж остаётся на месте: ") + ftp.LastError(), Tag);
     QString file = o.ZFileAddShift ? addShiftToFileName(o.ZFile, SessionNumber) : o.ZFile;
+    std::vector<int> shifts;
+    for (int n = SessionNumber - o.ShiftsCount + 1; n <= SessionNumber; ++n)
+        if (n > 0)
+            shifts.push_back(n);
     // A server copy that could not be fetched must not be replaced by the
     // new shifts alone.
     bool mayUpload = true;
+    // The shifts written into a local file that does not hold the server's
+    // copy (fetch failed, no connection). The next run fetches the copy
+    // again and writes them anew onto it, so that a later upload never
+    // replaces the server's file with the local one alone.
+    const QString pendingFile = file + QStringLiteral(".pending");
+    std::vector<int> pending;
+    bool merged = true;
+    const QString remote = file.mid(std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
     if (rewrite) {
         QFile::remove(file);
+        QFile::remove(pendingFile);
+    } else if (o.SendFTP && !o.ZFileAddShift) {
+        QFile marks(pendingFile);
+        if (marks.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : marks.readAll().split('\n'))
+                if (line.trimmed().toInt() > 0)
+                    pending.push_back(line.trimmed().toInt());
+        const bool stale = marks.exists();
+        if (QFile::exists(file) && !stale) {
+            // It holds the server's copy from an earlier run.
+        } else if (!ftp.Connected()) {
+            merged = false;
+        } else {
+            const QString fetched = file + QStringLiteral(".ftp");
+            QFile::remove(fetched);
+            if (ftp.LoadFile(remote, fetched)) {
+                QFile::remove(file);
+                if (!QFile::rename(fetched, file))
+                    throw std::runtime_error(QStringLiteral("Не удалось заменить файл продаж %1").arg(file).toStdString());
+                shifts.insert(shifts.end(), pending.begin(), pending.end());
+            } else if (!ftp.LastFileMissing()) {
+                QFile::remove(fetched);
+                merged = false;
+                mayUpload = false;
+                Log().Error(QStringLiteral("Файл продаж не получен с FTP, выгрузка на FTP отложена: ") + ftp.LastError(), Tag);
+            }
+            // The server has no file: the local one is the whole file.
+            if (merged)
+                pending.clear();
+        }
     } else if (o.SendFTP && !QFile::exists(file) && ftp.Connected()) {
-        const QString remote = file.mid(std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
         if (!ftp.LoadFile(remote, file) && !ftp.LastFileMissing()) {
             mayUpload = false;
             Log().Error(QStringLiteral("Файл продаж не получен с FTP, выгрузка на FTP отложена: ") + ftp.LastError(), Tag);
         }
     }
+    std::sort(shifts.begin(), shifts.end());
+    shifts.erase(std::unique(shifts.begin(), shifts.end()), shifts.end());
     auto upload = [&](const QString &f) {
-        if (mayUpload && ftp.Connected() && ftp.SendFile(f))
+        if (mayUpload && ftp.Connected() && ftp.SendFile(f)) {
             QFile::remove(f);
+            if (!o.ZFileAddShift)
+                QFile::remove(pendingFile);
+        }
     };
-    for (int n = SessionNumber - o.ShiftsCount + 1; n <= SessionNumber; ++n) {
-        if (n <= 0)
-            continue;
+    for (const int n : shifts) {
         if (o.ZFileAddShift) {
             file = addShiftToFileName(o.ZFile, n);
             // Appending to a shift's own file would repeat the shift.
@@ -117,6 +164,21 @@ void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int Sessi
         ExportSmena(Serial, n, false, false, file);
         if (o.SendFTP && o.ZFileAddShift)
             upload(file);
+    }
+    if (o.SendFTP && !o.ZFileAddShift) {
+        if (merged) {
+            QFile::remove(pendingFile);
+        } else {
+            pending.insert(pending.end(), shifts.begin(), shifts.end());
+            std::sort(pending.begin(), pending.end());
+            pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+            QByteArray text;
+            for (const int n : pending)
+                text += QByteArray::number(n) + '\n';
+            QFile marks(pendingFile);
+            if (!marks.open(QIODevice::WriteOnly | QIODevice::Truncate) || marks.write(text) != text.size())
+                throw std::runtime_error(QStringLiteral("Не удалось записать файл %1").arg(pendingFile).toStdString());
+        }
     }
     if (o.SendFTP && !o.ZFileAddShift)
         upload(file);

@@ -1,5 +1,6 @@
 #include "backoffice/shtrihcataloguereader.h"
 
+#include "backoffice/cataloguetext.h"
 #include "backoffice/dbbackdatamodule.h"
 #include "backoffice/exchangedatamodule.h"
 #include "backoffice/invent.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QHash>
 #include <QMutexLocker>
-#include <QStringDecoder>
 #include <optional>
 #include <stdexcept>
 
@@ -25,30 +25,6 @@ const QString Prefix = QStringLiteral("Ошибка загрузки справ�
 QString errorText(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
-}
-
-QStringList splitLines(const QByteArray &bytes)
-{
-    QString text;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder d(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        text = d(bytes.mid(2));
-    } else {
-        text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    }
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    return lines;
-}
-
-QStringList fieldsOf(const QString &line)
-{
-    QStringList f = line.split(QLatin1Char(';'));
-    if (line.endsWith(QLatin1Char(';')))
-        f.removeLast();
-    return f;
 }
 
 TMarkedTypes markedOf(const QString &code)
@@ -96,7 +72,7 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
     const TExchangeParams &o = Ex.ExchangeOptions;
     TDBKassaDataModule &db = Ex.DB();
     const bool stock = Options->RestsControlType() > 0;
-    const QStringList lines = splitLines(bytes);
+    const QStringList lines = CatalogueLines(bytes);
     QHash<int, int> taxes;
     QHash<QString, int> groups;
     TInvent invent;
@@ -240,7 +216,7 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
                 }
                 card.Clear();
                 card.SetProductType(ptNotAlcohol);
-                const QStringList f = fieldsOf(line);
+                const QStringList f = CatalogueFields(line);
                 pending = f.size() >= 5;
                 if (!pending)
                     continue;
@@ -252,7 +228,7 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
                 }
             } else if (first == QLatin1Char('#')) {
                 clearCommand(line, index);
-                const QStringList f = fieldsOf(line);
+                const QStringList f = CatalogueFields(line);
                 if (f.size() < 2 || f[1].isEmpty() || f[1] == QLatin1String("0"))
                     continue;
                 const QString code = QString(f[0]).remove(QLatin1Char('#')).trimmed();
@@ -271,7 +247,7 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
                 if (pending && !card.Barcodes.contains(f[1]))
                     card.AddBarcode(f[1]);
             } else if (first == QLatin1Char('+')) {
-                const QStringList f = fieldsOf(line);
+                const QStringList f = CatalogueFields(line);
                 if (f.size() < 5)
                     continue;
                 const auto rate = number(f[3]);
@@ -307,8 +283,8 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
     } catch (const std::exception &e) {
         commitBatch();   // what was saved before the error stays
         Ex.FreeTables();
+        // The thread that runs the load logs it.
         const QString text = errorText(e);
-        Log().Error(text, Tag);
         throw std::runtime_error((text.startsWith(Prefix) ? text : Prefix + text).toStdString());
     }
     Ex.FreeTables();

@@ -27,6 +27,8 @@ public:
 class TCloudMessage {
 public:
     QString fobjectId;
+    QString fpartnerCod;
+    QString fuserCod;
     QString fmessage;
     QDateTime fmessageDate;
 };
@@ -44,6 +46,8 @@ public:
 
     int Cod = 0;
     QString fobjectId;
+    QString fPartnerCod;
+    QString fUserCod;
     QDateTime fFromDate;
     QDateTime fToDate;
     QString fProductTypes = QStringLiteral("000");   // alcohol with marks, beer, other goods
@@ -55,6 +59,8 @@ public:
 class TCloudAction {
 public:
     QString fobjectId;
+    QString fpartnerCod;
+    QString fuserCod;
     QString fname;
     QString falcCode;
     QDateTime ffromDate;

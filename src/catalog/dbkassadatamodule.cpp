@@ -2,6 +2,7 @@
 
 #include "catalog/kassatables.h"
 #include "catalog/productsearch.h"
+#include "core/db/transaction.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 
@@ -47,6 +48,9 @@ void TDBKassaDataModule::ClearCheckArhiv(const QDateTime &aFromDate, const QDate
                    QStringLiteral(" по ") + aToDate.toString(QStringLiteral("dd.MM.yy")),
                QStringLiteral("ClearCheckArhiv"));
     const QString period = QStringLiteral("(select Cod from CheckData where DocDate between :FromDate and :ToDate)");
+    // All three tables or none: a failure midway must not leave receipts
+    // without their rows or rows without their receipt.
+    db::Transaction transaction(KassaDatabase);
     for (const QString &sql : {QStringLiteral("delete from CheckRows where CheckCod in ") + period,
                                QStringLiteral("delete from CheckPayTypes where CheckCod in ") + period,
                                QStringLiteral("delete from CheckData where DocDate between :FromDate and :ToDate")}) {
@@ -54,6 +58,7 @@ void TDBKassaDataModule::ClearCheckArhiv(const QDateTime &aFromDate, const QDate
         q.bind("FromDate", aFromDate).bind("ToDate", aToDate);
         q.exec();
     }
+    transaction.commit();
 }
 
 bool TDBKassaDataModule::isSmenaSendedOffice(int Num, const TFRSerial &aFRSerial)

@@ -21,8 +21,9 @@ namespace {
 
 QStringList weightPrefixes()
 {
-    return Options->ProductWeightBarcodePrefix().split(QRegularExpression(QStringLiteral("[,\\r\\n]+")),
-                                                       Qt::SkipEmptyParts);
+    // Compiled once: every scan asks.
+    static const QRegularExpression separators(QStringLiteral("[,\\r\\n]+"));
+    return Options->ProductWeightBarcodePrefix().split(separators, Qt::SkipEmptyParts);
 }
 
 bool isPlainNumber(const QString &code)

@@ -2,13 +2,21 @@
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/kassasql.h"
+#include "catalog/product.h"
+#include "core/barcodeutils.h"
 #include "core/log.h"
 #include "services/getproductinfothread.h"
 
 #include <vector>
 
 namespace {
-const QString Tag = QStringLiteral("UpdateProducts");
+const QString Tag = QStringLiteral("CLOUD");
+
+struct Row {
+    int cod;
+    QString shortName;
+    bool noAM;
+};
 } // namespace
 
 TUpdateProductsThread::TUpdateProductsThread(bool createSuspended)
@@ -25,40 +33,54 @@ void TUpdateProductsThread::Start()
 
 void TUpdateProductsThread::run()
 {
-    int named = 0;
     try {
         TDBKassaDataModule kassa;
         kassa.ConnectDB(false);
-        // Read whole first: the saves below write the same table.
-        std::vector<int> nameless;
+        // Read whole first: the updates below write the same table.
+        std::vector<Row> rows;
         {
             db::Query q(kassa.KassaDatabase,
-                        QStringLiteral("select Cod from Products where coalesce(Products.ShortName, '') = '' and "
-                                       "coalesce(Products.FullName, '') = '' and ") +
-                            KassaSql::NotDeleted + QStringLiteral(" and ") + KassaSql::NotGroup +
-                            QStringLiteral(" order by Cod"));
+                        QStringLiteral("select Cod, ShortName, NoAM from Products where "
+                                       "coalesce(Products.ExchangeCod, '') = '' and ") +
+                            KassaSql::NotDeleted + QStringLiteral(" order by Products.ShortName, Products.Cod"));
             while (q.next())
-                nameless.push_back(q[0].toInt());
+                rows.push_back({q[0].toInt(), q[1].toString(), q[2].toBool()});
         }
-        for (const int cod : nameless) {
+        Log().Info(QStringLiteral("Начинаем проверку и запросы товаров из МИРВАЛТ:Облако"), Tag);
+        for (const Row &row : rows) {
             if (isInterruptionRequested())
                 break;
-            TProduct product;
-            if (!kassa.LoadProduct(cod, product))
+            if (!row.shortName.isEmpty() && !row.noAM)
                 continue;
-            kassa.LoadProductBarcodes(product);
-            for (const QString &barcode : product.Barcodes) {
+            TProduct card;
+            card.Cod = row.cod;
+            kassa.LoadProductBarcodes(card);
+            for (const QString &barcode : card.Barcodes) {
+                if (!IsValidEAN(barcode) || barcode.startsWith(u'2'))
+                    continue;   // in-store and broken codes never leave the shop
                 TCloudProductInfo info;
-                if (!TGetProductInfoThread::LookupCloud(barcode, info) || info.name.trimmed().isEmpty())
+                if (!TGetProductInfoThread::LookupCloud(barcode, info))
                     continue;
-                product.ShortName = info.name.trimmed();
-                product.FullName = product.ShortName;
-                kassa.SaveProduct(product, false);
-                ++named;
+                const QString name = row.shortName.isEmpty() ? info.name.trimmed() : row.shortName;
+                const bool beer = info.productType == 2;
+                // Only the changed columns: LastEditDate stays as it was.
+                db::Query u(kassa.KassaDatabase,
+                            beer ? QStringLiteral("update Products set ShortName = :Name, NoAM = CAST(1 as BOOL), "
+                                                  "NotAlc = CAST(0 as BOOL) where Cod = :Cod")
+                                 : QStringLiteral("update Products set ShortName = :Name where Cod = :Cod"));
+                u.bind("Name", name).bind("Cod", row.cod);
+                u.exec();
+                if (beer) {
+                    TProduct codes;
+                    codes.Cod = row.cod;
+                    kassa.LoadProductAlcCodes(codes, true);
+                    for (const QString &code : info.AlcCodes)
+                        codes.AddAlcCode(code);
+                    kassa.SaveProductAlcCodes(codes);
+                }
                 break;
             }
         }
-        Log().Info(QStringLiteral("Получено наименований товаров: ") + QString::number(named), Tag);
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), Tag);
     }

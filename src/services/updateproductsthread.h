@@ -2,10 +2,13 @@
 
 #include <QThread>
 
-// Names goods that have none from the cloud directory, by their barcodes,
-// in the background with a register database connection of its own. The
-// directory is the one TGetProductInfoThread asks (none set: nothing is
-// named). Started, it frees itself when it finishes.
+// One walk over the live catalogue that names cards without a short name
+// (and cards marked NoAM) from the shared cloud catalogue by their valid,
+// not in-store barcodes; cards the cloud knows as beer get NoAM, lose
+// NotAlc and take its alcohol codes. Cards of an accounting program are left
+// alone; LastEditDate stays, so the sync does not see the change. Its own
+// register database connection and cloud client; a failed request ends the
+// walk (logged), what was written stays. Started, it frees itself.
 class TUpdateProductsThread : public QThread {
     Q_OBJECT
 public:

@@ -374,6 +374,31 @@ TEST_P(SalesFileFtp, AFetchFailingOtherThanByAbsenceUploadsNothing)
     EXPECT_TRUE(lines(folder() + "/z.txt").contains("1;05.03.2024;10:00:00;11;1;1;1;101;1;50.00;1.000;50.00"));
 }
 
+TEST_P(SalesFileFtp, AfterAFailedFetchTheNextRunWritesTheShiftsOntoTheServersCopy)
+{
+    ASSERT_TRUE(QDir().mkpath(onServer()));
+    run(server.password());   // the fetch fails: the shift waits locally
+    ASSERT_TRUE(QFile::exists(folder() + "/z.txt"));
+    ASSERT_TRUE(QDir(onServer()).removeRecursively());
+    kit::writeFile(onServer(), serverCopy);
+    run(server.password());
+    const QByteArray now = kit::readFile(onServer());
+    EXPECT_TRUE(now.startsWith(serverCopy)) << now.constData();
+    EXPECT_EQ(now.count("1;05.03.2024;10:00:00;11;1;1;1;101;1;50.00;1.000;50.00\n"), 1) << now.constData();
+    EXPECT_FALSE(QFile::exists(folder() + "/z.txt"));
+    EXPECT_FALSE(QFile::exists(folder() + "/z.txt.pending"));
+}
+
+TEST_P(SalesFileFtp, AfterAFailedLoginTheLocalFileDoesNotReplaceTheServersCopy)
+{
+    kit::writeFile(onServer(), serverCopy);
+    run(server.password() + "x");
+    run(server.password());
+    const QByteArray now = kit::readFile(onServer());
+    EXPECT_TRUE(now.startsWith(serverCopy)) << now.constData();
+    EXPECT_EQ(now.count("1;05.03.2024;10:00:00;11;1;1;1;101;1;50.00;1.000;50.00\n"), 1) << now.constData();
+}
+
 } // namespace
 
 MIRVALT_DB_TEST_SUITE(SalesFile);

@@ -70,6 +70,20 @@ TEST_P(KassaModuleTest, ClearCheckArhivDeletesThePeriodOnly)
     EXPECT_EQ(logged[0], "Очистка архива операций с 01.01.24 по 31.03.24");
 }
 
+TEST_P(KassaModuleTest, ClearCheckArhivThatFailsLeavesEverything)
+{
+    kassa->KassaDatabase.exec("insert into CheckData(DocDate) values(:D)", {{"D", QDateTime(QDate(2024, 3, 10), QTime(12, 0))}});
+    const int cod = kassa->GetLastRowID();
+    kassa->KassaDatabase.exec("insert into CheckRows(CheckCod) values(:C)", {{"C", cod}});
+    kassa->KassaDatabase.exec("insert into CheckPayTypes(CheckCod) values(:C)", {{"C", cod}});
+    kit::RefuseWrites(conn(), "CheckData");   // the last of the three deletes fails
+    EXPECT_ANY_THROW(kassa->ClearCheckArhiv(QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(0, 0))));
+    EXPECT_FALSE(kassa->InTransaction());
+    EXPECT_EQ(count("select count(*) from CheckData"), 1);
+    EXPECT_EQ(count("select count(*) from CheckRows"), 1);
+    EXPECT_EQ(count("select count(*) from CheckPayTypes"), 1);
+}
+
 TEST_P(KassaModuleTest, ShiftSentToOffice)
 {
     kassa->KassaDatabase.exec("insert into Smena(DocNumber, FRSerialNumber, FNSerialNumber, SendedOffice) "

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,6 +12,14 @@ namespace kit {
 // How long a screen test waits for a condition before it fails: generous, so
 // a loaded machine only makes a test slower, never red.
 constexpr int WaitTimeoutMs = 20000;
+
+// Runs events until the condition holds; false when it has not held in the
+// time. Use it as ASSERT_TRUE(kit::waitUntil(...)): Qt's QTRY_* macros only
+// return from a GoogleTest body on a time-out, and the test passes unchecked.
+[[nodiscard]] inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = WaitTimeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
 
 namespace detail {
 inline void lookFor(std::function<bool()> condition, std::function<void()> step, QElapsedTimer clock, int timeoutMs)

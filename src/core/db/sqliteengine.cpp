@@ -4,6 +4,7 @@
 
 #include "core/db/error.h"
 #include "core/db/sqlitestatement.h"
+#include "core/db/walcheckpointer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,6 +88,8 @@ SqliteEngine::SqliteEngine(const ConnectionDef &def)
         else
             execScript(QStringLiteral("PRAGMA encoding='UTF-8'; PRAGMA page_size=4096; PRAGMA synchronous=FULL; "
                                       "PRAGMA locking_mode=NORMAL; PRAGMA journal_mode=WAL;"));
+        if (!m_readOnly)
+            sqlite3_wal_hook(m_db, &SqliteEngine::walCommitted, this);
         registerFunctions();
     } catch (...) {
         sqlite3_close_v2(m_db);
@@ -127,8 +130,27 @@ void SqliteEngine::openImage(const ConnectionDef &def)
 
 SqliteEngine::~SqliteEngine()
 {
+    m_checkpointer.reset();   // its connection first: the last one to close tidies the WAL
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+int SqliteEngine::walCommitted(void *engine, sqlite3 *db, const char *name, int pages)
+{
+    auto *self = static_cast<SqliteEngine *>(engine);
+    if (pages >= WalCheckpointer::InlinePages) {
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= WalCheckpointer::RequestPages) {
+        if (!self->m_checkpointer)
+            self->m_checkpointer = std::make_unique<WalCheckpointer>(self->m_file);
+        self->m_checkpointer->request();
+    }
+    return SQLITE_OK;
+}
+
+int SqliteEngine::walCheckpoints() const
+{
+    return m_checkpointer ? m_checkpointer->done() : 0;
 }
 
 void SqliteEngine::registerFunctions()

@@ -3,9 +3,13 @@
 #include "core/db/connectiondef.h"
 #include "core/db/engine.h"
 
+#include <memory>
+
 struct sqlite3;
 
 namespace db {
+
+class WalCheckpointer;
 
 // A SQLite file opened with the house parameters and the user functions.
 class SqliteEngine : public Engine {
@@ -25,6 +29,8 @@ public:
     void backupTo(const QString &file);
 
     sqlite3 *handle() const { return m_db; }
+    // Checkpoints the WAL thread has made (for tests).
+    int walCheckpoints() const;
     bool readOnly() const { return m_readOnly; }
     [[noreturn]] void fail(const QString &sql) const;   // raises the last error
 
@@ -39,6 +45,8 @@ private:
     void registerFunctions();
 
     void openImage(const ConnectionDef &def);
+    static int walCommitted(void *engine, sqlite3 *db, const char *name, int pages);
+
 
     sqlite3 *m_db = nullptr;
     QString m_file;
@@ -46,6 +54,7 @@ private:
     bool m_readOnly = false;
     bool m_image = false;
     Durability m_durability = Durability::PowerCut;
+    std::unique_ptr<WalCheckpointer> m_checkpointer;   // made at the first full WAL
 };
 
 } // namespace db

@@ -376,7 +376,7 @@ void TOptions::importText(const TMemIniFile &source)
 
 bool TOptions::UseMarkir() const
 {
-    return false;
+    return OptionAccess::readBool(*this, key_UseMarkir(), false);
 }
 
 void TOptions::SetUseMarkir(bool value)

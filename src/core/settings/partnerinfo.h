@@ -8,6 +8,7 @@ class TPartnerInfo {
 public:
     QString fPartnerCod;
     QString fPartnerName;
+    QString fPayLink;
     QString fUpdateDownloadLink;
     QString fSupportMail;
     QString fSupportInfo;

@@ -467,7 +467,7 @@ void TFROptionsFrame::ConnectFRButtonClick()
         fr->DisConnect();
         UserInteraction().Message(QStringLiteral("Успешная проверка соединения"));
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Ошибка подключения к ФР: "), e, QStringLiteral("ConnectFR"));
     }
 }
 
@@ -478,7 +478,7 @@ void TFROptionsFrame::ShowDriverParamsButtonClick()
         std::unique_ptr<TFR> fr = CreateFR(FRNumber);
         fr->ShowProperties();
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Ошибка открытия параметров драйвера: "), e, QStringLiteral("ShowDriverParams"));
     }
 }
 
@@ -496,7 +496,7 @@ void TFROptionsFrame::FRSettingsButtonClick()
             Options->SetFRSerialNumber(fr->Status.FRSerial.FRSerialNumber);
         fr->ShowProperties();
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Ошибка настройки ФР: "), e, QStringLiteral("FRSettings"));
     }
 }
 

@@ -218,6 +218,6 @@ void TScalesOptionsFrame::TestDriverButtonClick()
         scales->Disconnect();
         UserInteraction().Message(QStringLiteral("Успешно. Вес: ") + FormatWeight(scales->Weight()));
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Ошибка: "), e, QStringLiteral("TestScales"));
     }
 }

@@ -226,14 +226,16 @@ void TKassaArhivForm::PrintQRButtonClick()
             std::unique_ptr<TFR> fr = FRFactory(1);
             fr->Connect();
             try {
-                fr->PrintQR(aCheck, false);
+                // The register keeps why it did not print.
+                if (!fr->PrintQR(aCheck, false))
+                    UserInteraction().Message(QStringLiteral("Ошибка печати QR ЕГАИС: ") + fr->GetLastError());
             } catch (...) {
                 fr->DisConnect();
                 throw;
             }
             fr->DisConnect();
         } catch (const std::exception &e) {
-            UserInteraction().Message(QStringLiteral("Ошибка печати QR ЕГАИС: ") + errorText(e));
+            ShowFailure(QStringLiteral("Ошибка печати QR ЕГАИС: "), e, QStringLiteral("PrintQR"));
         }
     }
     FillCheckInfo(aCheck.Cod);
@@ -245,19 +247,21 @@ void TKassaArhivForm::DeleteCheckButtonClick()
         return;
     try {
         if (aCheck.CheckType == ctOpenBottle) {
-            // The opened bottles' marks go back to sale before the document goes.
+            // The opened bottles' marks go back to sale with the document's
+            // delete: the delete waits uncommitted until they are back, so a
+            // failure of either leaves the document and its marks as they were.
+            db::Transaction transaction(DBKassaDataModule->KassaDatabase);
+            DBKassaDataModule->DeleteCheck(aCheck.Cod);
             TMarkArhivDataModule arhiv;
             arhiv.ConnectDB(false);
             arhiv.AddCheckMarksToArhiv(ptAlcohol, aCheck, true);
-            db::Transaction transaction(DBKassaDataModule->KassaDatabase);
-            DBKassaDataModule->DeleteCheck(aCheck.Cod);
             transaction.commit();
         } else if (aCheck.Status == csLayOff) {
             aCheck.Status = csCanceled;
             DBKassaDataModule->SaveCheck(aCheck, false);
         }
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка удаления документа: ") + errorText(e));
+        ShowFailure(QStringLiteral("Ошибка удаления документа: "), e, QStringLiteral("DeleteCheck"));
     }
     refill();
 }
@@ -309,7 +313,7 @@ void TKassaArhivForm::PrintZReportonPaper()
         report.AddVariable(QStringLiteral("FNSerialNumber"), TReportExpression::quoted(serial.FNSerialNumber));
         report.PrintLoadedReport(true, this);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка печати отчета:") + errorText(e));
+        ShowFailure(QStringLiteral("Ошибка печати отчета:"), e, QStringLiteral("ShiftReport"));
     }
 }
 
@@ -331,7 +335,7 @@ void printOnFR(const std::function<std::unique_ptr<TFR>(int)> &factory,
         }
         fr->DisConnect();
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка печати отчета:") + errorText(e));
+        ShowFailure(QStringLiteral("Ошибка печати отчета:"), e, QStringLiteral("ShiftReport"));
     }
 }
 
@@ -373,9 +377,15 @@ void TKassaArhivForm::SendSmenaEGAISButtonClick()
     if (chosen < 0 || chosen >= kinds.size())
         return;
     bool sent = false;
-    {
+    try {
         TWaitScope wait(QStringLiteral("Отправка данных в ЕГАИС"));
         sent = SendSmena(kinds[chosen], SelectedFRSerial(), fSmenaNumber, true, QString());
+    } catch (const std::exception &e) {
+        // A database that fails under the act: it may not have gone, so the
+        // user is told, and can send it again from here.
+        ShowFailure(QStringLiteral("Ошибка отправки акта списания: "), e, QStringLiteral("SendSmenaEGAIS"));
+        updateSmenaMarks();
+        return;
     }
     if (sent)
         UserInteraction().Message(QStringLiteral("Акт списания успешно отправлен"));
@@ -406,9 +416,12 @@ void TKassaArhivForm::ExportAlcSalesButtonClick()
     if (!fileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
         fileName += QLatin1String(".xml");
     bool saved = false;
-    {
+    try {
         TWaitScope wait(Unloading);
         saved = SendSmena(kinds[chosen], SelectedFRSerial(), fSmenaNumber, true, fileName);
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка сохранения акта списания: "), e, QStringLiteral("ExportAlcSales"));
+        return;
     }
     if (saved)
         UserInteraction().Message(QStringLiteral("Акт списания успешно сохранен в файл: ") + fileName);
@@ -436,7 +449,7 @@ void TKassaArhivForm::ExportButtonClick()
             }
         }
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка выгрузки смены: ") + errorText(e));
+        ShowFailure(QStringLiteral("Ошибка выгрузки смены: "), e, QStringLiteral("ExportSmena"));
         return;
     }
     UserInteraction().Message(QStringLiteral("Выгрузка завершена"));
@@ -474,7 +487,7 @@ void TKassaArhivForm::ExportSmenaPeriod(int First, int Last)
                 exchange.MakeZReportExchange(serial, smena);
         }
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка выгрузки смен: ") + errorText(e));
+        ShowFailure(QStringLiteral("Ошибка выгрузки смен: "), e, QStringLiteral("ExportSmena"));
         return;
     }
     UserInteraction().Message(QStringLiteral("Выгрузка завершена"));
@@ -485,7 +498,7 @@ void TKassaArhivForm::ReSendOfficeButtonClick()
     try {
         DBKassaDataModule->MarkSmenaAsSended(fSmenaNumber, SelectedFRSerial(), false);
     } catch (const std::exception &e) {
-        UserInteraction().Message(errorText(e));
+        ShowFailure(QStringLiteral("Ошибка повторной выгрузки в офис: "), e, QStringLiteral("ReSendOffice"));
     }
     updateSmenaMarks();
 }
@@ -504,7 +517,7 @@ void TKassaArhivForm::SaveButtonClick()
         TExchangeDataModule exchange;
         exchange.ExportCSV(SelectedFRSerial(), fSmenaNumber, fileName);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка выгрузки смены: ") + errorText(e));
+        ShowFailure(QStringLiteral("Ошибка выгрузки смены: "), e, QStringLiteral("ExportSmena"));
     }
 }
 
@@ -518,7 +531,7 @@ void TKassaArhivForm::CancelLayOffCheckButtonClick()
     try {
         left = DBKassaDataModule->CancelLayOffChecks();
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка отмены отложенных чеков: ") + errorText(e));
+        ShowFailure(QStringLiteral("Ошибка отмены отложенных чеков: "), e, QStringLiteral("CancelLayOff"));
         return;
     }
     UserInteraction().Message(left == 0 ? QStringLiteral("Выполнено. Все отложенные чеки помечены как отмененные")
@@ -563,6 +576,6 @@ void TKassaArhivForm::ExportMarkedSalesToFile(TProductTypes ProductType, const Q
         AtomicFile::save(fileName, text);
         UserInteraction().Message(QStringLiteral("Марки сохранены в файл: ") + fileName);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка сохранения марок: ") + errorText(e));
+        ShowFailure(QStringLiteral("Ошибка сохранения марок: "), e, QStringLiteral("ExportMarks"));
     }
 }

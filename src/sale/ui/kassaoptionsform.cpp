@@ -724,7 +724,7 @@ void TKassaOptionsForm::SaveButtonClick()
     try {
         Options->SaveToFile(file);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Ошибка сохранения настроек в файл: "), e, QStringLiteral("KassaOptionsForm.SaveToFile"));
     }
 }
 
@@ -736,7 +736,7 @@ void TKassaOptionsForm::LoadButtonClick()
     try {
         Options->LoadFromFile(file);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        ShowFailure(QStringLiteral("Ошибка загрузки настроек: "), e, QStringLiteral("KassaOptionsForm.LoadFromFile"));
         return;
     }
     freePages();   // the pages show the loaded values on their next visit

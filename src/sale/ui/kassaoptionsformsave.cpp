@@ -319,8 +319,15 @@ bool TKassaOptionsForm::SaveOptions()
         return false;
     }
     freePages();
-    if (SaveUTM)
-        SaveUTM(FSRARIDEdit->text());
+    if (SaveUTM) {
+        // The settings are stored by now; the user learns that the UTM's
+        // identifier was not.
+        try {
+            SaveUTM(FSRARIDEdit->text());
+        } catch (const std::exception &e) {
+            ShowFailure(QStringLiteral("Ошибка сохранения настроек УТМ: "), e, QStringLiteral("KassaOptionsForm.SaveUTM"));
+        }
+    }
     if (QWidget *owner = parentWidget())
         SetStyle(owner->window());   // a changed style shows on the window that opened the form
     return true;

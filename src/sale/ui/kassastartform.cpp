@@ -22,6 +22,7 @@
 #include "core/ui/modalloop.h"
 #include "core/report/ui/reportsframe.h"
 #include "program/ui/supportform.h"
+#include "crpt/ui/markirovkaform.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
@@ -38,7 +39,7 @@
 #include "sale/ui/kassaoptionsform.h"
 #include "sale/ui/updatetoolbar.h"
 #include "services/downloadthread.h"
-#include "services/loadproductthread.h"
+#include "backoffice/loadproductthread.h"
 #include "services/servicethread.h"
 
 #include <QCloseEvent>
@@ -343,6 +344,8 @@ void TKassaStartForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
         EGAISButtonClick();
     else if (ch == u'3')
         KassaSpravButtonClick();
+    else if (ch == u'4')
+        MarkirovkaButtonClick();
     else if (ch == u'5')
         ArhivButtonClick();
     else if (ch == u'6')
@@ -497,6 +500,13 @@ void TKassaStartForm::RestsButtonClick()
 void TKassaStartForm::SupportButtonClick()
 {
     RunModal(new TSupportForm(this));
+}
+
+void TKassaStartForm::MarkirovkaButtonClick()
+{
+    // The setting is asked again: the tile may be older than a change.
+    if (Options->UseMarkir())
+        RunModal(new TMarkirovkaForm(this));
 }
 
 void TKassaStartForm::AboutButtonClick()

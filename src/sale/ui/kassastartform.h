@@ -44,6 +44,8 @@ public:
     void KassaSpravButtonClick();
     void RestsButtonClick();
     void SupportButtonClick();
+    // "4. Маркировка и ЭДО": the marking start page, modal, with OPTIONS/UseMarkir on.
+    void MarkirovkaButtonClick();
     void ReportsButtonClick() { FillReportList(); }
     void ChangeUserButtonClick() { FillUsersList(false, false); }
     void EditUsersButtonClick() { FillUsersList(false, true); }

@@ -8,7 +8,7 @@
 #include "core/userinteraction.h"
 #include "egais/egais.h"
 #include "egais/utm.h"
-#include "services/loadproductthread.h"
+#include "backoffice/loadproductthread.h"
 #include "services/servicethread.h"
 
 #include <QApplication>
@@ -82,14 +82,11 @@ void TKassaStartForm::onKassaLoadProgress(const QString &Msg, double Progress)
 
 void TKassaStartForm::onKassaLoadEnd(const QString &Msg)
 {
-    LoadProductTh = nullptr;
+    // Each channel of a run reports twice; LoadProductTh stays set until the
+    // thread is gone, so no second run starts meanwhile.
     if (!SpravUpdateMessFrame)
         return;
-    // A load that failed says why instead of reporting success.
-    if (Msg.isEmpty())
-        SpravUpdateMessFrame->ShowMessageText(QStringLiteral("Загрузка справочника завершена"), false, 0);
-    else
-        SpravUpdateMessFrame->ShowMessageText(QStringLiteral("Ошибка загрузки справочника: ") + Msg, true, 0);
+    SpravUpdateMessFrame->ShowMessageText(Msg, Msg.startsWith(QStringLiteral("Ошибка")), 0);
     SpravUpdateMessFrame->MessageCloseButton->show();
     SpravUpdateMessFrame->UpdateProgressBar->hide();
     SpravUpdateMessFrame->ActionButton->hide();

@@ -59,7 +59,13 @@ void TListItemText::Paint(QPainter &painter, const QRectF &rect, const TListItem
     if (WordWrap) {
         flags |= Qt::TextWordWrap;
     } else if (Trimming != TTextTrimming::None) {
-        shown = QFontMetricsF(Font).elidedText(Text, Qt::ElideRight, rect.width());
+        if (m_elidedWidth != rect.width() || m_elidedOf != Text || m_elidedFont != Font) {
+            m_elided = QFontMetricsF(Font).elidedText(Text, Qt::ElideRight, rect.width());
+            m_elidedOf = Text;
+            m_elidedFont = Font;
+            m_elidedWidth = rect.width();
+        }
+        shown = m_elided;
     }
     painter.drawText(rect, flags, shown);
     painter.restore();

@@ -22,4 +22,12 @@ public:
     TListItemAlign TextAlign = TListItemAlign::Leading;
     TListItemAlign TextVertAlign = TListItemAlign::Center;
     TTextTrimming Trimming = TTextTrimming::None;
+
+private:
+    // A list repaints its rows unchanged far more often than it changes them:
+    // the elided form of the last paint is kept for the same text, font and width.
+    mutable QString m_elidedOf;
+    mutable QFont m_elidedFont;
+    mutable double m_elidedWidth = -1;
+    mutable QString m_elided;
 };

@@ -638,6 +638,9 @@ void TListViewBase::ApplyStyle(const TListViewStyle &style)
     const auto boxDark = style.Object(QStringLiteral("boxdark"));
     m_selectionStyleImage = boxDark ? boxDark : style.Object(QStringLiteral("selection"));
     m_headerStyleImage = style.Object(QStringLiteral("header"));
+    // An opaque background covers the whole viewport: what lies below it
+    // need not be painted first at every repaint.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, m_style.Background.alpha() == 255);
     doResize();
 }
 

@@ -160,15 +160,16 @@ TEST_P(KassaSpravExchangeTest, CatalogueFileGoesThroughTheExchangeModule)
 
 TEST_P(KassaSpravExchangeTest, NamesOfNamelessGoodsComeFromTheCloudInTheBackground)
 {
-    const int unknown = add("", {"4600000000035"});
-    const int named = add("", {"4600000000011", "4600000000028"});
-    const int other = add("Хлеб", {"4600000000042"});
+    // Valid EAN-13 codes: a broken check digit never leaves the shop.
+    const int unknown = add("", {"4600000000039"});
+    const int named = add("", {"4600000000015", "4600000000022"});
+    const int other = add("Хлеб", {"4600000000046"});
     std::atomic<int> asked{0};
     TGetProductInfoThread::SetCloudLookup([&](const QString &barcode, TCloudProductInfo &info) {
         ++asked;
-        if (barcode == "4600000000042")
+        if (barcode == "4600000000046")
             ADD_FAILURE() << "a named card was looked up";
-        if (barcode != "4600000000028")
+        if (barcode != "4600000000022")
             return false;
         info.name = "Молоко из облака";
         return true;

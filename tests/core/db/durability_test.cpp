@@ -1,15 +1,22 @@
 #include "core/db/connection.h"
 #include "core/db/openworkscope.h"
 #include "core/db/query.h"
+#include "core/db/sqliteengine.h"
+#include "core/db/walcheckpointer.h"
 #include "core/db/transaction.h"
 #include "kit/crashtrial.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <string>
 #include <unistd.h>
 
@@ -75,6 +82,72 @@ TEST(Durability, OpenWorkCommitsWithoutTheFullSyncAndEverythingElseWithIt)
     conn.open(db::ConnectionDef::sqlite(dir.filePath("Kassa.db")));
     EXPECT_EQ(synchronous(conn), 2);
     EXPECT_EQ(db::Query(conn, "select count(*) from T").scalar().toInt(), 3);
+}
+
+// A full WAL is copied back into the database by the checkpoint thread, not
+// inside the commit that filled it; closing waits for it, and every row stays.
+TEST(Durability, AFullWalIsCheckpointedByItsOwnThread)
+{
+    kit::TempDir dir;
+    const QString file = dir.filePath("Kassa.db");
+    constexpr int Rows = 1500;   // two pages each: three times the request size
+    {
+        auto engine = std::make_shared<db::SqliteEngine>(db::ConnectionDef::sqlite(file));
+        engine->execScript("create table T(N integer, B blob)");
+        const qint64 before = QFileInfo(file).size();
+        auto insert = [&](int n) { engine->execScript(QStringLiteral("insert into T values(%1, zeroblob(5000))").arg(n)); };
+        for (int i = 0; i < Rows; ++i)
+            insert(i);
+        QElapsedTimer waited;
+        waited.start();
+        while (engine->walCheckpoints() == 0 && waited.elapsed() < 20000)
+            QThread::msleep(10);
+        ASSERT_GE(engine->walCheckpoints(), 1);
+        EXPECT_GT(QFileInfo(file).size(), before + 1000 * 4096);   // the pages moved into the file
+        for (int i = Rows; i < Rows + 600; ++i)   // asks again as the engine closes
+            insert(i);
+    }
+    db::Connection reopened(db::ConnectionDef::sqlite(file));
+    EXPECT_EQ(db::Query(reopened, "select count(*) from T").scalar().toInt(), Rows + 600);
+    EXPECT_EQ(db::Query(reopened, "pragma integrity_check").scalar().toString(), "ok");
+}
+
+// A child forked while the checkpoint thread is inside SQLite would inherit
+// its locks without the thread and hang at its first statement: the crash
+// trials fork so.
+TEST(Durability, AChildForkedDuringACheckpointWorks)
+{
+    kit::TempDir dir;
+    const QString file = dir.filePath("Kassa.db");
+    auto engine = std::make_shared<db::SqliteEngine>(db::ConnectionDef::sqlite(file));
+    engine->execScript("create table T(N integer, B blob)");
+    for (int round = 0; round < 20; ++round) {
+        // One commit of more than the request size: the thread starts at once.
+        engine->execScript(QStringLiteral("insert into T with recursive s(v) as (select 1 union all select v + 1 from s "
+                                          "where v < 600) select v, zeroblob(5000) from s"));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int code = 1;
+            try {
+                db::Connection c(db::ConnectionDef::sqlite(file));
+                code = db::Query(c, "select count(*) from T").scalar().toInt() > 0 ? 0 : 1;
+            } catch (...) {
+            }
+            _exit(code);
+        }
+        int status = -1;
+        QElapsedTimer waited;
+        waited.start();
+        while (waitpid(child, &status, WNOHANG) == 0 && waited.elapsed() < 20000)
+            QThread::msleep(5);
+        if (waited.elapsed() >= 20000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the child of round " << round << " hangs";
+        }
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+    }
 }
 
 class DurabilityTest : public kit::DBFixture {};

@@ -102,7 +102,7 @@ TEST_F(OptionsTest, SpecialReadsAndWrites)
 
     options->SetUseMarkir(true);
     EXPECT_EQ(options->ReadString("OPTIONS", "UseMarkir", ""), "1");
-    EXPECT_FALSE(options->UseMarkir());
+    EXPECT_TRUE(options->UseMarkir());   // the marking page reads it
 
     options->SetScanerComSpeed(br115200);
     EXPECT_EQ(options->ReadString("SCANER", "ComSpeed", ""), "115200");

@@ -1,3 +1,7 @@
+#include "core/datetimeutils.h"
+#include "egais/workplace/marksfile.h"
+#include "egais/workplace/partyfilter.h"
+#include "egais/workplace/sendoutcome.h"
 #include "egais/workplace/ttnnumbers.h"
 #include "egais/workplace/workplaceperiods.h"
 #include "egais/workplace/workplacetexts.h"
@@ -88,6 +92,67 @@ TEST(WaybillFile, OnlyAWaybillWithoutADTDCounts)
     for (const char *bad : {"", "not xml", "<Documents><WayBillAct_v4/></Documents>", "<Documents><WayBill_v4>",
                             "<!DOCTYPE a [<!ENTITY e \"x\">]><WayBill>&e;</WayBill>", "<!DOCTYPE a><WayBill/>"})
         EXPECT_FALSE(IsEGAISWaybillFile(QString::fromUtf8(bad))) << bad;
+}
+
+} // namespace
+
+namespace {
+
+TEST(PartyFilter, EachKindShowsItsParties)
+{
+    const QDateTime updated(QDate(2026, 5, 1), QTime(10, 0));
+    struct Case {
+        const char *name;
+        TPartyState party;
+        bool all, onRests, notUpdated, wrong;
+    };
+    const Case cases[] = {
+        {"marks match", {false, updated, 2, 2}, true, true, false, false},
+        {"marks short", {false, updated, 2, 1}, true, true, true, false},
+        {"no mark left", {false, updated, 1, 0}, true, true, true, true},
+        {"never updated", {false, QDateTime(), 1, 0}, true, true, true, false},
+        {"zero date", {false, DateTimeUtils::zeroDateTime(), 0, 0}, true, true, true, false},
+        {"never updated with marks", {false, QDateTime(), 1, 1}, true, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PartyShown(TPartyFilterKind::All, c.party), c.all);
+        EXPECT_EQ(PartyShown(TPartyFilterKind::OnWarehouseRests, c.party), c.onRests);
+        EXPECT_EQ(PartyShown(TPartyFilterKind::NotUpdated, c.party), c.notUpdated);
+        EXPECT_EQ(PartyShown(TPartyFilterKind::Wrong, c.party), c.wrong);
+    }
+    EXPECT_FALSE(PartyFilterOnRestsOnly(TPartyFilterKind::All));
+    EXPECT_TRUE(PartyFilterOnRestsOnly(TPartyFilterKind::Wrong));
+    EXPECT_EQ(PartyFilterKindNames(), (QStringList{"Все партии", "На остатках склада", "Не обновлены", "Ошибочные"}));
+    EXPECT_EQ(PartyFilterKindNames()[int(DefaultPartyFilterKind)], "На остатках склада");
+}
+
+TEST(MarksFile, OnlyMarksWithANineteenDigitCodeCount)
+{
+    const QString mark = QStringLiteral("22N00000") + "00000001234" + "0000" + "10101234567890" + QString(31, 'A');
+    const QString code = QStringLiteral("0000000000000001234");
+    const QByteArray data = (mark.toLower() + ";" + code + ";FB-1\r\n" +   // lower case: read as the sale reads it
+                             "not-a-mark;" + code + ";FB-1\n" + mark + ";12345;FB-1\n" + mark + "\n" + "\n   \n" + mark + ";" + code + "\n")
+                                .toUtf8();
+    const TMarksFile f = ReadMarksFile(data);
+    ASSERT_EQ(f.Lines.size(), 2u);
+    EXPECT_EQ(f.Skipped, 3);
+    EXPECT_EQ(f.Lines[0].Mark, mark);
+    EXPECT_EQ(f.Lines[0].AlcCod, code);
+    EXPECT_EQ(f.Lines[0].FormB, "FB-1");
+    EXPECT_TRUE(f.Lines[1].FormB.isEmpty());
+    EXPECT_EQ(f.ToCSV(), (mark + ";" + code + ";FB-1\n" + mark + ";" + code + ";\n").toUtf8());
+    EXPECT_TRUE(ReadMarksFile(QByteArray("\xff\xfe\x00;;", 5)).Lines.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SendOutcome, ALostAnswerIsNoRefusal)
+{
+    EXPECT_EQ(SendFailureText("Ошибка отправки: ", "нет связи", false), "Ошибка отправки: нет связи");
+    EXPECT_TRUE(SendFailureText("Ошибка отправки: ", "нет связи", true).startsWith("Ответ УТМ не получен"));
 }
 
 } // namespace

@@ -301,7 +301,7 @@ TEST_F(FROptionsFrameTest, AFailedConnectionTestShowsTheDriversError)
     ui.Expect(ScriptedInteraction::message());
     f->ConnectFRButton->click();
     ASSERT_EQ(ui.AskedSoFar().size(), 1);
-    EXPECT_TRUE(ui.AskedSoFar()[0].text.startsWith("Не удалось подключиться к серверу")) << ui.AskedSoFar()[0].text.toStdString();
+    EXPECT_TRUE(ui.AskedSoFar()[0].text.startsWith("Ошибка подключения к ФР: Не удалось подключиться к серверу")) << ui.AskedSoFar()[0].text.toStdString();
 }
 
 TEST_F(FROptionsFrameTest, PrinterIsPickedFromTheSystemList)

@@ -846,6 +846,106 @@ TEST_P(ArhivTest, DrawerOpensWithF2AndThePickerHasNeither)
     EXPECT_TRUE(hidden);
 }
 
+// A register out of paper: PrintQR fails and keeps the reason.
+class PaperlessSlipPrinter : public SlipPrinter {
+public:
+    bool PrintQR(TCheck &, bool) override { return false; }
+    QString GetLastError() override { return "Нет бумаги"; }
+};
+
+// Every write, send and print of the archive with the database (or the
+// register) failing under it: the user is told why, nothing is lost.
+TEST_P(ArhivTest, EveryWriteSendAndPrintThatFailsSaysWhy)
+{
+    ArhivHooks hooks;
+    TMarkArhivDataModule arhiv;
+    arhiv.ConnectDB(true);
+    const int bottle = storeMarked(*kassa, 11, ctOpenBottle, Day.addDays(-1), {{"AM-OPENED", 1}});
+    ASSERT_TRUE(arhiv.AddMarkToArhiv("AM-OPENED", false, "11-57"));
+    kassa->MarkSmenaAsSended(12, {"FR1", "FN1"}, true);
+    kassa->KassaDatabase.exec("update CheckData set Sended = CAST(1 as BOOL) where Cod = :C", {{"C", mixed}});
+    for (const char *table : {"CheckData", "Smena"})
+        kit::RefuseWrites(conn(), table);
+    // The act's sender ends by marking the shift sent: that write fails.
+    TKassaArhivForm::SendSmena = [](TSendBeerInEGAISType, const TFRSerial &s, int smena, bool, const QString &) {
+        DBKassaDataModule->MarkSmenaAsSendedEGAIS(smena, s);
+        return true;
+    };
+    TKassaArhivForm::FRFactory = [](int) -> std::unique_ptr<TFR> { throw std::runtime_error("Порт занят"); };
+    Options->SetUseFR(true);
+    open();
+
+    struct Case {
+        const char *name;
+        QList<ScriptedInteraction::Step> script;   // the last step is the failure told
+        const char *reason;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"deferred receipt deleted",
+         {ScriptedInteraction::answer("Удалить документ?", "OK"), ScriptedInteraction::message("Ошибка удаления документа: ")},
+         kit::RefusedWriteText,
+         [&] {
+             form->SetSmenaNumber(11);
+             form->FillCheckInfo(layOff);
+             form->DeleteCheckButton->click();
+         }},
+        {"opened bottle deleted",
+         {ScriptedInteraction::answer("Удалить документ?", "OK"), ScriptedInteraction::message("Ошибка удаления документа: ")},
+         kit::RefusedWriteText,
+         [&] {
+             form->SetSmenaNumber(11);
+             form->FillCheckInfo(bottle);
+             form->DeleteCheckButton->click();
+         }},
+        {"deferred receipts canceled",
+         {ScriptedInteraction::answer("Отменить все отложенные чеки?", "OK"),
+          ScriptedInteraction::message("Ошибка отмены отложенных чеков: ")},
+         kit::RefusedWriteText, [&] { form->CancelLayOffCheckButton->click(); }},
+        {"shift sent again to the office",
+         {ScriptedInteraction::message("Ошибка повторной выгрузки в офис: ")},
+         kit::RefusedWriteText,
+         [&] {
+             form->SetSmenaNumber(12);
+             form->ReSendOfficeButton->click();
+         }},
+        {"write-off act sent",
+         {ScriptedInteraction::choose("Выберите тип документа", "Все типы актов списания"),
+          ScriptedInteraction::message("Ошибка отправки акта списания: ")},
+         kit::RefusedWriteText,
+         [&] {
+             form->SetSmenaNumber(12);
+             form->SendSmenaEGAISButton->click();
+         }},
+        {"QR slip printed", {ScriptedInteraction::message("Ошибка печати QR ЕГАИС: ")}, "Порт занят",
+         [&] {
+             form->FillCheckInfo(mixed);
+             form->PrintQRButton->click();
+         }},
+        {"QR slip refused by the register", {ScriptedInteraction::message("Ошибка печати QR ЕГАИС: ")}, "Нет бумаги",
+         [&] {
+             TKassaArhivForm::FRFactory = [](int) { return std::make_unique<PaperlessSlipPrinter>(); };
+             form->FillCheckInfo(mixed);
+             form->PrintQRButton->click();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedInteraction ui(c.script);
+        c.act();
+        ASSERT_EQ(ui.AskedSoFar().size(), c.script.size());
+        EXPECT_TRUE(ui.AskedSoFar().back().text.contains(QString::fromUtf8(c.reason))) << ui.AskedSoFar().back().text.toStdString();
+    }
+    TCheck kept;
+    ASSERT_TRUE(kassa->LoadCheck(layOff, kept, "111", false));
+    EXPECT_EQ(kept.Status, csLayOff);
+    EXPECT_TRUE(kassa->LoadCheck(bottle, kept, "111", false));
+    QString where;
+    EXPECT_FALSE(arhiv.ValidateAM("AM-OPENED", where));   // the bottle's mark is still sold
+    EXPECT_TRUE(kassa->isSmenaSendedOffice(12, {"FR1", "FN1"}));
+    EXPECT_FALSE(kassa->isSmenaSendedEGAIS(12, {"FR1", "FN1"}));
+}
+
 MIRVALT_DB_TEST_SUITE(ArhivTest);
 
 } // namespace

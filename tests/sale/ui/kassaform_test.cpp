@@ -275,7 +275,7 @@ TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
     Options->SetUtmHost("127.0.0.1");
     Options->SetUtmPort(QString::number(kit::freePort()));
     open();
-    QTRY_VERIFY_WITH_TIMEOUT(form->RestartUTMButton->isVisible(), kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return form->RestartUTMButton->isVisible(); }));
     EXPECT_TRUE(form->UTMLayout->isVisible());
     EXPECT_TRUE(form->UTMCircle->styleSheet().contains("#ff0000"));
     EXPECT_TRUE(form->InternetCircle->styleSheet().contains("#ff0000"));
@@ -390,7 +390,7 @@ TEST_P(KassaFormTest, RowEditorNamesUnknownGoodsOncePerInterval)
     auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->GetProductInfoCalloutPanel->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Наименование получено"), kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return editor->GetProductInfoLabel->text() == QString("Наименование получено"); })) << editor->GetProductInfoLabel->text().toStdString();
     EXPECT_TRUE(editor->ProductNameMemo->text().startsWith("Пиво «Жигулёвское»"));
     EXPECT_TRUE(editor->NoAMButton->isChecked());
     EXPECT_EQ(editor->fRow.Product.AlcCodes, QStringList{"0300000000000000901"});
@@ -410,13 +410,13 @@ TEST_P(KassaFormTest, RowEditorNamesUnknownGoodsOncePerInterval)
     settle();
     editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
     ASSERT_TRUE(editor);
-    QTRY_COMPARE_WITH_TIMEOUT(editor->GetProductInfoLabel->text(), QString("Нет данных или связи с сервером"), kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return editor->GetProductInfoLabel->text() == QString("Нет данных или связи с сервером"); })) << editor->GetProductInfoLabel->text().toStdString();
     EXPECT_TRUE(editor->ProductNameMemo->text().isEmpty());
     TGetProductInfoThread::SetCloudLookup(nullptr);
 }
 
 // The goods card (F2) gives the row its catalogue price; the marking type is
-// chosen from the names list (its line stays hidden: marking reads off).
+// chosen from the names list, its line shown with marking on.
 TEST_P(KassaFormTest, RowEditorGoodsCardAndMarkingType)
 {
     ScriptedInteraction script({ScriptedInteraction::choose("Выберите тип маркировки товара", "Обувь")});
@@ -429,7 +429,7 @@ TEST_P(KassaFormTest, RowEditorGoodsCardAndMarkingType)
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->ProductEditPanel->isVisible());
     EXPECT_FALSE(editor->ChoiseEGAISButton->isVisible());
-    EXPECT_FALSE(editor->MarkedTypeLayout->isVisible());
+    EXPECT_TRUE(editor->MarkedTypeLayout->isVisible());
     editor->MarkedTypeButtonClick();
     EXPECT_EQ(editor->MarkedTypeLabel->text(), "Обувь");
     EXPECT_EQ(editor->fRow.Product.MarkedType(), mtFootWear);
@@ -694,14 +694,14 @@ TEST_P(KassaFormTest, ASilentUTMLeavesTheScreenWorkingAndShowsRed)
     form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
     form->show();
     settle();
-    QTRY_VERIFY_WITH_TIMEOUT(utm.requests().size() > 0, kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return utm.requests().size() > 0; }));
     QElapsedTimer t;
     t.start();
     form->onReceiveData("4601234567893");
     EXPECT_LT(t.elapsed(), 500);
     EXPECT_EQ(face()->RowsListView->Items().Count(), 1);
     EXPECT_FALSE(form->UTMCircle->styleSheet().contains("#ff0000"));
-    QTRY_VERIFY_WITH_TIMEOUT(form->UTMCircle->styleSheet().contains("#ff0000"), kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return form->UTMCircle->styleSheet().contains("#ff0000"); }));
     EXPECT_TRUE(form->RestartUTMButton->isVisible());
 }
 

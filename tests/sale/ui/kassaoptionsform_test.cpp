@@ -5,6 +5,7 @@
 #include "fiscal/ui/hardwareoptionsframe.h"
 #include "fiscal/ui/settingsrows.h"
 #include "kit/files.h"
+#include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "sale/ui/kassaoptionsform.h"
 #include "sale/ui/payoptionsframe.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +254,36 @@ TEST_F(KassaOptionsFormTest, SavingToAnIniFileLeavesSecretsOut)
     EXPECT_FALSE(text.contains("never-exported"));
 }
 
+TEST_F(KassaOptionsFormTest, AnIniFileThatCannotBeWrittenOrReadSaysWhy)
+{
+    // A file where a folder should be, and a folder where a file should be.
+    const QString blocker = settings.filePath("blocker");
+    kit::writeFile(blocker, "");
+    const QString folder = settings.filePath("import");
+    QDir().mkpath(folder);
+    TKassaOptionsForm &f = open();
+    struct Case {
+        QPushButton *button;
+        QString file, told, tag;
+    } const cases[] = {
+        {f.SaveButton, blocker + "/shop.ini", "Ошибка сохранения настроек в файл: ", "KassaOptionsForm.SaveToFile"},
+        {f.LoadButton, folder, "Ошибка загрузки настроек: ", "KassaOptionsForm.LoadFromFile"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        f.ChooseFile = [&](bool, const QString &, QString &file) {
+            file = c.file;
+            return true;
+        };
+        ScriptedInteraction shown({ScriptedInteraction::message(c.told)});
+        c.button->click();
+        ASSERT_EQ(shown.AskedSoFar().size(), 1);
+        EXPECT_GT(shown.AskedSoFar()[0].text.size(), c.told.size()) << "the reason follows";
+        EXPECT_EQ(linesTagged(c.tag).size(), 1);   // and goes to the log
+    }
+    EXPECT_TRUE(f.isVisible());
+}
+
 TEST_F(KassaOptionsFormTest, ABadNumberKeepsTheFormOpenOnItsTabAndWritesNothing)
 {
     Options->SetTablesCount(5);
@@ -322,6 +354,19 @@ TEST_F(KassaOptionsFormTest, TheOrganisationFillsEmptyRequisitesAndTheUTMGetsThe
     ASSERT_TRUE(closeByKey());
     EXPECT_EQ(Options->KassaINN(), "7700000000");
     EXPECT_EQ(utm, "030000999999");
+}
+
+TEST_F(KassaOptionsFormTest, AUTMThatCannotBeStoredSaysWhyAndTheSettingsStay)
+{
+    TKassaOptionsForm *f = new TKassaOptionsForm;
+    form = f;
+    f->SaveUTM = [](const QString &) { throw std::runtime_error(kit::RefusedWriteText); };
+    f->show();
+    f->FSRARIDEdit->setText("030000999999");
+    ui.Expect(ScriptedInteraction::message(QString("Ошибка сохранения настроек УТМ: ") + kit::RefusedWriteText));
+    ASSERT_TRUE(closeByKey());
+    EXPECT_EQ(Options->FSRARID(), "030000999999");
+    EXPECT_EQ(linesTagged("KassaOptionsForm.SaveUTM"), QStringList{kit::RefusedWriteText});
 }
 
 TEST_F(KassaOptionsFormTest, UserEditingOpensOnlyForAnAdministratorWithUsersOn)

@@ -34,8 +34,9 @@
 #include "services/ui/cloudmessagesform.h"
 #include "core/report/ui/reportsframe.h"
 #include "program/ui/supportform.h"
+#include "crpt/ui/markirovkaform.h"
 #include "sale/ui/kassaarhivform.h"
-#include "services/loadproductthread.h"
+#include "backoffice/loadproductthread.h"
 #include "services/servicethread.h"
 #include <QLineEdit>
 #include <QProgressBar>
@@ -255,7 +256,7 @@ TEST_P(KassaStartFormTest, SaleEntryChecksWaybillsAndUnsentCheques)
         };
         open();
         key('1');
-        QTRY_VERIFY_WITH_TIMEOUT(!form->KassaForm, kit::WaitTimeoutMs);
+        ASSERT_TRUE(kit::waitUntil([&] { return !form->KassaForm; }));
         EXPECT_EQ(saleScreens, c.saleScreens);
         if (c.saleScreens)
             EXPECT_EQ(whileOpen, 1);
@@ -477,6 +478,27 @@ TEST_P(KassaStartFormTest, KeysOpenTheArchiveGoodsBackOfficeSupportAndReports)
     EXPECT_EQ(form->ReportsFrame->parentWidget(), form->ReportsTabItem);
 }
 
+TEST_P(KassaStartFormTest, KeyFourOpensTheMarkingPageWhenMarkingIsOn)
+{
+    Options->SetCryptoKeyType(-1);
+    ScriptedInteraction script;
+    open();
+    int opened = 0;
+    key('4');
+    EXPECT_EQ(shownChild<TMarkirovkaForm>(form), nullptr);   // off: no tile, and the key does nothing
+    EXPECT_FALSE(tiles().contains("4. Маркировка и ЭДО"));
+    delete form;
+    Options->SetUseMarkir(true);
+    open();
+    EXPECT_TRUE(tiles().contains("4. Маркировка и ЭДО"));
+    closeWhenOpen<TMarkirovkaForm>(form, [&](TMarkirovkaForm *page) {
+        ++opened;
+        EXPECT_TRUE(page->isModal());
+    });
+    key('4');
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_P(KassaStartFormTest, TheServiceThreadLivesWithTheMainMenuAndIsReplacedAroundTheSettings)
 {
     ScriptedInteraction script;
@@ -510,10 +532,11 @@ TEST_P(KassaStartFormTest, CatalogueDownloadPanelAndCloudMessages)
     EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Доступно обновление справочника товаров");
     EXPECT_EQ(form->SpravUpdateMessFrame->ActionButton->text(), "Загрузить");
 
-    // Without the exchange the panel says so instead of "завершена".
+    // A failed load says why instead of "завершена".
+    TLoadProductThread::TestHook = [](const TLoadProductThread::TProgressEvent &) { return QString("Нет файла"); };
     form->SpravUpdateMessFrame->ActionButton->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, kit::WaitTimeoutMs);
-    EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Ошибка загрузки справочника: Загрузка справочника недоступна");
+    ASSERT_TRUE(kit::waitUntil([&] { return !form->LoadProductTh; }));
+    EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Ошибка загрузки справочника: Нет файла");
 
     std::atomic<bool> release{false};
     TLoadProductThread::TestHook = [&](const TLoadProductThread::TProgressEvent &progress) {
@@ -523,14 +546,14 @@ TEST_P(KassaStartFormTest, CatalogueDownloadPanelAndCloudMessages)
         return QString();
     };
     form->OnLoadSpravClick();
-    QTRY_COMPARE_WITH_TIMEOUT(form->SpravUpdateMessFrame->MessageLabel->text(), QString("Загрузка товаров"), kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return form->SpravUpdateMessFrame->MessageLabel->text() == QString("Загрузка товаров"); })) << form->SpravUpdateMessFrame->MessageLabel->text().toStdString();
     EXPECT_TRUE(form->SpravUpdateMessFrame->ActionButton->isHidden());
     EXPECT_TRUE(form->SpravUpdateMessFrame->MessageCloseButton->isHidden());
     QPointer<TLoadProductThread> first = form->LoadProductTh;
     form->OnLoadSpravClick();   // one download at a time
     EXPECT_EQ(form->LoadProductTh, first);
     release = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!form->LoadProductTh, kit::WaitTimeoutMs);
+    ASSERT_TRUE(kit::waitUntil([&] { return !form->LoadProductTh; }));
     EXPECT_EQ(form->SpravUpdateMessFrame->MessageLabel->text(), "Загрузка справочника завершена");
     EXPECT_FALSE(form->SpravUpdateMessFrame->MessageCloseButton->isHidden());
     EXPECT_TRUE(form->SpravUpdateMessFrame->UpdateProgressBar->isHidden());

@@ -18,6 +18,7 @@
 #include "egais/updateutmthread.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/utmconnectframe.h"
+#include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/workplacestandins.h"
 
 #include <QApplication>

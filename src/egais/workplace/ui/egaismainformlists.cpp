@@ -11,6 +11,8 @@
 #include "egais/egaisdocs.h"
 #include "egais/egaisproduct.h"
 #include "egais/utm.h"
+#include "egais/workplace/ui/egaisdocinfoform.h"
+#include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/workplacestandins.h"
 #include "egais/workplace/workplaceperiods.h"
 #include "egais/workplace/workplacetexts.h"

@@ -138,15 +138,17 @@ TEGAISOptionsForm::~TEGAISOptionsForm()
 
 void TEGAISOptionsForm::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    if (!FormClose()) {
+        event->ignore();   // the changes stay on screen for another try
+        return;
+    }
     TBaseForm::closeEvent(event);
 }
 
-void TEGAISOptionsForm::FormClose()
+bool TEGAISOptionsForm::FormClose()
 {
     if (m_written)
-        return;
-    m_written = true;
+        return true;
     Options->SetExpertMode(ExpertSwitch->isChecked());
     Options->SetStartKassa(m_startKassa);
     const QDate old = OldTTNDateEdit->date();
@@ -161,23 +163,39 @@ void TEGAISOptionsForm::FormClose()
     Options->SetNeedCheckTTNNewMarks(NeedCheckTTNNewMarksSwitch->isChecked());
     Options->SetKassaClassicStyle(m_classicStyle);
     Options->SetAutoDownloadEGAISUTMUpdates(AutoDownloadUTMUpdatesSwitch->isChecked());
-    Options->UpdateFile();
+    try {
+        Options->UpdateFile();
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Настройки не сохранены: "), e, QStringLiteral("EGAISOptionsForm"));
+        return false;
+    }
+    m_written = true;
     if (onClosed)
         onClosed();
+    return true;
 }
 
 void TEGAISOptionsForm::ListBoxItem6Click()
 {
     if (UserInteraction().Question(QStringLiteral("Очистить очередь документов?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
-    m_egais.DBDataModule().ClearQueueDocs(m_egais.UTM().fsrarID());
+    try {
+        m_egais.DBDataModule().ClearQueueDocs(m_egais.UTM().fsrarID());
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка очистки очереди документов: "), e, QStringLiteral("ClearQueueDocs"));
+    }
 }
 
 void TEGAISOptionsForm::Reexport(const QDate &From, const QDate &To)
 {
     // Bound values of whole days: the last day ends before the next midnight.
     const TWorkplacePeriod p = WholeDaysPeriod(From, To);
-    m_egais.DBDataModule().MarkEGAISDocsAsUnsended(m_egais.UTM().fsrarID(), p.From, p.To, QDateTime());
+    try {
+        m_egais.DBDataModule().MarkEGAISDocsAsUnsended(m_egais.UTM().fsrarID(), p.From, p.To, QDateTime());
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка повторной выгрузки документов в офис: "), e, QStringLiteral("ReexportDocs"));
+        return;
+    }
     UserInteraction().Message(QStringLiteral("Выполнено"));
 }
 

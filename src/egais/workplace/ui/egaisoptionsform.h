@@ -50,7 +50,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormClose();
+    // False when the settings could not be stored (the user has been told).
+    bool FormClose();
     TEGAIS &m_egais;
     bool m_written = false;
     QWidget *m_egaisPage = nullptr;

@@ -1,5 +1,7 @@
 #include "egais/workplace/ui/workplacestandins.h"
 
+#include "egais/egaisdocs.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -28,35 +30,32 @@ void TEGAISTTNFrame::onReceiveData(const QString &Code)
     WorkplaceStandInCalls() << QStringLiteral("TEGAISTTNFrame.onReceiveData ") + Code;
 }
 
-void TEGAISSpravForm::Show(TEGAIS &, QWidget *)
-{
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISSpravForm.Show");
-}
-
-void TEGAISRestsForm::ShowRests(TEGAIS &, int ProductCod, QWidget *)
-{
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISRestsForm.ShowRests %1").arg(ProductCod);
-}
-
-void TEGAISRestsForm::ShowPartyList(TEGAIS &, QWidget *)
-{
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISRestsForm.ShowPartyList");
-}
-
-void TEGAISDocInfoForm::ShowDocInfo(TEGAIS &, int DocCod, QWidget *)
-{
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISDocInfoForm.ShowDocInfo %1").arg(DocCod);
-}
-
 void TEGAISInventForm::Show(TEGAIS &, QWidget *)
 {
     WorkplaceStandInCalls() << QStringLiteral("TEGAISInventForm.Show");
 }
 
+std::unique_ptr<TEGAISRests> &TEGAISRestsAddForm::LastDocument()
+{
+    static std::unique_ptr<TEGAISRests> doc;
+    return doc;
+}
+
+bool &TEGAISRestsAddForm::Result()
+{
+    static bool result = false;
+    return result;
+}
+
 bool TEGAISRestsAddForm::CreateDocument(TEGAIS &, TEGAISRests *aDoc, bool StartPage, QWidget *)
 {
+    LastDocument().reset();
+    if (aDoc) {
+        LastDocument() = std::make_unique<TEGAISRests>();
+        LastDocument()->Assign(*aDoc);
+    }
     WorkplaceStandInCalls() << QStringLiteral("TEGAISRestsAddForm.CreateDocument %1 %2")
                                    .arg(aDoc ? QStringLiteral("doc") : QStringLiteral("new"))
                                    .arg(StartPage ? 1 : 0);
-    return false;
+    return Result();
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class TEGAIS;
 class TEGAISRests;
@@ -23,20 +24,14 @@ public:
     std::function<void()> fonCloseFrame;
 };
 
-struct TEGAISSpravForm {
-    static void Show(TEGAIS &aEGAIS, QWidget *Owner);
-};
-struct TEGAISRestsForm {
-    static void ShowRests(TEGAIS &aEGAIS, int ProductCod, QWidget *Owner);
-    static void ShowPartyList(TEGAIS &aEGAIS, QWidget *Owner);
-};
-struct TEGAISDocInfoForm {
-    static void ShowDocInfo(TEGAIS &aEGAIS, int DocCod, QWidget *Owner);
-};
 struct TEGAISInventForm {
     static void Show(TEGAIS &aEGAIS, QWidget *Owner);
 };
 struct TEGAISRestsAddForm {
     // The editor on a new document with its kind page; True after a send.
     static bool CreateDocument(TEGAIS &aEGAIS, TEGAISRests *aDoc, bool StartPage, QWidget *Owner);
+    // A copy of the document the last call got (none for a new one), and
+    // what the call returns.
+    static std::unique_ptr<TEGAISRests> &LastDocument();
+    static bool &Result();
 };

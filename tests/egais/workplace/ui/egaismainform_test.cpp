@@ -1,4 +1,5 @@
 #include "catalog/dbusersdatamodule.h"
+#include "core/atomicfile.h"
 #include "core/critical.h"
 #include "core/settings/options.h"
 #include "egais/db/egaisdbtestkit.h"
@@ -14,6 +15,7 @@
 #include "kit/scriptedinteraction.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
@@ -359,6 +361,52 @@ TEST_P(WorkplaceTest, OptionsAreWrittenOnCloseAndTheQueueIsCounted)
     EXPECT_TRUE(Options->ExpertMode());
     EXPECT_TRUE(Options->CheckUTMOnStart());
     EXPECT_TRUE(f.DocTypesTabControl->isTabVisible(f.DocTypesTabControl->indexOf(f.AllDocsTabItem)));
+}
+
+TEST_P(WorkplaceTest, TheOptionsActionsSayWhyTheDatabaseRefusedThem)
+{
+    const QDateTime day(QDate(2026, 3, 2), QTime(10, 0));
+    edb().exec("insert into DocsQueue(FSRARID, DocType) values(:F, 1)", {{"F", Id}});
+    edb().exec("insert into Docs(FSRARID, DocDate) values(:F, :D)", {{"F", Id}, {"D", day}});
+    for (const char *table : {"DocsQueue", "Docs"})
+        kit::RefuseWrites(edb(), table);
+    TEGAISOptionsForm options(*facade);
+    {
+        SI told({SI::answer("Очистить очередь документов?", "OK"), SI::message("Ошибка очистки очереди документов: ")});
+        options.ListBoxItem6->click();
+        ASSERT_EQ(told.AskedSoFar().size(), 2);
+        EXPECT_TRUE(told.AskedSoFar()[1].text.contains(kit::RefusedWriteText));
+    }
+    {
+        // Not "Выполнено": the documents are not marked for the office again.
+        SI told({SI::message("Ошибка повторной выгрузки документов в офис: ")});
+        options.Reexport(day.date(), day.date());
+        ASSERT_EQ(told.AskedSoFar().size(), 1);
+        EXPECT_TRUE(told.AskedSoFar()[0].text.contains(kit::RefusedWriteText));
+    }
+    EXPECT_EQ(count("select count(*) from DocsQueue"), 1);
+}
+
+TEST_P(WorkplaceTest, OptionsThatCannotBeStoredSayWhyAndTheFormStaysOpen)
+{
+    TEGAISOptionsForm options(*facade);
+    bool closed = false;
+    options.onClosed = [&closed] { closed = true; };
+    options.show();
+    options.ExpertSwitch->setChecked(!Options->ExpertMode());
+    {
+        SI told({SI::message("Настройки не сохранены: ")});
+        AtomicFile::setFaultHook([](AtomicFile::Step step, const QString &) { return step == AtomicFile::Step::Rename ? EACCES : 0; });
+        options.close();
+        AtomicFile::setFaultHook(nullptr);
+        EXPECT_EQ(told.AskedSoFar().size(), 1);
+    }
+    EXPECT_TRUE(options.isVisible());
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(logged("EGAISOptionsForm", ""));
+    options.close();   // the disk is back
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(options.isVisible());
 }
 
 TEST_P(WorkplaceTest, ACycleRunsAgainstTheUTMAndAClosedWindowHearsNothing)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// The text of a catalogue file of the accounting program: a UTF-16 or UTF-8
+// byte-order mark selects the encoding, without one the text is UTF-8; lines
+// end in LF or CR LF.
+QStringList CatalogueLines(const QByteArray &bytes);
+// Fields of one record split at ';'; a line ending in ';' has no empty last
+// field.
+QStringList CatalogueFields(const QString &line);

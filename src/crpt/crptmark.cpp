@@ -1,0 +1,138 @@
+#include "crpt/crptmark.h"
+
+#include <QTimeZone>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+QString textOf(const json &o, const char *key)
+{
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_string())
+        return QString();
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QDateTime dateOf(const json &o, const char *key, TCRPTMark::TDates dates)
+{
+    auto it = o.find(key);
+    if (it == o.end())
+        return QDateTime();
+    if (dates == TCRPTMark::TDates::UnixTime) {
+        if (!it->is_number())
+            return QDateTime();
+        return QDateTime::fromSecsSinceEpoch(it->get<qint64>(), QTimeZone::utc());
+    }
+    if (!it->is_string())
+        return QDateTime();
+    return CRPTDateFromISO(QString::fromStdString(it->get<std::string>()));
+}
+
+} // namespace
+
+QString CRPTDateText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+}
+
+QDateTime CRPTDateFromISO(const QString &text)
+{
+    QDateTime d = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!d.isValid())
+        return QDateTime();
+    if (d.timeSpec() == Qt::LocalTime)   // no zone in the text
+        d.setTimeZone(QTimeZone::utc());
+    return d.toUTC();
+}
+
+void TCRPTMark::FillStatus()
+{
+    for (int i = 0; i < 4; ++i)
+        if (fstatus == QLatin1String(TCRPTMarkStatusID[i]))
+            Status = TCRPTMarkStatus(i);
+}
+
+QString TCRPTMark::StatusName() const
+{
+    const int s = int(Status);
+    return s >= 0 && s < 4 ? QString::fromUtf8(TCRPTMarkStatusName[s]) : QString();
+}
+
+void TCRPTMark::Assign(const TCRPTMark &aMark)
+{
+    fcis = aMark.fcis;
+    fgtin = aMark.fgtin;
+    ftnVedEaes = aMark.ftnVedEaes;
+    ftnVedEaesGroupL = aMark.ftnVedEaesGroupL;
+    fproductName = aMark.fproductName;
+    femissionDate = aMark.femissionDate;
+    fintroducedDate = aMark.fintroducedDate;
+    fownerInn = aMark.fownerInn;
+    fownerName = aMark.fownerName;
+    fstatus = aMark.fstatus;
+    femissionType = aMark.femissionType;
+    fcountChildren = aMark.fcountChildren;
+    fpackType = aMark.fpackType;
+    fparent = aMark.fparent;
+    fprevCis = aMark.fprevCis;
+    Status = aMark.Status;
+}
+
+std::unique_ptr<TCRPTMark> TCRPTMark::FromJSON(const json &o, TDates dates)
+{
+    auto m = std::make_unique<TCRPTMark>();
+    if (!o.is_object())
+        return m;
+    m->fcis = textOf(o, "cis");
+    m->fgtin = textOf(o, "gtin");
+    m->ftnVedEaes = textOf(o, "tnVedEaes");
+    m->ftnVedEaesGroupL = textOf(o, "tnVedEaesGroupL");
+    m->fproductName = textOf(o, "productName");
+    m->femissionDate = dateOf(o, "emissionDate", dates);
+    m->fintroducedDate = dateOf(o, "introducedDate", dates);
+    m->fownerInn = textOf(o, "ownerInn");
+    m->fproducerName = textOf(o, "producerName");
+    m->fownerName = textOf(o, "ownerName");
+    m->fstatus = textOf(o, "status");
+    m->femissionType = textOf(o, "emissionType");
+    auto c = o.find("countChildren");
+    if (c != o.end() && c->is_number_integer()) {
+        const qint64 v = c->get<qint64>();
+        if (v >= INT32_MIN && v <= INT32_MAX)
+            m->fcountChildren = int(v);
+    }
+    m->fpackType = textOf(o, "packType");
+    m->fparent = textOf(o, "parent");
+    m->fprevCis = textOf(o, "prevCis");
+    m->fproductGroup = textOf(o, "productGroup");
+    return m;
+}
+
+bool TCRPTMarkList::Contains(const QString &cis) const
+{
+    for (const auto &m : m_items)
+        if (m->fcis == cis)
+            return true;
+    return false;
+}
+
+bool TCRPTMarkList::AddMark(std::unique_ptr<TCRPTMark> &aMark)
+{
+    if (Contains(aMark->fcis))
+        return false;
+    m_items.push_back(std::move(aMark));
+    return true;
+}
+
+void TCRPTMarkList::Assign(const TCRPTMarkList &aList)
+{
+    std::vector<std::unique_ptr<TCRPTMark>> copies;
+    for (const auto &m : aList.m_items) {
+        auto c = std::make_unique<TCRPTMark>();
+        c->Assign(*m);
+        copies.push_back(std::move(c));
+    }
+    for (auto &c : copies)
+        m_items.push_back(std::move(c));
+}

@@ -1,0 +1,235 @@
+#include "core/db/query.h"
+#include "crpt/certservice.h"
+#include "crpt/crptdoc.h"
+#include "crpt/markservice.h"
+#include "crpt/ui/crptdoclistform.h"
+#include "crptscreenstestsupport.h"
+#include "kit/httpstandincerts.h"
+#include "uitestkeys.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include "ui/listview/listview.h"
+#include <QStackedWidget>
+
+#include <nlohmann/json.hpp>
+
+using namespace crpttest;
+using SI = kit::ScriptedInteraction;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const QString Gtin = QStringLiteral("04601234567893");
+const QString Mark1 = QStringLiteral("01") + Gtin + QStringLiteral("21ABCDEFGHIJKLM");
+const QString Mark2 = QStringLiteral("01") + Gtin + QStringLiteral("21NOPQRSTUVWXYZ");
+
+class DocListTest : public Screens {
+protected:
+    void SetUp() override
+    {
+        Screens::SetUp();
+        service = std::make_unique<TMarkService>();
+        service->Group = QStringLiteral("milk");
+        MarkService = service.get();
+        certs = std::make_unique<TCertStoreService>(store.path());
+        ASSERT_TRUE(certs->SelectSertificate(cert.serialHex));
+        CertService = certs.get();
+        form = new TCRPTDocListForm;
+        form->resize(1024, 768);
+        form->show();
+    }
+    void TearDown() override
+    {
+        delete form;
+        MarkService = nullptr;
+        CertService = nullptr;
+        service.reset();
+        Screens::TearDown();
+    }
+    // A new document of the type, on its rows tab.
+    void newDocument(TCRPTDocType type)
+    {
+        form->NewButton->click();
+        ASSERT_EQ(form->MainTabControl->currentWidget(), form->DocTypeTabItem);
+        QListWidgetItem *item = nullptr;
+        for (int i = 0; i < form->DocTypeListView->count(); ++i)
+            if (form->DocTypeListView->item(i)->data(Qt::UserRole).toInt() == int(type))
+                item = form->DocTypeListView->item(i);
+        ASSERT_TRUE(item);
+        form->ChooseDocType(type);
+        form->RowsButton->click();
+        ASSERT_EQ(form->MainTabControl->currentWidget(), form->RowsTabItem);
+    }
+    void scan(const QString &code)
+    {
+        uitest::typeText(form, code);
+        uitest::press(form, Qt::Key_Return);
+    }
+    json lastSentDocument()
+    {
+        const auto sent = api.requestsTo("POST", "v3/lk/documents/create");
+        if (sent.isEmpty())
+            return json();
+        const json body = json::parse(sent.last().body.toStdString());
+        return json::parse(QByteArray::fromBase64(QByteArray::fromStdString(body["product_document"].get<std::string>()))
+                               .toStdString());
+    }
+
+    std::unique_ptr<TMarkService> service;
+    std::unique_ptr<TCertStoreService> certs;
+    TCRPTDocListForm *form = nullptr;
+};
+
+} // namespace
+
+TEST_F(DocListTest, AKeyboardScannerAddsEachMarkingCodeOnce)
+{
+    newDocument(LP_INTRODUCE_OST);
+    scan(Mark1);
+    scan(Mark1);
+    scan(QStringLiteral("4601234567893"));   // an EAN is no marking code
+    ASSERT_EQ(form->RowsListBox->count(), 1);
+    EXPECT_EQ(form->RowsListBox->item(0)->text(), Mark1);
+    QGuiApplication::clipboard()->setText(Mark2 + QStringLiteral("\r\n"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+    QApplication::sendEvent(form, &paste);
+    ASSERT_EQ(form->RowsListBox->count(), 2);
+    EXPECT_EQ(form->RowsListBox->currentRow(), 1);
+    // Delete removes the selected code.
+    form->RowsListBox->setCurrentRow(0);
+    uitest::press(form, Qt::Key_Delete);
+    EXPECT_EQ(form->Doc().Marks.Count(), 1);
+    EXPECT_EQ(form->Doc().Marks[0]->fcis, Mark2);
+    // On the document form a scanned code is ignored.
+    uitest::press(form, Qt::Key_Escape);
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->DocFormTabItem);
+    scan(Mark1);
+    EXPECT_EQ(form->Doc().Marks.Count(), 1);
+}
+
+TEST_F(DocListTest, ASuccessfulSendCountsOnAndStoresTheOwnersDocument)
+{
+    Options->SetMarkDocLastNumber(41);
+    api.on("POST", "v3/lk/documents/create", kit::HttpReply(200, "doc-1"));
+    newDocument(LP_SHIP_GOODS);
+    EXPECT_EQ(form->Doc().DocNumber, QStringLiteral("42"));
+    scan(Mark1);
+    uitest::press(form, Qt::Key_Escape);
+    EXPECT_EQ(form->DocNumberEdit->text(), QStringLiteral("42"));
+    form->DocNumberEdit->setText(QStringLiteral("99"));
+    form->ReceiverINNEdit->setText(QStringLiteral("7800000002"));
+    form->WithdrawalSwitch->setChecked(true);
+    SI ui;
+    form->SendDocButton->click();
+    EXPECT_TRUE(ui.AskedSoFar().isEmpty());
+    EXPECT_EQ(Options->MarkDocLastNumber(), 42);
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->ListTabItem);
+    const auto sent = api.requestsTo("POST", "v3/lk/documents/create");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(json::parse(sent[0].body.toStdString())["type"], "LP_SHIP_RECEIPT");
+    const json doc = lastSentDocument();
+    EXPECT_EQ(doc["receiver_inn"], "7800000002");
+    EXPECT_EQ(doc["order_number"], "99");
+    EXPECT_TRUE(doc.contains("withdrawal_type"));
+    db::Query q(service->CRPTDBDataModule.Database, QStringLiteral("select INN, DocStatus, DocType from CRPTDocs where ID = 'doc-1'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q["INN"].toString(), OwnINN);
+    EXPECT_EQ(q["DocStatus"].toInt(), int(dsIN_PROGRESS));
+    EXPECT_EQ(q["DocType"].toInt(), int(LP_SHIP_RECEIPT));
+    q.close();
+    EXPECT_TRUE(waitFor([&] { return form->ItemsListView->ItemCount() == 1; }));   // shown in the list
+
+    // The next document starts empty: the codes just sent are not sent again.
+    form->NewButton->click();
+    EXPECT_TRUE(form->Doc().Marks.isEmpty());
+    EXPECT_EQ(form->Doc().DocNumber, QStringLiteral("43"));
+}
+
+TEST_F(DocListTest, ARefusalIsShownAndTheDocumentKept)
+{
+    api.on("POST", "v3/lk/documents/create", kit::HttpReply(400, "Неверный документ"));
+    Options->SetMarkDocLastNumber(5);
+    newDocument(LP_INTRODUCE_OST);
+    scan(Mark1);
+    uitest::press(form, Qt::Key_Escape);
+    SI ui({SI::message(QStringLiteral("Ошибка отправки: Неверный документ"))});
+    form->SendDocButton->click();
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->DocFormTabItem);
+    EXPECT_EQ(form->Doc().Marks.Count(), 1);
+    EXPECT_EQ(Options->MarkDocLastNumber(), 5);
+}
+
+TEST_F(DocListTest, NoCodesNothingSent)
+{
+    newDocument(LP_RETURN);
+    uitest::press(form, Qt::Key_Escape);
+    SI ui({SI::message(QStringLiteral("Ошибка отправки: В документе не заполнены строки. Перейдите к строками и считайте марки"))});
+    form->SendDocButton->click();
+    EXPECT_EQ(api.requestsTo("POST", "v3/lk/documents/create").size(), 0);
+}
+
+TEST_F(DocListTest, ADescriptionRetrySendsOneEntry)
+{
+    api.onSequence("POST", "v3/lk/documents/create", {kit::HttpReply(400, "нет"), kit::HttpReply(200, "doc-7")});
+    newDocument(OST_DESCRIPTION);
+    scan(Mark1);
+    uitest::press(form, Qt::Key_Escape);
+    {
+        SI ui({SI::message(QStringLiteral("Ошибка отправки: нет"))});
+        form->SendDocButton->click();
+    }
+    form->SendDocButton->click();
+    const json doc = lastSentDocument();
+    EXPECT_EQ(doc["products_list"].size(), 2u);   // the code and one description
+    EXPECT_EQ(form->Doc().ID, QStringLiteral("doc-7"));
+}
+
+TEST_F(DocListTest, CreateDocKeepsTheGivenCodes)
+{
+    TCRPTDoc given;
+    auto m = std::make_unique<TCRPTMark>();
+    m->fcis = Mark1;
+    given.Marks.Add(std::move(m));
+    scan(Mark2);   // on the list tab: ignored
+    form->CreateDoc(&given);
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->DocTypeTabItem);
+    ASSERT_EQ(form->Doc().Marks.Count(), 1);
+    EXPECT_EQ(form->Doc().Marks[0]->fcis, Mark1);
+}
+
+TEST_F(DocListTest, UpdateDownloadsTheListBehindTheOverlay)
+{
+    api.on("GET", "v3/facade/doc/listV2",
+           kit::HttpReply(200, R"({"results":[{"number":"d1","type":"LP_INTRODUCE_OST","status":"CHECKED_OK",
+                                  "docDate":"2024-03-05T10:00:00.000Z","downloadDesc":"принят"}]})",
+                          "application/json"));
+    api.on("GET", "v3/facade/doc/d1/body", kit::HttpReply(200, R"({"a":1})", "application/json"));
+    form->UpdateButton->click();
+    ASSERT_TRUE(waitFor([&] { return form->ItemsListView->ItemCount() == 1; }));
+    db::Query q(service->CRPTDBDataModule.Database, QStringLiteral("select Cod, INN, downloadDesc from CRPTDocs"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q["INN"].toString(), OwnINN);
+    EXPECT_EQ(q["downloadDesc"].toString(), QStringLiteral("принят"));
+    const int cod = q["Cod"].toInt();
+    q.close();
+    form->EditItem(cod);   // opening it shows the operator's body
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->ItemTabItem);
+    EXPECT_EQ(form->DocMemo->toPlainText(), QStringLiteral(R"({"a":1})"));
+    EXPECT_EQ(form->Doc().ID, QStringLiteral("d1"));
+}
+
+TEST_F(DocListTest, ADownloadFailureIsShown)
+{
+    api.on("GET", "v3/facade/doc/listV2", kit::HttpReply(500, "сервис недоступен"));
+    SI ui({SI::message(QStringLiteral("сервис недоступен"))});
+    form->UpdateButton->click();
+    ASSERT_TRUE(waitFor([&] { return !ui.AskedSoFar().isEmpty(); }));
+    EXPECT_EQ(form->ItemsListView->ItemCount(), 0);
+}

@@ -1,0 +1,166 @@
+#include "core/ui/buttonsmenuframe.h"
+#include "core/ui/cornerbutton.h"
+#include "crpt/certservice.h"
+#include "crpt/markservice.h"
+#include "crpt/ui/crptdoclistform.h"
+#include "crpt/ui/markirovkaform.h"
+#include "crpt/ui/printmarksform.h"
+#include "crptscreenstestsupport.h"
+#include "program/ui/supportform.h"
+#include "uitestkeys.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QStackedWidget>
+
+using namespace crpttest;
+using SI = kit::ScriptedInteraction;
+
+namespace {
+
+template <class T>
+int openWindows()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<T *>(w) && w->isVisible())
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class MarkirovkaFormTest : public Screens {};
+
+TEST_F(MarkirovkaFormTest, FirstOpeningWithoutACertificate)
+{
+    Options->SetCryptoKeyType(-1);
+    auto *f = new TMarkirovkaForm;
+    f->resize(1024, 768);
+    f->show();
+    ASSERT_TRUE(MarkService);
+    EXPECT_EQ(f->OrganizationLabel->text(), QStringLiteral("Без сертификата. ИНН: "));
+    EXPECT_EQ(MarkService->Group, QStringLiteral("clothes"));
+    QStringList captions;
+    for (TCornerButton *t : f->ButtonsMenuFrame->Tiles())
+        captions << t->Caption();
+    EXPECT_EQ(captions, (QStringList{"1. Управление заказами марок", "3. Маркировка остатков", "5. Документы маркировки",
+                                     "7. О маркировке", "2. ЭДО", "4. Проверка марок", "8. Поддержка и сервис"}));
+    EXPECT_FALSE(f->ButtonsMenuFrame->Tiles()[0]->isEnabled());
+    uitest::typeText(f, "6");
+    uitest::typeText(f, "1");
+    EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
+    uitest::typeText(f, "7");
+    EXPECT_EQ(f->MainTabControl->currentWidget(), f->InfoTabItem);
+    uitest::press(f, Qt::Key_Escape);
+    EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
+    f->Click(137, QChar());   // the hardware back key closes the start tab's page
+    EXPECT_FALSE(f->isVisible());
+    delete f;
+    EXPECT_EQ(MarkService, nullptr);
+    EXPECT_EQ(CertService, nullptr);
+}
+
+TEST_F(MarkirovkaFormTest, TheGroupIsStoredAndSent)
+{
+    api.on("GET", "v3/facade/identifytools/listV2", kit::HttpReply(200, R"({"results":[]})", "application/json"));
+    auto *f = new TMarkirovkaForm;
+    f->show();
+    f->tgComboBox->setCurrentText(QStringLiteral("Молочная продукция"));
+    EXPECT_EQ(Options->MarkGroup(), 6);
+    EXPECT_EQ(MarkService->Group, QStringLiteral("milk"));
+    FirstChooser chooser;
+    SetCertChooser(&chooser);
+    f->ChangeUserButtonClick();
+    SetCertChooser(nullptr);
+    uitest::typeText(f, "3");
+    auto *marks = f->findChild<TPrintMarksForm *>();
+    ASSERT_TRUE(marks);
+    marks->FilterButtonClick();
+    EXPECT_EQ(api.requestsTo("GET", "v3/facade/identifytools/listV2").value(0).queryValue("pg"), "milk");
+    delete f;
+}
+
+TEST_F(MarkirovkaFormTest, AChosenCertificateIsRemembered)
+{
+    FirstChooser chooser;
+    SetCertChooser(&chooser);
+    {
+        auto *f = new TMarkirovkaForm;
+        f->show();
+        EXPECT_EQ(chooser.asked, 0);
+        f->ChangeUserButton->click();
+        EXPECT_EQ(chooser.asked, 1);
+        EXPECT_EQ(Options->LastCertificateSerial(), cert.serialHex);
+        EXPECT_EQ(Options->LastCertificateINN(), OwnINN);
+        EXPECT_TRUE(f->OrganizationLabel->text().contains(OwnINN));
+        delete f;
+    }
+    // The next opening takes it without asking.
+    auto *f = new TMarkirovkaForm;
+    f->show();
+    EXPECT_EQ(chooser.asked, 1);
+    EXPECT_EQ(CertService->CertInfo().INN, OwnINN);
+    SetCertChooser(nullptr);
+    delete f;
+}
+
+TEST_F(MarkirovkaFormTest, DocumentsAskForACertificateFirst)
+{
+    FirstChooser chooser;
+    SetCertChooser(&chooser);
+    auto *f = new TMarkirovkaForm;
+    f->show();
+    f->ButtonsMenuFrame->Tiles()[2]->click();   // "5. Документы маркировки"
+    SetCertChooser(nullptr);
+    EXPECT_EQ(chooser.asked, 1);
+    EXPECT_EQ(Options->LastCertificateINN(), OwnINN);
+    ASSERT_TRUE(CRPTDocListForm);
+    EXPECT_EQ(openWindows<TCRPTDocListForm>(), 1);
+    uitest::typeText(f, "8");
+    EXPECT_EQ(openWindows<TSupportForm>(), 1);
+    QPointer<TCRPTDocListForm> docs = CRPTDocListForm;
+    delete f;   // the screens go with the page that owns the services
+    EXPECT_TRUE(docs.isNull());
+    EXPECT_EQ(CRPTDocListForm, nullptr);
+}
+
+TEST_F(MarkirovkaFormTest, EDIAndTheMarkCheckThroughTheirOpeners)
+{
+    int edi = 0, check = 0;
+    TMarkirovkaForm::SetEDIOpener([&](QWidget *owner) {
+        EXPECT_NE(owner, nullptr);
+        ++edi;
+    });
+    TMarkirovkaForm::SetCheckMarksOpener([&](QWidget *) { ++check; });
+    FirstChooser chooser;
+    SetCertChooser(&chooser);
+    auto *f = new TMarkirovkaForm;
+    f->show();
+    uitest::typeText(f, "2");
+    uitest::typeText(f, "4");
+    SetCertChooser(nullptr);
+    EXPECT_EQ(edi, 1);
+    EXPECT_EQ(check, 1);
+    EXPECT_EQ(chooser.asked, 1);                        // EDI asks the service directly
+    EXPECT_TRUE(Options->LastCertificateSerial().isEmpty());   // and leaves the remembered one
+    TMarkirovkaForm::SetEDIOpener(nullptr);
+    TMarkirovkaForm::SetCheckMarksOpener(nullptr);
+    delete f;
+}
+
+TEST_F(MarkirovkaFormTest, AServiceThatCannotStartIsTold)
+{
+    db::ConnectionDefs::instance().clear();
+    db::ConnectionDefs::instance().add(QStringLiteral("MIRVALT-CRPT"),
+                                       db::ConnectionDef::sqlite(home.filePath(QStringLiteral("no/such/MarkDB.db"))));
+    SI ui({SI::message(QStringLiteral("Ошибка: Ошибка подключения базы данных"))});
+    auto *f = new TMarkirovkaForm;
+    f->show();
+    EXPECT_EQ(MarkService, nullptr);
+    uitest::typeText(f, "5");   // nothing to open without the services
+    EXPECT_EQ(CRPTDocListForm, nullptr);
+    delete f;
+}

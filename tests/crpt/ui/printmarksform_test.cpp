@@ -1,0 +1,174 @@
+#include "crpt/crptdoc.h"
+#include "crpt/crptlabels.h"
+#include "crpt/markservice.h"
+#include "crpt/ui/printmarksform.h"
+#include "core/report/reportdatamodule.h"
+#include "crptscreenstestsupport.h"
+#include "reporttestsupport.h"
+#include "uitestkeys.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <nlohmann/json.hpp>
+
+using namespace crpttest;
+using SI = kit::ScriptedInteraction;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+QByteArray page(int from, int count)
+{
+    json results = json::array();
+    for (int i = from; i < from + count; ++i)
+        results.push_back({{"cis", "cis-" + std::to_string(i)},
+                           {"productName", "Молоко"},
+                           {"emissionDate", "2024-03-05T14:30:0" + std::to_string(i % 10) + ".000Z"},
+                           {"status", "INTRODUCED"},
+                           {"introducedDate", "2024-03-06T10:00:00.000Z"}});
+    return QByteArray::fromStdString(json{{"results", results}}.dump());
+}
+
+class PrintMarksTest : public Screens {
+protected:
+    void SetUp() override
+    {
+        Screens::SetUp();
+        Options->SetCryptoKeyType(-1);
+        service = std::make_unique<TMarkService>();
+        service->Group = QStringLiteral("milk");
+        MarkService = service.get();
+        certs = CreateCertService();
+        CertService = certs.get();
+        form = new TPrintMarksForm;
+        form->resize(1024, 768);
+        form->show();
+    }
+    void TearDown() override
+    {
+        delete form;
+        MarkService = nullptr;
+        CertService = nullptr;
+        service.reset();
+        Screens::TearDown();
+    }
+    std::unique_ptr<TMarkService> service;
+    std::unique_ptr<TCertService> certs;
+    TPrintMarksForm *form = nullptr;
+};
+
+} // namespace
+
+TEST_F(PrintMarksTest, PagesCountOnFromTheLastCode)
+{
+    api.onSequence("GET", "v3/facade/identifytools/listV2",
+                   {kit::HttpReply(200, page(0, 3), "application/json"), kit::HttpReply(200, page(3, 2), "application/json")});
+    form->LimitEdit->setText(QStringLiteral("0"));
+    form->FilterButton->click();
+    EXPECT_EQ(form->NextButton->text(), QStringLiteral("Cледующие 50 записей"));
+    EXPECT_EQ(form->InfoLabel->text(), QStringLiteral("Загружено:3\r\n с 1 по 3"));
+    ASSERT_EQ(form->RowsListView->count(), 3);
+    EXPECT_TRUE(form->RowsListView->item(0)->text().contains(QStringLiteral("В обороте с: 06-03-2024")));
+    EXPECT_TRUE(form->NewDocButton->isVisibleTo(form));
+    form->NextButton->click();
+    const auto pages = api.requestsTo("GET", "v3/facade/identifytools/listV2");
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].queryValue("limit"), "50");
+    EXPECT_EQ(pages[0].queryValue("cisStatus"), "APPLIED");
+    EXPECT_EQ(pages[1].queryValue("uit"), "cis-2");
+    EXPECT_EQ(pages[1].queryValue("orderedColumnValue"), "2024-03-05T14:30:02.000Z");
+    EXPECT_EQ(pages[1].queryValue("pageDir"), "NEXT");
+    EXPECT_EQ(form->InfoLabel->text(), QStringLiteral("Загружено:2\r\n с 4 по 5"));
+}
+
+TEST_F(PrintMarksTest, ARequestErrorIsShownAndTheListKept)
+{
+    api.on("GET", "v3/facade/identifytools/listV2", kit::HttpReply(500, "сбой"));
+    SI ui({SI::message(QStringLiteral("Ошибка: Ошибка отправки запроса: сбой"))});
+    form->FilterButton->click();
+    EXPECT_EQ(form->RowsListView->count(), 0);
+}
+
+TEST_F(PrintMarksTest, CSVLinesWithAndWithoutTheirCheckPart)
+{
+    const QString file = home.filePath(QStringLiteral("marks.csv"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0104601234567893215Qbag!\x1d" "93Zjqw\r\n0104601234567893215Qbag2\n\n");
+    f.close();
+    form->CSVPathEdit->setText(file);
+    form->CSVNameEdit->setText(QStringLiteral("Молоко 3,2%"));
+    form->FullCodeSwitch->setChecked(false);
+    form->LoadFromCSVButton->click();
+    ASSERT_EQ(form->CRPTDoc().Marks.Count(), 2);
+    EXPECT_EQ(form->CRPTDoc().Marks[0]->fcis, QStringLiteral("0104601234567893215Qbag!"));
+    EXPECT_EQ(form->CRPTDoc().Marks[0]->fproductName, QStringLiteral("Молоко 3,2%"));
+    EXPECT_FALSE(form->PagingPanel->isVisibleTo(form));
+    form->FullCodeSwitch->setChecked(true);
+    form->LoadFromCSVButton->click();
+    EXPECT_EQ(form->CRPTDoc().Marks[0]->fcis, QStringLiteral("0104601234567893215Qbag!\x1d" "93Zjqw"));
+    SI ui({SI::message(QStringLiteral("Укажите путь к файлу"))});
+    form->CSVPathEdit->clear();
+    form->LoadFromCSVButton->click();
+}
+
+TEST_F(PrintMarksTest, NothingToPrintIsTold)
+{
+    SI ui({SI::message(QStringLiteral("Заполните строки списком марок для печати"))});
+    form->ShowPreviewButton->click();
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->RowsTabItem);
+}
+
+TEST_F(PrintMarksTest, LabelsOnePerCodeAsAPersonReadsThem)
+{
+    Options->SetRealPath(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/"));
+    const QStringList codes{QStringLiteral("0104601234567893215Qbag!"), QStringLiteral("0104601234567893215Zx9_2")};
+    for (const QString &c : codes) {
+        auto m = std::make_unique<TCRPTMark>();
+        m->fcis = c;
+        m->fproductName = QStringLiteral("Молоко ") + c.right(2);
+        m->fgtin = QStringLiteral("04601234567893");
+        form->CRPTDoc().Marks.Add(std::move(m));
+    }
+    form->ShowPreviewButton->click();
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->PrintTabItem);
+    ASSERT_EQ(form->LabelsListView->count(), 2);   // the header and the shipped format
+    form->LabelsListViewItemClick(0);
+    EXPECT_FALSE(form->PreviewLabel->pixmap().isNull());
+    kit::TempDir out;
+    const QString pdf = out.filePath(QStringLiteral("labels.pdf"));
+    form->SavePDF(pdf);
+    const QString text = reporttest::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Молоко g!"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Молоко _2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("04601234567893")));
+    reporttest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf,
+                                                 out.filePath(QStringLiteral("page"))});
+    const QStringList pages = QDir(out.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(reporttest::zxingText(out.filePath(pages[i])), codes[i]);
+}
+
+TEST_F(PrintMarksTest, TheUsersLabelsComeFirst)
+{
+    kit::TempDir program;
+    const QDir data(settings.folder());   // the data folder is the settings' own
+    QDir(program.path()).mkpath(QStringLiteral("Reports/MARK"));
+    QFile::copy(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/Reports/MARK/MarkDataMatrix.mvr"),
+                program.filePath(QStringLiteral("Reports/MARK/MarkDataMatrix.mvr")));
+    Options->SetRealPath(program.path());
+    EXPECT_EQ(CRPTLabelFile(QStringLiteral("MarkDataMatrix.mvr")),
+              program.filePath(QStringLiteral("Reports/MARK/MarkDataMatrix.mvr")));
+    const QString copy = CRPTLabelUserCopy(QStringLiteral("MarkDataMatrix.mvr"));
+    EXPECT_EQ(copy, data.filePath(QStringLiteral("Reports/MARK/MarkDataMatrix.mvr")));
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(CRPTLabelFile(QStringLiteral("../../MarkDataMatrix.mvr")), copy);   // a catalogue names files of its folder
+}

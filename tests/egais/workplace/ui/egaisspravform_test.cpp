@@ -1,0 +1,225 @@
+#include "egais/workplace/ui/egaisspravform.h"
+#include "workplacescreenfixture.h"
+
+#include "egais/egaiscontragent.h"
+#include "egais/egaisproduct.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+using namespace workplacetest;
+
+namespace {
+
+class SpravFormTest : public ScreenTest {
+protected:
+    void TearDown() override
+    {
+        if (form)
+            delete form.data();
+        ScreenTest::TearDown();
+    }
+    TEGAISSpravForm &open()
+    {
+        form = new TEGAISSpravForm(&facade);
+        form->resize(1024, 768);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        return *form;
+    }
+    // Wine on the rests, vodka with a rest of 0, beer never on them; two organisations.
+    void storeReference()
+    {
+        storeRests(5, "ReplyRests_v2", egaisdbtest::restsXML(day(), {{"WINE1", 3}, {"VODKA1", 0}}));
+        auto ttn = egaisdbtest::makeTTN("W1", "N-1", now.addDays(-2), {{}});
+        egais->SaveDoc(Id, *ttn, true);
+    }
+    QPointer<TEGAISSpravForm> form;
+};
+
+TEST_P(SpravFormTest, RequestsPostTheirQueryWithOneParameterAndDemoSendsNothing)
+{
+    struct Case {
+        QRadioButton *TEGAISSpravForm::*radio;
+        QByteArray path;
+        QString parameter;
+    };
+    const Case cases[] = {
+        {&TEGAISSpravForm::ContragentCodeRadioButton, "/opt/in/QueryClients_v2", "СИО"},
+        {&TEGAISSpravForm::ContragentRadioButton, "/opt/in/QueryClients_v2", "ИНН"},
+        {&TEGAISSpravForm::ProductCodeRadioButton, "/opt/in/QueryAP_v2", "КОД"},
+        {&TEGAISSpravForm::ProductRadioButton, "/opt/in/QueryAP_v2", "ИНН"},
+    };
+    SI ui;
+    TEGAISSpravForm &f = open();
+    EXPECT_EQ(f.SpravTabControl->currentWidget(), f.NewTabItem);
+    EXPECT_TRUE(f.ProductRadioButton->isChecked());
+    for (const Case &c : cases) {
+        ui.Expect(SI::message("Запрос отправлен. Ждите ответа ЕГАИС"));
+        (f.*c.radio)->setChecked(true);
+        f.INNEdit->setText("020000000777");
+        f.SendRequestButton->click();
+        ASSERT_FALSE(stand.issued().isEmpty());
+        EXPECT_EQ(stand.issued().last().path, c.path);
+        const QString xml = lastPostedXML();
+        EXPECT_TRUE(xml.contains(">" + c.parameter + "<")) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(">020000000777<"));
+        EXPECT_EQ(xml.count("Parameter>") / 2, 1) << xml.toStdString();
+    }
+    const int sent = stand.issued().size();
+    ui.Expect(SI::message("Ошибка отправки запроса.\r\n"));
+    stand.failNext("POST", kit::UTMStandIn::Fault::Refuse500);
+    f.SendRequestButton->click();
+    // A lost answer after the post is no refusal: EGAIS may hold the query.
+    ui.Expect(SI::message("Ответ УТМ не получен: запрос мог дойти до ЕГАИС"));
+    stand.failNext("POST", kit::UTMStandIn::Fault::CutOff);
+    f.SendRequestButton->click();
+    const int tried = stand.issued().size();
+    facade.UTM().Demo = true;
+    ui.Expect(SI::message("Не доступно в демо или офлайн режиме"));
+    f.SendRequestButton->click();
+    facade.UTM().Demo = false;
+    facade.UTM().Ofline = true;
+    ui.Expect(SI::message("Не доступно в демо или офлайн режиме"));
+    f.SendRequestButton->click();
+    EXPECT_EQ(stand.issued().size(), tried);
+    EXPECT_GE(tried, sent);
+    // An empty value only takes the focus.
+    facade.UTM().Ofline = false;
+    f.INNEdit->clear();
+    f.SendRequestButton->click();
+    EXPECT_EQ(stand.issued().size(), tried);
+    EXPECT_EQ(ui.AskedSoFar().size(), 8);
+}
+
+TEST_P(SpravFormTest, TheProductPickerOnRestsListsOnlyProductsAboveZeroAndReturnsTheChoice)
+{
+    storeReference();
+    SI ui;
+    for (bool pick : {true, false}) {
+        TEGAISProduct product;
+        auto *f = new TEGAISSpravForm(&facade);
+        f->resize(1024, 768);
+        whenShown<TEGAISSpravForm>([pick](TEGAISSpravForm *p) {
+            EXPECT_TRUE(p->OnRestsProductsRadioButton->isChecked());
+            EXPECT_FALSE(p->BottomPanel->isHidden());
+            EXPECT_FALSE(p->SpravTabControl->isTabVisible(p->SpravTabControl->indexOf(p->ContragentsTabItem)));
+            EXPECT_EQ(texts(p->ProductListView), QStringList{"Вино WINE1 "});
+            EXPECT_EQ(workplacelist::Text(p->ProductListView->item(0), "RestsText"), "3");
+            EXPECT_EQ(workplacelist::Text(p->ProductListView->item(0), "CodText"), "Код: WINE1  Завод");
+            if (!pick) {
+                key(p, Qt::Key_Escape);
+                return;
+            }
+            doubleTap(p->ProductListView, p->ProductListView->item(0));
+        });
+        EXPECT_EQ(f->GetProduct(product, true), pick);
+        EXPECT_EQ(product.AlcCod, pick ? QString("WINE1") : QString());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // All products: the list and the filter over it.
+    TEGAISSpravForm &f = open();
+    f.SpravTabControl->setCurrentWidget(f.ProductTabItem);
+    EXPECT_TRUE(f.AllProductsRadioButton->isChecked());
+    EXPECT_EQ(texts(f.ProductListView).size(), 3);
+    f.ProductFilterEdit->setText("  ВОДКА ");
+    EXPECT_EQ(texts(f.ProductListView), QStringList{"Водка 1 "});
+    f.ProductFilterEdit->clear();
+    EXPECT_EQ(texts(f.ProductListView).size(), 3);
+    // The card of a product outside picking.
+    tap(f.ProductListView, itemWith(f.ProductListView, "Text", "Вино WINE1"));
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.InfoTabItem);
+    EXPECT_TRUE(f.InfoMemo->toPlainText().contains("Код АП: WINE1\n")) << f.InfoMemo->toPlainText().toStdString();
+    EXPECT_TRUE(f.InfoMemo->toPlainText().contains("Производитель: Завод\nФСРАРИД: PR1"));
+    f.Click(137, QChar());
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.SpravTabItem);
+}
+
+TEST_P(SpravFormTest, SeveralProductsAreCheckedAndADoubleTapDoesNotClose)
+{
+    storeReference();
+    SI ui;
+    std::vector<std::unique_ptr<TEGAISProduct>> chosen;
+    auto *f = new TEGAISSpravForm(&facade);
+    f->resize(1024, 768);
+    whenShown<TEGAISSpravForm>([](TEGAISSpravForm *p) {
+        ASSERT_EQ(p->ProductListView->count(), 3);
+        doubleTap(p->ProductListView, p->ProductListView->item(0));
+        EXPECT_TRUE(p->isVisible());
+        tap(p->ProductListView, p->ProductListView->item(2));
+        EXPECT_EQ(p->ProductListView->item(2)->checkState(), Qt::Checked);
+        // The "Запросы" tab hides OK and Cancel even while picking.
+        p->SpravTabControl->setCurrentWidget(p->NewTabItem);
+        EXPECT_TRUE(p->BottomPanel->isHidden());
+        p->SpravTabControl->setCurrentWidget(p->ProductTabItem);
+        EXPECT_FALSE(p->BottomPanel->isHidden());
+        tap(p->ProductListView, p->ProductListView->item(0));
+        tap(p->ProductListView, p->ProductListView->item(2));
+        p->OkButton->click();
+    });
+    EXPECT_TRUE(f->GetProduct(chosen, false));
+    ASSERT_EQ(chosen.size(), 2u);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Nothing checked is no choice.
+    f = new TEGAISSpravForm(&facade);
+    whenShown<TEGAISSpravForm>([](TEGAISSpravForm *p) { p->OkButton->click(); });
+    EXPECT_FALSE(f->GetProduct(chosen, false));
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST_P(SpravFormTest, EnterTurnsAMarkInTheFilterIntoItsAlcoholCodeWithoutTheRegistersFacade)
+{
+    storeReference();
+    KASSAEGAIS = nullptr;   // the workplace runs without the register's facade
+    const QString mark = exciseMark("00000001234");
+    SI ui;
+    TEGAISSpravForm &f = open();
+    f.SpravTabControl->setCurrentWidget(f.ProductTabItem);
+    f.ProductFilterEdit->setText(mark);
+    f.ProductListView->clearSelection();
+    key(&f, Qt::Key_Return);
+    EXPECT_EQ(f.ProductFilterEdit->text(), facade.GetAPCodFromAM(mark));
+    EXPECT_EQ(f.ProductFilterEdit->text().size(), 19);
+    // Keys edit the filter and move the selection.
+    f.ProductFilterEdit->clear();
+    key(&f, Qt::Key_Down);
+    EXPECT_EQ(f.ProductListView->currentRow(), 0);
+    key(&f, Qt::Key_End);
+    EXPECT_EQ(f.ProductListView->currentRow(), 2);
+    key(&f, Qt::Key_Up);
+    EXPECT_EQ(f.ProductListView->currentRow(), 1);
+    key(&f, Qt::Key_Return);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.InfoTabItem);
+    key(&f, Qt::Key_Escape);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.SpravTabItem);
+}
+
+TEST_P(SpravFormTest, TheOrganisationPickerLoadsTheChosenOne)
+{
+    storeReference();
+    SI ui;
+    TEGAISContragent chosen;
+    auto *f = new TEGAISSpravForm(&facade);
+    f->resize(1024, 768);
+    whenShown<TEGAISSpravForm>([](TEGAISSpravForm *p) {
+        EXPECT_EQ(p->SpravTabControl->currentWidget(), p->ContragentsTabItem);
+        EXPECT_FALSE(p->SpravTabControl->isTabVisible(p->SpravTabControl->indexOf(p->ProductTabItem)));
+        QListWidgetItem *shipper = itemWith(p->ContragentsListView, "Text", "Поставщик");
+        ASSERT_TRUE(shipper);
+        EXPECT_EQ(workplacelist::Text(shipper, "CodText"), "ИНН/КПП: / (010000000001)");
+        tap(p->ContragentsListView, shipper);
+        EXPECT_EQ(p->MainTabControl->currentWidget(), p->SpravTabItem);   // no card while picking
+        p->OkButton->click();
+    });
+    EXPECT_TRUE(f->GetContragent(chosen));
+    EXPECT_EQ(chosen.ClientRegId, "010000000001");
+}
+
+MIRVALT_DB_TEST_SUITE(SpravFormTest);
+
+} // namespace
