@@ -1,9 +1,11 @@
 // The inventory screen: the list, an inventory's info page, its rows with
-// shortages and surpluses, and the row page.
+// shortages and surpluses, and the row page; the stock documents screen: the
+// list, a waybill's header, its rows and the row editor.
 #include "screenregistry.h"
 
 #include "backoffice/dbbackdatamodule.h"
 #include "backoffice/ui/inventform.h"
+#include "backoffice/ui/nakladform.h"
 #include "catalog/dbkassadatamodule.h"
 
 #include <QApplication>
@@ -90,14 +92,87 @@ struct InventScreens {
     }
 };
 
+struct NakladScreens {
+    int docCod = 0;
+
+    void ensure()
+    {
+        TDBBackDataModule back;
+        back.ConnectDB(false);
+        TRestDoc probe;
+        if (docCod > 0 && back.LoadRestDoc(docCod, probe))
+            return;
+        const QDateTime day(QDate(2024, 3, 5), QTime(14, 7));
+        for (int i = 2; i >= 0; --i) {
+            TRestDoc doc;
+            doc.DocType = i == 1 ? rdtSkladMinus : rdtTTNPlus;
+            doc.DocDate = day.addDays(-3 * i);
+            doc.TTNDate = doc.DocDate;
+            doc.TTNNumber = QStringLiteral("ПН-%1").arg(120 + i);
+            doc.supplier.ShortName = QStringLiteral("ООО \"Молочный комбинат Приокский\"");
+            doc.Accepted = i == 2;
+            doc.AcceptDate = doc.DocDate.addSecs(3600);
+            doc.Notes = i == 0 ? QStringLiteral("Приёмка утренней поставки") : QString();
+            struct Goods {
+                const char *name;
+                double quantity;
+                int zak, roz;
+            } goods[] = {{"Молоко пастеризованное 3,2% 0,9 л", 24, 62, 89}, {"Кефир 1% 0,5 л", 12, 41, 59},
+                         {"Сыр российский весовой", 2.35, 540, 790}};
+            for (const Goods &g : goods) {
+                auto row = std::make_unique<TRestDocRow>();
+                row->Product.ShortName = QString::fromUtf8(g.name);
+                row->Product.FullName = row->Product.ShortName;
+                row->Product.Price = Currency::fromUnits(g.roz);
+                DBKassaDataModule->SaveProduct(row->Product, false);
+                row->Quantity = g.quantity;
+                row->PriceZak = Currency::fromUnits(g.zak);
+                row->PriceRoz = Currency::fromUnits(g.roz);
+                doc.Rows.push_back(std::move(row));
+            }
+            back.SaveRestDoc(doc, true);
+            docCod = doc.Cod;
+        }
+    }
+
+    QWidget *open(QSize size, int page)
+    {
+        ensure();
+        auto *f = new TNakladForm;
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        f->resize(size);
+        f->show();
+        settle();
+        if (page > 0) {
+            f->OpenDoc(docCod);
+            if (page >= 2)
+                f->GotoRowsListBoxItemClick();
+            if (page == 3 && !f->RestDoc->Rows.empty()) {
+                f->Row = f->RestDoc->Rows[0].get();
+                f->MainTabControl->setCurrentWidget(f->RowTabItem);
+            }
+        }
+        settle();
+        return f;
+    }
+};
+
+struct BackOfficeScreens {
+    InventScreens invent;
+    NakladScreens naklad;
+};
+
 } // namespace
 
 MIRVALT_SCREENS(backoffice)
 {
 
-    auto state = std::make_shared<InventScreens>();
+    auto state = std::make_shared<BackOfficeScreens>();
     const char *pages[] = {"invent_list", "invent_info", "invent_rows", "invent_rows_minus", "invent_row"};
     for (int i = 0; i < 5; ++i)
-        add(QString::fromLatin1(pages[i]), [state, i](QSize s) { return state->open(s, i); });
+        add(QString::fromLatin1(pages[i]), [state, i](QSize s) { return state->invent.open(s, i); });
+    const char *naklad[] = {"naklad_list", "naklad_info", "naklad_rows", "naklad_row"};
+    for (int i = 0; i < 4; ++i)
+        add(QString::fromLatin1(naklad[i]), [state, i](QSize s) { return state->naklad.open(s, i); });
     return state;
 }

@@ -168,8 +168,8 @@ void TNakladForm::buildListPage()
     DocsListView->SetSearchVisible(true);
     TListItemAppearance &a = DocsListView->ItemAppearance();
     a.Clear();
-    addText(a, "Text", 52, 4, 520, false);
-    addText(a, "Detail1Text", 52, 30, 420, false);
+    addText(a, "Text", 52, 4, 640, false);
+    addText(a, "Detail1Text", 52, 30, 600, false);
     addText(a, "NotesText", 52, 56, 420, false);
     addText(a, "SummaText", -8, 4, 160, true);
     addText(a, "SummaRozText", -8, 30, 240, true);
