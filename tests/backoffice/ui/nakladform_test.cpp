@@ -159,6 +159,18 @@ TEST_P(NakladFormTest, ListTextsFilterAndComingBackListsAll)
     EXPECT_EQ(f.DocTypeFilterComboBox->currentText(), "Входящие накладные");
 }
 
+TEST_P(NakladFormTest, ListItemsAreBuiltOnlyAsFarAsTheListShows)
+{
+    for (int i = 0; i < 40; ++i)
+        saveDoc(rdtSkladPlus, "", "", i);
+    TNakladForm &f = open();
+    const int shown = f.DocsListView->ItemCount();
+    EXPECT_GT(shown, 3);
+    EXPECT_LT(shown, 40);
+    TListViewItem *fixedCheck = f.DocsListView->Items().Item(0);
+    EXPECT_EQ(fixedCheck->Data("StatusImage").toInt(), 1);
+}
+
 TEST_P(NakladFormTest, ScansMergeTotalsAndFixedDocumentTakesNoScan)
 {
     TNakladForm &f = rowsPage();
