@@ -50,6 +50,11 @@ public:
     using ProductPicker = std::function<bool(const QString &caption, TProduct &product, const QString &searchText)>;
     static ProductPicker GetProduct;
     // The partners list as a picker: the chosen key, 0 for none.
+    // The goods card editor of "Изменить товар"; true when the card was changed.
+    static std::function<bool(TProduct &product, QWidget *owner)> EditProduct;
+    // The new-product wizard: fills the card, then runs ok or cancel.
+    static std::function<void(TProduct &product, std::function<void()> ok, std::function<void()> cancel, QWidget *owner)>
+        CreateProduct;
     static std::function<int(QWidget *owner)> PickContragent;
     // A stored EGAIS waybill chosen by the user; null when cancelled.
     static std::function<TEGAISDOCPtr(QWidget *owner)> PickEGAISWaybill;
@@ -74,6 +79,7 @@ public:
     void DeleteButtonClick();
     void AddProductButtonClick();
     void ChoiseProductButtonClick();
+    void NewProductButtonClick();
     void SaveRowButtonClick();
     void OkButtonClick();
     void BackButtonClick() override;
@@ -96,7 +102,7 @@ public:
     QPushButton *GotoRowsListBoxItem = nullptr, *PrintLabelsListBoxItem = nullptr, *PrintTTNListBoxItem = nullptr;
     TListView *RowsListView = nullptr;
     QWidget *DocToolBar = nullptr;
-    QPushButton *AddProductButton = nullptr;
+    QPushButton *AddProductButton = nullptr, *NewProductButton = nullptr;
     QLabel *RowsSummaLabel = nullptr;
     QPushButton *ChoiseProductButton = nullptr, *PrintLabelButton = nullptr;
     QLabel *ProductInfoLabel = nullptr, *RowCountListBoxItem = nullptr, *OldPriceLabel = nullptr;

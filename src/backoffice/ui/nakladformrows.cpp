@@ -80,7 +80,9 @@ void TNakladForm::buildRowsPage()
     DocToolBar->setObjectName(QStringLiteral("DocToolBar"));
     auto *bar = new QHBoxLayout(DocToolBar);
     AddProductButton = touchButton(QStringLiteral("Новая строка"), "AddProductButton", DocToolBar);
+    NewProductButton = touchButton(QStringLiteral("Новый товар"), "NewProductButton", DocToolBar);
     bar->addWidget(AddProductButton);
+    bar->addWidget(NewProductButton);
     bar->addStretch();
     v->addWidget(DocToolBar);
     MainTabControl->addWidget(RowsTabItem);
@@ -98,6 +100,7 @@ void TNakladForm::buildRowsPage()
         MainTabControl->setCurrentWidget(RowTabItem);
     };
     connect(AddProductButton, &QPushButton::clicked, this, [this] { AddProductButtonClick(); });
+    connect(NewProductButton, &QPushButton::clicked, this, [this] { NewProductButtonClick(); });
 }
 
 void TNakladForm::buildRowPage()
@@ -327,14 +330,46 @@ void TNakladForm::AddProductButtonClick()
 
 void TNakladForm::ChoiseProductButtonClick()
 {
-    if (!Row || !GetProduct)
+    if (!Row)
         return;
     TProduct product;
-    const bool chosen = GetProduct(QStringLiteral("Выберите товар"), product, QString());
+    bool chosen = false;
+    if (Row->Product.Cod != 0) {
+        product = Row->Product;
+        chosen = EditProduct && EditProduct(product, this);
+    } else {
+        chosen = GetProduct && GetProduct(QStringLiteral("Выберите товар"), product, QString());
+    }
     if (isVisible())
         takeScanner();
     if (chosen)
         SetRowProduct(product);
+}
+
+void TNakladForm::NewProductButtonClick()
+{
+    if (RestDoc->Accepted || !CreateProduct)
+        return;
+    newRow();
+    TRestDocRow *row = Row;
+    CreateProduct(
+        row->Product,
+        [this, row] {
+            takeScanner();
+            // Another row may have become current meanwhile.
+            if (Row != row)
+                return;
+            try {
+                DBKassaDataModule->SaveProduct(row->Product, false);
+            } catch (const std::exception &e) {
+                ShowFailure(QStringLiteral("Ошибка сохранения товара: "), e, QStringLiteral("NakladForm"));
+                return;
+            }
+            MainTabControl->setCurrentWidget(RowTabItem);
+            if (MainTabControl->currentWidget() == RowTabItem)
+                ShowRowInfo();
+        },
+        [this] { takeScanner(); }, this);
 }
 
 void TNakladForm::SetRowProduct(const TProduct &aProduct)

@@ -246,6 +246,26 @@ TEST_P(NakladFormTest, RowEditorPricesStepsSumAndQuantityChecks)
     EXPECT_EQ(rowsStored(), 1);
 }
 
+TEST_P(NakladFormTest, NewProductIsStoredAndBecomesTheRowsCard)
+{
+    const auto savedCreate = TNakladForm::CreateProduct;
+    TNakladForm::CreateProduct = [](TProduct &product, std::function<void()> ok, std::function<void()>, QWidget *) {
+        product.ShortName = "Сметана 20%";
+        product.FullName = product.ShortName;
+        ok();
+    };
+    TNakladForm &f = rowsPage();
+    f.NewProductButtonClick();
+    TNakladForm::CreateProduct = savedCreate;
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.RowTabItem);
+    EXPECT_GT(f.Row->Product.Cod, 0);
+    EXPECT_EQ(f.ProductInfoLabel->text(), "Сметана 20%");
+    put(f.QuantityEdit, "4");
+    f.SaveRowButtonClick();
+    ASSERT_EQ(f.RestDoc->Rows.size(), 1u);
+    EXPECT_EQ(rowsStored(), 1);
+}
+
 TEST_P(NakladFormTest, AScanOnTheRowPageUpdatesTheStoredRowUnderItsOwnCod)
 {
     TNakladForm &f = rowsPage();
