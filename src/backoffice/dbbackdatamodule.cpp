@@ -361,6 +361,17 @@ void TDBBackDataModule::RestDocAddRow(int aCod, TRestDocRow &aRow)
     tx.commit();
 }
 
+void TDBBackDataModule::RestDocUpdateRow(const TRestDocRow &aRow)
+{
+    KassaDatabase.exec(QStringLiteral("update RestDocRows set ProductCod = :ProductCod, Quantity = :Quantity, Price = :Price, "
+                                      "PriceRetail = :PriceRetail where Cod = :Cod"),
+                       {{QStringLiteral("ProductCod"), aRow.Product.Cod},
+                        {QStringLiteral("Quantity"), aRow.Quantity},
+                        {QStringLiteral("Price"), aRow.PriceZak.toDouble()},
+                        {QStringLiteral("PriceRetail"), aRow.PriceRoz.toDouble()},
+                        {QStringLiteral("Cod"), aRow.Cod}});
+}
+
 void TDBBackDataModule::RestDocDeleteRow(const TRestDocRow &aRow)
 {
     if (aRow.Cod > 0)

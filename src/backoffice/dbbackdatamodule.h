@@ -55,6 +55,8 @@ public:
     // As SaveInvent.
     void SaveRestDoc(TRestDoc &aDoc, bool SaveRows);
     void RestDocAddRow(int aCod, TRestDocRow &aRow);
+    // A stored row under its own Cod, its product included.
+    void RestDocUpdateRow(const TRestDocRow &aRow);
     void RestDocDeleteRow(const TRestDocRow &aRow);
     void RestDocDelete(int aCod);
     bool GetUnsendedDoc(TRestDoc &aDoc);

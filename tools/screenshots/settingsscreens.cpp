@@ -2,6 +2,7 @@
 // register page, each terminal family, the scales and scanner tabs.
 #include "screenregistry.h"
 
+#include "backoffice/ui/exchangeoptionsframe.h"
 #include "core/settings/options.h"
 #include "fiscal/ui/froptionsframe.h"
 #include "fiscal/ui/hardwareoptionsframe.h"
@@ -12,6 +13,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -46,6 +50,22 @@ TKassaOptionsForm *hardware(QSize size, int tab)
     return form;
 }
 
+// The settings page of exchange channel 1, at its top or scrolled to its end
+// with the FTP rows shown.
+TKassaOptionsForm *exchangeChannel(QSize size, bool ftpEnd)
+{
+    TKassaOptionsForm *form = openForm(size, QStringLiteral("Обмен с УС №1"));
+    if (ftpEnd && form->ExchangeOptionsFrame1) {
+        form->ExchangeOptionsFrame1->SendFTPSwitch->setChecked(true);
+        form->ExchangeOptionsFrame1->TestFTPLabel->setText(QStringLiteral("Соединение прошло без ошибок"));
+        settle();
+        if (auto *scroll = form->ExchangeOptionsFrame1->findChild<QScrollArea *>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settle();
+    }
+    return form;
+}
+
 } // namespace
 
 MIRVALT_SCREENS(settings)
@@ -72,6 +92,8 @@ MIRVALT_SCREENS(settings)
         const QString caption = QString::fromUtf8(t[1]);
         add(QStringLiteral("kassaoptions_") + QLatin1String(t[0]), [caption](QSize s) { return openForm(s, caption); });
     }
+    add(QStringLiteral("exchange_channel1"), [](QSize s) { return exchangeChannel(s, false); });
+    add(QStringLiteral("exchange_channel1_ftp"), [](QSize s) { return exchangeChannel(s, true); });
     const char *hwTabs[] = {"common", "fr1", "fr2", "scaner", "scales", "pinpad", "tablo"};
     for (int i = 0; i < 7; ++i)
         add(QStringLiteral("hardware_") + QLatin1String(hwTabs[i]), [i](QSize s) { return hardware(s, i); });

@@ -1,10 +1,165 @@
 #pragma once
 
+#include "backoffice/restdoc.h"
 #include "core/ui/baseform.h"
+#include "egais/egaisdoc.h"
 
-// A titled window until its subsystem brings the screen.
+#include <QDateTime>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimeEdit;
+class QWidget;
+class TDBBackDataModule;
+class TListView;
+class TListViewItem;
+class TRestDocRowEditor;
+
+// The shop's stock documents: incoming and outgoing waybills and warehouse
+// orders. The list, a document's header, its rows and the row editor;
+// fixing writes the rows into the rests (an incoming waybill also its prices
+// into the goods cards). In choice mode the list picks a document for
+// another screen.
 class TNakladForm : public TBaseForm {
     Q_OBJECT
 public:
     explicit TNakladForm(QWidget *parent = nullptr);
+    ~TNakladForm() override;
+
+    // 0 all documents, n > 0 those of DocType n - 1.
+    void UpdateDocsList(int aDocTypeFilter);
+    // One scanned code (the scanner thread, typed characters and Enter,
+    // Shift+Insert).
+    void onReceiveData(const QString &aData);
+    // Modal choice of a document; AOKProc runs on "Выбрать (Enter)" while the
+    // form still exists and reads GetSelectedItemCod.
+    void SelectItem(const QString &APrompt, QObject *AOwner, std::function<void()> AOKProc);
+    // The selected document's key, 0 with none.
+    virtual int GetSelectedItemCod();
+
+    // Pickers, dialogs and printing; the program's own by default, tests put theirs.
+    using ProductPicker = std::function<bool(const QString &caption, TProduct &product, const QString &searchText)>;
+    static ProductPicker GetProduct;
+    // The partners list as a picker: the chosen key, 0 for none.
+    // The goods card editor of "Изменить товар"; true when the card was changed.
+    static std::function<bool(TProduct &product, QWidget *owner)> EditProduct;
+    // The new-product wizard: fills the card, then runs ok or cancel.
+    static std::function<void(TProduct &product, std::function<void()> ok, std::function<void()> cancel, QWidget *owner)>
+        CreateProduct;
+    static std::function<int(QWidget *owner)> PickContragent;
+    // A stored EGAIS waybill chosen by the user; null when cancelled.
+    static std::function<TEGAISDOCPtr(QWidget *owner)> PickEGAISWaybill;
+    static std::function<void(const QString &templateName, const QVariantMap &variables, QWidget *owner)> PreviewReport;
+    static std::function<void(const TRestDoc &doc, bool useDocQuantity, QWidget *owner)> PrintDocLabels;
+    static std::function<void(int productCod, QWidget *owner)> PrintProductLabel;
+
+    void NewDocButtonClick();
+    void LoadEGAISTTNButtonClick();
+    // A parsed EGAIS waybill made into a new incoming waybill and opened.
+    void TakeOverEGAISTTN(TEGAISDOC &Doc);
+    void OpenDoc(int Cod);
+    void ShowDocInfo();
+    void ShowDocRows(int SelectIndex);
+    void ShowRowInfo();
+    void SaveRestsButtonClick();
+    void ChoiceContragentButtonClick();
+    void GotoRowsListBoxItemClick();
+    void PrintTTNListBoxItemClick();
+    void PrintLabelsListBoxItemClick();
+    void PrintRestsButtonClick();
+    void DeleteButtonClick();
+    void AddProductButtonClick();
+    void ChoiseProductButtonClick();
+    void NewProductButtonClick();
+    void SaveRowButtonClick();
+    void OkButtonClick();
+    void BackButtonClick() override;
+
+    QStackedWidget *MainTabControl = nullptr;
+    QWidget *StartTabItem = nullptr, *DocInfoTabItem = nullptr, *RowsTabItem = nullptr, *RowTabItem = nullptr;
+    QComboBox *DocTypeFilterComboBox = nullptr;
+    QPushButton *DeleteButton = nullptr;
+    TListView *DocsListView = nullptr;
+    QPushButton *NewDocButton = nullptr, *PrintRestsButton = nullptr, *LoadEGAISTTNButton = nullptr;
+    QWidget *BottomPanel = nullptr;
+    QPushButton *CancelButton = nullptr, *OkButton = nullptr;
+    QComboBox *DocTypeComboBox = nullptr;
+    QLabel *DocNumLabel = nullptr, *ShipperLabel = nullptr;
+    QDateEdit *DocDateEdit = nullptr, *TTNDateEdit = nullptr;
+    QTimeEdit *DocTimeEdit = nullptr;
+    QCheckBox *AcceptedCheckBox = nullptr;
+    QPushButton *SaveRestsButton = nullptr, *ChoiceContragentButton = nullptr;
+    QLineEdit *ShipperEdit = nullptr, *TTNNumberEdit = nullptr, *NotesEdit = nullptr;
+    QPushButton *GotoRowsListBoxItem = nullptr, *PrintLabelsListBoxItem = nullptr, *PrintTTNListBoxItem = nullptr;
+    TListView *RowsListView = nullptr;
+    QWidget *DocToolBar = nullptr;
+    QPushButton *AddProductButton = nullptr, *NewProductButton = nullptr;
+    QLabel *RowsSummaLabel = nullptr;
+    QPushButton *ChoiseProductButton = nullptr, *PrintLabelButton = nullptr;
+    QLabel *ProductInfoLabel = nullptr, *RowCountListBoxItem = nullptr, *OldPriceLabel = nullptr;
+    QLineEdit *QuantityEdit = nullptr, *PriceZakEdit = nullptr, *SummaEdit = nullptr, *PriceRozEdit = nullptr,
+              *MarginEdit = nullptr;
+    QWidget *PricesListBoxGroupHeader = nullptr, *PriceZakListBoxItem = nullptr, *PriceRozListBoxGroupHeader = nullptr,
+            *PriceRozListBoxItem = nullptr;
+    std::vector<QPushButton *> StepButtons;   // 0.01, 0.1, 1, 10
+    QPushButton *SaveRowButton = nullptr;
+
+    QString LastMark;
+    std::unique_ptr<TRestDoc> RestDoc;
+    TRestDocRow *Row = nullptr;
+    bool inUpdateRows = false;
+    bool inChoice = false;
+    std::function<void()> fOKProc;
+    std::unique_ptr<TDBBackDataModule> DBBackDataModule;
+
+protected:
+    void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void buildListPage();
+    void buildInfoPage();
+    void buildRowsPage();
+    void buildRowPage();
+    void MainTabControlChange();
+    void DocsListViewPainting();
+    bool AddDocsListItem();
+    void DocTypeComboBoxChange();
+    bool SaveDoc(bool WithRows);
+    bool storeNewDoc(TRestDoc &Doc, bool WithRows);
+    void writeCardPrices();
+    int SaveDocRow(TRestDocRow *aRow);
+    void SetRowProduct(const TProduct &aProduct);
+    void editorChanged(int edit, const QString &text);
+    void showEditorTexts();
+    void onScanerError(const QString &Message);
+    void takeScanner();
+    int rowIndex(const TRestDocRow *aRow) const;
+    void newRow();
+
+    struct TListRow {
+        int Cod = 0;
+        int DocType = 0;
+        QDateTime DocDate, TTNDate, AcceptDate;
+        QString TTNNumber, Shipper, Notes;
+        bool Accepted = false;
+        double SumZak = 0, SumRetail = 0;
+    };
+    std::vector<TListRow> DocsListRows;
+    size_t m_listNext = 0;
+    bool m_connected = false;
+    bool m_fillingList = false;
+    bool m_showingTexts = false;
+    std::unique_ptr<TRestDocRow> m_newRow;   // the row page's row until it is saved
+    std::unique_ptr<TRestDocRowEditor> m_editor;
 };

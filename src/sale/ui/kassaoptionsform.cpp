@@ -22,7 +22,7 @@
 #include "fiscal/ui/hardwareoptionsframe.h"
 #include "fiscal/ui/settingsrows.h"
 #include "egais/workplace/ui/alcooptionsframe.h"
-#include "sale/ui/exchangeoptionsframe.h"
+#include "backoffice/ui/exchangeoptionsframe.h"
 #include "sale/ui/payoptionsframe.h"
 #include "services/syncdatamodule.h"
 #include "services/syncthread.h"
@@ -682,15 +682,15 @@ void TKassaOptionsForm::OptionsTabControlChange()
         ExchangeTabControl->setTabVisible(ExchangeTabControl->indexOf(tab2), second);
         if (first && !ExchangeOptionsFrame1) {
             ExchangeOptionsFrame1 = new TExchangeOptionsFrame(tab1);
-            ExchangeOptionsFrame1->ExchangeNumber = 1;
+            ExchangeOptionsFrame1->setObjectName(QStringLiteral("ExchangeOptionsFrame1"));
             tab1->layout()->addWidget(ExchangeOptionsFrame1);
-            ExchangeOptionsFrame1->LoadOptions();
+            ExchangeOptionsFrame1->LoadOptions(1);
         }
         if (second && !ExchangeOptionsFrame2) {
             ExchangeOptionsFrame2 = new TExchangeOptionsFrame(tab2);
-            ExchangeOptionsFrame2->ExchangeNumber = 2;
+            ExchangeOptionsFrame2->setObjectName(QStringLiteral("ExchangeOptionsFrame2"));
             tab2->layout()->addWidget(ExchangeOptionsFrame2);
-            ExchangeOptionsFrame2->LoadOptions();
+            ExchangeOptionsFrame2->LoadOptions(2);
         }
     }
 }

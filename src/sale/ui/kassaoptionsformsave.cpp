@@ -12,7 +12,7 @@
 #include "fiscal/ui/hardwareoptionsframe.h"
 #include "fiscal/ui/settingsrows.h"
 #include "egais/workplace/ui/alcooptionsframe.h"
-#include "sale/ui/exchangeoptionsframe.h"
+#include "backoffice/ui/exchangeoptionsframe.h"
 #include "sale/ui/payoptionsframe.h"
 
 #include <QScrollArea>

@@ -1,0 +1,399 @@
+#include "backoffice/backofficetestkit.h"
+#include "backoffice/stockscan.h"
+#include "backoffice/ui/inventform.h"
+#include "core/barcodeutils.h"
+#include "core/ui/uiutils.h"
+#include "fiscal/scanerthread.h"
+#include "kit/ftpserver.h"
+#include "kit/scriptedinteraction.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace backofficetest;
+using SI = kit::ScriptedInteraction;
+
+namespace {
+
+QString ean(const QString &twelve)
+{
+    return twelve + EANCheckDigit(twelve);
+}
+
+const QString Am68 = "12" + QString(21, 'A') + "1123" + "0123456789" + QString(31, 'B');
+
+class InventFormTest : public BackDBTest {
+protected:
+    void SetUp() override
+    {
+        BackDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DBKassaDataModule = kassa.get();
+        savedPicker = TInventForm::GetProduct;
+        savedDialog = TInventForm::SaveFileDialog;
+        DateTimeUtils::SetTestNow(at(14, 7));
+        savedAlc = TStockScan::AlcCodeOfMark;
+        TStockScan::AlcCodeOfMark = [](const QString &mark) { return mark == Am68 ? QStringLiteral("0150320000001") : QString(); };
+        TInventForm::GetProduct = [this](const QString &caption, TProduct &product, const QString &search) {
+            asked << caption + u'|' + search;
+            if (pick <= 0)
+                return false;
+            return kassa->LoadProduct(pick, product);
+        };
+        milk = goods("Молоко", {ean("460000000001")});
+        bread = goods("Хлеб", {ean("460000000002")});
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TInventForm::GetProduct = savedPicker;
+        TInventForm::SaveFileDialog = savedDialog;
+        TStockScan::AlcCodeOfMark = savedAlc;
+        DBKassaDataModule = nullptr;
+        BackDBTest::TearDown();
+    }
+    TInventForm &open()
+    {
+        form = std::make_unique<TInventForm>();
+        form->resize(1024, 768);
+        form->show();
+        paint(form->InventsListView);
+        return *form;
+    }
+    // A new inventory on its rows page.
+    TInventForm &rowsPage()
+    {
+        TInventForm &f = open();
+        f.NewInventButtonClick();
+        EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+        return f;
+    }
+    static void paint(TListView *list)
+    {
+        QApplication::processEvents();
+        list->viewport()->grab();
+    }
+    // The texts of row items after a paint, item 0 being the header.
+    QStringList rowTexts(const char *name)
+    {
+        paint(form->InventRowsListView);
+        QStringList out;
+        for (int i = 1; i < form->InventRowsListView->ItemCount(); ++i)
+            out << form->InventRowsListView->Items().Item(i)->Data(QString::fromLatin1(name)).toString();
+        return out;
+    }
+    int rowsStored() { return countOf("select count(*) from KassaInventRows"); }
+
+    SI ui;
+    TInventForm::ProductPicker savedPicker;
+    std::function<bool(QString &)> savedDialog;
+    std::function<QString(const QString &)> savedAlc;
+    std::unique_ptr<TInventForm> form;
+    QStringList asked;
+    int pick = 0;
+    int milk = 0, bread = 0;
+};
+
+TEST_P(InventFormTest, ListShowsNumberDateAndFixStateAndFillsWhilePainting)
+{
+    TDBBackDataModule &db = *back;
+    for (int i = 0; i < 30; ++i) {
+        TInvent inv;
+        inv.DocDate = at(14, 7).addDays(-i);
+        if (i == 1) {
+            inv.Accepted = true;
+            inv.AcceptDate = QDateTime(QDate(2024, 3, 4), QTime(9, 5));
+        }
+        db.SaveInvent(inv, false);
+    }
+    TInventForm &f = open();
+    TListView *list = f.InventsListView;
+    const int shown = list->ItemCount();
+    EXPECT_GT(shown, 3);
+    EXPECT_LT(shown, 30);   // only what fits the list and 10 px more
+    TListViewItem *first = list->Items().Item(0);
+    EXPECT_EQ(first->Data("Text").toString(), QString("№ %1 от 05-03-2024 14:07").arg(first->Tag));
+    EXPECT_EQ(first->Data("Detail1Text").toString(), "Остатки зафиксированы: НЕТ");
+    EXPECT_EQ(first->Data("StatusImage").toInt(), 1);   // "false"
+    TListViewItem *fixed = list->Items().Item(1);
+    EXPECT_EQ(fixed->Data("Detail1Text").toString(), "Остатки зафиксированы: 04/03/2024 09:05");
+    EXPECT_EQ(fixed->Data("StatusImage").toInt(), 0);   // "ok"
+}
+
+TEST_P(InventFormTest, ScansMergeIntoOneRowAndWedgeAndClipboardAreScans)
+{
+    TInventForm &f = rowsPage();
+    const QString code = ean("460000000001");
+    f.onReceiveData(code + "\r\n");
+
+    for (QChar c : code)
+        QTest::keyClick(f.InventRowsListView, c.toLatin1());
+    QTest::keyClick(f.InventRowsListView, Qt::Key_Return);
+    SetClipboardText(code);
+    QTest::keyClick(f.InventRowsListView, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(rowTexts("RealQuantityText"), QStringList{"   факт: 3"});
+    EXPECT_EQ(rowTexts("QuantityText"), QStringList{"Остаток: 0"});
+    EXPECT_EQ(f.MessageLabel->text(), "Добавлен товар Молоко");
+    EXPECT_EQ(rowsStored(), 1);
+    EXPECT_TRUE(f.LastMark.isEmpty());
+}
+
+TEST_P(InventFormTest, WeightLabelsMarksAndUnknownCodes)
+{
+    const int cheese = goods("Сыр", {}, "00042");
+    Options->SetProductWeightBarcodePrefix("22");
+    TProduct vodka;
+    vodka.ShortName = "Водка";
+    vodka.FullName = "Водка";
+    vodka.SetProductType(ptAlcohol);
+    vodka.AddAlcCode("0150320000001");
+    const int vodkaCod = kassa->SaveProduct(vodka, false);
+    kassa->SaveProductAlcCodes(vodka);
+    TInventForm &f = rowsPage();
+
+    f.onReceiveData(ean("220004201250"));
+    f.onReceiveData(Am68);
+    ui.Expect(SI::message("Эта марка уже считана:\n" + Am68));
+    f.onReceiveData(Am68);
+    const QString unknown = "12" + QString(21, 'C') + "1123" + "0123456789" + QString(31, 'D');
+    ui.Expect(SI::message("Не найден товар по марке " + unknown + " в справочнике кассы"));
+    f.onReceiveData(unknown);
+    ASSERT_EQ(f.Invent->Rows.size(), 2u);
+    EXPECT_EQ(f.Invent->Rows[0]->Product.Cod, cheese);
+    EXPECT_DOUBLE_EQ(f.Invent->Rows[0]->RealQuantity, 1.25);
+    EXPECT_EQ(f.Invent->Rows[1]->Product.Cod, vodkaCod);
+    EXPECT_DOUBLE_EQ(f.Invent->Rows[1]->RealQuantity, 1);
+}
+
+TEST_P(InventFormTest, ABarcodeOfTwoCardsAsksAndACancelAddsNothing)
+{
+    const QString shared = ean("460000000009");
+    goods("Кефир", {shared});
+    const int second = goods("Ряженка", {shared});
+    TInventForm &f = rowsPage();
+    f.onReceiveData(shared);
+    EXPECT_EQ(asked, QStringList{"Выберите товар из списка|" + shared});
+    EXPECT_TRUE(f.Invent->Rows.empty());
+    pick = second;
+    f.onReceiveData(shared);
+    ASSERT_EQ(f.Invent->Rows.size(), 1u);
+    EXPECT_EQ(f.Invent->Rows[0]->Product.Cod, second);
+}
+
+TEST_P(InventFormTest, RowPageQuantityAndProductChecks)
+{
+    TInventForm &f = rowsPage();
+    f.onReceiveData(ean("460000000002"));   // bread
+    pick = milk;
+    f.AddProductButtonClick();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.RowTabItem);
+    EXPECT_EQ(f.ProductInfoLabel->text(), "Молоко ");
+    for (const char *bad : {"-1", "abc"}) {
+        f.RealQuantityEdit->setText(bad);
+        ui.Expect(SI::message("Укажите количество"));
+        f.SaveRowListBoxItemClick();
+        EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowTabItem) << bad;
+    }
+    f.RealQuantityEdit->setText("1,2346");
+    QTest::keyClick(f.RealQuantityEdit, Qt::Key_Return);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    ASSERT_EQ(f.Invent->Rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(f.Invent->Rows[1]->RealQuantity, 1.235);
+    TInvent stored;
+    back->LoadInvent(f.Invent->Cod, stored, false);
+    ASSERT_EQ(stored.Rows.size(), 2u);
+    EXPECT_NEAR(stored.Rows[1]->RealQuantity, 1.235, 1e-9);
+
+    pick = bread;
+    ui.Expect(SI::message("Этот товар уже добавлен в инвентаризацию в другой строке!"));
+    f.AddProductButtonClick();
+    EXPECT_EQ(f.Row->Product.Cod, 0);
+}
+
+TEST_P(InventFormTest, FiltersAndLoadingTheRests)
+{
+    const int salt = goods("Соль");
+    back->SaveProductRest(at(10, 0), milk, 5);
+    back->SaveProductRest(at(10, 0), bread, 2);
+    TInventForm &f = rowsPage();
+    auto add = [&](int cod, double real) {
+        f.Row = nullptr;
+        auto row = std::make_unique<TInventRow>();
+        kassa->LoadProduct(cod, row->Product);
+        row->RealQuantity = real;
+        back->InventAddRow(f.Invent->Cod, *row);
+        f.Invent->Rows.push_back(std::move(row));
+    };
+    add(milk, 3);    // counted below its rest
+    add(bread, 4);   // above
+    add(salt, 0);    // equal: rest 0
+    ui.Expect(SI::choose("Выберите действие", "Обновить текущий остаток в строках"));
+    f.AddRestsButtonClick();
+    EXPECT_EQ(rowTexts("Text"), (QStringList{"Молоко ", "Хлеб ", "Соль "}));
+    f.MinusRadioButton->click();
+    EXPECT_EQ(rowTexts("Text"), QStringList{"Молоко "});
+    f.PlusRadioButton->click();
+    EXPECT_EQ(rowTexts("Text"), QStringList{"Хлеб "});
+    f.AllRadioButton->click();
+    EXPECT_EQ(rowTexts("DiffText"), (QStringList{"-2", "+2", " "}));
+
+    back->SaveProductRest(at(14, 0), bread, 0);
+    ui.Expect(SI::choose("Выберите действие", "Загрузить остатки в инвентаризацию"));
+    ui.Expect(SI::answer("Установить для новых строк фактическое кол-во равным текущему остатку?", "OK"));
+    f.AddRestsButtonClick();
+    ASSERT_EQ(f.Invent->Rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(f.Invent->Rows[0]->Quantity, 5);
+    EXPECT_DOUBLE_EQ(f.Invent->Rows[1]->Quantity, 0);
+    EXPECT_TRUE(ui.WaitCalls().contains("begin: Заполнение строк инвентаризации"));
+}
+
+TEST_P(InventFormTest, FixingMakesTheInventoryReadOnlyAndACopyIsOpen)
+{
+    TInventForm &f = rowsPage();
+    f.onReceiveData(ean("460000000001"));
+    f.onReceiveData(ean("460000000001"));
+    f.BackButtonClick();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.InventTabItem);
+    f.SaveRestsButtonClick();
+    EXPECT_DOUBLE_EQ(rest(milk), 2);
+    EXPECT_TRUE(f.Invent->Accepted);
+    EXPECT_TRUE(f.AcceptedCheckBox->isChecked());
+    EXPECT_FALSE(f.SaveRestsButton->isVisibleTo(&f));
+    EXPECT_FALSE(f.DeleteButton->isVisibleTo(&f));
+    f.GotoRowsListBoxItemClick();
+    EXPECT_FALSE(f.RowsToolBar->isVisibleTo(&f));
+    f.onReceiveData(ean("460000000001"));
+    EXPECT_DOUBLE_EQ(f.Invent->Rows[0]->RealQuantity, 2);
+    f.InventRowsListView->SetItemIndex(1);
+    QTest::keyClick(f.InventRowsListView, Qt::Key_Return);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    TInvent stored;
+    back->LoadInvent(f.Invent->Cod, stored, false);
+    EXPECT_TRUE(stored.Accepted);
+
+    f.BackButtonClick();
+    ui.Expect(SI::message("Сделана копия инвентаризации"));
+    f.CopyInventListBoxItemClick();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.StartTabItem);
+    EXPECT_EQ(countOf("select count(*) from KassaInvent"), 2);
+    EXPECT_EQ(countOf("select count(*) from KassaInvent where Accepted = CAST(1 as BOOL)"), 1);
+}
+
+TEST_P(InventFormTest, AFailedFixLeavesTheInventoryOpen)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the refusing trigger is SQLite's";
+    TInventForm &f = rowsPage();
+    f.onReceiveData(ean("460000000001"));
+    f.BackButtonClick();
+    refuseInsert("KassaRests", 1);
+    ui.Expect(SI::message("Ошибка фиксации остатков: "));
+    f.SaveRestsButtonClick();
+    EXPECT_FALSE(f.Invent->Accepted);
+    EXPECT_TRUE(f.SaveRestsButton->isVisibleTo(&f));
+    TInvent stored;
+    back->LoadInvent(f.Invent->Cod, stored, false);
+    EXPECT_FALSE(stored.Accepted);
+}
+
+// A serial scanner as its reading thread delivers codes.
+class ScriptedScanner : public TScanerThread {
+public:
+    void Read(const QByteArray &chars) { ReceiveChars(chars); }
+};
+
+TEST_P(InventFormTest, TheSerialScannerReachesTheFormAndComesBackAfterThePicker)
+{
+    ScriptedScanner scanner;
+    TScanerThread *before = ScanerThread;
+    ScanerThread = &scanner;
+    TInventForm &f = rowsPage();
+    const QString shared = ean("460000000009");
+    goods("Кефир", {shared});
+    pick = goods("Ряженка", {shared});
+    TInventForm::ProductPicker chooser = TInventForm::GetProduct;
+    TInventForm::GetProduct = [&](const QString &caption, TProduct &product, const QString &search) {
+        scanner.SetOnReceiveData(nullptr);   // the picker takes the scanner while open
+        return chooser(caption, product, search);
+    };
+    scanner.Read(shared.toLatin1() + "\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Invent->Rows.size() == 1; }));
+    scanner.Read(ean("460000000001").toLatin1() + "\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Invent->Rows.size() == 2; }));
+    f.hide();
+    ScanerThread = before;
+}
+
+class InventFormSendTest : public InventFormTest {
+protected:
+    kit::FtpServer server;
+};
+
+TEST_P(InventFormSendTest, CSVNameAndSendingToTheChannels)
+{
+    KIT_REQUIRE_FTP(server);
+    Options->SetFRSerialNumber("00106701");
+    TInvent inv;
+    inv.DocDate = at(14, 7);
+    for (int i = 0; i < 5; ++i) {
+        inv.Cod = 0;
+        back->SaveInvent(inv, false);
+    }
+    TInventForm &f = open();
+    f.OpenInvent(inv.Cod);
+    if (inv.Cod == 5)
+        EXPECT_EQ(f.InventFileName(), "00106701_INVENT_2024-03-05_5.csv");
+    QString offered;
+    TInventForm::SaveFileDialog = [&](QString &name) {
+        offered = name;
+        name = settings->filePath("out.csv");
+        return true;
+    };
+    ui.Expect(SI::message("Данные успешно сохранены"));
+    f.SaveCSVListBoxItemClick();
+    EXPECT_EQ(offered, f.InventFileName());
+    EXPECT_TRUE(QFile::exists(settings->filePath("out.csv")));
+
+    const QString folder = server.makeTestFolder();
+    const QString zDir = settings->filePath("z1");
+    QDir().mkpath(zDir);
+    TExchangeParams p;
+    Options->LoadExchangeParams(1, p);
+    p.ZFile = zDir + "/z.txt";
+    p.SendFTP = true;
+    p.FTPHost = server.host();
+    p.FTPPort = server.port();
+    p.FTPPath = folder;
+    p.FTPUser = server.user();
+    p.FTPPass = server.password();
+    Options->SaveExchangeParams(1, p);
+    Options->SetUseExchange(true);
+    ui.Expect(SI::message("Данные успешно отправлены"));
+    f.SendInventToOffice();
+    EXPECT_TRUE(QFile::exists(server.localPath(folder + "/" + f.InventFileName())));
+    EXPECT_FALSE(QFile::exists(zDir + "/" + f.InventFileName()));
+
+    // A wrong password: the channel is named, its copy stays.
+    p.FTPPass = "wrong";
+    Options->SaveExchangeParams(1, p);
+    ui.Expect(SI::message("Данные не отправлены: канал обмена №1: "));
+    f.SendInventToOffice();
+    EXPECT_TRUE(QFile::exists(zDir + "/" + f.InventFileName()));
+}
+
+MIRVALT_DB_TEST_SUITE(InventFormTest);
+MIRVALT_DB_TEST_SUITE(InventFormSendTest);
+
+} // namespace
