@@ -96,7 +96,11 @@ std::atomic<int> runningThreads{0};
 void TEGAISMainForm::CountThread(QThread *thread)
 {
     ++runningThreads;
-    QObject::connect(thread, &QThread::finished, thread, [] { --runningThreads; });
+    // Counted down on the finishing thread itself: a queued call would be
+    // dropped when the thread's deleteLater, connected before, runs first
+    // (a nested loop can delete it in between), and the count would never
+    // come back to zero.
+    QObject::connect(thread, &QThread::finished, thread, [] { --runningThreads; }, Qt::DirectConnection);
 }
 
 namespace {
