@@ -1,6 +1,9 @@
 #include "backoffice/cataloguetext.h"
 
+#include <QFile>
 #include <QStringDecoder>
+
+#include <stdexcept>
 
 QStringList CatalogueLines(const QByteArray &bytes)
 {
@@ -24,4 +27,21 @@ QStringList CatalogueFields(const QString &line)
     if (line.endsWith(QLatin1Char(';')))
         f.removeLast();
     return f;
+}
+
+bool ImportCatalogueFile(const QString &FileName, const std::function<bool(const QByteArray &bytes)> &ImportText)
+{
+    QFile f(FileName);
+    if (!f.exists())
+        return false;
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Ошибка загрузки справочника: Не удалось открыть файл %1: %2")
+                                     .arg(FileName, f.errorString())
+                                     .toStdString());
+    const QByteArray bytes = f.readAll();
+    f.close();
+    if (!ImportText(bytes))
+        return false;
+    QFile::remove(FileName);
+    return true;
 }

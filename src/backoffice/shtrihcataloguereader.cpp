@@ -12,7 +12,6 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 
-#include <QFile>
 #include <QHash>
 #include <QMutexLocker>
 #include <optional>
@@ -54,17 +53,7 @@ TShtrihCatalogueReader::TShtrihCatalogueReader(TExchangeDataModule &aExchange, T
 
 bool TShtrihCatalogueReader::Import(const QString &FileName)
 {
-    QFile f(FileName);
-    if (!f.exists())
-        return false;
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error((Prefix + QStringLiteral("Не удалось открыть файл %1: %2").arg(FileName, f.errorString())).toStdString());
-    const QByteArray bytes = f.readAll();
-    f.close();
-    if (!ImportText(bytes, FileName))
-        return false;
-    QFile::remove(FileName);
-    return true;
+    return ImportCatalogueFile(FileName, [&](const QByteArray &bytes) { return ImportText(bytes, FileName); });
 }
 
 bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &FileName)

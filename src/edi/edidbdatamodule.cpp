@@ -111,73 +111,60 @@ bool TEDIDBDataModule::SavePacket(TEDIPacket &aDoc)
     return true;
 }
 
-void TEDIDBDataModule::writeRow(TEDIPacket &packet)
+namespace {
+
+// A packet or document saved by its operator id: an update of the stored row
+// keeps its number, date and content where the new one has none.
+template <class TRecord, class TTable>
+void saveKeepingStored(TEDIDBDataModule &m, const TTable &table, const QString &findSql, const QString &id,
+                       TRecord &record)
 {
-    const auto &table = EDIPacketsTable();
-    db::Query find(EDIDatabase, QStringLiteral("select Cod, DocNumber, DocDate, Content from EDIPackets where id = :id "
-                                               "order by Cod"));
-    find.bind("id", packet.id);
+    db::Query find(m.EDIDatabase, findSql);
+    find.bind("id", id);
     if (find.next()) {
         const int cod = find["Cod"].toInt();
         const db::Value number = find["DocNumber"].value(), date = find["DocDate"].value(),
                         content = find["Content"].value();
         find.close();
-        db::Query q(EDIDatabase, table.updateSql());
-        table.bindValues(q, packet);
-        if (packet.DocNumber.isEmpty())
+        db::Query q(m.EDIDatabase, table.updateSql());
+        table.bindValues(q, record);
+        if (record.DocNumber.isEmpty())
             q.bind("DocNumber", number);
-        if (!isSet(packet.DocDate))
+        if (!isSet(record.DocDate))
             q.bind("DocDate", date);
-        if (packet.Content.isEmpty())
+        if (record.Content.isEmpty())
             q.bind("Content", content);
         q.bind("Cod", cod);
         q.exec();
-        packet.Cod = cod;
+        record.Cod = cod;
     } else {
         find.close();
-        db::Query q(EDIDatabase, table.insertSql());
-        table.bindValues(q, packet);
-        if (!isSet(packet.DocDate))
+        db::Query q(m.EDIDatabase, table.insertSql());
+        table.bindValues(q, record);
+        if (!isSet(record.DocDate))
             q.bind("DocDate", db::Value());
         q.exec();
-        packet.Cod = GetLastRowID();
+        record.Cod = m.GetLastRowID();
     }
+}
+
+} // namespace
+
+void TEDIDBDataModule::writeRow(TEDIPacket &packet)
+{
+    saveKeepingStored(*this, EDIPacketsTable(),
+                      QStringLiteral("select Cod, DocNumber, DocDate, Content from EDIPackets where id = :id order by Cod"),
+                      packet.id, packet);
 }
 
 void TEDIDBDataModule::writeDocument(const TEDIPacket &packet, TEDIDoc &doc)
 {
-    const auto &table = EDIDocsTable();
     // The packet's INN and id: a document seen under another packet moves.
     doc.INN = packet.INN;
     doc.PacketID = packet.id;
-    db::Query find(EDIDatabase, QStringLiteral("select Cod, DocNumber, DocDate, Content from EDIDocs where ID = :aID "
-                                               "order by Cod"));
-    find.bind("aID", doc.id);
-    if (find.next()) {
-        const int cod = find["Cod"].toInt();
-        const db::Value number = find["DocNumber"].value(), date = find["DocDate"].value(),
-                        content = find["Content"].value();
-        find.close();
-        db::Query q(EDIDatabase, table.updateSql());
-        table.bindValues(q, doc);
-        if (doc.DocNumber.isEmpty())
-            q.bind("DocNumber", number);
-        if (!isSet(doc.DocDate))
-            q.bind("DocDate", date);
-        if (doc.Content.isEmpty())
-            q.bind("Content", content);
-        q.bind("Cod", cod);
-        q.exec();
-        doc.Cod = cod;
-    } else {
-        find.close();
-        db::Query q(EDIDatabase, table.insertSql());
-        table.bindValues(q, doc);
-        if (!isSet(doc.DocDate))
-            q.bind("DocDate", db::Value());
-        q.exec();
-        doc.Cod = GetLastRowID();
-    }
+    saveKeepingStored(*this, EDIDocsTable(),
+                      QStringLiteral("select Cod, DocNumber, DocDate, Content from EDIDocs where ID = :id order by Cod"),
+                      doc.id, doc);
 }
 
 bool TEDIDBDataModule::LoadPacket(int aCod, TEDIPacket &aDoc)

@@ -385,15 +385,7 @@ void TInventForm::InventsListViewPainting()
     if (m_fillingList || m_listNext >= InventsListRows.size())
         return;
     m_fillingList = true;
-    const double limit = InventsListView->LocalRect().height() + 10;
-    auto lastBottom = [this] {
-        const int count = InventsListView->ItemCount();
-        return count == 0 ? -1.0 : InventsListView->GetItemRect(count - 1).bottom();
-    };
-    InventsListView->BeginUpdate();
-    while (lastBottom() <= limit && AddInventsListItem()) {
-    }
-    InventsListView->EndUpdate();
+    stockui::fillWhileInView(InventsListView, [this] { return AddInventsListItem(); });
     m_fillingList = false;
 }
 

@@ -404,15 +404,7 @@ void TNakladForm::DocsListViewPainting()
     if (m_fillingList || m_listNext >= DocsListRows.size())
         return;
     m_fillingList = true;
-    const double limit = DocsListView->LocalRect().height() + 10;
-    auto lastBottom = [this] {
-        const int count = DocsListView->ItemCount();
-        return count == 0 ? -1.0 : DocsListView->GetItemRect(count - 1).bottom();
-    };
-    DocsListView->BeginUpdate();
-    while (lastBottom() <= limit && AddDocsListItem()) {
-    }
-    DocsListView->EndUpdate();
+    stockui::fillWhileInView(DocsListView, [this] { return AddDocsListItem(); });
     m_fillingList = false;
 }
 

@@ -99,4 +99,17 @@ QString dateText(const QDateTime &d)
 }
 
 
+void fillWhileInView(TListView *list, const std::function<bool()> &AddItem)
+{
+    const double limit = list->LocalRect().height() + 10;
+    auto lastBottom = [list] {
+        const int count = list->ItemCount();
+        return count == 0 ? -1.0 : list->GetItemRect(count - 1).bottom();
+    };
+    list->BeginUpdate();
+    while (lastBottom() <= limit && AddItem()) {
+    }
+    list->EndUpdate();
+}
+
 } // namespace stockui

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QDateTime;
 class QLabel;
 class QPushButton;
@@ -29,5 +31,8 @@ void addImage(TListItemAppearance &a, const char *name, double x, double y);
 TListView *newList(QWidget *parent, const char *name);
 // "dd-MM-yyyy hh:mm".
 QString dateText(const QDateTime &d);
+// Items of a list made only as it paints: AddItem is called while the last
+// item's bottom is within the view (10 px more) and it adds one.
+void fillWhileInView(TListView *list, const std::function<bool()> &AddItem);
 
 } // namespace stockui
