@@ -144,8 +144,17 @@ public:
     bool call(const QString &upperName, const std::vector<QVariant> &args, QVariant &result) override
     {
         // DATETIME('yyyy-MM-dd hh:mm:ss.zzz'): a moment for query parameters.
+        // Also a stored moment as either engine gives it (text or date-time).
         if (upperName == QLatin1String("DATETIME") && args.size() == 1) {
+            if (args[0].typeId() == QMetaType::QDateTime || args[0].typeId() == QMetaType::QDate) {
+                result = args[0].toDateTime();
+                return true;
+            }
             const QString text = args[0].toString();
+            if (args[0].isNull() || text.isEmpty()) {
+                result = QVariant();
+                return true;
+            }
             QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
             if (!dt.isValid())
                 dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -155,6 +155,10 @@ TEST_F(ReportTest, ExpressionsAndFunctions)
         {"[GETPAYTYPENAME(1)]", "БЕЗНАЛИЧНЫЕ"},
         {"[GETCHECKTYPENAME(1)]", CheckTypeDisplayName(ctReturn)},
         {"[[x]", "[x]"},
+        // A stored moment, as SQLite's text or empty.
+        {"[DATETIME('2024-01-01 00:00:00')]", "01.01.2024"},
+        {"[DATETIME('2024-01-01 10:30:00')]", "01.01.2024 10:30:00"},
+        {"[DATETIME('')]", ""},
     };
     for (const Case &c : cases) {
         TReportDataModule m;

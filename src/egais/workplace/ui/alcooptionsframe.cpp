@@ -1,6 +1,7 @@
 #include "egais/workplace/ui/alcooptionsframe.h"
 
 #include "core/datetimeutils.h"
+#include "core/report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/userinteraction.h"
 #include "egais/workplace/ui/whitefsraridlistform.h"
@@ -62,12 +63,6 @@ void showProductTypes(const QString &types, QCheckBox *marked, QCheckBox *unmark
 }
 
 } // namespace
-
-std::function<void(QWidget *)> &TAlcoOptionsFrame::MRCReportOpener()
-{
-    static std::function<void(QWidget *)> opener = [](QWidget *) {};
-    return opener;
-}
 
 TAlcoOptionsFrame::TAlcoOptionsFrame(QWidget *parent) : TMyBaseFrame(parent)
 {
@@ -359,7 +354,13 @@ void TAlcoOptionsFrame::UpdateMRCButtonClick()
 
 void TAlcoOptionsFrame::MRCReportButtonClick()
 {
-    MRCReportOpener()(this);
+    const QString name = QStringLiteral("PREDEF/AlcoMRC.fr3");
+    TReportDataModule report;
+    if (!report.LoadReport(name)) {
+        UserInteraction().Message(QStringLiteral("Не найден шаблон отчета ") + name);
+        return;
+    }
+    report.PrintLoadedReport(true, this);
 }
 
 void TAlcoOptionsFrame::WhiteFSRARIDButtonClick()

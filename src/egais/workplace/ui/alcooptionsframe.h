@@ -24,8 +24,6 @@ public:
     void UpdateMRCButtonClick();
     void MRCReportButtonClick();
     void WhiteFSRARIDButtonClick();
-    // Previews the minimal prices report (the host's report engine); tests watch it.
-    static std::function<void(QWidget *Owner)> &MRCReportOpener();
 
     QCheckBox *SendEGAISSwitch = nullptr;
     QCheckBox *EGAISChequeNewFormatSwitch = nullptr;

@@ -1,10 +1,14 @@
+#include "catalog/cloudrecords.h"
+#include "core/report/reporttestsupport.h"
 #include "core/settings/options.h"
+#include "egais/exchange/registerfixture.h"
 #include "egais/workplace/ui/alcooptionsframe.h"
 #include "kit/printers.h"
 #include "kit/scriptedinteraction.h"
 #include "kit/settingsscope.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTimeEdit>
 
@@ -132,5 +136,58 @@ TEST(AlcoOptionsFrame, ProductTypesDaysAndDependentRows)
     frame.UpdateMRCButtonClick();
     EXPECT_EQ(Options->ReadDateTime("KASSA", "LastAlcoMRCUpdate", QDateTime()).date(), QDate(1899, 12, 30));
 }
+
+// The report engine's screens, exporting what would be previewed.
+struct PdfScreens : IReportScreens {
+    QString file;
+    int shown = 0;
+    void ShowPreview(TReportDataModule &module, QObject *, const TReport *) override
+    {
+        ++shown;
+        EXPECT_TRUE(module.Export(TReportExport::PDF, file, false));
+    }
+    void ShowDesigner(TReportDataModule &, QObject *) override {}
+};
+
+class AlcoMRCReportTest : public exchangetest::RegisterEGAISTest {};
+
+TEST_P(AlcoMRCReportTest, TheListPrintsTheStoredMinimalPrices)
+{
+    std::vector<std::unique_ptr<TAlcoMRCInfo>> prices;
+    for (auto [id, kind, capacity, volume, price] : {std::tuple{"a", "200", 0.5, 40.0, "299.00"},
+                                                    std::tuple{"b", "200", 0.7, 40.0, "418.50"},
+                                                    std::tuple{"c", "401", 0.75, 12.5, "117.00"}}) {
+        auto m = std::make_unique<TAlcoMRCInfo>();
+        m->objectId = id;
+        m->ProductVCode = kind;
+        m->Capacity = capacity;
+        m->AlcVolume = volume;
+        m->Price = Currency::fromDouble(QString(price).toDouble());
+        m->StartDate = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        prices.push_back(std::move(m));
+    }
+    kassa->SaveAlcoMRCList(prices);
+    Options->SetRealPath(reporttest::resources());
+    PdfScreens screens;
+    screens.file = settings->filePath("mrc.pdf");
+    SetReportScreens(&screens);
+    TAlcoOptionsFrame frame;
+    frame.MRCReportButton->click();
+    SetReportScreens(nullptr);
+    ASSERT_EQ(screens.shown, 1);
+    const QString text = reporttest::pdfText(screens.file);
+    EXPECT_TRUE(text.contains("Минимальные цены на алкоголь")) << text.toStdString();
+    // Kind, capacity, strength, start and price on one line, in kind and capacity order.
+    const QString flat = text.simplified();
+    qsizetype at = 0;
+    for (const char *row : {"200 0.500 40.0 01.01.2024 299.00", "200 0.700 40.0 01.01.2024 418.50",
+                            "401 0.750 12.5 01.01.2024 117.00"}) {
+        const qsizetype found = flat.indexOf(row, at);
+        EXPECT_GE(found, at) << row << "\n" << text.toStdString();
+        at = std::max(at, found);
+    }
+}
+
+MIRVALT_DB_TEST_SUITE(AlcoMRCReportTest);
 
 } // namespace
