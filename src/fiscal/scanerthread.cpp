@@ -39,6 +39,12 @@ void TScanerThread::SetOnReceiveData(TonReceiveData handler)
     m_handlers->onReceiveData = std::move(handler);
 }
 
+TonReceiveData TScanerThread::OnReceiveData() const
+{
+    std::lock_guard g(m_handlers->lock);
+    return m_handlers->onReceiveData;
+}
+
 void TScanerThread::SetOnError(TonError handler)
 {
     std::lock_guard g(m_handlers->lock);

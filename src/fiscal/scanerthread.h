@@ -31,6 +31,8 @@ public:
     virtual void Stop() {}
 
     void SetOnReceiveData(TonReceiveData handler);
+    // The current receiver, so that a screen lending the scanner out can restore it.
+    TonReceiveData OnReceiveData() const;
     void SetOnError(TonError handler);
 
     int PortNum = 0;

@@ -18,9 +18,11 @@
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/workplacestandins.h"
 #include "egais/workplace/workplacetexts.h"
+#include "fiscal/scanerthread.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -342,6 +344,17 @@ void TEGAISTTNFrame::AddKassaProductButtonClick()
     }
     TProduct product;
     QPointer<TKassaSpravForm> sprav = new TKassaSpravForm(window());
+    // The catalogue reads the scanner while it is open; the frame gets it back after.
+    const TonReceiveData previousReceiver = ScanerThread ? ScanerThread->OnReceiveData() : TonReceiveData();
+    if (ScanerThread)
+        ScanerThread->SetOnReceiveData([sprav](const QString &data) {
+            if (sprav)
+                sprav->onReceiveData(data);
+        });
+    const auto restoreScanner = qScopeGuard([&] {
+        if (ScanerThread)
+            ScanerThread->SetOnReceiveData(previousReceiver);
+    });
     if (choice == 0) {
         DBKassaDataModule->LoadProductAlcCodes(product, true);
         FillProductFromEGAIS(product, fRow->Product, false, true);

@@ -1,4 +1,6 @@
+#include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
+#include "catalog/ui/kassaspravform.h"
 #include "core/settings/options.h"
 #include "core/ui/beep.h"
 #include "egais/bindings/egaisnamespace.h"
@@ -10,8 +12,14 @@
 #include "egais/utm.h"
 #include "egais/workplace/ui/checkmarkframe.h"
 #include "egais/workplace/ui/egaisttnframe.h"
+#include "fiscal/scanerthread.h"
 #include "kit/httpstandinutm.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/waitfor.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemtext.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,6 +31,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
+#include <QScopeGuard>
+#include <QTimer>
 
 using namespace egaisdbtest;
 using SI = kit::ScriptedInteraction;
@@ -506,6 +516,71 @@ TEST_P(TTNFrameTest, TransfersCarryUnmarkedRowsAndStepTheActNumber)
     facade->UTM().Demo = true;
     SI ui({SI::message("Не доступно в демо или офлайн режиме")});
     frame->TransferToSkladButtonClick();
+}
+
+struct FedScanner : TScanerThread {
+    void feed(const QByteArray &chars) { ReceiveChars(chars); }
+};
+
+TEST_P(TTNFrameTest, AGoodsLinkAddsTheAlcoholCodeWithTheScannerLentToTheCatalogue)
+{
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(true);
+    DBKassaDataModule = &kassa;
+    const auto unset = qScopeGuard([] {
+        DBKassaDataModule = nullptr;
+        ScanerThread = nullptr;
+    });
+    for (auto [name, barcode] : {std::pair{"Хлеб", "4600000000022"}, std::pair{"Вино столовое", "4600000000015"}}) {
+        TProduct p;
+        p.ShortName = p.FullName = name;
+        p.AddBarcode(barcode);
+        kassa.SaveProduct(p, false);
+    }
+    FedScanner scanner;
+    ScanerThread = &scanner;
+    QStringList toFrame;
+    scanner.SetOnReceiveData([&](const QString &code) { toFrame << code; });
+
+    open(store({{KeyA, 6, {}}}));
+    openRow(0);
+    {
+        // Not linked yet: editing finds nothing.
+        SI ui({SI::choose("Выберите действие", "Редактировать товар кассы"), SI::message("Не найден товар кассы по коду АП")});
+        frame->AddKassaProductButtonClick();
+    }
+    QString searched;
+    QTimer::singleShot(0, [&] {
+        TKassaSpravForm *sprav = nullptr;
+        ASSERT_TRUE(kit::waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<TKassaSpravForm *>(w); f && f->isVisible())
+                    sprav = f;
+            return sprav != nullptr;
+        }));
+        // The scanned barcode reaches the open catalogue, not the waybill.
+        scanner.feed("4600000000015\r");
+        ASSERT_TRUE(kit::waitUntil([&] {
+            QApplication::processEvents();
+            sprav->ProductsListView->viewport()->repaint();
+            return sprav->ProductsListView->ItemCount() == 1;
+        }));
+        searched = sprav->SearchEdit->text();
+        sprav->ProductsListViewItemClickEx(0, sprav->ProductsListView->Items().Item(0), QString());
+    });
+    {
+        SI ui({SI::choose("Выберите действие", "Присоединить товар ЕГАИС к товару в кассе")});
+        frame->AddKassaProductButtonClick();
+    }
+    EXPECT_EQ(searched, "4600000000015");
+    EXPECT_TRUE(toFrame.isEmpty());
+    TProduct linked;
+    ASSERT_TRUE(kassa.FindByAPCode(alcOf(KeyA), linked));
+    EXPECT_EQ(linked.ShortName, "Вино столовое");
+    // The waybill has its scanner back.
+    scanner.feed("4600000000022\r");
+    ASSERT_TRUE(kit::waitUntil([&] { return !toFrame.isEmpty(); }));
+    EXPECT_EQ(toFrame, QStringList{"4600000000022"});
 }
 
 MIRVALT_DB_TEST_SUITE(TTNFrameTest);
