@@ -16,7 +16,9 @@
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaisttnframe.h"
 #include "egais/workplace/ui/egaisrestsform.h"
+#include "egais/workplace/ui/workplacesend.h"
 #include "egais/workplace/ui/workplacestandins.h"
+#include "egais/workplace/sendoutcome.h"
 #include "egais/workplace/workplacetexts.h"
 #include "fiscal/scanerthread.h"
 
@@ -164,14 +166,10 @@ void TEGAISTTNFrame::SendAct(bool Accept)
 {
     const QString note = MessageMemo->toPlainText();
     const bool differences = Accept && fTTN->HasChanges();
-    bool ok = false;
-    try {
-        ok = m_egais->SendTTNAct(Accept, *fTTN, note, this);
-    } catch (const std::exception &e) {
-        m_egais->LastErrorMessage = QString::fromUtf8(e.what());
-    }
-    if (!ok) {
-        UserInteraction().Message(QStringLiteral("Ошибка отправки акта.\r\n") + m_egais->LastErrorMessage);
+    const TSendOutcome outcome = RunSend(*m_egais, [&] { return m_egais->SendTTNAct(Accept, *fTTN, note, this); });
+    if (outcome != TSendOutcome::Sent) {
+        UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка отправки акта.\r\n"), m_egais->LastErrorMessage,
+                                                  outcome == TSendOutcome::Unknown));
         return;
     }
     fTTN->TTNActStatus = TEGAISActStatus(differences ? 3 : Accept ? 1 : 2);
@@ -201,14 +199,10 @@ void TEGAISTTNFrame::SendRepealButtonClick()
                                     "числится на остатках склада!")))
         return;
     if (!m_egais->UTM().Demo) {
-        bool ok = false;
-        try {
-            ok = m_egais->SendTTNActRepealRequest(fTTN->RegID, this);
-        } catch (const std::exception &e) {
-            m_egais->LastErrorMessage = QString::fromUtf8(e.what());
-        }
-        if (!ok) {
-            UserInteraction().Message(QStringLiteral("Ошибка отправки запроса на отмену: \r\n") + m_egais->LastErrorMessage);
+        const TSendOutcome outcome = RunSend(*m_egais, [&] { return m_egais->SendTTNActRepealRequest(fTTN->RegID, this); });
+        if (outcome != TSendOutcome::Sent) {
+            UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка отправки запроса на отмену: \r\n"),
+                                                      m_egais->LastErrorMessage, outcome == TSendOutcome::Unknown));
             return;
         }
     }
@@ -277,14 +271,14 @@ void TEGAISTTNFrame::transfer(bool ToShop)
     }
     doc->DocNum = QString::number(Options->LastActNumber() + 1);
     doc->DocDate = m_egais->Now();
-    bool ok = false;
-    try {
-        ok = ToShop ? m_egais->SendTransferToShop(*doc, this) : m_egais->SendTransferFromShop(*doc, this);
-    } catch (const std::exception &e) {
-        m_egais->LastErrorMessage = QString::fromUtf8(e.what());
-    }
-    if (!ok) {
-        UserInteraction().Message(QStringLiteral("Ошибка отправки запроса.\r\n") + m_egais->LastErrorMessage);
+    const TSendOutcome outcome = RunSend(
+        *m_egais, [&] { return ToShop ? m_egais->SendTransferToShop(*doc, this) : m_egais->SendTransferFromShop(*doc, this); });
+    if (outcome != TSendOutcome::Sent) {
+        // EGAIS may hold a transfer whose answer was lost: its number is spent.
+        if (outcome == TSendOutcome::Unknown)
+            Options->NextLastActNumber();
+        UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка отправки запроса.\r\n"), m_egais->LastErrorMessage,
+                                                  outcome == TSendOutcome::Unknown));
         return;
     }
     // One step under the settings lock: the exchange cycle numbers acts meanwhile.
@@ -314,14 +308,11 @@ void TEGAISTTNFrame::RequestFormAButtonClick()
 {
     if (!fRow)
         return;
-    bool ok = false;
-    try {
-        ok = m_egais->QueryFormF1F2(fRow->ARegID, this);
-    } catch (const std::exception &e) {
-        m_egais->LastErrorMessage = QString::fromUtf8(e.what());
-    }
-    UserInteraction().Message(ok ? QStringLiteral("Запрос отправлен")
-                                 : QStringLiteral("Ошибка отпраки запроса: ") + m_egais->LastErrorMessage);
+    const TSendOutcome outcome = RunSend(*m_egais, [&] { return m_egais->QueryFormF1F2(fRow->ARegID, this); });
+    UserInteraction().Message(outcome == TSendOutcome::Sent
+                                  ? QStringLiteral("Запрос отправлен")
+                                  : SendFailureText(QStringLiteral("Ошибка отпраки запроса: "), m_egais->LastErrorMessage,
+                                                    outcome == TSendOutcome::Unknown));
 }
 
 void TEGAISTTNFrame::CreateDocButtonClick()

@@ -512,6 +512,15 @@ TEST_P(TTNFrameTest, TransfersCarryUnmarkedRowsAndStepTheActNumber)
     EXPECT_FALSE(xml.contains(alcOf(KeyA)));
     EXPECT_EQ(Options->LastActNumber(), 42);
     EXPECT_TRUE(Options->ReadDateTime(Id, "LastTransferToShop", QDateTime()).isValid());
+    // A lost answer is not a refusal: EGAIS may hold that transfer, so its number is spent.
+    stand.setLateMs(400);
+    facade->UTM().SetPostTimeoutMs(200);
+    stand.failNext("POST", kit::UTMStandIn::Fault::Late);
+    {
+        SI ui({SI::answer("остатки магазина", "OK"), SI::message("Ответ УТМ не получен: запрос мог дойти до ЕГАИС")});
+        frame->TransferToShopButtonClick();
+    }
+    EXPECT_EQ(Options->LastActNumber(), 43);
     // Demo mode sends no transfer.
     facade->UTM().Demo = true;
     SI ui({SI::message("Не доступно в демо или офлайн режиме")});
@@ -581,6 +590,55 @@ TEST_P(TTNFrameTest, AGoodsLinkAddsTheAlcoholCodeWithTheScannerLentToTheCatalogu
     scanner.feed("4600000000022\r");
     ASSERT_TRUE(kit::waitUntil([&] { return !toFrame.isEmpty(); }));
     EXPECT_EQ(toFrame, QStringList{"4600000000022"});
+}
+
+// A seeded fault trial of the acceptance: whatever the UTM does, one waybill
+// gives at most one act; "sent" means exactly one and the status moves; a
+// refusal posts none; a lost answer is never read as a refusal.
+// MIRVALT_UTM_SEED repeats another run.
+TEST_P(TTNFrameTest, AcceptanceSeededFaultTrialOneWaybillAtMostOneAct)
+{
+    const QByteArray fixed = qgetenv("MIRVALT_UTM_SEED");
+    const unsigned seed = fixed.isEmpty() ? 20261227u : fixed.toUInt();
+    RecordProperty("seed", std::to_string(seed));
+    stand.setLateMs(400);
+    facade->UTM().SetPostTimeoutMs(200);
+    stand.setRandomFaults(0.4, seed);
+    int sent = 0, refused = 0, unknown = 0;
+    for (int i = 1; i <= 16; ++i) {
+        const QString regId = "F" + QString::number(i);
+        const int cod = store({{KeyA, 2, {}}}, 4, regId);
+        open(cod);
+        answer(true);
+        SI ui({SI::message()});
+        frame->SendButtonClick();
+        ASSERT_EQ(ui.AskedSoFar().size(), 1);
+        const QString said = ui.AskedSoFar()[0].text;
+        int acts = 0;
+        for (const auto &issued : stand.issued())
+            acts += issued.path == "/opt/in/WayBillAct_v4" && QString::fromUtf8(issued.xml).contains(">" + regId + "<");
+        const int status = count("select StatusCod from TTN where Cod = " + QString::number(cod));
+        if (said == "Акт подтверждения отправлен") {
+            ++sent;
+            EXPECT_EQ(acts, 1) << regId.toStdString();
+            EXPECT_EQ(status, 1) << regId.toStdString();
+        } else if (said.startsWith("Ответ УТМ не получен")) {
+            ++unknown;
+            EXPECT_LE(acts, 1) << regId.toStdString();
+            EXPECT_EQ(status, 0) << regId.toStdString();
+        } else {
+            ++refused;
+            EXPECT_TRUE(said.startsWith("Ошибка отправки акта.")) << said.toStdString();
+            EXPECT_EQ(acts, 0) << regId.toStdString() << " " << said.toStdString();
+            EXPECT_EQ(status, 0) << regId.toStdString();
+        }
+    }
+    if (fixed.isEmpty()) {
+        // The fixed seed gives every kind of outcome.
+        EXPECT_GT(sent, 0);
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(unknown, 0);
+    }
 }
 
 MIRVALT_DB_TEST_SUITE(TTNFrameTest);
