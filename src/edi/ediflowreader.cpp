@@ -188,9 +188,11 @@ TEDIFlow ReadEDIFlow(const json &flow, TEDIPacketType direction, const TEDIStatu
 
 bool ReadEDILicenses(const json &answer, TEDIUserInfo &info)
 {
-    if (!answer.is_array() || answer.empty())
+    if (!answer.is_array())
         return false;
     info.TarifActive = false;
+    if (answer.empty())
+        return false;
     for (const json &l : answer) {
         info.TarifActive = EDIJsonText(l, "status") == QLatin1String("ACTIVE");
         const json &balance = member(l, "documentBalance");

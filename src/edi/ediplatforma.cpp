@@ -88,7 +88,7 @@ bool TEDIPlatforma::UpdateUserToken()
     LastErrorMessage.clear();
     // The REST request's parameters are left alone: a request repeated after
     // a 401 keeps its own.
-    const json stamp{{"ts", QDateTime::currentSecsSinceEpoch()},
+    const json stamp{{"ts", DateTimeUtils::Now().toSecsSinceEpoch()},
                      {"nonce", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString()}};
     const QString text = QString::fromStdString(stamp.dump());
     const QString signature = CertService ? CertService->SignData(text, false, false, true) : QString();
@@ -284,8 +284,17 @@ bool TEDIPlatforma::SignDocument(const QString &aID, const QByteArray *expected)
         QString &name;
         ~Remove() { QFile::remove(name); }
     } remove{file};
-    if (!RequestFile(resource + QStringLiteral("/content"), TRESTRequestMethod::rmGET, QString(), QString(), file))
-        return false;
+    // The file and stream forms do not renew a token: a document left
+    // unsigned for want of one would pass unseen.
+    TokenIfMissing();
+    const QString named = file;
+    if (!RequestFile(resource + QStringLiteral("/content"), TRESTRequestMethod::rmGET, QString(), QString(), file)) {
+        if (rest->StatusCode() != 401 || !UpdateUserToken())
+            return false;
+        file = named;
+        if (!RequestFile(resource + QStringLiteral("/content"), TRESTRequestMethod::rmGET, QString(), QString(), file))
+            return false;
+    }
     if (expected && rest->RawBytes() != *expected) {
         LastErrorMessage = QStringLiteral("Документ на сервере оператора отличается от отправленного");
         Log().Error(LastErrorMessage + QStringLiteral(": ") + aID, Tag);
@@ -305,8 +314,11 @@ bool TEDIPlatforma::SignDocument(const QString &aID, const QByteArray *expected)
     body.setData(bytes);
     body.open(QIODevice::ReadOnly);
     QString answer;
-    if (SendRequest(resource + QStringLiteral("/signature"), QStringLiteral("application/octet-stream"),
-                    TRESTRequestMethod::rmPUT, body, answer))
+    const QString target = resource + QStringLiteral("/signature");
+    if (SendRequest(target, QStringLiteral("application/octet-stream"), TRESTRequestMethod::rmPUT, body, answer))
+        return true;
+    if (rest->StatusCode() == 401 && UpdateUserToken()
+        && SendRequest(target, QStringLiteral("application/octet-stream"), TRESTRequestMethod::rmPUT, body, answer))
         return true;
     if (rest->StatusCode() >= 500 || (rest->StatusCode() >= 200 && rest->StatusCode() < 300))
         throw TEDIUnknownAnswer(QString::number(rest->StatusCode()) + u' ' + rest->StatusText());
