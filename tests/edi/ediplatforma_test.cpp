@@ -440,6 +440,38 @@ TEST_F(PlatformaAcceptTest, ARefusedTitleSignsNothingAndALostAnswerIsUnknown)
     }
 }
 
+TEST_F(PlatformaAcceptTest, ACorrectionRequestNotifiesThenSignsTheRejection)
+{
+    auto p = incoming();
+    ASSERT_TRUE(client->SendRequestCorrectionDoc(*p, "Цена не та"));
+    const auto rejection = api->requestsTo("PUT", Docs + "/f-1/rejection");
+    ASSERT_EQ(rejection.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(rejection[0].body),
+              "{\"reason\":\"Цена не та\",\"signer\":{\"person\":{\"last\":\"Иванов\",\"first\":\"Пётр\","
+              "\"middle\":\"\"},\"position\":\"Директор\"}}");
+    EXPECT_EQ(api->verifiedSignatures(), (QList<QByteArray>{"notification-1", "rejection-2"}));
+}
+
+TEST_F(PlatformaTest, ChangedDocumentsAreFetchedFlowByFlow)
+{
+    api->on("GET", "document/public/api/v3/document-changes",
+            jsonReply(json::array({{{"documentId", "c-1"}}, {{"documentId", "c-2"}}})));
+    serveFlows([](const kit::HttpRecord &r) {
+        return json::array({flow(r.queryValue("id").toStdString(), "SIGNED", "UNFORMALIZED")});
+    });
+    TEDIRequestDocsFilter filter;
+    filter.DateFrom = QDateTime(QDate(2024, 5, 9), QTime(23, 0));
+    TEDIPacketList list;
+    ASSERT_TRUE(client->GetChangedDocs(filter, list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]->id, "c-2");
+    const auto changes = api->requestsTo("GET", "document/public/api/v3/document-changes");
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(queryOf(changes[0], "from"), "2024-05-09T00:00:00.000Z");
+    EXPECT_EQ(queryOf(changes[0], "page_size"), "50");
+    EXPECT_EQ(queryOf(api->requestsTo("GET", Flows).value(1), "id"), "c-2");
+}
+
 // ---- sending a waybill
 
 class PlatformaSendTest : public PlatformaTest {

@@ -196,6 +196,20 @@ TEST_F(TaxcomAcceptTest, ThereIsNoLookUpSoSendingAWaybillStopsAtItsFirstStep)
     EXPECT_TRUE(api->requests().isEmpty());
 }
 
+TEST_F(TaxcomAcceptTest, ThePrintFormIsAskedForAsPdf)
+{
+    auto p = packet(UPD_500);
+    api->fault = [](const kit::HttpRecord &r) -> std::optional<kit::HttpReply> {
+        if (r.method == "GET" && r.path.endsWith("/f-1/content"))
+            return kit::HttpReply(200, "%PDF-1.4", "application/pdf");
+        return std::nullopt;
+    };
+    QString file = home.filePath("print");
+    ASSERT_TRUE(client->GetDocPrintForm(*p, file));
+    EXPECT_EQ(file, home.filePath("print.pdf"));
+    EXPECT_EQ(api->requestsTo("GET", Docs + "/f-1/content").value(0).header("Accept"), "application/pdf");
+}
+
 TEST_F(TaxcomAcceptTest, FaultTrialOfTheCustomerTitle)
 {
     const unsigned seed = qEnvironmentVariableIsSet("MIRVALT_FAULT_SEED")
