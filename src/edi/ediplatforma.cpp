@@ -86,6 +86,10 @@ json TEDIPlatforma::PersonObject(bool middleAlways) const
 bool TEDIPlatforma::UpdateUserToken()
 {
     LastErrorMessage.clear();
+    if (EDI_SERVER_ADRES.isEmpty()) {
+        LastErrorMessage = QStringLiteral("Не задан адрес оператора ЭДО (deployment.ini, [EDI] PlatformaURL)");
+        return false;
+    }
     // The REST request's parameters are left alone: a request repeated after
     // a 401 keeps its own.
     const json stamp{{"ts", DateTimeUtils::Now().toSecsSinceEpoch()},

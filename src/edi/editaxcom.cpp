@@ -75,6 +75,10 @@ bool TEDITaxcom::FindContragent(const QString &, const QString &, TEDIUserInfo &
 
 bool TEDITaxcom::UpdateUserToken()
 {
+    if (EDI_SERVER_ADRES.isEmpty()) {
+        LastErrorMessage = QStringLiteral("Не задан адрес оператора ЭДО (deployment.ini, [EDI] TaxcomURL)");
+        return false;
+    }
     rest->ClearParameters();
     StandingHeaders = {{QStringLiteral("Integrator-Id"),
                         TDeployment::Value(QStringLiteral("EDI"), QStringLiteral("TaxcomIntegratorId")).trimmed()}};

@@ -266,4 +266,12 @@ TEST(EDIOperatorFactory, PlatformaAndTaxcomGetTheirOwnClients)
     ASSERT_NE(dynamic_cast<TEDITaxcom *>(taxcom.get()), nullptr);
     EXPECT_TRUE(taxcom->token.isEmpty());
     EXPECT_TRUE(taxcom->EDI_TOKEN_NAME.isEmpty());
+    // A deployment without the operator's address says so.
+    TEDIPacketList list;
+    try {
+        taxcom->GetIncomingDocs({}, list);
+        FAIL() << "no exception";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "Ошибка авторизации: Не задан адрес оператора ЭДО (deployment.ini, [EDI] TaxcomURL)");
+    }
 }
