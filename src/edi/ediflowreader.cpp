@@ -37,6 +37,16 @@ const json &member(const json &object, const char *key)
 
 bool has(const json &object, const char *key) { return object.is_object() && object.contains(key); }
 
+// A count as an int; anything else, or out of range, leaves the field.
+void readCount(const json &value, int &out)
+{
+    if (!value.is_number())
+        return;
+    const double d = value.get<double>();
+    if (std::isfinite(d) && d >= -2147483648.0 && d <= 2147483647.0)
+        out = int(d);
+}
+
 // A sum in roubles as the operator writes it: a number or its text.
 bool readMoney(const json &value, Currency &out)
 {
@@ -195,18 +205,14 @@ bool ReadEDILicenses(const json &answer, TEDIUserInfo &info)
         return false;
     for (const json &l : answer) {
         info.TarifActive = EDIJsonText(l, "status") == QLatin1String("ACTIVE");
-        const json &balance = member(l, "documentBalance");
-        if (balance.is_number())
-            info.DocBalance = int(balance.get<double>());
+        readCount(member(l, "documentBalance"), info.DocBalance);
         if (has(l, "activationInstant"))
             info.TarifFromDate = EDIIsoTime(EDIJsonText(l, "activationInstant"));
         if (has(l, "deactivationInstant"))
             info.TarifToDate = EDIIsoTime(EDIJsonText(l, "deactivationInstant"));
         const json &type = member(l, "type");
         if (type.is_object()) {
-            const json &limit = member(type, "documentLimit");
-            if (limit.is_number())
-                info.DocLimit = int(limit.get<double>());
+            readCount(member(type, "documentLimit"), info.DocLimit);
             if (has(type, "name"))
                 info.TarifName = EDIJsonText(type, "name");
         }

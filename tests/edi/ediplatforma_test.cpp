@@ -133,6 +133,7 @@ TEST_F(PlatformaTest, AnExpiredTokenIsRenewedOnceAndTheRequestKeepsItsQuery)
     // The repeat asks for the same thing, not for everything.
     EXPECT_EQ(lists[1].query, lists[0].query);
     EXPECT_EQ(queryOf(lists[1], "id"), "f-1");
+    EXPECT_FALSE(lists[1].queryValue("created_after").size() || lists[1].queryValue("created_before").size());
     EXPECT_EQ(queryOf(lists[1], "recipient_id"), "our-gid");
 }
 
