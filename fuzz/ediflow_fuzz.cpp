@@ -8,6 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using json = nlohmann::ordered_json;
+    const QString token = EDITokenOfAnswer(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    FUZZ_CHECK(token == token.trimmed(), "a token is never padded");
     const json answer = json::parse(data, data + size, nullptr, false);
     if (answer.is_discarded())
         return 0;

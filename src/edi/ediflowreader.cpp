@@ -267,3 +267,25 @@ bool ReadEDISubscribers(const json &answer, const QString &branchKPP, TEDIUserIn
     }
     return true;
 }
+
+QString EDITokenOfAnswer(const QByteArray &body)
+{
+    const json value = json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>()).trimmed();
+    if (value.is_object()) {
+        for (const char *key : {"access_token", "token"}) {
+            const QString t = EDIJsonText(value, key).trimmed();
+            if (!t.isEmpty())
+                return t;
+        }
+        return QString();
+    }
+    if (!value.is_discarded())
+        return QString();
+    const QString text = QString::fromUtf8(body).trimmed();
+    for (QChar c : text)
+        if (c.unicode() <= 32 || c.unicode() >= 127)
+            return QString();
+    return text;
+}

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <memory>
@@ -56,3 +57,7 @@ bool ReadEDISubscribers(const nlohmann::ordered_json &answer, const QString &bra
 QString EDIJsonText(const nlohmann::ordered_json &object, const char *key);
 // ISO 8601 with or without milliseconds, in UTC; invalid when it does not read.
 QDateTime EDIIsoTime(const QString &text);
+// The token of a certificate login's answer: a JSON text, or the member
+// "access_token" or "token" of an object, or a body of one printable word.
+// Empty when there is none.
+QString EDITokenOfAnswer(const QByteArray &body);

@@ -25,30 +25,6 @@ QString isoUtcText(const QDateTime &t)
     return t.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + u'Z';
 }
 
-// The token the login answer carries: a JSON text or member, else the body.
-QString tokenOf(const QByteArray &body)
-{
-    const json value = json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>()).trimmed();
-    if (value.is_object()) {
-        for (const char *key : {"access_token", "token", "Token"}) {
-            const QString t = EDIJsonText(value, key);
-            if (!t.isEmpty())
-                return t.trimmed();
-        }
-        return QString();
-    }
-    if (!value.is_discarded())
-        return QString();
-    const QString text = QString::fromUtf8(body).trimmed();
-    // One line of printable characters, or nothing usable.
-    for (QChar c : text)
-        if (c.unicode() <= 32 || c.unicode() >= 127)
-            return QString();
-    return text;
-}
-
 } // namespace
 
 TEDITaxcom::TEDITaxcom()
@@ -94,7 +70,7 @@ bool TEDITaxcom::UpdateUserToken()
         LastErrorMessage = rest->Content();
         return false;
     }
-    token = tokenOf(rest->RawBytes());
+    token = EDITokenOfAnswer(rest->RawBytes());
     if (token.isEmpty()) {
         LastErrorMessage = QStringLiteral("Ответ оператора не содержит токена");
         return false;

@@ -609,6 +609,23 @@ TEST_F(PlatformaTest, RegistrationFailuresSayWhichStep)
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("ошибка создания пользователя: ")) << e.what();
     }
     EXPECT_TRUE(info.EDIID.isEmpty());
+
+    // Created, but the shop's own login fails.
+    client->token = "partner";
+    api->fault = [](const kit::HttpRecord &r) -> std::optional<kit::HttpReply> {
+        if (r.path.endsWith("oauth/token"))
+            return jsonReply({{"error", "нет входа"}}, 403);
+        return std::nullopt;
+    };
+    api->http.on("POST", "/api/" + Subscribers, jsonReply({{"id", "new-sub"}}));
+    try {
+        client->RegisterNewUser(info);
+        FAIL();
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("ошибка получения токена клиента: ")) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("нет входа")) << e.what();
+    }
+    EXPECT_EQ(info.EDIID, "new-sub");
 }
 
 // ---- the caller's time-out

@@ -254,6 +254,17 @@ TEST_F(TaxcomAcceptTest, FaultTrialOfTheCustomerTitle)
     std::printf("Taxcom fault trial (seed %u): %d done, %d refused, %d unknown\n", seed, done, refused, unknown);
 }
 
+TEST(TaxcomToken, TheLoginAnswersTokenInAnyOfItsForms)
+{
+    struct C {
+        const char *body, *token;
+    };
+    for (const C c : {C{"{\"token\":\"t1\"}", "t1"}, C{"{\"access_token\":\" t2 \"}", "t2"}, C{"\"t3\"", "t3"},
+                      C{"t4\r\n", "t4"}, C{"<html>ошибка</html>", ""}, C{"two words", ""}, C{"{\"x\":1}", ""},
+                      C{"[1]", ""}, C{"", ""}})
+        EXPECT_EQ(EDITokenOfAnswer(c.body), QString::fromUtf8(c.token)) << c.body;
+}
+
 TEST(EDIOperatorFactory, PlatformaAndTaxcomGetTheirOwnClients)
 {
     kit::SettingsScope settings;
