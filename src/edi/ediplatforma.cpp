@@ -321,11 +321,16 @@ bool TEDIPlatforma::SignDocument(const QString &aID, const QByteArray *expected)
     const QString target = resource + QStringLiteral("/signature");
     if (SendRequest(target, QStringLiteral("application/octet-stream"), TRESTRequestMethod::rmPUT, body, answer))
         return true;
-    if (rest->StatusCode() == 401 && UpdateUserToken()
-        && SendRequest(target, QStringLiteral("application/octet-stream"), TRESTRequestMethod::rmPUT, body, answer))
-        return true;
-    if (rest->StatusCode() >= 500 || (rest->StatusCode() >= 200 && rest->StatusCode() < 300))
-        throw TEDIUnknownAnswer(QString::number(rest->StatusCode()) + u' ' + rest->StatusText());
+    int status = rest->StatusCode();
+    if (status == 401) {
+        if (!UpdateUserToken())
+            return false;
+        if (SendRequest(target, QStringLiteral("application/octet-stream"), TRESTRequestMethod::rmPUT, body, answer))
+            return true;
+        status = rest->StatusCode();
+    }
+    if (status >= 500 || (status >= 200 && status < 300))
+        throw TEDIUnknownAnswer(QString::number(status) + u' ' + rest->StatusText());
     return false;
 }
 

@@ -400,6 +400,28 @@ TEST_F(PlatformaAcceptTest, AcceptanceSignsTheOpenDocumentNotifiesThenSignsItsTi
     EXPECT_TRUE(QDir(Options->TEMPPath()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(PlatformaAcceptTest, AStaleTokenIsRenewedForTheDownloadsAndUploadsOfSigningToo)
+{
+    auto p = incoming();
+    client->token = "stale";
+    ASSERT_TRUE(client->AcceptDoc(true, *p));
+    // The open document was signed, not skipped for a 401.
+    EXPECT_TRUE(api->verifiedSignatures().contains("d-open"));
+    EXPECT_EQ(api->requestsTo("POST", "security/public/api/v3/oauth/token").size(), 1);
+
+    // A signature upload answered 401 is sent again with a new token.
+    api->fault = [n = std::make_shared<int>(0)](const kit::HttpRecord &r) -> std::optional<kit::HttpReply> {
+        if (r.path.endsWith("/signature") && (*n)++ == 0)
+            return jsonReply({{"error", "expired"}}, 401);
+        return std::nullopt;
+    };
+    p = incoming();
+    ASSERT_TRUE(client->AcceptDoc(true, *p));
+    EXPECT_EQ(api->requestsTo("POST", "security/public/api/v3/oauth/token").size(), 2);
+    EXPECT_EQ(api->requestsTo("PUT", Docs + "/d-open/signature").size(), 3);
+    EXPECT_TRUE(api->badSignatures().isEmpty());
+}
+
 TEST_F(PlatformaAcceptTest, ARefusedTitleSignsNothingAndALostAnswerIsUnknown)
 {
     struct Case {
