@@ -5,6 +5,8 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "crpt/certservice.h"
+#include "edi/ediplatforma.h"
+#include "edi/editaxcom.h"
 #include "edi/edivirtual.h"
 #include "edi/updmapping.h"
 
@@ -116,6 +118,12 @@ void TEDIMain::logBody(const QString &prefix, const QString &body)
     Log().Info(prefix + (MaskRequestBody ? QStringLiteral("***") : body), QLatin1String(Tag));
 }
 
+void TEDIMain::setStandingHeaders()
+{
+    for (const auto &h : StandingHeaders)
+        rest->SetHTTPHeader(h.first, h.second);
+}
+
 QString TEDIMain::rawAddress(const QString &resource) const
 {
     return EDI_SERVER_ADRES + u'/' + resource;
@@ -185,6 +193,7 @@ bool TEDIMain::SendRequest(const QString &resource, const QString &contentType, 
                            const QString &SendText, QString &ResultText)
 {
     rest->ClearHTTPHeaders();
+    setStandingHeaders();
     if (!token.isEmpty())
         rest->SetHTTPHeader(QStringLiteral("Authorization"), EDI_TOKEN_NAME + token);
     const QString address = rawAddress(resource);
@@ -207,6 +216,7 @@ bool TEDIMain::SendRequest(const QString &resource, const QString &contentType, 
 {
     LastErrorMessage.clear();
     rest->ClearHTTPHeaders();
+    setStandingHeaders();
     if (!token.isEmpty())
         rest->SetHTTPHeader(QStringLiteral("Authorization"), EDI_TOKEN_NAME + token);
     const QString address = rawAddress(resource);
@@ -231,6 +241,7 @@ bool TEDIMain::RequestFile(const QString &resource, TRESTRequestMethod Method, c
                            const QString &SendText, QString &aOutputFileName)
 {
     rest->ClearHTTPHeaders();
+    setStandingHeaders();
     if (!token.isEmpty())
         rest->SetHTTPHeader(QStringLiteral("Authorization"), EDI_TOKEN_NAME + token);
     const QString address = rawAddress(resource);
@@ -277,6 +288,12 @@ std::unique_ptr<TEDIMain> CreateEDIOperator(TEDIOperator aOperator)
     if (!client) {
         if (aOperator == opXML) {
             client = std::make_unique<TEDIVirtual>();
+        } else if (aOperator == opPlatforma) {
+            client = std::make_unique<TEDIPlatforma>();
+            if (Options)
+                client->token = Options->EDIToken();
+        } else if (aOperator == opTaxcom) {
+            client = std::make_unique<TEDITaxcom>();
         } else {
             // The network operators' own clients come with their protocols.
             client = std::make_unique<TEDIMain>();

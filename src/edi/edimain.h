@@ -5,6 +5,8 @@
 #include "edi/edidocs.h"
 
 #include <QIODevice>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -82,10 +84,14 @@ public:
     // Set by a client before a request whose body is a login credential:
     // the log shows the body masked. Cleared by the request.
     bool MaskRequestBody = false;
+    // Headers every text, stream and file request carries besides its own
+    // (an operator's integrator identifier).
+    QList<QPair<QString, QString>> StandingHeaders;
 
 private:
     void logBody(const QString &prefix, const QString &body);
     QString rawAddress(const QString &resource) const;
+    void setStandingHeaders();
 };
 
 // The client of an operator with the subscriber record of the selected
