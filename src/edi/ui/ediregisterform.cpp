@@ -152,6 +152,9 @@ void TEDIRegisterForm::fillFields()
     m_filled = true;
     TEDIUserInfo &info = m_edi->UserInfo;
     Options->LoadEDIUserInfo(CertService ? CertService->CertInfo().INN : QString(), info);
+    // The settings keep the INN as the record's section only.
+    if (info.inn.isEmpty())
+        info.inn = info.ID;
     if (info.inn.length() == 10)
         info.OrgType = 0;
     if (info.OrgType == 0)

@@ -47,6 +47,12 @@ public:
         ++selects;
         return true;
     }
+    void setINN(const QString &inn)
+    {
+        TCertInfo i = CertInfo();
+        i.INN = inn;
+        SetCertInfo(i);
+    }
     QString SelectedSertificateInfo() override { return QStringLiteral("ООО \"Ромашка\", ИНН ") + OwnINN; }
     std::atomic<int> selects{0};
 };
