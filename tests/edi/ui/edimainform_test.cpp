@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 using namespace editest;
@@ -393,6 +394,30 @@ TEST_P(EDIMainFormTest, TheIdentifierIsCopiedAndTheSettingsWriteTheirDatesBack)
     form->OptionsButton->click();
     EXPECT_EQ(Options->GetEDIIncomingRequestDate(OwnINN), in);   // shown, unchanged: written back as it was
     EXPECT_EQ(Options->GetEDIOutgoingRequestDate(OwnINN), QDateTime(QDate(2024, 1, 15), QTime(0, 0)));
+}
+
+TEST_P(EDIMainFormTest, ARowOpensTheWaybillAndADecisionRefillsTheListAndStartsAPass)
+{
+    registered();
+    auto p = packet(QStringLiteral("W1"), edsDelivered_need_Sign);
+    p->Content = upd(QStringLiteral("77"), QStringLiteral("<СведТов НаимТов=\"Хлеб\" КолТов=\"1\" ЦенаТов=\"30\"/>"));
+    store(*p);
+    start();
+    ASSERT_EQ(form->IncomingListView->ItemCount(), 1);
+    const int passes = script.count(QStringLiteral("GetLicenseInfo"));
+    si->Expect(SI::message(QStringLiteral("Документ успешно отправлен")));
+    kit::whenTrue([] { return openForm<TEDITTNForm>() != nullptr; }, [] {
+        TEDITTNForm *ttn = openForm<TEDITTNForm>();
+        EXPECT_EQ(ttn->Packet().id, QStringLiteral("W1"));
+        ttn->AcceptButton->click();
+        ttn->AcceptRadio->click();
+        ttn->SendButton->click();
+    });
+    form->OpenPacket(form->IncomingListView->Items().Item(0)->Tag);
+    EXPECT_EQ(script.count(QStringLiteral("AcceptDoc true W1")), 1);
+    EXPECT_EQ(form->IncomingListView->ItemCount(), 0);   // signed: no longer waiting for a signature
+    ASSERT_TRUE(kit::waitUntil([] { return !TEDIMainForm::PassRunning(); }));
+    EXPECT_EQ(script.count(QStringLiteral("GetLicenseInfo")), passes + 1);
 }
 
 MIRVALT_DB_TEST_SUITE(EDIMainFormTest);
