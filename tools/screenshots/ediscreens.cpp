@@ -216,6 +216,11 @@ MIRVALT_SCREENS(edi)
         TEDIMainForm *f = state->main(s);
         f->IncomingFilterComboBox->setCurrentIndex(3);
         f->OperationsButton->click();
+        settle();
+        return f;
+    });
+    add(QStringLiteral("edi_main_menu"), [state](QSize s) {
+        TEDIMainForm *f = state->main(s);
         f->MenuButton->click();
         settle();
         return f;

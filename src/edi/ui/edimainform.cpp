@@ -23,6 +23,7 @@
 #include "edi/ediupdatethread.h"
 #include "edi/edivirtual.h"
 #include "edi/updmapping.h"
+#include "edi/ui/edicolors.h"
 #include "edi/ui/edioptionsform.h"
 #include "edi/ui/ediregisterform.h"
 #include "edi/ui/editttnform.h"
@@ -46,8 +47,6 @@
 namespace {
 
 constexpr int RowHeight = 95;
-constexpr QRgb TarifActiveColor = 0xFF008000;
-constexpr QRgb TarifInactiveColor = 0xFFFF0000;
 
 std::atomic<int> runningPasses{0};
 
@@ -138,7 +137,7 @@ TEDIMainForm::TEDIMainForm(QWidget *parent) : TBaseForm(parent)
     body->setContentsMargins(0, 0, 0, 0);
     SideMenu = new QWidget(ClientArea());
     SideMenu->setObjectName(QStringLiteral("SideMenu"));
-    SideMenu->setFixedWidth(300);
+    SideMenu->setFixedWidth(260);
     auto *menuLayout = new QVBoxLayout(SideMenu);
     auto menuButton = [&](const QString &text, const char *name) {
         QPushButton *b = stockui::touchButton(text, name, SideMenu);
@@ -175,7 +174,11 @@ TEDIMainForm::TEDIMainForm(QWidget *parent) : TBaseForm(parent)
     ClientLayout()->addWidget(InfoBar);
     InfoBar->hide();
 
-    connect(MenuButton, &QPushButton::clicked, this, [this] { SideMenu->setVisible(!SideMenu->isVisible()); });
+    // One side panel at a time: the list keeps its room at 1024 points.
+    connect(MenuButton, &QPushButton::clicked, this, [this] {
+        OperationsDrawer->hide();
+        SideMenu->setVisible(!SideMenu->isVisible());
+    });
     connect(IDLabel, &QPushButton::clicked, this, &TEDIMainForm::IDLabelClick);
     connect(CloseInfoButton, &QPushButton::clicked, this, &TEDIMainForm::HideIndicator);
     auto menu = [this](QPushButton *b, void (TEDIMainForm::*action)()) {
@@ -223,6 +226,9 @@ QWidget *TEDIMainForm::buildPage(TEDIPacketType direction)
     combo->setObjectName(in ? QStringLiteral("IncomingFilterComboBox") : QStringLiteral("OutgoingFilterComboBox"));
     combo->setMinimumHeight(stockui::TouchHeight);
     combo->setToolTip(QStringLiteral("Фильтр по статусу документа"));
+    // The drawer and the menu open beside the list: the filter gives way.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
     combo->addItems({in ? QStringLiteral("На подпись") : QStringLiteral("Ожидает подпись получателя"),
                      QStringLiteral("В процессе"), QStringLiteral("Завершено"), QStringLiteral("Все")});
     combo->setCurrentIndex(0);
@@ -254,7 +260,10 @@ QWidget *TEDIMainForm::buildPage(TEDIPacketType direction)
         drawer->addStretch(1);
         OperationsDrawer->hide();
         outer->addWidget(OperationsDrawer);
-        connect(action, &QPushButton::clicked, this, [this] { OperationsDrawer->setVisible(!OperationsDrawer->isVisible()); });
+        connect(action, &QPushButton::clicked, this, [this] {
+            SideMenu->hide();
+            OperationsDrawer->setVisible(!OperationsDrawer->isVisible());
+        });
         connect(LoadTTNButton, &QPushButton::clicked, this, &TEDIMainForm::LoadTTNFromFileClick);
     } else {
         OutgoingFilterComboBox = combo;
@@ -406,11 +415,8 @@ void TEDIMainForm::showUserInfo()
     IDLabel->setText(UserInfo.EDIID);
     if (Options->EDIOperator() == opPlatforma) {
         TarifLabel->setText(UserInfo.GetTarifInfoString());
-        QPalette p = TarifLabel->palette();
-        p.setColor(QPalette::WindowText, QColor::fromRgba(UserInfo.TarifActive ? TarifActiveColor : TarifInactiveColor));
-        TarifLabel->setPalette(p);
-        TarifLabel->setStyleSheet(QStringLiteral("color: %1;").arg(
-            QColor::fromRgba(UserInfo.TarifActive ? TarifActiveColor : TarifInactiveColor).name()));
+        TarifLabel->setStyleSheet(
+            QStringLiteral("color: %1;").arg(ediui::Readable(UserInfo.TarifActive ? ediui::Green : ediui::Red).name()));
         TarifLabel->show();
     } else {
         TarifLabel->hide();

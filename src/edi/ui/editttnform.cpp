@@ -14,6 +14,7 @@
 #include "core/utils.h"
 #include "edi/edidbdatamodule.h"
 #include "edi/edimain.h"
+#include "edi/ui/edicolors.h"
 #include "egais/workplace/ui/checkmarkframe.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
@@ -43,8 +44,8 @@
 
 namespace {
 
-constexpr QRgb Red = 0xFFFF0000;
-constexpr QRgb Green = 0xFF008000;
+using ediui::Green;
+using ediui::Red;
 const QString Tag = QStringLiteral("EDITTNForm");
 
 // A number with at most `decimals` places and no trailing zeros ("0.##").
@@ -84,7 +85,7 @@ QString goodsName(const TRestDocRow &row)
 
 QString colored(const QString &text, QRgb argb)
 {
-    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QColor::fromRgba(argb).name(), text.toHtmlEscaped());
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(ediui::Readable(argb).name(), text.toHtmlEscaped());
 }
 
 QWidget *group(const QString &title, QVBoxLayout *&inner, QWidget *parent)
@@ -260,7 +261,7 @@ void TEDITTNForm::buildRowsPages()
         stockui::addText(a, "Detail1Text", 44, 28, 0, false);
         stockui::addText(a, "Detail2Text", 44, 50, 0, false);
         stockui::addText(a, "QuantityText", 44, 72, 0, false);
-        stockui::addText(a, "MarksText", 44, 72, 0, true);
+        stockui::addText(a, "MarksText", 300, 72, 200, false);
         stockui::addImage(a, "StatusImage", 4, 30);
         a.SetItemHeight(100);
     }
@@ -547,6 +548,8 @@ void TEDITTNForm::updateButtons()
     QWidget *page = MainTabControl->currentWidget();
     AcceptButton->setVisible(fPacket->CanAccept() && page != DecisionTabItem && page != RowTabItem && page != MarksTabItem);
     CheckMarksButton->setVisible(fPacket->PacketType == edtIncomming && (page == RowsTabItem || page == RowTabItem));
+    // Deleting is a matter of the whole document: only its main page offers it.
+    DeleteDocButton->setVisible(page == MainTabItem);
 }
 
 void TEDITTNForm::ShowRows()
@@ -579,13 +582,13 @@ void TEDITTNForm::fillRows()
                                                                     num(row.Quantity, 3)
                                                               : num(row.Quantity, 3));
         if (auto *t = item->Find<TListItemText>(QStringLiteral("QuantityText")))
-            t->TextColor = differs ? QColor::fromRgba(Red) : QColor();
+            t->TextColor = differs ? ediui::Readable(Red) : QColor();
         if (row.WithMarks()) {
             const bool all = row.CheckedMarks() == int(row.Marks.size());
             item->SetData(QStringLiteral("MarksText"), QStringLiteral("Марок: ") + QString::number(row.CheckedMarks()) +
                                                            QStringLiteral(" из ") + QString::number(row.Marks.size()));
             if (auto *t = item->Find<TListItemText>(QStringLiteral("MarksText")))
-                t->TextColor = QColor::fromRgba(all ? Green : Red);
+                t->TextColor = ediui::Readable(all ? Green : Red);
         }
         // The marking made here shows too: the row was compared on this screen.
         if (row.Checked || row.fChecked)

@@ -2,6 +2,7 @@
 
 #include "backoffice/dbbackdatamodule.h"
 
+#include "edi/ui/edicolors.h"
 #include "edi/ui/edioptionsform.h"
 #include "edi/ui/ediregisterform.h"
 #include "edi/ui/editttnform.h"
@@ -147,7 +148,7 @@ TEST_P(EDIMainFormTest, APassShowsItsProgressThenTheIdentifierAndTariff)
     EXPECT_EQ(form->IDLabel->text(), script.EDIID);
     EXPECT_TRUE(form->TarifLabel->isVisible());
     EXPECT_TRUE(form->TarifLabel->text().startsWith(QStringLiteral("ТАРИФ: АКТИВЕН. Базовый.")));
-    EXPECT_TRUE(form->TarifLabel->styleSheet().contains(QStringLiteral("#008000")));
+    EXPECT_TRUE(form->TarifLabel->styleSheet().contains(ediui::Readable(ediui::Green).name()));
 
     // A failing pass ends in the info bar and a message; the tariff goes red.
     script.slow = false;
