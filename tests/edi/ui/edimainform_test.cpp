@@ -421,4 +421,19 @@ TEST_P(EDIMainFormTest, ARowOpensTheWaybillAndADecisionRefillsTheListAndStartsAP
     EXPECT_EQ(script.count(QStringLiteral("GetLicenseInfo")), passes + 1);
 }
 
+TEST_P(EDIMainFormTest, ChangingTheOrganisationAsksForACertificateAndRunsAPass)
+{
+    registered();
+    start();
+    const int passes = script.count(QStringLiteral("GetLicenseInfo"));
+    form->MenuButton->click();
+    EXPECT_TRUE(form->SideMenu->isVisible());
+    form->ChangeOrgButton->click();
+    EXPECT_FALSE(form->SideMenu->isVisible());
+    EXPECT_EQ(cert.selects.load(), 1);
+    ASSERT_TRUE(kit::waitUntil([] { return !TEDIMainForm::PassRunning() && !WaitDialog(); }));
+    EXPECT_EQ(script.count(QStringLiteral("GetLicenseInfo")), passes + 1);
+    EXPECT_EQ(form->CertLabel->text(), cert.SelectedSertificateInfo());
+}
+
 MIRVALT_DB_TEST_SUITE(EDIMainFormTest);

@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace editest {
@@ -75,6 +76,8 @@ struct OperatorScript {
     // A status refresh gives the packet this status (none: no packet back).
     std::optional<TEDIDocStatus> refreshedStatus;
     QString printFile;   // what GetDocPrintForm writes; empty: fails
+    // Runs inside a decision's request, as a second tap would.
+    std::function<void()> duringDecision;
 
     QStringList calls() const
     {
@@ -134,6 +137,8 @@ public:
     bool AcceptDoc(bool accept, TEDIPacket &p) override
     {
         script.call(QStringLiteral("AcceptDoc %1 %2").arg(accept ? "true" : "false", p.id));
+        if (script.duringDecision)
+            script.duringDecision();
         return answer(script.decision);
     }
     bool SendRequestCorrectionDoc(TEDIPacket &p, const QString &message) override

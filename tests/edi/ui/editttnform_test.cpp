@@ -189,8 +189,8 @@ TEST_P(EDITTNFormTest, TheRealQuantityIsClampedAndAnEqualOneIsStoredAsNoDifferen
 
     si->Expect(SI::message(QStringLiteral("Ошибка открытия строки. Индекс более допустимого")));
     form->OpenRow(3);
-    // Back through the pages: rows, main, then the screen closes.
-    uitest::press(form, Qt::Key_Escape);
+    // Back through the pages (the hardware back key as Escape): rows, main, then the screen closes.
+    uitest::press(form, Qt::Key_Back);
     EXPECT_EQ(form->MainTabControl->currentWidget(), form->MainTabItem);
     EXPECT_EQ(form->DiffLabel->text(), QStringLiteral("Расхождения: 0"));
     uitest::press(form, Qt::Key_Escape);
@@ -319,7 +319,10 @@ TEST_P(EDITTNFormTest, ALostAnswerIsUnknownAndTheOperatorIsAskedBeforeAnotherSen
     si->Expect(SI::message(QStringLiteral("Нет ответа оператора ЭДО: неизвестно, получено ли решение по документу")));
     form->AcceptButton->click();
     form->AcceptRadio->click();
+    script.duringDecision = [this] { form->SendButton->click(); };   // a second tap while the first is out
     form->SendButton->click();
+    script.duringDecision = nullptr;
+    EXPECT_EQ(script.count(QStringLiteral("AcceptDoc")), 1);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(storedStatus(), edsDelivered_need_Sign);   // never stored as refused or signed on a guess
     EXPECT_TRUE(form->SendButton->isEnabled());
