@@ -1,6 +1,7 @@
 #include "ediscreensfixture.h"
 
 #include "backoffice/dbbackdatamodule.h"
+#include "core/xml/cp1251codec.h"
 
 #include "edi/ui/edicolors.h"
 #include "edi/ui/edioptionsform.h"
@@ -291,7 +292,7 @@ TEST_P(EDIMainFormTest, AUPDFileBecomesADeliveredPacketListedUnderDone)
     {
         QFile f(good);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8().replace("windows-1251", "utf-8"));
+        f.write(TCp1251Codec::Encode(text));   // as the tax service's files come
     }
     const QString bad = files.filePath(QStringLiteral("bad.xml"));
     {
@@ -329,7 +330,14 @@ TEST_P(EDIMainFormTest, AUPDFileBecomesADeliveredPacketListedUnderDone)
     EXPECT_EQ(stored.PacketType, edtIncomming);
     EXPECT_EQ(stored.DocNumber, QStringLiteral("77"));
     EXPECT_EQ(stored.total_price, Currency::fromString("100"));
-    EXPECT_EQ(stored.Content, QString(text).replace(QStringLiteral("windows-1251"), QStringLiteral("utf-8")));
+    EXPECT_EQ(stored.Content, text);
+    // The stored text reads again as the waybill it was.
+    TEDITTNForm ttn(*db);
+    ttn.LoadTTN(stored.Cod);
+    ASSERT_EQ(ttn.TTN().Rows.size(), 1u);
+    EXPECT_EQ(ttn.TTN().Rows[0]->Product.FullName.isEmpty() ? ttn.TTN().Rows[0]->Product.ShortName
+                                                          : ttn.TTN().Rows[0]->Product.FullName,
+              QStringLiteral("Молоко"));
     EXPECT_EQ(stored.Contragent.INN, QStringLiteral("5000000002"));
     EXPECT_FALSE(stored.id.isEmpty());
 }
