@@ -9,6 +9,8 @@
 #include "edi/ui/editttnform.h"
 #include "core/ui/waitframe.h"
 #include "kit/tempdir.h"
+#include "kit/httpstandinedi.h"
+#include "core/net/curlhandle.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -28,6 +30,25 @@ using namespace editest;
 using SI = kit::ScriptedInteraction;
 
 namespace {
+
+// An operator that asks the HTTPS stand-in for its tariff, with the pass's time-out.
+class HttpsOperator : public TEDIMain {
+public:
+    explicit HttpsOperator(const QString &address)
+    {
+        EDI_SERVER_ADRES = address;
+        rest->SetBaseURL(address);
+        rest->SetTimeouts(2000, 1000);
+    }
+    bool GetLicenseInfo(TEDIUserInfo &info) override
+    {
+        nlohmann::ordered_json answer;
+        if (!SendRequest(QStringLiteral("tariff"), QString(), TRESTRequestMethod::rmGET, nullptr, answer))
+            return false;
+        info.EDIID = QString::fromStdString(answer.value("id", std::string()));
+        return true;
+    }
+};
 
 template <class T>
 T *openForm()
@@ -442,6 +463,38 @@ TEST_P(EDIMainFormTest, ChangingTheOrganisationAsksForACertificateAndRunsAPass)
     ASSERT_TRUE(kit::waitUntil([] { return !TEDIMainForm::PassRunning() && !WaitDialog(); }));
     EXPECT_EQ(script.count(QStringLiteral("GetLicenseInfo")), passes + 1);
     EXPECT_EQ(form->CertLabel->text(), cert.SelectedSertificateInfo());
+}
+
+TEST_P(EDIMainFormTest, APassOverHTTPSShowsASlowAnswerAndALostOneEndsAsAnError)
+{
+    registered();
+    kit::EdiOperatorStandIn api;
+    TCurlHandle::SetTestTrustedCertificate(api.certificatePem());
+    SetEDIOperatorMaker([&api](TEDIOperator) { return std::make_unique<HttpsOperator>(api.apiUrl()); });
+    kit::HttpReply slow(200, R"({"id":"2BE-HTTPS"})", "application/json");
+    slow.delayMs = 300;
+    kit::HttpReply dropped(200, R"({"id":"never"})", "application/json");
+    dropped.dropConnection = true;
+    kit::HttpReply late(200, R"({"id":"too late"})", "application/json");
+    late.delayMs = 3000;   // past the client's time-out
+    api.onSequence("GET", "tariff", {slow, dropped, late});
+
+    form = new TEDIMainForm;
+    form->show();
+    ASSERT_TRUE(kit::waitUntil([] { return WaitDialog() != nullptr; }));
+    ASSERT_TRUE(kit::waitUntil([this] { return form->IDLabel->text() == QStringLiteral("2BE-HTTPS"); }));
+    ASSERT_TRUE(kit::waitUntil([] { return !TEDIMainForm::PassRunning() && !WaitDialog(); }));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        si->Expect(SI::message());
+        form->StartUpdateThread();
+        ASSERT_TRUE(kit::waitUntil([] { return !TEDIMainForm::PassRunning() && !WaitDialog(); }));
+        ASSERT_EQ(si->AskedSoFar().size(), attempt + 1);
+        EXPECT_EQ(form->InfoLabel->text(), si->AskedSoFar().last().text);
+        EXPECT_FALSE(form->InfoLabel->text().isEmpty());
+        EXPECT_EQ(form->IDLabel->text(), QStringLiteral("2BE-HTTPS"));   // the record stays as stored
+    }
+    TCurlHandle::SetTestTrustedCertificate(QByteArray());
 }
 
 MIRVALT_DB_TEST_SUITE(EDIMainFormTest);
