@@ -24,10 +24,4 @@ TCheckMarkForm::TCheckMarkForm(QWidget *parent) : TBaseForm(parent)
     fill(this, QStringLiteral("Проверка марок"));
 }
 
-TEDIMainForm::TEDIMainForm(QWidget *parent) : TBaseForm(parent)
-{
-    setObjectName(QStringLiteral("EDIMainForm"));
-    fill(this, QStringLiteral("ЭДО"));
-}
-
 } // namespace crptstandin

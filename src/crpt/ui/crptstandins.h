@@ -4,7 +4,7 @@
 
 // Stand-ins for the screens of subsystems not built yet, opened by the
 // marking start page until the program block installs the real ones
-// (TMarkirovkaForm::SetEDIOpener, SetCheckMarksOpener). They only say what
+// (TMarkirovkaForm::SetCheckMarksOpener). They only say what
 // they stand for.
 namespace crptstandin {
 
@@ -13,13 +13,6 @@ class TCheckMarkForm : public TBaseForm {
     Q_OBJECT
 public:
     explicit TCheckMarkForm(QWidget *parent = nullptr);
-};
-
-// The EDI main screen.
-class TEDIMainForm : public TBaseForm {
-    Q_OBJECT
-public:
-    explicit TEDIMainForm(QWidget *parent = nullptr);
 };
 
 } // namespace crptstandin

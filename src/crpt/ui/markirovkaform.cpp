@@ -13,6 +13,7 @@
 #include "crpt/markservice.h"
 #include "crpt/ui/crptdoclistform.h"
 #include "crpt/ui/crptstandins.h"
+#include "edi/ui/edimainform.h"
 #include "crpt/ui/printmarksform.h"
 #include "fiscal/scanerthread.h"
 #include "program/ui/supportform.h"
@@ -28,11 +29,11 @@ namespace {
 
 constexpr QRgb TileColor = 0xFFE62C20;
 
-// Until the program installs the real screens, their stand-ins open.
+// The EDI main screen, and the mark check stand-in until the program installs the real one.
 TMarkirovkaForm::TOpener &ediOpener()
 {
     static TMarkirovkaForm::TOpener opener = [](QWidget *owner) {
-        auto *f = new crptstandin::TEDIMainForm(owner);
+        auto *f = new TEDIMainForm(owner);
         f->setWindowModality(Qt::ApplicationModal);
         f->show();
     };
