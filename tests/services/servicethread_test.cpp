@@ -5,6 +5,8 @@
 #include "core/critical.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "egais/db/egaisdbtestkit.h"
+#include "kit/httpstandinutm.h"
 #include "kit/settingsscope.h"
 #include "kit/waitfor.h"
 
@@ -363,3 +365,53 @@ TEST_F(ServiceThreadTest, StoppingWhileTheExchangeThreadCallsTheMainThreadEndsIn
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(t.UpdateUTMThread.load(), nullptr);
 }
+
+// One run of the real exchange cycle, started by the schedule against the
+// stand-in UTM and freed by it once it has reported its end.
+class ServiceThreadUTMTest : public egaisdbtest::EgaisDBTest {
+protected:
+    // The recording schedule with the real start of the exchange thread.
+    void realUTM(RecordingThread &t)
+    {
+        const TServiceThread plain;
+        t.StartUTMThread = plain.StartUTMThread;
+    }
+};
+
+TEST_P(ServiceThreadUTMTest, TheScheduleStartsTheRealExchangeCycleAndFreesItWhenItEnded)
+{
+    kit::UTMStandIn utm;
+    Options->SetUtmHost(utm.host());
+    Options->SetUtmPort(QString::number(utm.port()));
+    RecordingThread t;
+    realUTM(t);
+    t.Begin();
+    for (int pass = 0; pass <= 10; ++pass)
+        ASSERT_TRUE(t.RunPass());
+    ASSERT_NE(t.UpdateUTMThread.load(), nullptr);
+    // The end call comes to this (the main) thread and clears the reference.
+    ASSERT_TRUE(kit::waitUntil([&] { return t.UpdateUTMThread.load() == nullptr; }));
+    EXPECT_FALSE(utm.http().requests().isEmpty());
+    t.Finish();
+}
+
+TEST_P(ServiceThreadUTMTest, StoppingTheScheduleStopsARunningCycleAndWaitsForIt)
+{
+    kit::UTMStandIn utm;
+    utm.setLateMs(300);
+    Options->SetUtmHost(utm.host());
+    Options->SetUtmPort(QString::number(utm.port()));
+    RecordingThread t;
+    realUTM(t);
+    t.SetSleeper([](TServiceThread &, int) { QThread::msleep(1); });
+    t.start();
+    ASSERT_TRUE(kit::waitUntil([&] { return !utm.http().requests().isEmpty(); }));
+    QElapsedTimer clock;
+    clock.start();
+    t.Stop();
+    EXPECT_TRUE(t.isFinished());
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(t.UpdateUTMThread.load(), nullptr);
+}
+
+MIRVALT_DB_TEST_SUITE(ServiceThreadUTMTest);
