@@ -4,6 +4,7 @@
 #include "services/servicethread.h"
 
 #include "backoffice/backofficetestkit.h"
+#include "core/atomicfile.h"
 #include "core/log.h"
 #include "core/net/curlhandle.h"
 #include "core/net/restdatamodule.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QMutex>
 #include <QUuid>
+#include <atomic>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -159,6 +162,38 @@ TEST_P(CloudStepsTest, PartnerSettingsMergeThroughTheFilteredImportAndAreLoggedW
     EXPECT_EQ(logged("Настройка [SYNC] SyncPass=***", "ServiceTh"), 1);
     EXPECT_FALSE(loggedPart("тайна"));
     EXPECT_FALSE(loggedPart("взлом"));
+}
+
+static std::atomic<int> settingsWritesToFail{0};
+static int failSettingsWrite(AtomicFile::Step step, const QString &fileName)
+{
+    if (step == AtomicFile::Step::Rename && fileName.endsWith("EgaisOptions.db") && settingsWritesToFail > 0) {
+        --settingsWritesToFail;
+        return ENOSPC;
+    }
+    return 0;
+}
+
+TEST_P(CloudStepsTest, APartnerRecordThatDoesNotMergeIsLoggedAndTheNextOneFollows)
+{
+    const QString partner = uniquePartner();
+    Options->SetPartnerCod(partner);
+    Options->SetCheckAlcoMRC(false);
+    for (const char *text : {"[KASSA]\nKassaName=Первая запись\n", "[KASSA]\nKassaAdres=Вторая запись\n"})
+        admin(TRESTRequestMethod::rmPOST, "classes/PartnerOptions",
+              {{"partnerCod", partner.toStdString()}, {"userCod", "ALL"}, {"options", text}});
+    settingsWritesToFail = 1;
+    AtomicFile::setFaultHook(&failSettingsWrite);
+    service.UpdatePartnerData();
+    AtomicFile::setFaultHook(nullptr);
+    EXPECT_EQ(settingsWritesToFail.load(), 0);
+    QMutexLocker lock(&logMutex);
+    const int errors = int(std::count_if(log.begin(), log.end(), [](const auto &l) {
+        return l.level == TLogType::Error && l.tag == "UpdatePartnerOptions" &&
+               l.text.startsWith("Ошибка загрузки настроек партнера: ");
+    }));
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Options->KassaAdres(), "Вторая запись");
 }
 
 TEST_P(CloudStepsTest, PartnerContactsComeFromTheCloudButTheMasterPasswordStays)
