@@ -125,10 +125,14 @@ QDateTime TServiceThread::Now() const
 
 void TServiceThread::Queue(const std::function<void()> &callback) const
 {
-    QObject *receiver = CallbackReceiver.data();
-    if (!receiver || !callback)
+    if (!callback)
         return;
-    QMetaObject::invokeMethod(receiver, callback, Qt::QueuedConnection);
+    // An owner that is stopping the thread (and may be closing) gets nothing more.
+    auto *self = const_cast<TServiceThread *>(this);
+    QMetaObject::invokeMethod(self, [self, callback] {
+        if (!self->m_terminated.load())
+            callback();
+    }, Qt::QueuedConnection);
 }
 
 void TServiceThread::run()

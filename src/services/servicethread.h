@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QMutex>
-#include <QPointer>
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
@@ -89,9 +88,9 @@ public:
     int CloudTimeoutMs = 0;
     int FTPTimeoutMs = 0;
 
-    // The register menu's callbacks, queued to Receiver's thread after the
-    // step; only the register menu as main form sets them.
-    QPointer<QObject> CallbackReceiver;
+    // The register menu's callbacks, queued to the thread this object lives
+    // on (the owner's) and run after the step, unless a stop was asked
+    // meanwhile; only the register menu as main form sets them.
     std::function<void()> onShowUpdateSpravMessage;
     std::function<void()> onLoadSpravClick;
     std::function<void()> onShowCloudMessages;

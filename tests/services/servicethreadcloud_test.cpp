@@ -50,7 +50,6 @@ protected:
             QMutexLocker lock(&logMutex);
             log.push_back({level, text, tag});
         });
-        service.CallbackReceiver = &receiver;
         service.onShowCloudMessages = [this] { ++cloudMessages; };
         service.CloudTimeoutMs = 10000;
     }
@@ -103,7 +102,6 @@ protected:
     QString url, appId, masterKey;
     QMutex logMutex;
     std::vector<Line> log;
-    QObject receiver;
     int cloudMessages = 0;
     TServiceThread service;
 };

@@ -9,6 +9,7 @@
 #include "kit/ftpserver.h"
 #include "kit/waitfor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,6 @@ protected:
         channel.ZFile = local + "/out/z.txt";
         channel.AutoExchange = false;
         service.FTPTimeoutMs = 2000;
-        service.CallbackReceiver = &receiver;
         service.onShowUpdateSpravMessage = [this] { ++announced; };
         service.onLoadSpravClick = [this] { ++loads; };
     }
@@ -67,7 +67,6 @@ protected:
     QString path, local;
     TExchangeParams channel;
     TServiceThread service;
-    QObject receiver;
     int announced = 0, loads = 0;
 };
 
@@ -127,6 +126,13 @@ TEST_P(FtpStepsTest, AFlagAsksTheRegisterMenuOnlyAndStartsTheLoadWithAutoExchang
     service.LoadOptionsIni(channel);
     ASSERT_TRUE(kit::waitUntil([&] { return announced == 1 && loads == 1; }));
     EXPECT_TRUE(QFileInfo::exists(channel.FlagFile));   // not removed here
+
+    // A menu that is stopping the thread gets no more calls.
+    service.LoadOptionsIni(channel);
+    service.Terminate();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(loads, 1);
 
     // The EGAIS window as main form sets no callbacks: the countdown alone.
     TServiceThread alone;

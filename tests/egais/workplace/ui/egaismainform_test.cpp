@@ -183,7 +183,7 @@ TEST_P(WorkplaceTest, AsTheMainFormTheWindowRunsTheServiceThreadUntilItCloses)
     form->Start(false);
     ASSERT_TRUE(QTest::qWaitFor([] { return TServiceThread::Running() == 1; }, 10000));
     ASSERT_NE(TServiceThread::Current(), nullptr);
-    EXPECT_FALSE(TServiceThread::Current()->CallbackReceiver);   // the register menu's callbacks only
+    EXPECT_FALSE(TServiceThread::Current()->onShowUpdateSpravMessage);   // the register menu's callbacks only
     form->close();
     EXPECT_EQ(TServiceThread::Running(), 0);
 }
