@@ -14,6 +14,19 @@ public:
     virtual void CreateTaskPrintOnTTN(TEGAISTTN &aDoc) = 0;
     // Return cheques against negative shop rests; nothing by default.
     virtual void SendReturnChecksToNegatives() {}
+
+    // The service thread's operations; until the client comes nothing is
+    // sent (False) and nothing is fetched.
+    virtual bool SendSmenaData() { return false; }
+    virtual bool SendEGAISDocs() { return false; }
+    virtual bool SendMonitor() { return false; }
+    virtual void GetTasks() {}
+    virtual void GetServiceInfo() {}
+    virtual void GetPromo() {}
+    virtual void GetWhiteList() {}
+    virtual void GetShedule() {}
+    virtual void GetTaskPrint() {}
+    virtual void GetMarksFromQueue() {}
 };
 
 using TVeskadoDataModuleMaker = std::function<std::unique_ptr<IVeskadoDataModule>()>;

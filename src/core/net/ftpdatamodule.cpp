@@ -373,6 +373,25 @@ bool TFTPDataModule::LoadFile(const QString &remoteName, const QString &localFil
 bool TFTPDataModule::LoadFilesOnMask(const QString &mask, const QString &localFolder, bool deleteAfterDownload)
 {
     m_lastError.clear();
+    m_loadedCount = 0;
+    const qsizetype slash = mask.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        // "Folder/*.*": the names of that sub-folder of the login folder.
+        const QString sub = mask.left(slash);
+        const QStringList parts = sub.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty() || parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."))) {
+            Log().Error(fail(QStringLiteral("Недопустимая маска файлов FTP: ") + mask), Tag);
+            return false;
+        }
+        const QString saved = fFTPPath;
+        QString folder = saved;
+        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        fFTPPath = folder.isEmpty() ? sub : folder == QLatin1String("/") ? u'/' + sub : folder + u'/' + sub;
+        const bool ok = LoadFilesOnMask(mask.mid(slash + 1), localFolder, deleteAfterDownload);
+        fFTPPath = saved;
+        return ok;
+    }
     try {
         requireConnected();
         const QRegularExpression pattern(
@@ -391,6 +410,7 @@ bool TFTPDataModule::LoadFilesOnMask(const QString &mask, const QString &localFo
                 continue;
             Log().Info(QStringLiteral("Получаем файл с FTP: ") + name, Tag);
             download(name, folder.filePath(localName));
+            ++m_loadedCount;
             if (deleteAfterDownload) {
                 Log().Info(QStringLiteral("Удаление файла с FTP: ") + name, Tag);
                 command({"DELE " + serverPath(name)});

@@ -39,8 +39,11 @@ public:
     // The last LoadFile failed only because the folder has no such file.
     bool LastFileMissing() const { return m_fileMissing; }
     // Every listed name matching the mask (matched here, not by the server)
-    // into the local folder under its safe base name.
+    // into the local folder under its safe base name. A mask "Folder/*.*"
+    // lists that sub-folder of the login folder.
     bool LoadFilesOnMask(const QString &mask, const QString &localFolder, bool deleteAfterDownload);
+    // How many files the last LoadFilesOnMask downloaded.
+    int LastLoadedCount() const { return m_loadedCount; }
     bool DeleteFile(const QString &remoteName);
     bool TestConnection(const QString &host, int port, const QString &folder, const QString &user,
                         const QString &password, QString &errorText);
@@ -75,6 +78,7 @@ private:
 
     std::unique_ptr<TCurlHandle> m_curl;
     bool m_fileMissing = false;
+    int m_loadedCount = 0;
     QString m_host;
     int m_port = 21;
     QString m_user;

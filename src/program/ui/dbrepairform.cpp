@@ -8,6 +8,7 @@
 #include "core/utils.h"
 #include "egais/egais.h"
 #include "program/maindbdatamodule.h"
+#include "services/servicethread.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,8 +74,10 @@ void TDBRepairForm::StartButtonClick()
     try {
         {
             TWaitScope wait(QStringLiteral("Остановка фоновых процессов"));
-            // No service thread runs yet in this program; the register
-            // database and the EGAIS object go.
+            // The background work ends first; then the register database and
+            // the EGAIS object go.
+            if (TServiceThread *service = TServiceThread::Current())
+                service->Stop();
             delete DBKassaDataModule;
             DBKassaDataModule = nullptr;
             delete KASSAEGAIS;

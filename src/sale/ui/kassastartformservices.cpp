@@ -24,6 +24,10 @@ void TKassaStartForm::StartServiceThread()
 {
     StopServiceThread();
     ServiceThread = std::make_unique<TServiceThread>();
+    // The menu's own callbacks: the EGAIS window as main form gets none.
+    ServiceThread->onShowUpdateSpravMessage = [this] { ShowUpdateSpravMessage(); };
+    ServiceThread->onLoadSpravClick = [this] { OnLoadSpravClick(); };
+    ServiceThread->onShowCloudMessages = [this] { ShowCloudMessages(); };
     ServiceThread->start();
 }
 

@@ -3,6 +3,7 @@
 #include "core/db/connectiondefs.h"
 #include "core/db/connection.h"
 #include "program/ui/dbrepairform.h"
+#include "services/servicethread.h"
 #include "program/ui/interfaceoptionsframe.h"
 #include "program/ui/startform.h"
 #include "program/ui/startsequence.h"
@@ -193,6 +194,9 @@ TEST_F(StartScreens, RepairBacksUpVacuumsTheFilesOfTheDatabaseFolderAndEnds)
         c.exec("create table T(a)");
         c.exec("insert into T values (1)");
     }
+    // The background work stops before the repair.
+    TServiceThread service;
+    service.start();
     auto *f = new TDBRepairForm;
     f->show();
     EXPECT_TRUE(f->FreeSpaceLabel->text().startsWith(
@@ -203,6 +207,7 @@ TEST_F(StartScreens, RepairBacksUpVacuumsTheFilesOfTheDatabaseFolderAndEnds)
         f->StartButtonClick();
     }
     EXPECT_EQ(DBKassaDataModule, nullptr);
+    EXPECT_TRUE(service.isFinished());
     const QStringList zips = QDir(options->WorkPath() + "ARHIV").entryList({"*_BeforeRepair.zip"});
     EXPECT_EQ(zips.size(), 1);
     {

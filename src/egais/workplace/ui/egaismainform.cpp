@@ -1,5 +1,7 @@
 #include "egais/workplace/ui/egaismainform.h"
 
+#include "services/servicethread.h"
+
 #include "catalog/user.h"
 #include "catalog/userrights.h"
 #include "core/barcodeutils.h"
@@ -408,6 +410,10 @@ void TEGAISMainForm::FormShow()
     Options->WriteBool(QStringLiteral("MAIN"), QStringLiteral("FirstStart"), false);
     Options->SetLastVersionCod(BuildCode);
     Log().Info(QStringLiteral("Вход в раздел ЕГАИС"), QStringLiteral("EGAIS"));
+    if (IsMainForm && !m_serviceThread) {
+        m_serviceThread = std::make_unique<TServiceThread>();
+        m_serviceThread->start();
+    }
 }
 
 void TEGAISMainForm::closeEvent(QCloseEvent *event)
@@ -428,6 +434,10 @@ void TEGAISMainForm::FormClose()
     }
     if (EGAISThread)
         EGAISThread->Stop();
+    if (m_serviceThread) {
+        m_serviceThread->Stop();
+        m_serviceThread.reset();
+    }
     SaveStyle(this);
     if (m_updateThread)
         m_updateThread->requestInterruption();

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class TServiceThread;
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -228,6 +230,8 @@ private:
     bool m_restsNegative = false;
     std::optional<std::pair<QDateTime, QDateTime>> m_ttnPeriod;
     QPointer<TUpdateUTMThread> m_updateThread;
+    // The background scheduler while this window is the main form.
+    std::unique_ptr<TServiceThread> m_serviceThread;
     QPointer<TEGAISThread> EGAISThread;
     QPointer<QThread> m_requestThread;
     std::unique_ptr<TEGAISDOCList> DOCList;

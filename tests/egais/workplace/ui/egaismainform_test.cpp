@@ -9,6 +9,7 @@
 #include "egais/workplace/ui/egaisadddocform.h"
 #include "egais/workplace/ui/egaisdocinfoform.h"
 #include "egais/workplace/ui/egaismainform.h"
+#include "services/servicethread.h"
 #include "egais/workplace/ui/egaisoptionsform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
@@ -172,6 +173,19 @@ TEST_P(WorkplaceTest, EntryWritesTheBuildCodeLogsAndAsksTheUTMNothingWithoutTheS
     EXPECT_GE(f.height(), 300);
     f.close();
     EXPECT_FALSE(Options->EGAISFormShowed);
+}
+
+TEST_P(WorkplaceTest, AsTheMainFormTheWindowRunsTheServiceThreadUntilItCloses)
+{
+    SI ui;
+    form = new TEGAISMainForm(facade);
+    form->IsMainForm = true;
+    form->Start(false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return TServiceThread::Running() == 1; }, 10000));
+    ASSERT_NE(TServiceThread::Current(), nullptr);
+    EXPECT_FALSE(TServiceThread::Current()->onShowUpdateSpravMessage);   // the register menu's callbacks only
+    form->close();
+    EXPECT_EQ(TServiceThread::Running(), 0);
 }
 
 TEST_P(WorkplaceTest, WaybillRowsTellTheirStatusInWordsAndColour)
