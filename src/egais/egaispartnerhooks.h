@@ -14,6 +14,19 @@ public:
     virtual void CreateTaskPrintOnTTN(TEGAISTTN &aDoc) = 0;
     // Return cheques against negative shop rests; nothing by default.
     virtual void SendReturnChecksToNegatives() {}
+    // The service thread's steps; each does nothing by default.
+    virtual bool SendMonitor() { return false; }
+    virtual bool GetTasks() { return false; }
+    virtual bool SendEGAISDocs() { return false; }
+    virtual bool GetMarksFromQueue() { return false; }
+    virtual bool GetServiceInfo() { return false; }
+    virtual bool GetPromo() { return false; }
+    virtual bool GetWhiteList() { return false; }
+    virtual bool GetShedule() { return false; }
+    virtual bool GetTaskPrint() { return false; }
+    virtual bool SendSmenaData() { return false; }
+    // The act editor's automatic return of a document's marks.
+    virtual bool SendDocToReturn(TEGAISTTN &) { return false; }
 };
 
 using TVeskadoDataModuleMaker = std::function<std::unique_ptr<IVeskadoDataModule>()>;
