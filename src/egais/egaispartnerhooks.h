@@ -11,22 +11,24 @@ class TEGAISTTN;
 class IVeskadoDataModule {
 public:
     virtual ~IVeskadoDataModule() = default;
+    // The act editor's automatic return of a document's marks; not sent by default.
+    virtual bool SendDocToReturn(TEGAISTTN &) { return false; }
     virtual void CreateTaskPrintOnTTN(TEGAISTTN &aDoc) = 0;
     // Return cheques against negative shop rests; nothing by default.
     virtual void SendReturnChecksToNegatives() {}
-    // The service thread's steps; each does nothing by default.
-    virtual bool SendMonitor() { return false; }
-    virtual bool GetTasks() { return false; }
-    virtual bool SendEGAISDocs() { return false; }
-    virtual bool GetMarksFromQueue() { return false; }
-    virtual bool GetServiceInfo() { return false; }
-    virtual bool GetPromo() { return false; }
-    virtual bool GetWhiteList() { return false; }
-    virtual bool GetShedule() { return false; }
-    virtual bool GetTaskPrint() { return false; }
+
+    // The service thread's operations; until the client comes nothing is
+    // sent (False) and nothing is fetched.
     virtual bool SendSmenaData() { return false; }
-    // The act editor's automatic return of a document's marks.
-    virtual bool SendDocToReturn(TEGAISTTN &) { return false; }
+    virtual bool SendEGAISDocs() { return false; }
+    virtual bool SendMonitor() { return false; }
+    virtual void GetTasks() {}
+    virtual void GetServiceInfo() {}
+    virtual void GetPromo() {}
+    virtual void GetWhiteList() {}
+    virtual void GetShedule() {}
+    virtual void GetTaskPrint() {}
+    virtual void GetMarksFromQueue() {}
 };
 
 using TVeskadoDataModuleMaker = std::function<std::unique_ptr<IVeskadoDataModule>()>;

@@ -48,21 +48,21 @@ public:
     // ---- EGAIS documents, tasks, Form B marks
     void LoadMarksData(const QString &aFileName);
     bool SendEGAISDocs() override;
-    bool GetTasks() override;
+    void GetTasks() override;
     bool SendTaskResult(const QString &aTaskID, const QString &aReplyID);
     void GetFormBMarks(const QString &aFormB);
-    bool GetMarksFromQueue() override;
+    void GetMarksFromQueue() override;
 
     // ---- reference pulls
-    bool GetServiceInfo() override;
-    bool GetPromo() override;
-    bool GetWhiteList() override;
-    bool GetShedule() override;
+    void GetServiceInfo() override;
+    void GetPromo() override;
+    void GetWhiteList() override;
+    void GetShedule() override;
 
     // ---- print tasks and returns
     void SendReturnChecksToNegatives() override;
     void GetSoldMarks(const QString &aAlcCode, int aCount, QStringList &aMarks);
-    bool GetTaskPrint() override;
+    void GetTaskPrint() override;
     bool SendTaskPrintResult(const std::vector<TCheck *> &aChecks);
     bool SendDocToReturn(TEGAISTTN &aDoc) override;
     void CreateTaskPrintOnTTN(TEGAISTTN &aDoc) override;

@@ -52,7 +52,7 @@ QString text(const json &value)
 
 } // namespace
 
-bool TVeskadoDataModule::GetTasks()
+void TVeskadoDataModule::GetTasks()
 {
     try {
         Log().Info(QStringLiteral("Получаем документы для отправки в УТМ"), QStringLiteral("Veskado"));
@@ -60,7 +60,7 @@ bool TVeskadoDataModule::GetTasks()
         if (!GetRequest(address("VeskadoTasksUrl", QStringLiteral("/api/RetDocumentApi/")
                                                        + QString::fromLatin1(QUrl::toPercentEncoding(Options->FSRARID()))),
                         reply))
-            return false;
+            return;
         Log().Info(QStringLiteral("ответ: ") + reply, QStringLiteral("GetTasks"));
         const json tasks = parseReply(reply, true);
         for (const json &task : tasks) {
@@ -73,10 +73,9 @@ bool TVeskadoDataModule::GetTasks()
             else
                 QueueTask(id, text(task.value("XMLDATA", json())));
         }
-        return true;
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("GetTasks"));
-        return false;
+        return;
     }
 }
 
@@ -268,7 +267,7 @@ QString TVeskadoDataModule::NormalizeXML(const QString &aXML)
     }
 }
 
-bool TVeskadoDataModule::GetMarksFromQueue()
+void TVeskadoDataModule::GetMarksFromQueue()
 {
     TDBEGAISDataModule db;
     db.ConnectDB(false);
@@ -296,7 +295,6 @@ bool TVeskadoDataModule::GetMarksFromQueue()
         if (fetches > 999)
             break;
     }
-    return true;
 }
 
 bool TVeskadoDataModule::FetchFormBMarks(const QString &aFormB)

@@ -74,8 +74,8 @@ TEST_P(VeskadoDocsTest, ATaskIsQueuedOnlyAsAWaybillOfThisShopAndAnAnsweredOneIsC
                                     {{"ID", "T-5"}, {"XMLDATA", "не XML"}}});
     chain.server(Base::Tasks).on("GET", "/api/RetDocumentApi/030000000001", jsonReply(200, tasks));
     chain.server(Base::Tasks).on("PUT", "/api/RetDocumentApi/T-2", kit::HttpReply(200, "ok"));
-    EXPECT_TRUE(veskado().GetTasks());
-    EXPECT_TRUE(veskado().GetTasks());   // listed again: not queued twice
+    veskado().GetTasks();
+    veskado().GetTasks();   // listed again: not queued twice
     EXPECT_EQ(queued("DocType = 14"), 1);
     EXPECT_EQ(queued("DocType = 14 and TaskID = 'T-1'"), 1);
     const QList<kit::HttpRecord> puts = chain.server(Base::Tasks).requests();
@@ -101,7 +101,7 @@ TEST_P(VeskadoDocsTest, AFailedOrGarbledTaskListChangesNothing)
                  {jsonReply(200, json::object({{"ID", "T-1"}})), 200}};
     for (const auto &c : cases) {
         chain.server(Base::Tasks).on("GET", "/api/RetDocumentApi/030000000001", c.reply);
-        EXPECT_FALSE(veskado().GetTasks());
+        veskado().GetTasks();
         EXPECT_EQ(veskado().lastGetResponse, c.lastGet);
     }
     EXPECT_EQ(queued("1 = 1"), 0);
@@ -163,7 +163,7 @@ TEST_P(VeskadoDocsTest, FormBQueriesAreAnsweredFromTheStorageOr404AndWaitOn500Or
     s.on("GET", "/7701234567/informB/FB-null", jsonReply(200, {{"AlcoCode", "AC1"}, {"Marks", nullptr}}));
     s.on("GET", "/7701234567/informB/FB-empty", jsonReply(200, {{"AlcoCode", "AC1"}, {"Marks", json::array()}}));
     s.on("GET", "/7701234567/informB/FB-text", kit::HttpReply(200, "[\"M9\"]"));
-    EXPECT_TRUE(veskado().GetMarksFromQueue());
+    veskado().GetMarksFromQueue();
     auto answered = [&](const char *b) {
         return queued(QString("RegID = '%1' and TransferFromShopSended = cast(1 as BOOL)").arg(b)) == 1;
     };
