@@ -8,6 +8,7 @@
 #include "egais/dbegaisdatamodule.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -32,6 +33,7 @@ TVeskadoDataModule::TVeskadoDataModule()
       ExchangeDataModule(std::make_unique<TExchangeDataModule>()),
       DBEGAISDataModule(std::make_unique<TDBEGAISDataModule>())
 {
+    Pause = [](int ms) { QThread::msleep(ulong(ms)); };
     DBEGAISDataModule->ConnectDB(false);
 }
 

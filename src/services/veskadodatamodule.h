@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     // The last request went out but its answer was lost, cut or timed out:
     // the peer may have acted on it.
     bool lastAnswerUnknown = false;
+    // The wait between return cheques (tests count it instead of waiting).
+    std::function<void(int ms)> Pause;
 
     // The address as the log shows it: every "code" value masked.
     static QString MaskedURL(const QString &aURL);

@@ -2,6 +2,8 @@
 
 #include "core/datetimeutils.h"
 #include "core/db/connection.h"
+#include "core/db/connectiondef.h"
+#include "core/db/transaction.h"
 #include "core/db/query.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -11,6 +13,7 @@
 #include "egais/egaisrow.h"
 
 #include <QFile>
+#include <QSet>
 #include <QUrl>
 
 using json = nlohmann::ordered_json;
@@ -333,4 +336,64 @@ bool TVeskadoDataModule::FetchFormBMarks(const QString &aFormB)
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("GetFormBMarks"));
         return false;
     }
+}
+
+void TVeskadoDataModule::GetFormBMarks(const QString &aFormB)
+{
+    try {
+        Log().Info(QStringLiteral("Получаем данные о марках на справке Б:") + aFormB, QStringLiteral("Veskado"));
+        QString reply;
+        if (!GetRequest(address("VeskadoStorageUrl", QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(Options->KassaINN()))
+                                                          + QStringLiteral("/informB/")
+                                                          + QString::fromLatin1(QUrl::toPercentEncoding(aFormB))),
+                        reply))
+            return;
+        const json value = parseReply(reply, false);
+        const json marks = value.value("Marks", json());
+        if (!marks.is_array())
+            throw std::runtime_error("В ответе нет списка марок Marks");
+        TEGAISRow row;
+        row.BRegID = aFormB;
+        row.Product.AlcCod = text(value.value("AlcoCode", json()));
+        for (const json &m : marks) {
+            const QString mark = text(m).trimmed();
+            if (!mark.isEmpty() && !row.isMarkPresent(mark))
+                row.AddMark(mark, false, DateTimeUtils::zeroDateTime(), QString());
+        }
+        TDBEGAISDataModule db;
+        db.ConnectDB(false);
+        db.SaveMarks(row, false, true);
+    } catch (const std::exception &e) {
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("GetFormBMarks"));
+    }
+}
+
+void TVeskadoDataModule::LoadMarksData(const QString &aFileName)
+{
+    // Opened read-only by its path: nothing of the name reaches a connection text.
+    db::ConnectionDef def = db::ConnectionDef::sqlite(aFileName);
+    def.readOnly = true;
+    if (!QFile::exists(aFileName))
+        throw std::runtime_error(("Файл марок не найден: " + aFileName).toStdString());
+    db::Connection source(def);
+    TDBEGAISDataModule &target = *DBEGAISDataModule;
+    QSet<QString> known;
+    {
+        db::Query q(target.Database, QStringLiteral("select Mark from Marks"));
+        while (q.next())
+            known.insert(q[0].toString());
+    }
+    db::Query q(source, QStringLiteral("select Id, AlcoCode from Marks"));
+    db::Query insert(target.Database,
+                     QStringLiteral("insert into Marks(Mark, AlcCod, Status) values(:Mark, :AlcCod, 0)"));
+    db::Transaction tx(target.Database);
+    while (q.next()) {
+        const QString mark = q[0].toString();
+        if (mark.isEmpty() || known.contains(mark))
+            continue;
+        insert.bind("Mark", mark).bind("AlcCod", q[1].toString());
+        insert.exec();
+        known.insert(mark);
+    }
+    tx.commit();
 }
