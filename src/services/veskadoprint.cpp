@@ -246,6 +246,7 @@ void TVeskadoDataModule::SendReturnChecksToNegatives()
     egais.UTM().host = Options->UtmHost();
     egais.UTM().port = Options->UtmPort().toInt();
     egais.UTM().fFSRARID = Options->FSRARID();
+    egais.SetAlcCodeLookup(&egais.DBDataModule());
     const QString fsrarid = Options->FSRARID();
 
     TEGAISRests rests;
