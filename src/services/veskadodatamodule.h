@@ -86,8 +86,6 @@ public:
     static nlohmann::ordered_json ZoneJSON(const QDateTime &aMoment);
     // ISO 8601 local time with milliseconds and the offset ("Z" for zero).
     static QString TimeStamp(const QDateTime &aMoment);
-    // An INN-KPP pattern ("77*-*") against the shop's INN and KPP.
-    static bool MatchInnKpp(const QString &aPattern, const QString &aINN, const QString &aKPP);
     // The remote-access id of the first line of the file ("ID=123" gives "123").
     static QString ReadRemoteAccessId(const QString &aFileName);
 

@@ -11,6 +11,7 @@
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egaisdocs.h"
 #include "egais/egaisrow.h"
+#include "services/veskadoreplies.h"
 
 #include <QFile>
 #include <QSet>
@@ -35,24 +36,6 @@ const std::vector<int> &otherDocTypes()
     return types;
 }
 
-json parseReply(const QString &reply, bool wantArray)
-{
-    json value = json::parse(reply.toStdString());
-    if (wantArray ? !value.is_array() : !value.is_object())
-        throw std::runtime_error(wantArray ? "Ответ сервера не является массивом JSON"
-                                           : "Ответ сервера не является объектом JSON");
-    return value;
-}
-
-QString text(const json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return QString();
-    return QString::fromStdString(value.dump());
-}
-
 } // namespace
 
 void TVeskadoDataModule::GetTasks()
@@ -65,16 +48,16 @@ void TVeskadoDataModule::GetTasks()
                         reply))
             return;
         Log().Info(QStringLiteral("ответ: ") + reply, QStringLiteral("GetTasks"));
-        const json tasks = parseReply(reply, true);
+        const json tasks = TVeskadoReplies::Parse(reply, true);
         for (const json &task : tasks) {
             if (!task.is_object())
                 throw std::runtime_error("Задание не является объектом JSON");
-            const QString id = text(task.value("ID", json()));
+            const QString id = TVeskadoReplies::Text(task.value("ID", json()));
             const QString replyId = DBEGAISDataModule->GetDocReplyIDByTaskID(id);
             if (!replyId.isEmpty())
                 SendTaskResult(id, replyId);   // an unconfirmed task is listed again and confirmed then
             else
-                QueueTask(id, text(task.value("XMLDATA", json())));
+                QueueTask(id, TVeskadoReplies::Text(task.value("XMLDATA", json())));
         }
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("GetTasks"));
@@ -310,24 +293,18 @@ bool TVeskadoDataModule::FetchFormBMarks(const QString &aFormB)
                                                           + QString::fromLatin1(QUrl::toPercentEncoding(aFormB))),
                         reply))
             return lastGetResponse == 404;   // no file: nothing to wait for
-        const json value = json::parse(reply.toStdString(), nullptr, false);
-        if (!value.is_object())
+        const TVeskadoReplies::TFormBMarks read = TVeskadoReplies::ReadFormBMarks(reply);
+        if (!read.answered)
             return false;
-        TEGAISRow row;
-        row.BRegID = aFormB;
-        row.Product.AlcCod = text(value.value("AlcoCode", json()));
-        const json marks = value.value("Marks", json());
-        if (marks.is_null()) {
+        if (read.marksNull) {
             Log().Info(QStringLiteral("Нет марок по форме Б:") + aFormB, QStringLiteral("Veskado"));
             return true;
         }
-        if (!marks.is_array())
-            return false;
-        for (const json &m : marks) {
-            const QString mark = text(m).trimmed();
-            if (!mark.isEmpty() && !row.isMarkPresent(mark))
-                row.AddMark(mark, false, DateTimeUtils::zeroDateTime(), QString());
-        }
+        TEGAISRow row;
+        row.BRegID = aFormB;
+        row.Product.AlcCod = read.alcCode;
+        for (const QString &mark : read.marks)
+            row.AddMark(mark, false, DateTimeUtils::zeroDateTime(), QString());
         if (row.Marks().empty())
             return false;
         DBEGAISDataModule->SaveMarks(row, false, false);
@@ -348,15 +325,15 @@ void TVeskadoDataModule::GetFormBMarks(const QString &aFormB)
                                                           + QString::fromLatin1(QUrl::toPercentEncoding(aFormB))),
                         reply))
             return;
-        const json value = parseReply(reply, false);
+        const json value = TVeskadoReplies::Parse(reply, false);
         const json marks = value.value("Marks", json());
         if (!marks.is_array())
             throw std::runtime_error("В ответе нет списка марок Marks");
         TEGAISRow row;
         row.BRegID = aFormB;
-        row.Product.AlcCod = text(value.value("AlcoCode", json()));
+        row.Product.AlcCod = TVeskadoReplies::Text(value.value("AlcoCode", json()));
         for (const json &m : marks) {
-            const QString mark = text(m).trimmed();
+            const QString mark = TVeskadoReplies::Text(m).trimmed();
             if (!mark.isEmpty() && !row.isMarkPresent(mark))
                 row.AddMark(mark, false, DateTimeUtils::zeroDateTime(), QString());
         }

@@ -11,6 +11,7 @@
 #include "egais/egaisdocs.h"
 #include "egais/egaisservice.h"
 #include "egais/utm.h"
+#include "services/veskadoreplies.h"
 
 #include <QThread>
 #include <QUrl>
@@ -21,15 +22,6 @@ namespace {
 
 constexpr int TaskCheckRows = 50;
 
-QString text(const json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return QString();
-    return QString::fromStdString(value.dump());
-}
-
 QString urlPart(const QString &value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
@@ -38,12 +30,6 @@ QString urlPart(const QString &value)
 double readNumber(const QString &value)
 {
     return QString(value).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble();
-}
-
-// A quantity or price of a task as number or text ('.' or ',').
-QString numberText(const json &value)
-{
-    return value.is_number() ? QString::fromStdString(value.dump()) : text(value).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
 }
 
 void fillTaskHeader(TCheck &aCheck, const QString &aTaskID)
@@ -80,9 +66,8 @@ void TVeskadoDataModule::GetTaskPrint()
             throw std::runtime_error("Ответ сервера не является массивом JSON");
         std::vector<std::unique_ptr<TCheck>> printed;
         for (const json &task : tasks) {
-            if (!task.is_object())
-                throw std::runtime_error("Задание печати не является объектом JSON");
-            const QString id = text(task.value("id", json()));
+            const TVeskadoReplies::TPrintTask t = TVeskadoReplies::ReadPrintTask(task);
+            const QString id = t.id;
             auto check = std::make_unique<TCheck>();
             if (!db.LoadCheckByTaskID(id, *check)) {
                 TCheck fresh;
@@ -90,11 +75,11 @@ void TVeskadoDataModule::GetTaskPrint()
                 auto *row = new TCheckRow;
                 row->Product.SetProductType(ptNotAlcohol);
                 row->ProductType = ptNotAlcohol;
-                row->Product.ShortName = text(task.value("nameGoods", json()));
+                row->Product.ShortName = t.name;
                 row->Product.FullName = row->Product.ShortName;
                 row->ProductName = row->Product.ShortName;
-                row->SetQuantity(numberText(task.value("quantity", json())).toDouble());
-                row->SetPrice(Currency::fromString(numberText(task.value("price", json()))));
+                row->SetQuantity(t.quantity);
+                row->SetPrice(t.price);
                 fresh.AddRow(row);
                 db.SaveCheck(fresh, false);
             } else if (check->Status == csDone) {
@@ -231,7 +216,7 @@ void TVeskadoDataModule::GetSoldMarks(const QString &aAlcCode, int aCount, QStri
         if (!marks.is_array())
             throw std::runtime_error("Ответ сервера не является массивом JSON");
         for (const json &m : marks)
-            aMarks << text(m);
+            aMarks << TVeskadoReplies::Text(m);
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("GetSoldMarks"));
     }

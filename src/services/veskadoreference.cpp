@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "egais/dbegaisdatamodule.h"
+#include "services/veskadoreplies.h"
 
 #include <QUrl>
 
@@ -13,40 +14,11 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-QString text(const json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return QString();
-    return QString::fromStdString(value.dump());
-}
-
-json parseReply(const QString &reply, bool wantArray)
-{
-    json value = json::parse(reply.toStdString());
-    if (wantArray ? !value.is_array() : !value.is_object())
-        throw std::runtime_error(wantArray ? "Ответ сервера не является массивом JSON"
-                                           : "Ответ сервера не является объектом JSON");
-    return value;
-}
-
 // Present and not null.
 bool has(const json &object, const char *key)
 {
     const auto it = object.find(key);
     return it != object.end() && !it->is_null();
-}
-
-QTime readTime(const QString &value)
-{
-    const QString t = value.trimmed();
-    for (const char *format : {"H:mm", "HH:mm", "H:mm:ss", "HH:mm:ss"}) {
-        const QTime time = QTime::fromString(t, QString::fromLatin1(format));
-        if (time.isValid())
-            return time;
-    }
-    throw std::runtime_error(("Неверное время: " + t).toStdString());
 }
 
 // A setting the chain changes is logged with its old and new value.
@@ -84,19 +56,6 @@ QString urlPart(const QString &value)
 
 } // namespace
 
-bool TVeskadoDataModule::MatchInnKpp(const QString &aPattern, const QString &aINN, const QString &aKPP)
-{
-    const qsizetype dash = aPattern.indexOf(QLatin1Char('-'));
-    if (dash < 0)
-        return false;
-    QString inn = aPattern.left(dash), kpp = aPattern.mid(dash + 1);
-    if (inn.isEmpty() || kpp.isEmpty())
-        return false;
-    inn.remove(QLatin1Char('*'));
-    kpp.remove(QLatin1Char('*'));
-    return (inn.isEmpty() || aINN.startsWith(inn)) && (kpp.isEmpty() || aKPP.startsWith(kpp));
-}
-
 void TVeskadoDataModule::GetServiceInfo()
 {
     const char *tag = "GetServiceInfo";
@@ -106,23 +65,23 @@ void TVeskadoDataModule::GetServiceInfo()
         if (!GetRequest(address("VeskadoStorageUrl", QStringLiteral("/kkm/monitor/") + urlPart(Options->FSRARID())), reply))
             return;
         Log().Info(QStringLiteral("ответ: ") + reply, QString::fromLatin1(tag));
-        const json shop = parseReply(reply, false);
-        const QString shedule = has(shop, "shedule") ? text(shop["shedule"]) : QString();
+        const json shop = TVeskadoReplies::Parse(reply, false);
+        const QString shedule = has(shop, "shedule") ? TVeskadoReplies::Text(shop["shedule"]) : QString();
         if (!shedule.isEmpty() && shedule.contains(QLatin1Char('-'))) {
             const qsizetype dash = shedule.indexOf(QLatin1Char('-'));
-            const QTime from = readTime(shedule.left(dash));
-            const QTime to = readTime(shedule.mid(dash + 1));
+            const QTime from = TVeskadoReplies::ReadTime(shedule.left(dash));
+            const QTime to = TVeskadoReplies::ReadTime(shedule.mid(dash + 1));
             writeTime(true, from);
             writeTime(false, to);
         }
-        QString tech = has(shop, "techSpecName") ? text(shop["techSpecName"]) : QString();
+        QString tech = has(shop, "techSpecName") ? TVeskadoReplies::Text(shop["techSpecName"]) : QString();
         if (has(shop, "techSpecTel"))
-            tech += QLatin1Char(' ') + text(shop["techSpecTel"]);
-        const QString techId = has(shop, "techSpecId") ? text(shop["techSpecId"]) : QString();
-        QString cashier = has(shop, "cashierName") ? text(shop["cashierName"]) : QString();
-        const QString cashierInn = has(shop, "cashierInn") ? text(shop["cashierInn"]) : QString();
+            tech += QLatin1Char(' ') + TVeskadoReplies::Text(shop["techSpecTel"]);
+        const QString techId = has(shop, "techSpecId") ? TVeskadoReplies::Text(shop["techSpecId"]) : QString();
+        QString cashier = has(shop, "cashierName") ? TVeskadoReplies::Text(shop["cashierName"]) : QString();
+        const QString cashierInn = has(shop, "cashierInn") ? TVeskadoReplies::Text(shop["cashierInn"]) : QString();
         if (has(shop, "cashierPosition"))
-            cashier = text(shop["cashierPosition"]) + QLatin1Char(' ') + cashier;
+            cashier = TVeskadoReplies::Text(shop["cashierPosition"]) + QLatin1Char(' ') + cashier;
         if (!cashier.isEmpty()) {
             writeSetting("KASSA", "KassirName", cashier, tag);
             if (!cashierInn.isEmpty())
@@ -134,11 +93,11 @@ void TVeskadoDataModule::GetServiceInfo()
             if (!GetRequest(address("VeskadoStorageUrl", QStringLiteral("/kkm/tech-spec/") + urlPart(techId)), reply))
                 return;
             Log().Info(QStringLiteral("ответ: ") + reply, QString::fromLatin1(tag));
-            const json file = parseReply(reply, false);
+            const json file = TVeskadoReplies::Parse(reply, false);
             if (has(file, "name"))
-                tech = text(file["name"]);
+                tech = TVeskadoReplies::Text(file["name"]);
             if (has(file, "tel"))
-                tech += QLatin1Char(' ') + text(file["tel"]);
+                tech += QLatin1Char(' ') + TVeskadoReplies::Text(file["tel"]);
             if (!tech.isEmpty())
                 writeSetting("OPTIONS", "TechSpec", tech, tag);
         }
@@ -154,7 +113,7 @@ void TVeskadoDataModule::GetPromo()
         QString reply;
         if (!GetRequest(address("VeskadoStorageUrl", QStringLiteral("/kkm/monitor/promo")), reply))
             return;
-        const json entries = parseReply(reply, true);
+        const json entries = TVeskadoReplies::Parse(reply, true);
         const std::string fsrarid = Options->FSRARID().toStdString();
         const QDateTime now = DateTimeUtils::Now();
         std::vector<std::unique_ptr<TCloudAction>> actions;
@@ -172,7 +131,7 @@ void TVeskadoDataModule::GetPromo()
                 if (!price.is_number())
                     throw std::runtime_error("Цена акции не является числом");
                 auto a = std::make_unique<TCloudAction>();
-                a->falcCode = text(g.value("AlcoCode", json()));
+                a->falcCode = TVeskadoReplies::Text(g.value("AlcoCode", json()));
                 a->fprice = Currency::fromString(QString::fromStdString(price.dump()));
                 a->ffromDate = now;
                 a->ftoDate = now.addMonths(12);
@@ -194,7 +153,7 @@ void TVeskadoDataModule::GetWhiteList()
         QString reply;
         if (!GetRequest(address("VeskadoStorageUrl", QStringLiteral("/kkm/monitor/suppliers")), reply))
             return;
-        const json entries = parseReply(reply, true);
+        const json entries = TVeskadoReplies::Parse(reply, true);
         std::vector<TCloudWhiteFSRARIDEntry> list;
         for (const json &entry : entries) {
             if (!entry.is_object() || !has(entry, "inn"))
@@ -203,7 +162,7 @@ void TVeskadoDataModule::GetWhiteList()
             if (!days.is_number())
                 throw std::runtime_error("У поставщика нет числа дней приёмки");
             TCloudWhiteFSRARIDEntry e;
-            e.fINN = text(entry["inn"]);
+            e.fINN = TVeskadoReplies::Text(entry["inn"]);
             e.fobjectId = e.fINN;
             e.fAutoAccept = true;
             e.fAutoAcceptDays = days.get<int>();
@@ -227,39 +186,19 @@ void TVeskadoDataModule::GetShedule()
         QString reply;
         if (!GetRequest(address("VeskadoStorageUrl", QStringLiteral("/kkm/monitor/shedule")), reply))
             return;
-        const json file = parseReply(reply, false);
-        const json exceptions = file.value("exception", json());
-        const json bans = file.value("stopSale", json());
-        if (!exceptions.is_array() || !bans.is_array())
-            throw std::runtime_error("В файле запретов нет списков exception и stopSale");
         bool excepted = false;
-        for (const json &p : exceptions) {
-            if (MatchInnKpp(text(p), inn, kpp)) {
-                Log().Info(QStringLiteral("Этот объект в исключениях на запреты"), QStringLiteral("Veskado"));
-                excepted = true;
-                break;
-            }
-        }
+        const std::vector<TVeskadoReplies::TBan> bans =
+            TVeskadoReplies::ReadBans(TVeskadoReplies::Parse(reply, false), inn, kpp, excepted);
+        if (excepted)
+            Log().Info(QStringLiteral("Этот объект в исключениях на запреты"), QStringLiteral("Veskado"));
         std::vector<std::unique_ptr<TCloudSaleRestrictDate>> list;
-        if (!excepted) {
-            for (const json &ban : bans) {
-                if (!ban.is_object() || !has(ban, "innkpp") || !MatchInnKpp(text(ban["innkpp"]), inn, kpp))
-                    continue;
-                auto moment = [&](const char *dateKey, const char *timeKey) {
-                    const QString d = text(ban.value(dateKey, json())), t = text(ban.value(timeKey, json()));
-                    const QDate date = QDate::fromString(d, QStringLiteral("yyyy-MM-dd"));
-                    const QTime time = QTime::fromString(t, QStringLiteral("HH-mm"));
-                    if (!date.isValid() || !time.isValid())
-                        throw std::runtime_error(("Неверная дата запрета: " + d + " " + t).toStdString());
-                    return QDateTime(date, time);
-                };
-                auto r = std::make_unique<TCloudSaleRestrictDate>();
-                r->fobjectId = text(ban["innkpp"]);
-                r->fFromDate = moment("startDate", "startTime");
-                r->fToDate = moment("endDate", "endTime");
-                r->fProductTypes = QStringLiteral("110");
-                list.push_back(std::move(r));
-            }
+        for (const TVeskadoReplies::TBan &ban : bans) {
+            auto r = std::make_unique<TCloudSaleRestrictDate>();
+            r->fobjectId = ban.pattern;
+            r->fFromDate = ban.from;
+            r->fToDate = ban.to;
+            r->fProductTypes = QStringLiteral("110");
+            list.push_back(std::move(r));
         }
         TDBKassaDataModule db;
         db.ConnectDB(false);

@@ -1,5 +1,6 @@
 #include "veskadofixture.h"
 
+#include "egais/bindings/egaisnamespace.h"
 #include "egais/egaisdocs.h"
 
 #include <QFile>
@@ -118,7 +119,7 @@ TEST_P(VeskadoDocsTest, DocumentsGoWithTheirKeysAndAWaybillWithoutRegIdWaitsSeve
     const int seven = storeDoc(0, now.addDays(-7), waybillXML());
     const int eight = storeDoc(0, now.addDays(-8), waybillXML());
     chain.server(Base::Docs).on("POST", "/api/inDocs", kit::HttpReply(200, "ok"));
-    EXPECT_TRUE(veskado().SendEGAISDocs() || true);
+    veskado().SendEGAISDocs();
     EXPECT_TRUE(exported(rests));
     EXPECT_TRUE(exported(empty));    // nothing to upload
     EXPECT_FALSE(exported(young));   // younger than 30 minutes
@@ -178,6 +179,25 @@ TEST_P(VeskadoDocsTest, FormBQueriesAreAnsweredFromTheStorageOr404AndWaitOn500Or
         EXPECT_NE(r.path, "/7701234567/informB/FB-stored");
     EXPECT_EQ(egais.GetMarksCount("FB-ok", true), 2);
     EXPECT_EQ(egais.GetMarksCount("FB-null", true), 0);
+}
+
+TEST_P(VeskadoDocsTest, ATicketNamesItsDocumentTypeAndResult)
+{
+    const QString ticket = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ns:Documents xmlns:ns=\"%1\" xmlns:tc=\"%2\" "
+                                          "Version=\"1.0\"><ns:Owner><ns:FSRAR_ID>030000000001</ns:FSRAR_ID></ns:Owner><ns:Document>"
+                                          "<ns:Ticket><tc:TicketDate>2024-03-05T10:11:12</tc:TicketDate><tc:DocId>D1</tc:DocId>"
+                                          "<tc:RegID>TTN-9</tc:RegID><tc:DocType>WayBillAct_v3</tc:DocType><tc:OperationResult>"
+                                          "<tc:OperationName>Confirm</tc:OperationName><tc:OperationResult>Accepted</tc:OperationResult>"
+                                          "</tc:OperationResult></ns:Ticket></ns:Document></ns:Documents>\n")
+                               .arg(EgaisNamespace("WB_DOC_SINGLE_01"), EgaisNamespace("Ticket"));
+    storeDoc(6, now.addDays(-1), ticket, "TTN-9");
+    chain.server(Base::Docs).on("POST", "/api/inDocs", kit::HttpReply(200, "ok"));
+    EXPECT_TRUE(veskado().SendEGAISDocs());
+    const json o = parsed(chain.server(Base::Docs).lastRequest().body);
+    EXPECT_EQ(o["typeDoc"], "WayBillAct_v3");
+    EXPECT_EQ(o["typeTicket"], "OperationResult");
+    EXPECT_EQ(o["ttnId"], "TTN-9");
+    EXPECT_FALSE(o.contains("fromInvent"));
 }
 
 MIRVALT_DB_TEST_SUITE(VeskadoDocsTest);

@@ -1,5 +1,7 @@
 #include "veskadofixture.h"
 
+#include "services/veskadoreplies.h"
+
 using namespace veskadotest;
 
 namespace {
@@ -41,7 +43,7 @@ TEST(VeskadoPatterns, AnInnKppPatternIsTwoPrefixesWithStarsIgnored)
     } cases[] = {{"77*-*", true}, {"*-*", true}, {"7701-", false}, {"-770101001", false}, {"7701234567", false},
                  {"78*-*", false}, {"7701*-7701*", true}, {"7701-7702", false}, {"770123456-770101001", true}};
     for (const auto &c : cases)
-        EXPECT_EQ(TVeskadoDataModule::MatchInnKpp(c.pattern, "7701234567", "770101001"), c.matches) << c.pattern;
+        EXPECT_EQ(TVeskadoReplies::MatchInnKpp(c.pattern, "7701234567", "770101001"), c.matches) << c.pattern;
 }
 
 TEST_P(VeskadoReferenceTest, TheShopFileSetsSaleHoursCashierAndTechnicianAndLogsEachChange)
