@@ -320,12 +320,14 @@ void TVeskadoDataModule::SendReturnChecksToNegatives()
         if (check.SendedEGAIS) {
             Log().Info(QStringLiteral("Отправлен чек:") + QString::number(check.DocNumber), QStringLiteral("Veskado"));
             check.Status = csDone;
+            bool saved = false;
             try {
-                db.SaveCheck(check, false);
+                saved = db.SaveCheck(check, false);
             } catch (const std::exception &e) {
                 Log().Error(QString::fromUtf8(e.what()), QStringLiteral("Veskado"));
-                break;   // no further cheques
             }
+            if (!saved)
+                break;   // no further cheques
         } else {
             Log().Info(QStringLiteral("Не отправлен чек в УТМ: ") + egais.LastErrorMessage, QStringLiteral("Veskado"));
         }

@@ -143,6 +143,31 @@ TEST_P(VeskadoPrintTest, AWaybillBecomesChecksOfFiftyRowsPricedUpToTheMinimumOnc
     EXPECT_TRUE(logged(TLogType::Info).contains("Veskado|Чеки уже созданы. Прерываемся"));
 }
 
+TEST_P(VeskadoPrintTest, AMarkedRowGivesOneRowPerMarkOverTwoChecks)
+{
+    TEGAISTTN ttn;
+    ttn.RegID = "TTN-REG-2";
+    auto row = std::make_unique<TEGAISRow>();
+    row->Product.AlcCod = "ALC-W";
+    row->Product.ProductVCode = "200";   // marked
+    row->Product.FullName = "Вино";
+    row->Price = Currency::fromString("300.00");
+    row->Quantity = 60;
+    for (int m = 0; m < 60; ++m)
+        row->AddMark(QString("MARK-%1").arg(m, 2, 10, QLatin1Char('0')), false, DateTimeUtils::zeroDateTime(), {});
+    ttn.Rows.push_back(std::move(row));
+    veskado().CreateTaskPrintOnTTN(ttn);
+    QStringList checks;
+    db::Query q(kassa.KassaDatabase, "select (select count(*) from CheckRows where CheckRows.CheckCod = CheckData.Cod), "
+                                     "(select min(AM) from CheckRows where CheckRows.CheckCod = CheckData.Cod), StatusCod "
+                                     "from CheckData where TaskID = 'TTN-REG-2' order by Cod");
+    while (q.next())
+        checks << q[0].toString() + " " + q[1].toString() + " " + q[2].toString();
+    q.close();
+    EXPECT_EQ(checks, QStringList({"50 MARK-00 3", "10 MARK-50 3"}));
+    EXPECT_EQ(count("select count(*) from CheckRows where Quantity <> 1"), 0);
+}
+
 TEST_P(VeskadoPrintTest, TheMarksOfADocumentGoForReturnAsEscapedJSON)
 {
     TEGAISTTN doc;
