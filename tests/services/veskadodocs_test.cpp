@@ -37,9 +37,10 @@ protected:
         return db::Query(egais.Database, "select count(*) from DocsQueue where " + where).scalar().toInt();
     }
     int storeDoc(int type, const QDateTime &date, const QString &xml, const QString &regId = {}, const QString &replyId = {},
-                 const QString &taskId = {})
+                 const QString &taskId = {}, const QString &comment = {})
     {
         TEGAISDOC d;
+        d.Comment = comment;
         d.DocType = type;
         d.DocDate = date;
         d.XML = xml;
@@ -198,6 +199,25 @@ TEST_P(VeskadoDocsTest, ATicketNamesItsDocumentTypeAndResult)
     EXPECT_EQ(o["typeTicket"], "OperationResult");
     EXPECT_EQ(o["ttnId"], "TTN-9");
     EXPECT_FALSE(o.contains("fromInvent"));
+}
+
+TEST_P(VeskadoDocsTest, OnlyAWriteOffActOfAnInventoryIsMarkedFromInventory)
+{
+    QFile f(QStringLiteral(MIRVALT_SOURCE_DIR "/tests/egais/golden/createactwriteoffshop.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString act = QString::fromUtf8(f.readAll());
+    const QString inventory = QStringLiteral("Списание по инвентаризации");
+    storeDoc(19, now.addDays(-3), act, "R-19", "", "", inventory);
+    storeDoc(19, now.addDays(-2), act, "R-19b", "", "", "Бой");
+    storeDoc(38, now.addDays(-1), "<a/>", "R-38", "", "", inventory);
+    chain.server(Base::Docs).on("POST", "/api/inDocs", kit::HttpReply(200, "ok"));
+    veskado().SendEGAISDocs();
+    const QList<kit::HttpRecord> sent = chain.server(Base::Docs).requests();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(parsed(sent[0].body).value("fromInvent", json()), true);
+    EXPECT_FALSE(parsed(sent[1].body).contains("fromInvent"));
+    EXPECT_FALSE(parsed(sent[2].body).contains("fromInvent"));
+    EXPECT_EQ(keys(parsed(sent[0].body)).indexOf("fromInvent"), keys(parsed(sent[0].body)).indexOf("typeTicket") + 1);
 }
 
 MIRVALT_DB_TEST_SUITE(VeskadoDocsTest);
