@@ -182,6 +182,28 @@ TEST_P(VeskadoDocsTest, FormBQueriesAreAnsweredFromTheStorageOr404AndWaitOn500Or
     EXPECT_EQ(egais.GetMarksCount("FB-null", true), 0);
 }
 
+TEST_P(VeskadoDocsTest, ARunMakesAtMostAThousandFormBFetches)
+{
+    settings->options().SetFSRARID("030000123456");
+    egais.StartTransaction();
+    for (int i = 0; i < 1005; ++i) {
+        TEGAISDOC d;
+        d.DocType = 28;
+        d.FSRARID = "030000123456";
+        d.RegID = QString("FB-%1").arg(i, 4, 10, QLatin1Char('0'));
+        d.DocDate = now;
+        d.XML = "<q>" + d.RegID + "</q>";
+        egais.SaveDocToSendQueue(d);
+    }
+    egais.Commit();
+    chain.server(Base::Storage).onPrefix("GET", "/7701234567/informB/", [](const kit::HttpRecord &) {
+        return kit::HttpReply(500, "сбой");
+    });
+    veskado().GetMarksFromQueue();
+    EXPECT_EQ(chain.server(Base::Storage).requestCount(), 1000);
+    EXPECT_EQ(queued("TransferFromShopSended = cast(1 as BOOL)"), 0);
+}
+
 TEST_P(VeskadoDocsTest, ATicketNamesItsDocumentTypeAndResult)
 {
     const QString ticket = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ns:Documents xmlns:ns=\"%1\" xmlns:tc=\"%2\" "
