@@ -37,6 +37,7 @@
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassastartform.h"
 #include "services/syncdatamodule.h"
+#include "services/veskadodatamodule.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -125,6 +126,7 @@ int main(int argc, char *argv[])
     }
 
     SetEgaisNamespaceBase(Options->EGAISNamespaceBase());
+    SetVeskadoDataModuleMaker([] { return std::make_unique<TVeskadoDataModule>(); });   // the chain's back office
 
     SyncDataModule = nullptr;
     DBKassaDataModule = nullptr;

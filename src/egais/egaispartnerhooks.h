@@ -11,6 +11,8 @@ class TEGAISTTN;
 class IVeskadoDataModule {
 public:
     virtual ~IVeskadoDataModule() = default;
+    // The act editor's automatic return of a document's marks; not sent by default.
+    virtual bool SendDocToReturn(TEGAISTTN &) { return false; }
     virtual void CreateTaskPrintOnTTN(TEGAISTTN &aDoc) = 0;
     // Return cheques against negative shop rests; nothing by default.
     virtual void SendReturnChecksToNegatives() {}
