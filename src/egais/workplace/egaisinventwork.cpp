@@ -8,6 +8,8 @@
 #include "core/db/query.h"
 #include "core/log.h"
 #include "core/net/ftpdatamodule.h"
+#include "core/report/reportdatamodule.h"
+#include "core/report/reportexpression.h"
 #include "core/settings/deviceparams.h"
 #include "core/settings/options.h"
 #include "core/userinteraction.h"
@@ -816,6 +818,17 @@ void TEGAISInventWork::ExportCSV(const QString &FileName)
     EGAIS.DBDataModule().LoadInventMarks(Invent->Cod, *Invent);
     TExchangeDataModule exchange;
     exchange.ExportInventCSV(*Invent, FileName);
+}
+
+bool TEGAISInventWork::PrepareInventReport(TReportDataModule &Report) const
+{
+    Report.SetDatabase(false);
+    if (!Report.LoadReport(QStringLiteral("PREDEF/EGAISInventResult.fr3")))
+        return false;
+    Report.SetStandardVariables();
+    Report.AddVariable(QStringLiteral("DocNumber"), QString::number(Invent->Cod));
+    Report.AddVariable(QStringLiteral("FSRARID"), TReportExpression::quoted(m_fsrarid));
+    return true;
 }
 
 bool TEGAISInventWork::sendFileToChannel(int Channel, const QString &TempFile, QString &Error)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TEGAIS;
+class TReportDataModule;
 
 // The page of the inventory screen a code arrives on: only the rows, row and
 // marks pages take codes.
@@ -107,6 +108,10 @@ public:
     // The office file into TEMP, copied to each enabled channel and uploaded
     // where asked; False with the reason.
     bool SendInventToOffice(QString &Error);
+
+    // "PREDEF/EGAISInventResult" with "DocNumber" (the key) and "FSRARID";
+    // False when the template is missing.
+    bool PrepareInventReport(TReportDataModule &Report) const;
 
     // Codes of a file (first field of each line) or of another inventory.
     int ProcessFileCodes(const QString &FileName, TInventPage Page);
