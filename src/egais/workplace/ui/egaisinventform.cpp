@@ -202,6 +202,9 @@ void TEGAISInventForm::NewItem()
 
 void TEGAISInventForm::NewInventButtonClick()
 {
+    // An open cursor keeps an old view of the database, on which this
+    // connection could not write once another one has.
+    ListQuery.Close();
     Work.NewInvent(Work.EGAIS.Now());
     UpdateInventsList();
     showPage(InventTabItem);
@@ -250,6 +253,8 @@ void TEGAISInventForm::pageChanged()
     SaveItemButton->hide();
     DeleteButton->setVisible((p == InventTabItem || p == RowTabItem || p == MovementRowTabItem) && Invent() && !Invent()->Accepted);
     LastMark.clear();
+    if (p != ListTabItem)
+        ListQuery.Close();
     if (p == ListTabItem) {
         Work.CloseInvent();
         SelectedRow = nullptr;

@@ -497,12 +497,13 @@ void TEGAISInventForm::LoadRowsButtonClick()
 
 void TEGAISInventForm::ProcessInventCode(const QString &Code)
 {
+    const QString code = Code;   // may be LastMark itself
     LastMark.clear();
     if (!Invent() || Invent()->Accepted)
         return;
     const TInventPage page = currentPage();
     Work.SelectedRow = SelectedRow;
-    const auto result = Work.ProcessInventCode(Code, page);
+    const auto result = Work.ProcessInventCode(code, page);
     switch (result) {
     case TEGAISInventWork::TCodeResult::RowProduct: ShowInventRow(); break;
     case TEGAISInventWork::TCodeResult::NeedsBotlingDate: showPage(BottlingDateTabItem); break;
