@@ -6,6 +6,7 @@
 #include "core/barcodeutils.h"
 #include "core/datetimeutils.h"
 #include "core/db/query.h"
+#include "core/db/transaction.h"
 #include "core/log.h"
 #include "core/net/ftpdatamodule.h"
 #include "core/report/reportdatamodule.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTextStream>
 #include <QThread>
 
 #include <cmath>
@@ -139,6 +139,8 @@ int TEGAISInventWork::SaveInventRow(TEGAISRow *aRow)
             return -1;
         }
     std::unique_ptr<TEGAISRow> fresh(aRow);
+    // The count and its marks together, or neither.
+    db::Transaction tx(db.Database);
     auto storeMarks = [&](TEGAISRow &target) {
         for (const TEGAISMark *m : fresh->Marks()) {
             db.InventAddMark(Invent->Cod, target.Cod, m->Mark, m->BotlingDate);
@@ -151,21 +153,28 @@ int TEGAISInventWork::SaveInventRow(TEGAISRow *aRow)
     for (size_t i = 0; i < rows.size(); ++i) {
         TEGAISRow &r = *rows[i];
         if (r.Product.Cod == fresh->Product.Cod && r.Registr == fresh->Registr && r.BRegID == fresh->BRegID) {
+            const double before = r.RealQuantity;
             r.RealQuantity += fresh->RealQuantity;
-            db.InventSaveRow(Invent->Cod, r);
-            storeMarks(r);
+            try {
+                db.InventSaveRow(Invent->Cod, r);
+                storeMarks(r);
+                tx.commit();
+            } catch (...) {
+                r.RealQuantity = before;
+                throw;
+            }
             return static_cast<int>(i);
         }
     }
     db.InventSaveRow(Invent->Cod, *fresh);
+    for (const TEGAISMark *m : fresh->Marks())
+        db.InventAddMark(Invent->Cod, fresh->Cod, m->Mark, m->BotlingDate);
+    tx.commit();
     rows.push_back(std::move(fresh));
     TEGAISRow &added = *rows.back();
-    // Its own marks are already in memory; only the store and the panel.
-    for (const TEGAISMark *m : added.Marks()) {
-        db.InventAddMark(Invent->Cod, added.Cod, m->Mark, m->BotlingDate);
-        if (Panel)
+    if (Panel)
+        for (const TEGAISMark *m : added.Marks())
             Panel->ShowInventMarkProduct(m->Mark, added.Product);
-    }
     return static_cast<int>(rows.size() - 1);
 }
 
@@ -406,24 +415,29 @@ int TEGAISInventWork::SaveBotlingRow(const QDate &Date)
     return LastRowIndex;
 }
 
+QStringList InventFileCodes(const QByteArray &Bytes)
+{
+    QStringList codes;
+    for (const QString &line : QString::fromUtf8(Bytes).split(u'\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QString code = line.section(u';', 0, 0);
+        code.remove(u'\r').remove(QChar(0));
+        if (!code.isEmpty())
+            codes << code;
+    }
+    return codes;
+}
+
 int TEGAISInventWork::ProcessFileCodes(const QString &FileName, TInventPage Page)
 {
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error((QStringLiteral("Не удалось открыть файл ") + FileName).toStdString());
-    int n = 0;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.trimmed().isEmpty())
-            continue;
-        const QString code = line.section(u';', 0, 0);
-        if (code.isEmpty())
-            continue;
+    const QStringList codes = InventFileCodes(f.readAll());
+    for (const QString &code : codes)
         ProcessInventCode(code, Page);
-        ++n;
-    }
-    return n;
+    return static_cast<int>(codes.size());
 }
 
 int TEGAISInventWork::ProcessInventCodes(int OtherInventCod, TInventPage Page)

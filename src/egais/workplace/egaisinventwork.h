@@ -166,6 +166,10 @@ private:
     }
 };
 
+// The codes of a file of "Загрузить строки": the first ";" field of every
+// line that is not blank, without line breaks or NUL characters.
+QStringList InventFileCodes(const QByteArray &Bytes);
+
 // The rules of re-sorting, kept apart for their tests: one working copy per
 // shop row.
 struct TMovementCopy {

@@ -210,6 +210,20 @@ private:
     int selectedRowIndex() const;
     void stepCount(int Delta);
     void askNumber(QLineEdit *Edit);
+    // Turns the next shown rows into items while the list's end is in view,
+    // and at least up to the position given.
+    void fillRows();
+    QListWidgetItem *addRowItem(int Index);
+
+    void fillRowsBefore();
+    // The counted row's own item brought up to date and selected, when the
+    // list shows all goods and holds it: a scan changes no other item.
+    bool refreshRowItem(int Index);
+    // The rows the filters let through, in list order; m_rowsAdded of them,
+    // from m_rowsFirst on, are items (a long list starts at the selected row).
+    std::vector<int> m_rowsShown;
+    size_t m_rowsFirst = 0;
+    size_t m_rowsAdded = 0;
 
     // A row made by "Добавить товар" that is not yet in the list.
     std::unique_ptr<TEGAISRow> m_newRow;

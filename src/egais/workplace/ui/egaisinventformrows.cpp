@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -119,8 +120,15 @@ void TEGAISInventForm::buildRowsPages()
     connect(RegisterCombo, &QComboBox::currentIndexChanged, this, [this](int i) { ShowInventRows(0, i, -1); });
     connect(RowsSearchButton, &QPushButton::clicked, this, [this] { RowsSearchEdit->setVisible(RowsSearchEdit->isHidden()); });
     connect(RowsSearchEdit, &QLineEdit::textChanged, this, [this](const QString &t) {
+        fillRows();
         for (int i = 1; i < RowsListView->count(); ++i)
             RowsListView->item(i)->setHidden(!t.isEmpty() && !RowsListView->item(i)->text().contains(t, Qt::CaseInsensitive));
+    });
+    // The rest of the rows come as the list scrolls towards its end.
+    connect(RowsListView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == RowsListView->verticalScrollBar()->minimum() && m_rowsFirst > 0)
+            fillRowsBefore();
+        fillRows();
     });
     connect(RowsListView, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int index = item->data(workplacelist::TagRole).toInt();
@@ -260,7 +268,12 @@ void TEGAISInventForm::ShowInventRows(int Filter, int RegisterChoice, int RowInd
     if (inUpdateRows || !Invent())
         return;
     inUpdateRows = true;
-    const int remembered = selectedRowIndex();
+    // The row to select: the one given, else the one selected before.
+    int target = RowIndex;
+    if (target < 0)
+        if (QListWidgetItem *current = RowsListView->currentItem(); current && !current->data(workplacelist::HeaderRole).toBool())
+            target = current->data(workplacelist::TagRole).toInt();
+    const QSignalBlocker scrolling(RowsListView->verticalScrollBar());
     RowsListView->setUpdatesEnabled(false);
     RowsListView->clear();
     {
@@ -269,7 +282,10 @@ void TEGAISInventForm::ShowInventRows(int Filter, int RegisterChoice, int RowInd
         RegisterCombo->setCurrentIndex(RegisterChoice);
     }
     workplacelist::AddHeader(RowsListView, QStringLiteral("Считывайте акцизные марки товара или заполните по остаткам ЕГАИС"));
+    m_rowsShown.clear();
+    m_rowsFirst = m_rowsAdded = 0;
     const auto &rows = Invent()->Rows;
+    int position = -1;
     for (size_t i = 0; i < rows.size(); ++i) {
         const TEGAISRow &r = *rows[i];
         if (Filter == 1 && r.Quantity < r.RealQuantity)
@@ -284,34 +300,96 @@ void TEGAISInventForm::ShowInventRows(int Filter, int RegisterChoice, int RowInd
             continue;
         if (RegisterChoice == 4 && !r.Product.Weight())
             continue;
-        const double diff = r.RealQuantity - r.Quantity;
-        QListWidgetItem *item = workplacelist::AddRow(
-            RowsListView,
-            {{QStringLiteral("Text"), r.Product.Name() + QStringLiteral(" ") + r.Product.Capacity},
-             {QStringLiteral("SupplierText"), r.Product.Producer.Name() + QStringLiteral(" ") + r.Product.AlcCod + QStringLiteral(" / ") +
-                                                  r.Product.ProductVCode},
-             {QStringLiteral("RegistrText"), r.BRegID},
-             {QStringLiteral("OstText"), QStringLiteral("Остатки:")},
-             {QStringLiteral("QuantityText"), (r.Registr == 1 ? QStringLiteral("склад: ") : QStringLiteral("магазин: ")) + number4(r.Quantity)},
-             {QStringLiteral("RealQuantityText"), QStringLiteral("факт: ") + number4(r.RealQuantity)},
-             {QStringLiteral("DiffText"), TEGAISInventWork::DiffText(diff)}});
-        workplacelist::SetDrawable(item, QStringLiteral("DiffText"), TEGAISInventWork::DiffText(diff), TEGAISInventWork::DiffColor(diff));
-        item->setData(workplacelist::TagRole, int(i));
-        item->setData(workplacelist::Role(QStringLiteral("Image")), diff == 0 ? 8 : diff < 0 ? 19 : 18);
-        item->setData(workplacelist::Role(QStringLiteral("ProductTypeImage")), r.Product.isMarked() ? 0 : 1);
+        if (int(i) == target)
+            position = int(m_rowsShown.size());
+        m_rowsShown.push_back(int(i));
     }
-    int select = remembered;
-    if (RowIndex >= 0) {
-        select = -1;
-        for (int i = 1; i < RowsListView->count(); ++i)
-            if (RowsListView->item(i)->data(workplacelist::TagRole).toInt() == RowIndex)
-                select = i;
+    fillRows();
+    // A row further down than the first screen: the items start a little
+    // above it, and the rows before it come as the list is scrolled up.
+    if (position >= int(m_rowsAdded)) {
+        while (RowsListView->count() > 1)
+            delete RowsListView->takeItem(1);
+        m_rowsFirst = size_t(std::max(0, position - 2));
+        m_rowsAdded = 0;
+        fillRows();
     }
-    if (select >= 0 && select < RowsListView->count())
-        RowsListView->setCurrentRow(select);
+    if (position >= 0)
+        RowsListView->setCurrentRow(position - int(m_rowsFirst) + 1);
     RowsToolBar->setVisible(!Invent()->Accepted);
     RowsListView->setUpdatesEnabled(true);
     inUpdateRows = false;
+}
+
+void TEGAISInventForm::fillRows()
+{
+    // A search looks through every row, so every row becomes an item then.
+    const bool all = !RowsSearchEdit->text().isEmpty();
+    if (all && m_rowsFirst > 0) {
+        while (m_rowsFirst > 0)
+            fillRowsBefore();
+    }
+    while (m_rowsFirst + m_rowsAdded < m_rowsShown.size() && (all || workplacelist::NearEnd(RowsListView))) {
+        QListWidgetItem *item = addRowItem(m_rowsShown[m_rowsFirst + m_rowsAdded++]);
+        if (all)
+            item->setHidden(!item->text().contains(RowsSearchEdit->text(), Qt::CaseInsensitive));
+    }
+}
+
+void TEGAISInventForm::fillRowsBefore()
+{
+    QScrollBar *bar = RowsListView->verticalScrollBar();
+    QListWidgetItem *keep = RowsListView->count() > 1 ? RowsListView->item(1) : nullptr;
+    for (int n = 0; n < 10 && m_rowsFirst > 0; ++n) {
+        --m_rowsFirst;
+        ++m_rowsAdded;
+        QListWidgetItem *item = addRowItem(m_rowsShown[m_rowsFirst]);
+        RowsListView->takeItem(RowsListView->row(item));
+        RowsListView->insertItem(1, item);
+    }
+    if (keep && bar->value() == bar->minimum())
+        RowsListView->scrollToItem(keep, QAbstractItemView::PositionAtTop);
+}
+
+bool TEGAISInventForm::refreshRowItem(int Index)
+{
+    if (Index < 0 || !AllRowsRadio->isChecked() || size_t(Index) >= Invent()->Rows.size())
+        return false;
+    for (int i = 1; i < RowsListView->count(); ++i) {
+        QListWidgetItem *item = RowsListView->item(i);
+        if (item->data(workplacelist::TagRole).toInt() != Index)
+            continue;
+        const TEGAISRow &r = *Invent()->Rows[size_t(Index)];
+        const double diff = r.RealQuantity - r.Quantity;
+        workplacelist::SetDrawable(item, QStringLiteral("RealQuantityText"), QStringLiteral("факт: ") + number4(r.RealQuantity));
+        workplacelist::SetDrawable(item, QStringLiteral("DiffText"), TEGAISInventWork::DiffText(diff), TEGAISInventWork::DiffColor(diff));
+        item->setData(workplacelist::Role(QStringLiteral("Image")), diff == 0 ? 8 : diff < 0 ? 19 : 18);
+        RowsListView->setCurrentItem(item);
+        RowsListView->scrollToItem(item);
+        return true;
+    }
+    return false;
+}
+
+QListWidgetItem *TEGAISInventForm::addRowItem(int Index)
+{
+    const TEGAISRow &r = *Invent()->Rows[size_t(Index)];
+    const double diff = r.RealQuantity - r.Quantity;
+    QListWidgetItem *item = workplacelist::AddRow(
+        RowsListView,
+        {{QStringLiteral("Text"), r.Product.Name() + QStringLiteral(" ") + r.Product.Capacity},
+         {QStringLiteral("SupplierText"),
+          r.Product.Producer.Name() + QStringLiteral(" ") + r.Product.AlcCod + QStringLiteral(" / ") + r.Product.ProductVCode},
+         {QStringLiteral("RegistrText"), r.BRegID},
+         {QStringLiteral("OstText"), QStringLiteral("Остатки:")},
+         {QStringLiteral("QuantityText"), (r.Registr == 1 ? QStringLiteral("склад: ") : QStringLiteral("магазин: ")) + number4(r.Quantity)},
+         {QStringLiteral("RealQuantityText"), QStringLiteral("факт: ") + number4(r.RealQuantity)},
+         {QStringLiteral("DiffText"), TEGAISInventWork::DiffText(diff)}});
+    workplacelist::SetDrawable(item, QStringLiteral("DiffText"), TEGAISInventWork::DiffText(diff), TEGAISInventWork::DiffColor(diff));
+    item->setData(workplacelist::TagRole, Index);
+    item->setData(workplacelist::Role(QStringLiteral("Image")), diff == 0 ? 8 : diff < 0 ? 19 : 18);
+    item->setData(workplacelist::Role(QStringLiteral("ProductTypeImage")), r.Product.isMarked() ? 0 : 1);
+    return item;
 }
 
 void TEGAISInventForm::ShowInventRow()
@@ -509,7 +587,7 @@ void TEGAISInventForm::ProcessInventCode(const QString &Code)
     case TEGAISInventWork::TCodeResult::NeedsBotlingDate: showPage(BottlingDateTabItem); break;
     case TEGAISInventWork::TCodeResult::Counted:
     case TEGAISInventWork::TCodeResult::Box:
-        if (page == TInventPage::Rows)
+        if (page == TInventPage::Rows && !refreshRowItem(Work.LastRowIndex))
             ShowInventRows(0, RegisterCombo->currentIndex(), Work.LastRowIndex);
         else if (page == TInventPage::Marks)
             ShowInventRowMarks(-1);
