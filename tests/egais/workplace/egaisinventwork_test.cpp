@@ -1,6 +1,7 @@
 #include "egais/workplace/egaisinventwork.h"
 
 #include "egais/exchange/registerfixture.h"
+#include "catalog/product.h"
 #include "egais/markarhivdatamodule.h"
 #include "kit/ftpserver.h"
 #include "kit/scriptedinteraction.h"
@@ -274,6 +275,74 @@ TEST_P(InventWorkTest, AnUnknownProductIsAskedForAndStoredAsAPlaceholder)
     ui.Expect(SI::message("Ошибка отправки запроса.\r"));
     EXPECT_EQ(work->ProcessInventCode(mark68("000000012Z4", u'A'), TInventPage::Rows), TEGAISInventWork::TCodeResult::Refused);
     EXPECT_EQ(count("select count(*) from EGAISProducts"), 1);
+}
+
+TEST_P(InventWorkTest, BeerBarcodesCountTheirOneProductOrAskWhichOfTwo)
+{
+    product("BEER1", "500");
+    product("BEER2", "500");
+    auto beer = [this](const char *barcode, const QStringList &alc) {
+        TProduct p;
+        p.ShortName = p.FullName = "Пиво";
+        p.SetProductType(ptBeer);
+        p.Barcodes = QStringList{barcode};
+        p.AlcCodes = alc;
+        kassa->SaveProduct(p, false);
+        kassa->SaveProductAlcCodes(p);
+    };
+    beer("4601234567893", {"BEER1"});
+    beer("4601234567909", {"BEER1", "BEER2"});
+    SI ui;
+    EXPECT_EQ(work->ProcessInventCode("4601234567893", TInventPage::Rows), TEGAISInventWork::TCodeResult::Counted);
+    ASSERT_EQ(invent().Rows.size(), 1u);
+    EXPECT_EQ(invent().Rows[0]->Product.AlcCod, "BEER1");
+    ui.Expect(SI::choose("Выберите товар ЕГАИС", "Остаток: 0: Товар BEER2 / BEER2"));
+    EXPECT_EQ(work->ProcessInventCode("4601234567909", TInventPage::Rows), TEGAISInventWork::TCodeResult::Counted);
+    ASSERT_EQ(invent().Rows.size(), 2u);
+    EXPECT_EQ(invent().Rows[1]->Product.AlcCod, "BEER2");
+    ui.Expect(SI::dismiss(SI::Kind::Choice, "Выберите товар ЕГАИС"));
+    EXPECT_EQ(work->ProcessInventCode("4601234567909", TInventPage::Rows), TEGAISInventWork::TCodeResult::Cancelled);
+    EXPECT_EQ(work->ProcessInventCode("4600000000003", TInventPage::Rows), TEGAISInventWork::TCodeResult::Refused);
+    EXPECT_EQ(panel.shown.last(), "error: Не найдены данные о товаре ЕГАИС по штрихкоду 4600000000003 в справочнике кассы");
+}
+
+TEST_P(InventWorkTest, SeededFaultTrialOfTheMovementActs)
+{
+    // Whatever the UTM loses or refuses, a movement is sent once at most: a
+    // stored act per key, no key without one, and a lost answer never sent again.
+    const int minus = product("ALCM");
+    for (int i = 0; i < 8; ++i) {
+        auto m = std::make_unique<TEGAISInventMovementRow>();
+        facade.DBDataModule().LoadProduct(product(QString("ALCF%1").arg(i)), m->Product);
+        facade.DBDataModule().LoadProduct(minus, m->ProductToChargeOn);
+        m->Quantity = 1;
+        invent().MovementRows.push_back(std::move(m));
+    }
+    facade.UTM().SetPostTimeoutMs(1000);
+    stand.setLateMs(1500);
+    stand.setRandomFaults(0.35, 20261227);
+    TMovementSender sender(*work);
+    sender.Sleep = [](int) {};
+    for (int round = 0; round < 40; ++round)
+        sender.SendWriteOffs();
+    stand.setRandomFaults(0, 1);
+    int sent = 0, unknown = 0;
+    for (const auto &m : invent().MovementRows) {
+        EXPECT_NE(m->ActWriteOffCod, 0);
+        if (m->ActWriteOffCod > 0) {
+            ++sent;
+            EXPECT_EQ(count("select DocType from Docs where Cod = " + QString::number(m->ActWriteOffCod)), 19);
+        } else {
+            ++unknown;
+        }
+    }
+    EXPECT_EQ(count("select count(*) from Docs where DocType = 19"), sent);
+    EXPECT_EQ(sent + unknown, 8);
+    // The posts the UTM answered are no more than the movements.
+    int answered = 0;
+    for (const auto &i : stand.issued())
+        answered += i.path == "/opt/in/ActWriteOffShop_v2";
+    EXPECT_LE(answered, 8);
 }
 
 TEST_P(InventWorkTest, ShopWriteOffTakesRoundedShortagesOnly)

@@ -156,6 +156,13 @@ void TEGAISInventForm::Show(TEGAIS &aEGAIS, QWidget *Owner)
     RunModal(form);
 }
 
+void TEGAISInventForm::showEvent(QShowEvent *event)
+{
+    TBaseListForm::showEvent(event);
+    // A picker makes no inventories.
+    NewButton->setVisible(OnListTab() && !inChoice);
+}
+
 int TEGAISInventForm::GetSelectedItemCod()
 {
     return TBaseListForm::GetSelectedItemCod();

@@ -188,6 +188,7 @@ protected:
     void NewItem() override;
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void BackButtonClick() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void ShowInventMarkMessage(const QString &Caption, const QString &Text, bool IsError) override;

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -192,6 +193,59 @@ TEST_P(InventFormTest, AScannedMarkIsCountedOnceAndEscClosesThePanelFirst)
     key(&f, Qt::Key_Escape);
     scan(&f, exciseMark("00000001234", u'B'));
     EXPECT_EQ(panelText(), "Не найден товар по коду");
+}
+
+TEST_P(InventFormTest, AnOldMarkWaitsOnTheBottlingPageUntilSaved)
+{
+    product("0000000000000049360");
+    SI ui;
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    f.QueryBotlingDateSwitch->setChecked(true);
+    f.GoToRowsButton->click();
+    scan(f.RowsListView, mark);
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.BottlingDateTabItem);
+    EXPECT_EQ(f.BotlingProductLabel->text(), "Товар 0000000000000049360");
+    EXPECT_EQ(count("select count(*) from InventMarks"), 0);
+    f.BotlingDateEdit->setDate(QDate(2025, 4, 3));
+    f.SaveBotlingButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    EXPECT_EQ(texts(f.RowsListView, "RealQuantityText").mid(1), QStringList{"факт: 1"});
+    EXPECT_EQ(count("select count(*) from InventMarks"), 1);
+    // Back from the bottling page drops the pending mark.
+    scan(f.RowsListView, exciseMark("00000001234", u'B'));
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.BottlingDateTabItem);
+    key(&f, Qt::Key_Escape);   // the panel of the first mark first
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.BottlingDateTabItem);
+    key(&f, Qt::Key_Escape);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.ListTabItem);
+    EXPECT_EQ(count("select count(*) from InventMarks"), 1);
+}
+
+TEST_P(InventFormTest, ThePickerSelectsOnATapAndGivesTheKeyOnOK)
+{
+    SI ui;
+    {
+        TEGAISInventForm &f = open();
+        f.NewButton->click();
+        f.BackButton->click();
+    }
+    const int cod = count("select Cod from Invent");
+    delete form.data();
+    auto *picker = new TEGAISInventForm(facade, nullptr);
+    picker->resize(1024, 768);
+    form = picker;
+    int chosen = -1;
+    whenShown<TEGAISInventForm>([](TEGAISInventForm *p) {
+        ASSERT_TRUE(QTest::qWaitFor([p] { return p->ItemsListView->ItemCount() > 0; }, 3000));
+        EXPECT_FALSE(p->NewButton->isVisible());
+        p->ItemsListView->SetItemIndex(0);
+        p->ItemsListView->OnItemClick(p->ItemsListView, p->ItemsListView->Items().Item(0));
+        EXPECT_EQ(p->MainTabControl->currentWidget(), p->ListTabItem);
+        p->OkButton->click();
+    });
+    picker->SelectItem("Выберите инвентаризацию", nullptr, [&](QObject *) { chosen = picker->GetSelectedItemCod(); });
+    EXPECT_EQ(chosen, cod);
 }
 
 TEST_P(InventFormTest, CancelOnTheMarksQuestionKeepsRowAndMarksOKDeletesBoth)
