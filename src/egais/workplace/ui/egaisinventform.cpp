@@ -24,6 +24,8 @@
 #include "ui/listview/listviewitem.h"
 #include "ui/listview/appearancelistviewitems.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -355,7 +357,11 @@ void TEGAISInventForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifie
             return;
         }
     }
-    if (!KeyChar.isNull() && KeyChar.isPrint()) {
+    // What is typed into an edit (the search, the comment, a number) is no scan.
+    QWidget *focus = QApplication::focusWidget();
+    const bool editing = qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus) ||
+                         (qobject_cast<QComboBox *>(focus) && static_cast<QComboBox *>(focus)->isEditable());
+    if (!editing && !KeyChar.isNull() && KeyChar.isPrint()) {
         LastMark += KeyChar;
         swallow();
         return;
@@ -554,6 +560,8 @@ void TEGAISInventForm::GoToRowsButtonClick()
     if (!Invent())
         return;
     Invent()->ApCode = ApCodeCombo->currentText();
+    // The packing filter checks scans from now on, not only once stored.
+    Invent()->WeightFilter = PieceRadio->isChecked() ? 1 : DraughtRadio->isChecked() ? 2 : 0;
     Work.BuildApCodesFilter();
     showPage(RowsTabItem);
 }

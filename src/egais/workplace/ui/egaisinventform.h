@@ -208,7 +208,6 @@ private:
     bool confirmResend(TEGAISInventWork::TActKind Kind);
     void runBulkSend(bool WriteOffs);
     std::vector<int> pickProducts(bool Several);
-    int selectedRowIndex() const;
     void stepCount(int Delta);
     void askNumber(QLineEdit *Edit);
     // Turns the next shown rows into items while the list's end is in view,

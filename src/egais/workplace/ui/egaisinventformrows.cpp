@@ -257,12 +257,6 @@ void TEGAISInventForm::buildRowsPages()
 
 // ---- rows
 
-int TEGAISInventForm::selectedRowIndex() const
-{
-    QListWidgetItem *item = RowsListView->currentItem();
-    return item ? RowsListView->row(item) : -1;
-}
-
 void TEGAISInventForm::ShowInventRows(int Filter, int RegisterChoice, int RowIndex)
 {
     if (inUpdateRows || !Invent())
@@ -694,8 +688,6 @@ void TEGAISInventForm::ShowMovements()
     MovementsListView->clear();
     if (!Invent())
         return;
-    const int width = MovementsListView->viewport()->width();
-    Q_UNUSED(width);
     const auto &rows = Invent()->MovementRows;
     for (size_t i = 0; i < rows.size(); ++i) {
         const TEGAISInventMovementRow &m = *rows[i];

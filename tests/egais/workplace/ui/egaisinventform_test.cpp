@@ -45,7 +45,7 @@ protected:
     }
     QStringList listTexts(const QString &drawable = "Text")
     {
-        QTest::qWaitFor([this] { return form->ItemsListView->ItemCount() > 0; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form->ItemsListView->ItemCount() > 0; }, 2000));
         QStringList out;
         for (int i = 0; i < form->ItemsListView->Items().Count(); ++i) {
             TListViewItem *item = form->ItemsListView->Items()[i];
