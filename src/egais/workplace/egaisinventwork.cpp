@@ -141,30 +141,27 @@ int TEGAISInventWork::SaveInventRow(TEGAISRow *aRow)
     std::unique_ptr<TEGAISRow> fresh(aRow);
     // The count and its marks together, or neither.
     db::Transaction tx(db.Database);
-    auto storeMarks = [&](TEGAISRow &target) {
-        for (const TEGAISMark *m : fresh->Marks()) {
-            db.InventAddMark(Invent->Cod, target.Cod, m->Mark, m->BotlingDate);
-            if (&target != fresh.get())
-                target.AddMark(m->Mark, false, m->BotlingDate, QString());
-            if (Panel)
-                Panel->ShowInventMarkProduct(m->Mark, target.Product);
-        }
-    };
     for (size_t i = 0; i < rows.size(); ++i) {
         TEGAISRow &r = *rows[i];
-        if (r.Product.Cod == fresh->Product.Cod && r.Registr == fresh->Registr && r.BRegID == fresh->BRegID) {
-            const double before = r.RealQuantity;
-            r.RealQuantity += fresh->RealQuantity;
-            try {
-                db.InventSaveRow(Invent->Cod, r);
-                storeMarks(r);
-                tx.commit();
-            } catch (...) {
-                r.RealQuantity = before;
-                throw;
-            }
-            return static_cast<int>(i);
+        if (r.Product.Cod != fresh->Product.Cod || r.Registr != fresh->Registr || r.BRegID != fresh->BRegID)
+            continue;
+        const double before = r.RealQuantity;
+        r.RealQuantity += fresh->RealQuantity;
+        try {
+            db.InventSaveRow(Invent->Cod, r);
+            for (const TEGAISMark *m : fresh->Marks())
+                db.InventAddMark(Invent->Cod, r.Cod, m->Mark, m->BotlingDate);
+            tx.commit();
+        } catch (...) {
+            r.RealQuantity = before;
+            throw;
         }
+        for (const TEGAISMark *m : fresh->Marks()) {
+            r.AddMark(m->Mark, false, m->BotlingDate, QString());
+            if (Panel)
+                Panel->ShowInventMarkProduct(m->Mark, r.Product);
+        }
+        return static_cast<int>(i);
     }
     db.InventSaveRow(Invent->Cod, *fresh);
     for (const TEGAISMark *m : fresh->Marks())

@@ -157,6 +157,18 @@ TEST_P(InventWorkTest, AScannedRowJoinsTheRowOfItsProductRegisterAndFormB)
     EXPECT_EQ(count("select RealCount from InventRows where Cod = " + QString::number(invent().Rows[0]->Cod)), 5);
 }
 
+TEST_P(InventWorkTest, AMarkThatCannotBeStoredLeavesTheCountAsItWas)
+{
+    product("0000000000000049360");
+    SI ui;
+    ASSERT_EQ(work->ProcessInventCode(mark68("00000001234", u'A'), TInventPage::Rows), TEGAISInventWork::TCodeResult::Counted);
+    kit::RefuseWrites(edb(), "InventMarks");
+    EXPECT_ANY_THROW(work->ProcessInventCode(mark68("00000001234", u'B'), TInventPage::Rows));
+    EXPECT_DOUBLE_EQ(invent().Rows[0]->RealQuantity, 1);
+    EXPECT_EQ(invent().Rows[0]->Marks().size(), 1u);
+    EXPECT_EQ(count("select RealCount from InventRows"), 1);
+}
+
 TEST_P(InventWorkTest, RestsFillSetsTheCountOnlyOnNewShopRowsAndASecondFillAddsNothing)
 {
     storeRests(5, "ReplyRests_v2", egaisdbtest::restsXML(day(), {{"ALCW", 4}}));
@@ -302,8 +314,8 @@ TEST_P(InventWorkTest, BeerBarcodesCountTheirOneProductOrAskWhichOfTwo)
     EXPECT_EQ(invent().Rows[1]->Product.AlcCod, "BEER2");
     ui.Expect(SI::dismiss(SI::Kind::Choice, "Выберите товар ЕГАИС"));
     EXPECT_EQ(work->ProcessInventCode("4601234567909", TInventPage::Rows), TEGAISInventWork::TCodeResult::Cancelled);
-    EXPECT_EQ(work->ProcessInventCode("4600000000003", TInventPage::Rows), TEGAISInventWork::TCodeResult::Refused);
-    EXPECT_EQ(panel.shown.last(), "error: Не найдены данные о товаре ЕГАИС по штрихкоду 4600000000003 в справочнике кассы");
+    EXPECT_EQ(work->ProcessInventCode("4600000000008", TInventPage::Rows), TEGAISInventWork::TCodeResult::Refused);
+    EXPECT_EQ(panel.shown.last(), "error: Не найдены данные о товаре ЕГАИС по штрихкоду 4600000000008 в справочнике кассы");
 }
 
 TEST_P(InventWorkTest, SeededFaultTrialOfTheMovementActs)

@@ -441,10 +441,12 @@ void TEGAISInventForm::SaveRowButtonClick()
         return UserInteraction().Message(QStringLiteral("Укажите верное количество"));
     }
     SelectedRow->RealQuantity = v;
-    if (m_newRow && m_newRow.get() == SelectedRow)
+    TEGAISRow *row = SelectedRow;
+    // A new row is the store's from here on, stored or freed.
+    if (m_newRow && m_newRow.get() == row)
         m_newRow.release();
-    Work.SaveInventRow(SelectedRow);
     SelectedRow = nullptr;
+    Work.SaveInventRow(row);
     showPage(RowsTabItem);
 }
 
