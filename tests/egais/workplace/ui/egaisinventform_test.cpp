@@ -339,6 +339,38 @@ TEST_P(InventFormTest, BulkChargeOnsRunOnAWorkerWhileTheWindowPaints)
     f.WriteOffMovementsButton->click();
 }
 
+TEST_P(InventFormTest, OneMovementIsEditedSentAndAskedBeforeASecondSend)
+{
+    SI ui({SI::type("Введите количество:", "2"), SI::message("Укажите верное количество"),
+           SI::answer("ВНИМАНИЕ! Акт уже был отправлен ранее. Отправить акт повторно?", "Отмена")});
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    addRow(product("ALCM"), 2, -3, 0);
+    addRow(product("ALC1"), 2, 5, 1);
+    f.MovementsButton->click();
+    f.FillMovementsButton->click();
+    tap(f.MovementsListView, f.MovementsListView->item(0));
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.MovementRowTabItem);
+    EXPECT_EQ(f.WriteOffStateLabel->text(), "Акт не отправлен");
+    EXPECT_FALSE(f.OpenWriteOffButton->isVisible());
+    EXPECT_TRUE(f.DeleteButton->isVisible());
+    f.MovementKeypadButton->click();
+    EXPECT_EQ(f.MovementQuantityEdit->text(), "2");
+    f.SaveMovementButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.MovementTabItem);
+    EXPECT_EQ(count("select Quantity from EGAISInventMovements"), 2);
+    tap(f.MovementsListView, f.MovementsListView->item(0));
+    f.MovementQuantityEdit->setText("два");
+    f.SaveMovementButton->click();
+    EXPECT_EQ(f.MovementQuantityEdit->text(), "0");
+    f.SendWriteOffButton->click();
+    EXPECT_EQ(posted(), QList<QByteArray>{"/opt/in/ActWriteOffShop_v2"});
+    EXPECT_EQ(f.WriteOffStateLabel->text(), "Акт отправлен");
+    EXPECT_FALSE(f.DeleteButton->isVisible());
+    f.SendWriteOffButton->click();
+    EXPECT_EQ(posted().size(), 1);
+}
+
 TEST_P(InventFormTest, TheCSVNameIsProposedAndThePrintedResultNamesTheInventory)
 {
     SI ui({SI::message("Данные успешно сохранены")});
