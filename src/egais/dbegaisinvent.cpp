@@ -82,7 +82,9 @@ void TDBEGAISDataModule::LoadInventRowMarks(int aRowCod, TEGAISRow &aRow)
 
 bool TDBEGAISDataModule::InventCheckMark(int InventCod, const QString &aMark)
 {
-    db::Query q(Database, QStringLiteral("select Cod from InventMarks where InventCod = :InventCod and Mark = :Mark"));
+    // "+InventCod" keeps the planner on the mark's index: the inventory's
+    // index would walk every mark counted so far.
+    db::Query q(Database, QStringLiteral("select Cod from InventMarks where Mark = :Mark and +InventCod = :InventCod"));
     q.bind("InventCod", InventCod).bind("Mark", aMark);
     return !q.next();
 }
@@ -177,7 +179,7 @@ void TDBEGAISDataModule::InventSaveRow(int InventCod, TEGAISRow &aRow)
 
 void TDBEGAISDataModule::InventAddMark(int InventCod, int RowCod, const QString &aMark, const QDateTime &BotlingDate)
 {
-    db::Query q(Database, QStringLiteral("select Cod from InventMarks where InventCod = :InventCod and Mark = :Mark order by Cod"));
+    db::Query q(Database, QStringLiteral("select Cod from InventMarks where Mark = :Mark and +InventCod = :InventCod order by Cod"));
     q.bind("InventCod", InventCod).bind("Mark", aMark);
     const int key = q.next() ? q[0].toInt() : 0;
     const db::Value date = dateValue(BotlingDate);

@@ -1,5 +1,6 @@
 #include "egais/workplace/ui/workplacestandins.h"
 
+#include "egais/egais.h"
 #include "egais/egaisdocs.h"
 
 
@@ -7,11 +8,6 @@ QStringList &WorkplaceStandInCalls()
 {
     static QStringList calls;
     return calls;
-}
-
-void TEGAISInventForm::Show(TEGAIS &, QWidget *)
-{
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISInventForm.Show");
 }
 
 std::unique_ptr<TEGAISRests> &TEGAISRestsAddForm::LastDocument()
@@ -26,7 +22,13 @@ bool &TEGAISRestsAddForm::Result()
     return result;
 }
 
-bool TEGAISRestsAddForm::CreateDocument(TEGAIS &, TEGAISRests *aDoc, bool StartPage, QWidget *)
+int &TEGAISRestsAddForm::StoredCod()
+{
+    static int cod = 0;
+    return cod;
+}
+
+bool TEGAISRestsAddForm::CreateDocument(TEGAIS &aEGAIS, TEGAISRests *aDoc, bool StartPage, QWidget *)
 {
     LastDocument().reset();
     if (aDoc) {
@@ -36,5 +38,9 @@ bool TEGAISRestsAddForm::CreateDocument(TEGAIS &, TEGAISRests *aDoc, bool StartP
     WorkplaceStandInCalls() << QStringLiteral("TEGAISRestsAddForm.CreateDocument %1 %2")
                                    .arg(aDoc ? QStringLiteral("doc") : QStringLiteral("new"))
                                    .arg(StartPage ? 1 : 0);
+    if (Result() && aDoc && StoredCod() != 0)
+        aDoc->Cod = StoredCod();
+    if (!Result())
+        aEGAIS.LastErrorMessage = QStringLiteral("Пользователь отменил создание документа");
     return Result();
 }

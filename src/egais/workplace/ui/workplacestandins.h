@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "egais/workplace/ui/egaisinventform.h"
+
 #include <functional>
 #include <memory>
 
@@ -15,9 +17,6 @@ class TEGAISRests;
 // the main window's commands can be followed.
 QStringList &WorkplaceStandInCalls();
 
-struct TEGAISInventForm {
-    static void Show(TEGAIS &aEGAIS, QWidget *Owner);
-};
 struct TEGAISRestsAddForm {
     // The editor on a new document with its kind page; True after a send.
     static bool CreateDocument(TEGAIS &aEGAIS, TEGAISRests *aDoc, bool StartPage, QWidget *Owner);
@@ -25,4 +24,7 @@ struct TEGAISRestsAddForm {
     // what the call returns.
     static std::unique_ptr<TEGAISRests> &LastDocument();
     static bool &Result();
+    // The key a True call gives the document, as the editor's stored act
+    // would (0 leaves the document's own).
+    static int &StoredCod();
 };

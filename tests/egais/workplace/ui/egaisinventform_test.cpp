@@ -1,0 +1,416 @@
+#include "egais/workplace/ui/egaisinventform.h"
+#include "egais/workplace/ui/workplacestandins.h"
+#include "workplacescreenfixture.h"
+
+#include "core/report/reportdatamodule.h"
+#include "core/report/reportexport.h"
+#include "egais/workplace/ui/checkmarkframe.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+using namespace workplacetest;
+
+namespace {
+
+class InventFormTest : public ScreenTest {
+protected:
+    void TearDown() override
+    {
+        if (form)
+            delete form.data();
+        ScreenTest::TearDown();
+    }
+    TEGAISInventForm &open()
+    {
+        form = new TEGAISInventForm(facade, nullptr);
+        form->resize(1024, 768);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        return *form;
+    }
+    QStringList listTexts(const QString &drawable = "Text")
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form->ItemsListView->ItemCount() > 0; }, 2000));
+        QStringList out;
+        for (int i = 0; i < form->ItemsListView->Items().Count(); ++i) {
+            TListViewItem *item = form->ItemsListView->Items()[i];
+            out << (drawable == "Text" ? item->Text() : item->Data(drawable).toString());
+        }
+        return out;
+    }
+    int product(const QString &alc, const QString &vcode = "200")
+    {
+        TEGAISProduct p;
+        p.AlcCod = alc;
+        p.FullName = "Товар " + alc;
+        p.ProductVCode = vcode;
+        p.Capacity = "0.5";
+        p.UnitType = "Packed";
+        return egais->SaveProduct(p, true);
+    }
+    void addRow(int productCod, int registr, double rest, double counted)
+    {
+        auto r = std::make_unique<TEGAISRow>();
+        facade.DBDataModule().LoadProduct(productCod, r->Product);
+        r->Registr = registr;
+        r->Quantity = rest;
+        r->RealQuantity = counted;
+        facade.DBDataModule().InventSaveRow(form->Invent()->Cod, *r);
+        form->Invent()->Rows.push_back(std::move(r));
+    }
+    QString panelText() const
+    {
+        return form->CheckMarkFrame && form->CheckMarkFrame->isVisible() ? form->CheckMarkFrame->ProductInfoLabel->text() : QString();
+    }
+
+    const QString mark = exciseMark("00000001234", u'A');
+    QPointer<TEGAISInventForm> form;
+};
+
+TEST_P(InventFormTest, TwoNewInventoriesAreListedWithConsecutiveNumbersAndTheirActs)
+{
+    const int before = Options->LastInventNumber();
+    SI ui;
+    TEGAISInventForm &f = open();
+    EXPECT_EQ(f.ItemsListView->ItemCount(), 0);
+    f.NewButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.InventTabItem);
+    EXPECT_FALSE(f.NewButton->isVisible());
+    key(&f, Qt::Key_Escape);
+    f.NewButton->click();
+    f.Invent()->ActWriteOffReg1Sended = true;
+    f.NotesEdit->setText("вечер");
+    f.BackButton->click();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.ListTabItem);
+    EXPECT_EQ(Options->LastInventNumber(), before + 2);
+    const QString date = now.toString("dd-MM-yyyy HH:mm");
+    EXPECT_EQ(listTexts(), (QStringList{"№ " + QString::number(before + 2) + " от " + date, "№ " + QString::number(before + 1) + " от " + date}));
+    EXPECT_EQ(listTexts("Detail1Text").first(), "Акт оприходования: НЕТ Акт списания: ОТПРАВЛЕН");
+    EXPECT_EQ(listTexts("Detail2Text").first(), "вечер");
+}
+
+TEST_P(InventFormTest, FinishingLocksTheInventoryAndSendsTheOfficeFile)
+{
+    Options->SetUseExchange(true);
+    SI ui({SI::answer("Инвентаризация пометится как завершенная. Изменения будут запрещены.\rПродолжить?", "OK"),
+           SI::message("Данные успешно отправлены")});
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    const int cod = f.Invent()->Cod;
+    EXPECT_TRUE(f.WriteOffButton->isVisible());
+    f.AcceptButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.ListTabItem);
+    EXPECT_TRUE(logged("EGAISInventForm", "Фиксация инвентаризации"));
+    EXPECT_TRUE(QFile::exists(Options->WorkPath() + "TEMP/" + Options->FSRARID() + "_INVENT_" + now.toString("yyyy-MM-dd") + "_" +
+                              QString::number(cod) + ".csv"));
+    f.OpenInvent(cod);
+    EXPECT_EQ(f.AcceptButton->text(), "Возобновить инвентаризацию");
+    for (QPushButton *b : {f.WriteOffButton, f.WriteOffReg1Button, f.ChargeOnButton, f.DeleteButton})
+        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+    EXPECT_FALSE(f.ApCodeCombo->isEnabled());
+    // Scanning does nothing now.
+    f.GoToRowsButton->click();
+    EXPECT_FALSE(f.RowsToolBar->isVisible());
+    product("0000000000000049360");
+    scan(f.RowsListView, mark);
+    EXPECT_TRUE(f.Invent()->Rows.empty());
+    EXPECT_TRUE(panelText().isEmpty());
+}
+
+TEST_P(InventFormTest, RowsShowRestCountAndDifferenceAndTheShortageFilter)
+{
+    SI ui;
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    const int a = product("ALCA"), b = product("ALCB"), c = product("ALCC");
+    addRow(a, 1, 3, 1);
+    addRow(b, 2, 1, 2.5);
+    addRow(c, 2, 2, 2);
+    f.GoToRowsButton->click();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    EXPECT_EQ(texts(f.RowsListView).first(), "Считывайте акцизные марки товара или заполните по остаткам ЕГАИС");
+    EXPECT_EQ(texts(f.RowsListView, "QuantityText").mid(1), (QStringList{"склад: 3", "магазин: 1", "магазин: 2"}));
+    EXPECT_EQ(texts(f.RowsListView, "RealQuantityText").mid(1), (QStringList{"факт: 1", "факт: 2.5", "факт: 2"}));
+    EXPECT_EQ(texts(f.RowsListView, "DiffText").mid(1), (QStringList{"-2", "+1.5", " "}));
+    EXPECT_EQ(workplacelist::Color(f.RowsListView->item(1), "DiffText"), 0xFFFF0000u);
+    EXPECT_EQ(workplacelist::Color(f.RowsListView->item(2), "DiffText"), 0xFFA52A2Au);
+    f.WriteOffRowsRadio->click();
+    EXPECT_EQ(texts(f.RowsListView).mid(1), QStringList{"Товар ALCA 0.5"});
+    f.ChargeOnRowsRadio->click();
+    EXPECT_EQ(texts(f.RowsListView).mid(1), QStringList{"Товар ALCB 0.5"});
+    // The register choice puts the radio filter back to all goods.
+    f.RegisterCombo->setCurrentIndex(2);
+    EXPECT_TRUE(f.AllRowsRadio->isChecked());
+    EXPECT_EQ(texts(f.RowsListView).size(), 3);
+    // A warehouse row is counted by marks, not typed.
+    f.RegisterCombo->setCurrentIndex(0);
+    tap(f.RowsListView, f.RowsListView->item(1));
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.RowTabItem);
+    EXPECT_TRUE(f.CountEdit->isReadOnly());
+    EXPECT_EQ(f.RestLabel->text(), "В ЕГАИС: 3 шт");
+    key(&f, Qt::Key_Escape);
+    tap(f.RowsListView, f.RowsListView->item(2));
+    f.EqualButton->click();
+    f.SaveRowButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    EXPECT_EQ(count("select RealCount from InventRows where ProductCod = " + QString::number(b)), 1);
+}
+
+TEST_P(InventFormTest, AScannedMarkIsCountedOnceAndEscClosesThePanelFirst)
+{
+    product("0000000000000049360");
+    SI ui;
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    f.GoToRowsButton->click();
+    scan(f.RowsListView, mark);
+    ASSERT_EQ(f.Invent()->Rows.size(), 1u);
+    EXPECT_EQ(texts(f.RowsListView, "RealQuantityText").mid(1), QStringList{"факт: 1"});
+    EXPECT_EQ(f.RowsListView->currentRow(), 1);
+    QApplication::clipboard()->setText(mark);
+    key(f.RowsListView, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(panelText(), "Эта марка уже считана");
+    EXPECT_DOUBLE_EQ(f.Invent()->Rows[0]->RealQuantity, 1);
+    key(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.CheckMarkFrame->isVisible());
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    // On the information page a code finds nothing.
+    key(&f, Qt::Key_Escape);
+    scan(&f, exciseMark("00000001234", u'B'));
+    EXPECT_EQ(panelText(), "Не найден товар по коду");
+}
+
+TEST_P(InventFormTest, AnOldMarkWaitsOnTheBottlingPageUntilSaved)
+{
+    product("0000000000000049360");
+    SI ui;
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    f.QueryBotlingDateSwitch->setChecked(true);
+    f.GoToRowsButton->click();
+    scan(f.RowsListView, mark);
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.BottlingDateTabItem);
+    EXPECT_EQ(f.BotlingProductLabel->text(), "Товар 0000000000000049360");
+    EXPECT_EQ(count("select count(*) from InventMarks"), 0);
+    f.BotlingDateEdit->setDate(QDate(2025, 4, 3));
+    f.SaveBotlingButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    EXPECT_EQ(texts(f.RowsListView, "RealQuantityText").mid(1), QStringList{"факт: 1"});
+    EXPECT_EQ(count("select count(*) from InventMarks"), 1);
+    // Back from the bottling page drops the pending mark.
+    scan(f.RowsListView, exciseMark("00000001234", u'B'));
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.BottlingDateTabItem);
+    key(&f, Qt::Key_Escape);   // the panel of the first mark first
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.BottlingDateTabItem);
+    key(&f, Qt::Key_Escape);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.ListTabItem);
+    EXPECT_EQ(count("select count(*) from InventMarks"), 1);
+}
+
+TEST_P(InventFormTest, ThePickerSelectsOnATapAndGivesTheKeyOnOK)
+{
+    SI ui;
+    {
+        TEGAISInventForm &f = open();
+        f.NewButton->click();
+        f.BackButton->click();
+    }
+    const int cod = count("select Cod from Invent");
+    delete form.data();
+    auto *picker = new TEGAISInventForm(facade, nullptr);
+    picker->resize(1024, 768);
+    form = picker;
+    int chosen = -1;
+    whenShown<TEGAISInventForm>([](TEGAISInventForm *p) {
+        ASSERT_TRUE(QTest::qWaitFor([p] { return p->ItemsListView->ItemCount() > 0; }, 3000));
+        EXPECT_FALSE(p->NewButton->isVisible());
+        p->ItemsListView->SetItemIndex(0);
+        p->ItemsListView->OnItemClick(p->ItemsListView, p->ItemsListView->Items().Item(0));
+        EXPECT_EQ(p->MainTabControl->currentWidget(), p->ListTabItem);
+        p->OkButton->click();
+    });
+    picker->SelectItem("Выберите инвентаризацию", nullptr, [&](QObject *) { chosen = picker->GetSelectedItemCod(); });
+    EXPECT_EQ(chosen, cod);
+}
+
+TEST_P(InventFormTest, CancelOnTheMarksQuestionKeepsRowAndMarksOKDeletesBoth)
+{
+    product("0000000000000049360");
+    SI ui({SI::answer("Удалить строку из инвентаризации?", "OK"), SI::answer("Удалить все считанные марки этого товара?", "Отмена"),
+           SI::answer("Удалить строку из инвентаризации?", "OK"), SI::answer("Удалить все считанные марки этого товара?", "OK")});
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    f.GoToRowsButton->click();
+    scan(f.RowsListView, mark);
+    if (f.CheckMarkFrame)
+        f.CheckMarkFrame->hide();
+    tap(f.RowsListView, f.RowsListView->item(1));
+    f.DeleteButton->click();
+    EXPECT_EQ(count("select count(*) from InventRows"), 1);
+    EXPECT_EQ(count("select count(*) from InventMarks"), 1);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowTabItem);
+    f.DeleteButton->click();
+    EXPECT_EQ(count("select count(*) from InventRows"), 0);
+    EXPECT_EQ(count("select count(*) from InventMarks"), 0);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    // The mark may be counted again.
+    scan(f.RowsListView, mark);
+    EXPECT_EQ(f.Invent()->Rows.size(), 1u);
+}
+
+TEST_P(InventFormTest, SeveralProductsAreStoredAtOnce)
+{
+    const int a = product("ALCA"), b = product("ALCB");
+    SI ui;
+    TEGAISInventForm &f = open();
+    f.PickProducts = [&](bool several) {
+        EXPECT_TRUE(several);
+        return std::vector<int>{a, b, a};
+    };
+    f.NewButton->click();
+    f.GoToRowsButton->click();
+    f.AddSeveralButton->click();
+    EXPECT_EQ(texts(f.RowsListView).size(), 3);
+    EXPECT_EQ(count("select count(*) from InventRows"), 2);
+}
+
+TEST_P(InventFormTest, BulkChargeOnsRunOnAWorkerWhileTheWindowPaints)
+{
+    SI ui;
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    const int m = product("ALCM");
+    addRow(m, 2, -3, 0);
+    for (const char *alc : {"ALC1", "ALC2", "ALC3"})
+        addRow(product(alc), 2, 5, 4);
+    f.MovementsButton->click();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.MovementTabItem);
+    f.FillMovementsButton->click();
+    ASSERT_EQ(f.MovementsListView->count(), 3);
+    EXPECT_EQ(texts(f.MovementsListView, "MinusProductText").first(), "- Товар ALC1 0.5 (ALC1)");
+    EXPECT_EQ(workplacelist::Color(f.MovementsListView->item(0), "PlusProductText"), 0xFF228B22u);
+    ui.Expect(SI::message("Заполнение строк уже сделано"));
+    f.FillMovementsButton->click();
+
+    f.SleepMs = [](int) { QThread::msleep(1); };
+    f.WriteOffMovementsButton->click();
+    EXPECT_EQ(posted(), QList<QByteArray>(3, "/opt/in/ActWriteOffShop_v2"));
+    EXPECT_EQ(texts(f.MovementsListView, "WriteOffNumText"), QStringList(3, "отправлен"));
+    // Two of the three write-offs are registered.
+    edb().exec("update Docs set RegID = 'REG' where DocType = 19 and Cod in (select ActWriteOffCod from EGAISInventMovements where "
+               "ProductToWriteOffCod <> :P)",
+               {{"P", productCod("ALC2")}});
+    int paints = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { ++paints; });
+    ticks.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    ui.Expect(SI::message("Ждут регистрационного номера акта списания в ЕГАИС: 1"));
+    f.ChargeOnMovementsButton->click();
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_GT(paints, 3);
+    EXPECT_EQ(posted().mid(3), (QList<QByteArray>(2, "/opt/in/ActChargeOnShop_v2")));
+    const QStringList waits = ui.WaitCalls();
+    EXPECT_TRUE(waits.contains("begin (cancelable): Отправка документов"));
+    EXPECT_TRUE(waits.contains("update: Ждем 2 минуты перед отправкой следующего документа: 120 с 0"));
+    EXPECT_EQ(texts(f.MovementsListView, "ChargeOnNumText"), (QStringList{"отправлен", "", "отправлен"}));
+    // "Очистить" lets the movements be filled again.
+    ui.Expect(SI::answer("Очистить строки пересорта?", "OK"));
+    f.ClearMovementsButton->click();
+    EXPECT_EQ(count("select count(*) from EGAISInventMovements"), 0);
+    facade.UTM().Demo = true;
+    ui.Expect(SI::message("Не доступно в демо или офлайн режиме"));
+    f.WriteOffMovementsButton->click();
+}
+
+TEST_P(InventFormTest, OneMovementIsEditedSentAndAskedBeforeASecondSend)
+{
+    SI ui({SI::type("Введите количество:", "2"), SI::message("Укажите верное количество"),
+           SI::answer("ВНИМАНИЕ! Акт уже был отправлен ранее. Отправить акт повторно?", "Отмена")});
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    addRow(product("ALCM"), 2, -3, 0);
+    addRow(product("ALC1"), 2, 5, 1);
+    f.MovementsButton->click();
+    f.FillMovementsButton->click();
+    tap(f.MovementsListView, f.MovementsListView->item(0));
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.MovementRowTabItem);
+    EXPECT_EQ(f.WriteOffStateLabel->text(), "Акт не отправлен");
+    EXPECT_FALSE(f.OpenWriteOffButton->isVisible());
+    EXPECT_TRUE(f.DeleteButton->isVisible());
+    f.MovementKeypadButton->click();
+    EXPECT_EQ(f.MovementQuantityEdit->text(), "2");
+    f.SaveMovementButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.MovementTabItem);
+    EXPECT_EQ(count("select Quantity from EGAISInventMovements"), 2);
+    tap(f.MovementsListView, f.MovementsListView->item(0));
+    f.MovementQuantityEdit->setText("два");
+    f.SaveMovementButton->click();
+    EXPECT_EQ(f.MovementQuantityEdit->text(), "0");
+    f.SendWriteOffButton->click();
+    EXPECT_EQ(posted(), QList<QByteArray>{"/opt/in/ActWriteOffShop_v2"});
+    EXPECT_EQ(f.WriteOffStateLabel->text(), "Акт отправлен");
+    EXPECT_FALSE(f.DeleteButton->isVisible());
+    f.SendWriteOffButton->click();
+    EXPECT_EQ(posted().size(), 1);
+}
+
+TEST_P(InventFormTest, TheCSVNameIsProposedAndThePrintedResultNamesTheInventory)
+{
+    SI ui({SI::message("Данные успешно сохранены")});
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    addRow(product("ALCA"), 2, 1, 3);
+    QString proposed;
+    const QString file = folder() + "/mine.csv";
+    f.ChooseCSVFile = [&](const QString &name) {
+        proposed = name;
+        return file;
+    };
+    f.CSVButton->click();
+    EXPECT_EQ(proposed, Id + "_INVENT_" + now.toString("yyyy-MM-dd") + "_" + f.Invent()->DocNum + ".csv");
+    EXPECT_TRUE(QFile::exists(file));
+    QString printed;
+    QVariantMap variables;
+    f.onPreviewReport = [&](const QString &t, const QVariantMap &v) {
+        printed = t;
+        variables = v;
+    };
+    f.PrintButton->click();
+    EXPECT_EQ(printed, "PREDEF/EGAISInventResult.fr3");
+    EXPECT_EQ(variables.value("DocNumber").toInt(), f.Invent()->Cod);
+    EXPECT_EQ(variables.value("FSRARID").toString(), Id);
+
+    // The shipped template, rendered.
+    Options->SetRealPath(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/"));
+    TReportDataModule report;
+    ASSERT_TRUE(f.Work.PrepareInventReport(report));
+    ASSERT_TRUE(report.Export(TReportExport::PDF, folder() + "/invent.pdf", false));
+    QProcess p;
+    p.start("pdftotext", {"-layout", folder() + "/invent.pdf", "-"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.contains("Инвентаризация ЕГАИС № " + f.Invent()->DocNum)) << text.toStdString();
+    EXPECT_TRUE(text.contains("Товар ALCA")) << text.toStdString();
+    EXPECT_TRUE(text.contains(Id)) << text.toStdString();
+}
+
+MIRVALT_DB_TEST_SUITE(InventFormTest);
+
+} // namespace
