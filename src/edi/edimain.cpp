@@ -5,6 +5,8 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "crpt/certservice.h"
+#include "edi/edilight.h"
+#include "edi/edipotok.h"
 #include "edi/edivirtual.h"
 #include "edi/updmapping.h"
 
@@ -166,7 +168,10 @@ bool TEDIMain::SendRequest(const QString &resource, const QString &contentType, 
     if (ok) {
         if (answer) {
             ResultJSON = *answer;
-            Log().Info(QStringLiteral("Ответ: ") + QString::fromStdString(answer->dump()), QString());
+            // The answer to a credential carries the session: masked too.
+            Log().Info(QStringLiteral("Ответ: ") +
+                           (MaskRequestBody ? QStringLiteral("***") : QString::fromStdString(answer->dump())),
+                       QString());
         }
         return true;
     }
@@ -277,6 +282,10 @@ std::unique_ptr<TEDIMain> CreateEDIOperator(TEDIOperator aOperator)
     if (!client) {
         if (aOperator == opXML) {
             client = std::make_unique<TEDIVirtual>();
+        } else if (aOperator == opLite) {
+            client = std::make_unique<TEDILight>();
+        } else if (aOperator == opPotok) {
+            client = std::make_unique<TEDIPotok>();
         } else {
             // The network operators' own clients come with their protocols.
             client = std::make_unique<TEDIMain>();
