@@ -183,9 +183,9 @@ bool TEDIPotok::GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Filter,
             return false;
         const json *data = edijson::Array(At(answer, {"result", "data"}), "result.data");
         if (!data) {
-            if (!CheckResponseStatus(&answer) || LastErrorMessage.isEmpty())
-                LastErrorMessage = LastErrorMessage.isEmpty() ? QStringLiteral("Оператор ЭДО не вернул список документов")
-                                                              : LastErrorMessage;
+            CheckResponseStatus(&answer);
+            if (LastErrorMessage.isEmpty())
+                LastErrorMessage = QStringLiteral("Оператор ЭДО не вернул список документов");
             return false;
         }
         Log().Info(QStringLiteral("Получено документов:") + QString::number(data->size()), QStringLiteral("GetDocList"));

@@ -165,6 +165,15 @@ TEST_F(EDILightTest, TheSessionSignsTheChallengeAndItsCredentialsNeverReachTheLo
     TEDIPacketList list;
     EXPECT_TRUE(client->GetIncomingDocs(TEDIRequestDocsFilter(), list));
     EXPECT_EQ(api.requestsTo("GET", "incoming-documents")[0].header("Authorization"), "Bearer tok-1");
+
+    // An expired session is renewed once and the list asked again.
+    api.server.onSequence("GET", "/api/v1/incoming-documents",
+                          {kit::HttpReply(401, "{}", "application/json"), JsonReply({{"items", json::array()}})});
+    list.clear();
+    EXPECT_TRUE(client->GetIncomingDocs(TEDIRequestDocsFilter(), list));
+    const auto asked = api.requestsTo("GET", "incoming-documents");
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2].header("Authorization"), "Bearer tok-2");
 }
 
 TEST_F(EDILightTest, AFailedChallengeRaisesAndASessionAnswered401IsNoLoop)
@@ -261,7 +270,7 @@ TEST_F(EDILightTest, AFailedLaterPageFailsTheListAndAGarbledPageIsUnknown)
     // The first page is kept, but the period is not read through.
     EXPECT_FALSE(client->GetIncomingDocs(TEDIRequestDocsFilter(), list));
     EXPECT_EQ(list.size(), 1u);
-    for (const QByteArray body : {QByteArray("{\"items\":{}}"), QByteArray("{\"items\":[{\"status\":{}}]}"),
+    for (const QByteArray &body : {QByteArray("{\"items\":{}}"), QByteArray("{\"items\":[{\"status\":{}}]}"),
                                   QByteArray("<html/>"), QByteArray("{\"items\":[7]}")}) {
         api.on("GET", "incoming-documents", kit::HttpReply(200, body, "application/json"));
         list.clear();
@@ -464,8 +473,9 @@ TEST_F(EDILightTest, FaultTrialOfAcceptance)
             const bool stated = f == Fault::None || (onSignature && f == Fault::NotJson);
             EXPECT_EQ(ok, stated) << "step " << i;
             EXPECT_TRUE(stated || f == Fault::Refused) << "step " << i << ": a lost answer read as an answer";
-            if (!onSignature && !ok)
+            if (!onSignature && !ok) {
                 EXPECT_EQ(api.signaturesTaken(), 0) << "step " << i << ": a refusal signed";
+            }
             ok ? ++accepted : ++refused;
         } catch (const TNetError &) {
             EXPECT_NE(f, Fault::None);

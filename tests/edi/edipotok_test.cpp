@@ -184,6 +184,17 @@ TEST_F(EDIPotokTest, TheSessionSignsTheChallengeAndItsCredentialsNeverReachTheLo
     TEDIPacketList list;
     EXPECT_TRUE(edi->GetIncomingDocs(TEDIRequestDocsFilter(), list));
     EXPECT_EQ(api.requestsTo("GET", "documents")[0].header("Authorization"), "Token sess-1");
+
+    // An expired session is renewed once and the list asked again.
+    api.server.onSequence("GET", "/api/edo/v1/documents",
+                          {kit::HttpReply(401, "{}", "application/json"), JsonReply(ok({{"data", json::array()}}))});
+    list.clear();
+    EXPECT_TRUE(edi->GetIncomingDocs(TEDIRequestDocsFilter(), list));
+    const auto asked = api.requestsTo("GET", "documents");
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2].header("Authorization"), "Token sess-2");
+    EXPECT_EQ(api.requestsTo("GET", "clients/auth-with-ds")[1].queryValue("fingerprint"),
+              shop.certs->CertInfo().FingerPrint.toLower().toLatin1());
 }
 
 TEST_F(EDIPotokTest, AStatedLoginErrorCarriesItsMessage)
@@ -437,7 +448,7 @@ TEST_F(EDIPotokTest, AGarbledListIsUnknownAndAFailedPageFailsTheList)
 {
     edi->token = "t";
     TEDIPacketList list;
-    for (const QByteArray body : {QByteArray("<html/>"), QByteArray("{\"result\":{\"data\":{}}}"),
+    for (const QByteArray &body : {QByteArray("<html/>"), QByteArray("{\"result\":{\"data\":{}}}"),
                                   QByteArray("{\"result\":{\"data\":[{\"docTypeId\":[1]}]}}")}) {
         api.on("GET", "documents", kit::HttpReply(200, body, "application/json"));
         EXPECT_THROW(edi->GetIncomingDocs(TEDIRequestDocsFilter(), list), TNetError) << body.constData();
@@ -474,8 +485,9 @@ TEST_F(EDIPotokTest, FaultTrialOfSending)
             const bool sent = edi->SendTTN(doc);
             EXPECT_EQ(sent, f == Fault::None) << "step " << i;
             EXPECT_TRUE(f == Fault::None || f == Fault::Refused) << "step " << i << ": a lost answer read as an answer";
-            if (f == Fault::Refused)
+            if (f == Fault::Refused) {
                 EXPECT_EQ(edi->LastErrorMessage, "отказ");
+            }
             sent ? ++accepted : ++refused;
         } catch (const TNetError &) {
             EXPECT_TRUE(f != Fault::None && f != Fault::Refused) << "step " << i << ": a stated answer read as unknown";
