@@ -61,6 +61,17 @@ bool TEDILight::tokenOnDemand()
     return !token.isEmpty() || UpdateUserToken();
 }
 
+void TEDILight::tryToken()
+{
+    // These operations go on without a session; only an unknown outcome stops them.
+    try {
+        tokenOnDemand();
+    } catch (const TNetError &) {
+        throw;
+    } catch (const std::runtime_error &) {
+    }
+}
+
 bool TEDILight::UpdateUserToken()
 {
     // The session request itself may be answered 401: no renewal inside a renewal.
@@ -159,7 +170,7 @@ bool TEDILight::GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Filter,
 
 bool TEDILight::GetUnsignedEvents(TEDIPacketType PacketType, TEDIPacketList &Packetlist)
 {
-    tokenOnDemand();
+    tryToken();
     Log().Info(QStringLiteral("Отправляем запрос неподписанных квитанций"), QLatin1String(Tag));
     rest->ClearParameters();
     rest->SetContentType(QString());
@@ -239,7 +250,7 @@ bool TEDILight::SignEvent(TEDIPacket &aPacket, const QString &aID)
 
 QString TEDILight::GetDocContent(TEDIPacketType PacketType, const QString &aId)
 {
-    tokenOnDemand();
+    tryToken();
     Log().Info(QStringLiteral("Отправляем запрос документа"), QLatin1String(Tag));
     rest->ClearParameters();
     rest->SetContentType(QString());
@@ -251,7 +262,7 @@ QString TEDILight::GetDocContent(TEDIPacketType PacketType, const QString &aId)
 
 bool TEDILight::GetDocPrintForm(TEDIPacket &aPacket, QString &aOutputFileName)
 {
-    tokenOnDemand();
+    tryToken();
     Log().Info(QStringLiteral("Отправляем запрос документа"), QStringLiteral("GetDocPrintForm"));
     rest->ClearParameters();
     rest->SetContentType(QString());
@@ -320,7 +331,7 @@ bool TEDILight::AcceptDoc(bool Accept, TEDIPacket &aPacket)
 
 bool TEDILight::SendRequestCorrectionDoc(TEDIPacket &aPacket, const QString &aMessage)
 {
-    tokenOnDemand();
+    tryToken();
     Log().Info(QStringLiteral("Отправляем запрос уточнения документа"), QLatin1String(Tag));
     rest->ClearParameters();
     rest->SetContentType(QString());

@@ -49,6 +49,7 @@ public:
 private:
     static QString folder(TEDIPacketType PacketType);
     bool tokenOnDemand();
+    void tryToken();
     // The JSON form; a 2xx whose body is not JSON is garbled, and a write
     // answered 5xx is unknown (both raise TNetError).
     bool call(const QString &resource, TRESTRequestMethod Method, const nlohmann::ordered_json *body,

@@ -5,11 +5,13 @@
 #include "core/xml/cp1251codec.h"
 #include "edi/edidbdatamodule.h"
 #include "edi/edipotok.h"
+#include "edi/ediupdatethread.h"
 #include "edioperatorshop.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "kit/settingsscope.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -554,6 +556,39 @@ TEST_P(EDIPotokRoadTest, ListStoreParseAccept)
     ASSERT_TRUE(edi->AcceptDoc(true, stored)) << edi->LastErrorMessage.toStdString();
     const auto posts = api->requestsTo("POST", "documents/add-signature");
     ASSERT_EQ(posts.size(), 1);
+    EXPECT_TRUE(shop->signsDetached(QByteArray::fromStdString(BodyOf(posts[0])["signature"]), servedUPD()));
+}
+
+TEST_P(EDIPotokRoadTest, ThePassSignsWaitingReceiptsButNeverAWholeDocument)
+{
+    const std::string served = servedUPD().toBase64().toStdString();
+    api->on("GET", "documents", JsonReply(ok({{"data", json::array({listItem(1)})}})));
+    api->on("GET", "documents/for-signing",
+            JsonReply(ok(json::array({{{"docId", "upd-1"}, {"docTypeId", 8}, {"content", served}},
+                                      {{"docId", "rc-1"}, {"docTypeId", 3}, {"content", served}}}))));
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(true);
+    TEDIDBDataModule db;
+    db.ConnnectDB(true);
+    Options->SetAutoSignReceipts(true);
+    bool ended = false;
+    QString error;
+    auto *thread = new TEDIUpdateThread;
+    thread->onWorkEnd = [&](const QString &t) {
+        error = t;
+        ended = true;
+    };
+    thread->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && !clock.hasExpired(20000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(db.EDIDatabase.query("select count(*) from EDIPackets").scalar().toInt(), 1);
+    const auto posts = api->requestsTo("POST", "documents/add-signature");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(BodyOf(posts[0])["docId"], "rc-1");
     EXPECT_TRUE(shop->signsDetached(QByteArray::fromStdString(BodyOf(posts[0])["signature"]), servedUPD()));
 }
 
