@@ -313,7 +313,11 @@ bool TEDIPotok::servedBytes(const TEDIPacket &aPacket, QByteArray &bytes)
         }
     }
     // Any other packet holds the decoded text: sign what the operator holds,
-    // and only when it is what was read.
+    // and only when it is what was read. Nothing read, nothing signed.
+    if (aPacket.Content.isEmpty()) {
+        LastErrorMessage = QStringLiteral("Ошибка получения содержимого документа. Обновите данные");
+        return false;
+    }
     rest->ClearParameters();
     rest->SetContentType(QString());
     json answer;
@@ -324,7 +328,7 @@ bool TEDIPotok::servedBytes(const TEDIPacket &aPacket, QByteArray &bytes)
         LastErrorMessage = QStringLiteral("Ошибка получения содержимого документа. Обновите данные");
         return false;
     }
-    if (!aPacket.Content.isEmpty() && EDIFileText(bytes) != aPacket.Content) {
+    if (EDIFileText(bytes) != aPacket.Content) {
         LastErrorMessage = QStringLiteral("Документ на сервере оператора отличается от полученного. Обновите данные");
         return false;
     }

@@ -336,6 +336,9 @@ TEST_F(EDIPotokTest, AcceptanceSignsTheServedBytesAndARefusalSignsNothing)
     packet.Content += "<!-- изменено -->";
     EXPECT_FALSE(edi->AcceptDoc(true, packet));
     EXPECT_TRUE(edi->LastErrorMessage.startsWith("Документ на сервере оператора отличается"));
+    TEDIPacket unseen;
+    unseen.id = "doc-7";
+    EXPECT_FALSE(edi->AcceptDoc(true, unseen));
     EXPECT_EQ(api.signatures(), 1);
 
     ASSERT_TRUE(edi->AcceptDoc(false, packet));
