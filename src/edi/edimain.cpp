@@ -5,7 +5,9 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "crpt/certservice.h"
+#include "edi/edilight.h"
 #include "edi/ediplatforma.h"
+#include "edi/edipotok.h"
 #include "edi/editaxcom.h"
 #include "edi/edivirtual.h"
 #include "edi/updmapping.h"
@@ -174,7 +176,10 @@ bool TEDIMain::SendRequest(const QString &resource, const QString &contentType, 
     if (ok) {
         if (answer) {
             ResultJSON = *answer;
-            Log().Info(QStringLiteral("Ответ: ") + QString::fromStdString(answer->dump()), QString());
+            // The answer to a credential carries the session: masked too.
+            Log().Info(QStringLiteral("Ответ: ") +
+                           (MaskRequestBody ? QStringLiteral("***") : QString::fromStdString(answer->dump())),
+                       QString());
         }
         return true;
     }
@@ -294,11 +299,13 @@ std::unique_ptr<TEDIMain> CreateEDIOperator(TEDIOperator aOperator)
                 client->token = Options->EDIToken();
         } else if (aOperator == opTaxcom) {
             client = std::make_unique<TEDITaxcom>();
+        } else if (aOperator == opLite) {
+            client = std::make_unique<TEDILight>();
+        } else if (aOperator == opPotok) {
+            client = std::make_unique<TEDIPotok>();
         } else {
-            // The network operators' own clients come with their protocols.
+            // No operator of ours: the base, which does nothing.
             client = std::make_unique<TEDIMain>();
-            if (aOperator == opPlatforma && Options)
-                client->token = Options->EDIToken();
         }
     }
     const QString inn = CertService ? CertService->CertInfo().INN : QString();
