@@ -14,6 +14,12 @@ public:
     virtual void CreateTaskPrintOnTTN(TEGAISTTN &aDoc) = 0;
     // Return cheques against negative shop rests; nothing by default.
     virtual void SendReturnChecksToNegatives() {}
+    // The waybill's marks to the chain's return service; False when it refused.
+    virtual bool SendDocToReturn(TEGAISTTN &aDoc)
+    {
+        (void)aDoc;
+        return false;
+    }
 };
 
 using TVeskadoDataModuleMaker = std::function<std::unique_ptr<IVeskadoDataModule>()>;
