@@ -20,6 +20,7 @@
 #include "egais/workplace/ui/utmconnectframe.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/ui/workplacestandins.h"
 
 #include <QApplication>

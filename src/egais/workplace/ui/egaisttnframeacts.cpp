@@ -16,6 +16,7 @@
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaisttnframe.h"
 #include "egais/workplace/ui/egaisrestsform.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/ui/workplacestandins.h"
 #include "egais/workplace/workplacetexts.h"
 

@@ -1,6 +1,5 @@
 #include "egais/workplace/ui/workplacestandins.h"
 
-#include "egais/egaisdocs.h"
 
 
 QStringList &WorkplaceStandInCalls()
@@ -14,27 +13,22 @@ void TEGAISInventForm::Show(TEGAIS &, QWidget *)
     WorkplaceStandInCalls() << QStringLiteral("TEGAISInventForm.Show");
 }
 
-std::unique_ptr<TEGAISRests> &TEGAISRestsAddForm::LastDocument()
+TEGAISInventForm::TEGAISInventForm(TEGAIS &, QWidget *) {}
+
+int &TEGAISInventForm::SelectedCod()
 {
-    static std::unique_ptr<TEGAISRests> doc;
-    return doc;
+    static int cod = 0;
+    return cod;
 }
 
-bool &TEGAISRestsAddForm::Result()
+void TEGAISInventForm::SelectItem(const QString &caption, QWidget *, TNotifyEvent OKProc)
 {
-    static bool result = false;
-    return result;
+    WorkplaceStandInCalls() << QStringLiteral("TEGAISInventForm.SelectItem ") + caption;
+    if (SelectedCod() > 0 && OKProc)
+        OKProc(nullptr);
 }
 
-bool TEGAISRestsAddForm::CreateDocument(TEGAIS &, TEGAISRests *aDoc, bool StartPage, QWidget *)
+int TEGAISInventForm::GetSelectedItemCod()
 {
-    LastDocument().reset();
-    if (aDoc) {
-        LastDocument() = std::make_unique<TEGAISRests>();
-        LastDocument()->Assign(*aDoc);
-    }
-    WorkplaceStandInCalls() << QStringLiteral("TEGAISRestsAddForm.CreateDocument %1 %2")
-                                   .arg(aDoc ? QStringLiteral("doc") : QStringLiteral("new"))
-                                   .arg(StartPage ? 1 : 0);
-    return Result();
+    return SelectedCod();
 }

@@ -4,11 +4,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "core/ui/dialogtypes.h"
+
 #include <functional>
 #include <memory>
 
 class TEGAIS;
-class TEGAISRests;
 
 // Stand-ins of the workplace's other screens until they are built: each
 // records the call it got in WorkplaceStandInCalls() and shows nothing, so
@@ -17,12 +18,9 @@ QStringList &WorkplaceStandInCalls();
 
 struct TEGAISInventForm {
     static void Show(TEGAIS &aEGAIS, QWidget *Owner);
-};
-struct TEGAISRestsAddForm {
-    // The editor on a new document with its kind page; True after a send.
-    static bool CreateDocument(TEGAIS &aEGAIS, TEGAISRests *aDoc, bool StartPage, QWidget *Owner);
-    // A copy of the document the last call got (none for a new one), and
-    // what the call returns.
-    static std::unique_ptr<TEGAISRests> &LastDocument();
-    static bool &Result();
+    // The inventory picker: OKProc runs at once when SelectedCod() is above 0.
+    TEGAISInventForm(TEGAIS &aEGAIS, QWidget *Owner);
+    void SelectItem(const QString &caption, QWidget *parent, TNotifyEvent OKProc);
+    int GetSelectedItemCod();
+    static int &SelectedCod();
 };
