@@ -841,7 +841,19 @@ void TEGAISRestsAddForm::AddScannedCode(const QString &Code, const QString &AlcC
         fEGAIS.DBDataModule().FillRowByMark(Code, row);
         row.AddMark(Code, true, QDateTime(), QString());
     }
-    if (!fEGAIS.DBDataModule().LoadProduct(AlcCod, row.Product)) {
+    bool known = false;
+    if (m_bulk && m_productCache.contains(AlcCod)) {
+        row.Product.Assign(*m_productCache.value(AlcCod));
+        known = true;
+    } else {
+        known = fEGAIS.DBDataModule().LoadProduct(AlcCod, row.Product);
+        if (known && m_bulk) {
+            auto cached = std::make_shared<TEGAISProduct>();
+            cached->Assign(row.Product);
+            m_productCache.insert(AlcCod, cached);
+        }
+    }
+    if (!known) {
         ShowMarkInfoFrame(Code, QStringLiteral("Ошибка! Не найден товар по марке в справочнике ЕГАИС"), true);
         return;
     }

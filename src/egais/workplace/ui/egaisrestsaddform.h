@@ -2,6 +2,8 @@
 
 #include "core/ui/baseform.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,7 @@ class TActEditorDoc;
 struct TAddRowResult;
 class TCheckMarkFrame;
 class TEGAIS;
+class TEGAISProduct;
 class TEGAISRests;
 class TEGAISRow;
 class TEGAISTTN;
@@ -236,6 +239,8 @@ private:
     bool m_busy = false;
     // A file replayed as scans: the list is refilled once at the end.
     bool m_bulk = false;
+    // Products by alcohol code while a file is replayed.
+    QHash<QString, std::shared_ptr<TEGAISProduct>> m_productCache;
     // A send whose answer was lost: EGAIS may hold the document, so it is not posted again.
     bool m_unknown = false;
     bool *m_resultSent = nullptr;

@@ -362,6 +362,7 @@ void TEGAISRestsAddForm::LoadMarksFileAsRows(const QString &FileName)
             UserInteraction().UpdateWait(QStringLiteral("Загрузка данных"), double(done) / codes.size());
     }
     m_bulk = false;
+    m_productCache.clear();
     UserInteraction().EndWait();
     if (page == MainTabControl->currentWidget())
         FillRowsList();
