@@ -221,7 +221,7 @@ MIRVALT_SCREENS(egaisworkplace)
         add(QStringLiteral("egais_act_row_%1").arg(kind), [state, actEditor, kind](QSize s) {
             TEGAISRestsAddForm *f = actEditor(kind);
             f->Doc().SelectedRow = f->Rests().Rows.front().get();
-            f->MainTabControl->setCurrentWidget(f->RowInfoTabItem);
+            f->SetPage(f->RowInfoTabItem);
             f->ShowRowInfo();
             return state->shown(f, s);
         });
@@ -229,7 +229,7 @@ MIRVALT_SCREENS(egaisworkplace)
     add("egais_act_marks", [state, actEditor](QSize s) {
         TEGAISRestsAddForm *f = actEditor(19);
         f->Doc().SelectedRow = f->Rests().Rows.front().get();
-        f->MainTabControl->setCurrentWidget(f->MarkTabItem);
+        f->SetPage(f->MarkTabItem);
         f->ShowMarks();
         return state->shown(f, s);
     });

@@ -53,6 +53,8 @@ public:
     TEGAISTTN &TTN();
     TActEditorDoc &Doc() { return *m_doc; }
 
+    // Shows a page with its header and tool bar.
+    void SetPage(QWidget *Page);
     void SelectKind(int DocType);
     void FillRowsList();
     void UpdateRowsSummary();
@@ -209,7 +211,6 @@ private:
     QWidget *BuildActPage();
     QWidget *BuildTTNPage();
     QWidget *BuildAddRestsPage();
-    void SetPage(QWidget *Page);
     void PrepareActHeader();
     void PrepareTTNHeader();
     void ShowMarkInfoFrame(const QString &Code, const QString &Text, bool IsError);

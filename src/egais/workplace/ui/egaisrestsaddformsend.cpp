@@ -98,6 +98,8 @@ void CopyHead(const TEGAISDOC &Source, TEGAISDOC &Dest)
 
 QString OrganisationText(const TEGAISContragent &c)
 {
+    if (c.ClientRegId.isEmpty() && c.Name().isEmpty())
+        return QString();
     return c.Name() + QStringLiteral(" ") + c.INN + QStringLiteral("/") + c.KPP;
 }
 
@@ -112,6 +114,7 @@ QWidget *TEGAISRestsAddForm::BuildActPage()
     ActNumEdit->setPlaceholderText(QStringLiteral("Номер акта"));
     ActDateEdit = Named(new QDateEdit, "ActDateEdit");
     ActDateEdit->setCalendarPopup(true);
+    ActDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     ActTimeEdit = Named(new QTimeEdit, "ActTimeEdit");
     Row(c, l, QStringLiteral("ActDataListBoxItem"), QStringLiteral("Данные акта"), {ActNumEdit, ActDateEdit, ActTimeEdit});
     WriteOffTypeComboBox = Named(new QComboBox, "WriteOffTypeComboBox");
@@ -145,6 +148,7 @@ QWidget *TEGAISRestsAddForm::BuildTTNPage()
     TTNNumberEdit->setPlaceholderText(QStringLiteral("Номер накладной"));
     TTNDateEdit = Named(new QDateEdit, "TTNDateEdit");
     TTNDateEdit->setCalendarPopup(true);
+    TTNDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     TTNTimeEdit = Named(new QTimeEdit, "TTNTimeEdit");
     TTNTypeComboBox = Named(new QComboBox, "TTNTypeComboBox");
     TTNTypeComboBox->addItems({QStringLiteral("Реализация"), QStringLiteral("Возврат")});

@@ -4,8 +4,15 @@
 #include "egais/egaispartnerhooks.h"
 #include "egais/workplace/acteditordoc.h"
 #include "egais/workplace/ui/checkmarkframe.h"
+#include "egais/workplace/ui/workplacestandins.h"
+#include "egais/markarhivdatamodule.h"
+#include "egais/egaisxmldatamodule.h"
+#include "catalog/product.h"
+#include "core/barcodeutils.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -508,6 +515,170 @@ TEST_P(ActEditorTest, AFormBFileReportsItsUnknownLines)
     f.ChooseFile = [this](const QString &) { return QDir(folder()).filePath("missing.txt"); };
     SI ui2({SI::choose("Выберите вариант", "Загрузить марки из файла как новые строки"), SI::message("missing.txt")});
     f.LoadButtonClick();
+}
+
+
+// A register card with a barcode and alcohol codes.
+int barcodeCard(TDBKassaDataModule &kassa, const QString &barcode, TProductTypes type, const QStringList &alc, const char *price)
+{
+    TProduct p;
+    p.ShortName = p.FullName = QStringLiteral("Карточка ") + barcode;
+    p.SetProductType(type);
+    p.Price = Currency::fromString(price);
+    p.AddBarcode(barcode);
+    p.AlcCodes = alc;
+    kassa.SaveProduct(p, false);
+    kassa.SaveProductAlcCodes(p);
+    return p.Cod;
+}
+
+TEST_P(ActEditorTest, BeerBarcodesAskTheProductWhenTheCardHasTwoCodes)
+{
+    barcodeCard(*kassa, "4600000000015", ptBeer, {Beer, "0000000000000000009", Vodka}, "85.5");
+    barcodeCard(*kassa, "4600000000022", ptAlcohol, {Vodka}, "300");
+    TEGAISRestsAddForm &f = open();
+    tapKind(f, 19);
+    {
+        SI ui({SI::message("Товар не является алкоголем без марки. Если товар с маркой, то считывайте марку")});
+        scan(&f, "4600000000022");
+    }
+    // Only the codes of known products are offered.
+    {
+        SI ui({SI::choose("Выберите товар ЕГАИС", "Остаток: 0: Водка 2 / " + Vodka)});
+        scan(&f, "4600000000015\r");
+        const auto asked = ui.AskedSoFar();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].offered, (QStringList{"Остаток: 0: Пиво 1 / " + Beer, "Остаток: 0: Водка 2 / " + Vodka}));
+    }
+    ASSERT_EQ(f.Rests().Rows.size(), 1u);
+    EXPECT_EQ(f.Rests().Rows[0]->Product.AlcCod, Vodka);
+    EXPECT_EQ(f.Rests().Rows[0]->Quantity, 1);
+    EXPECT_EQ(f.Rests().Rows[0]->Price, Currency::fromString("85.5"));
+    EXPECT_EQ(panelText(), "Водка 2");
+}
+
+TEST_P(ActEditorTest, APastedMarkIsAScanAndAnUnknownLongMarkJoinsTheMarkedRow)
+{
+    TEGAISRests doc;
+    doc.DocType = 19;
+    doc.Rows.push_back(row(vodka, 1, "10"));
+    TEGAISRestsAddForm &f = open(&doc, false);
+    QApplication::clipboard()->setText(exciseMark("00000000002", u'Q') + "\r\n");
+    key(&f, Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_EQ(f.Rests().Rows.size(), 1u);
+    EXPECT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
+    EXPECT_EQ(f.Rests().Rows[0]->Quantity, 2);
+    tap(f.RowsListView, f.RowsListView->item(0));
+    f.ActMarksListBoxItem->click();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.MarkTabItem);
+    const QString long150 = QStringLiteral("101101100000010120101") + QString(129, u'Z');
+    QString m = long150;
+    ASSERT_TRUE(IsAlcoExciseMark(m));
+    scan(&f, m);
+    EXPECT_EQ(f.MarkListView->count(), 2);
+    EXPECT_EQ(f.Rests().Rows[0]->Quantity, 2);
+    f.MarkListView->setCurrentRow(0);
+    key(&f, Qt::Key_Delete);
+    EXPECT_EQ(f.MarkListView->count(), 1);
+    EXPECT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
+}
+
+TEST_P(ActEditorTest, RestsInPartsNeedAnEndAndLoadTheirRange)
+{
+    for (int i = 0; i < 3; ++i)
+        rest(1, i == 0 ? beer : vodka, 1 + i, "FB" + QString::number(i));
+    TEGAISRestsAddForm &f = open();
+    tapKind(f, 11);
+    f.AddRestsButton->click();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.AddRestsTabItem);
+    EXPECT_EQ(f.FilterContragentLabel->text(), "Все поставщики");
+    EXPECT_FALSE(f.DiapazonListBoxItem->isVisible());
+    f.DiapazonRadioButton->setChecked(true);
+    EXPECT_TRUE(f.DiapazonListBoxItem->isVisible());
+    f.FromEdit->setText("2");
+    f.ConfirmLoadRestsButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.AddRestsTabItem);
+    EXPECT_TRUE(f.Rests().Rows.empty());
+    f.ToEdit->setText("3");
+    f.ConfirmLoadRestsButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    // Records 2 and 3 in the rests' order (by name): the second vodka rest and the beer.
+    ASSERT_EQ(f.Rests().Rows.size(), 2u);
+    EXPECT_EQ(f.Rests().Quantity(), 4);
+}
+
+TEST_P(ActEditorTest, AWaybillRowsFileWithABadNumberIsNamedAndLoadsNothing)
+{
+    TEGAISRestsAddForm &f = open();
+    tapKind(f, 14);
+    const QString file = QDir(folder()).filePath("rows.csv");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("1;x;x;x;" + Vodka.toUtf8() + ";FA;FB;x;два;10\n");
+    }
+    f.ChooseFile = [file](const QString &) { return file; };
+    SI ui({SI::message("Неверное количество или цена в строке 1 файла " + file)});
+    f.CornerButton1->click();
+    EXPECT_TRUE(f.Rests().Rows.empty());
+    EXPECT_TRUE(ui.WaitCalls().isEmpty() || ui.WaitCalls().size() % 2 == 0);
+}
+
+TEST_P(ActEditorTest, AnXMLFileOfTheKindSplitsItsMarkedRowsByMark)
+{
+    TEGAISRests act;
+    act.DocType = 19;
+    act.DocNum = "1";
+    act.DocDate = now;
+    act.OperationType = "Порча";
+    act.Rows.push_back(row(vodka, 2, "10"));
+    for (QChar t : {u'A', u'B'})
+        act.Rows.back()->AddMark(exciseMark("00000000002", t), false, QDateTime(), QString());
+    act.Rows.push_back(row(beer, 3, "5"));
+    const QString file = QDir(folder()).filePath("act.xml");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(facade.XMLDataModule().CreateActWriteOffShop(Id, act).toUtf8());
+    }
+    TEGAISRestsAddForm &f = open();
+    tapKind(f, 19);
+    f.ChooseFile = [file](const QString &) { return file; };
+    SI ui({SI::choose("Выберите вариант", "Загрузить из файла XML в формате ЕГАИС"),
+           SI::message("Акт списания успешно считан из файла\r" + file)});
+    f.LoadButtonClick();
+    ASSERT_EQ(f.Rests().Rows.size(), 2u);
+    const TEGAISRow *marked = f.Rests().Rows[0]->Product.AlcCod == Vodka ? f.Rests().Rows[0].get() : f.Rests().Rows[1].get();
+    EXPECT_EQ(marked->Marks().size(), 2u);
+    EXPECT_EQ(marked->Quantity, 2);
+    EXPECT_EQ(f.Rests().Quantity(), 5);
+}
+
+TEST_P(ActEditorTest, InventoryMarksGoIntoRowsThatLackThem)
+{
+    TEGAISInvent invent;
+    invent.DocNum = "5";
+    invent.DocDate = now;
+    auto inv = row(vodka, 2, "0");
+    inv->Registr = 2;
+    invent.Rows.push_back(std::move(inv));
+    egais->SaveInvent(Id, invent, true);
+    for (const char *m : {"SOLD1", "UNSOLD"})
+        egais->InventAddMark(invent.Cod, invent.Rows[0]->Cod, m, QDateTime());
+    TMarkArhivDataModule arhiv;
+    arhiv.ConnectDB(true);
+    arhiv.AddMarkToArhiv("SOLD1", false, "1-1");
+    TEGAISInventForm::SelectedCod() = invent.Cod;
+    TEGAISRests doc;
+    doc.DocType = 19;
+    doc.Rows.push_back(row(vodka, 2, "10"));
+    TEGAISRestsAddForm &f = open(&doc, false);
+    SI ui({SI::choose("Выберите вариант", "Загрузить марки 2 регистра из инвентаризации")});
+    f.LoadButtonClick();
+    TEGAISInventForm::SelectedCod() = 0;
+    ASSERT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
+    EXPECT_EQ(f.Rests().Rows[0]->Marks()[0]->Mark, "SOLD1");
+    EXPECT_EQ(WorkplaceStandInCalls().last(), "TEGAISInventForm.SelectItem Выберите инвентаризацию");
 }
 
 MIRVALT_DB_TEST_SUITE(ActEditorTest);
