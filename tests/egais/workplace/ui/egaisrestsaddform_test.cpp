@@ -681,6 +681,56 @@ TEST_P(ActEditorTest, InventoryMarksGoIntoRowsThatLackThem)
     EXPECT_EQ(WorkplaceStandInCalls().last(), "TEGAISInventForm.SelectItem Выберите инвентаризацию");
 }
 
+
+TEST_P(ActEditorTest, ATapWhileTheActIsOnItsWayPostsNothingMore)
+{
+    TEGAISRests doc;
+    doc.DocType = 20;
+    doc.Rows.push_back(row(beer, 1, "10", "", "FB"));
+    TEGAISRestsAddForm &f = open(&doc, false);
+    {
+        SI ui({SI::message("Укажите строки документа")});
+        TEGAISRests empty;
+        empty.DocType = 20;
+        TEGAISRestsAddForm *g = new TEGAISRestsAddForm(nullptr, facade);
+        g->Prepare(&empty, false);
+        g->SendEgaisButton->click();
+        EXPECT_EQ(g->MainTabControl->currentWidget(), g->RowsTabItem);
+        delete g;
+    }
+    f.SendEgaisButton->click();
+    stand.setLateMs(400);
+    stand.failNext("POST", kit::UTMStandIn::Fault::Late);
+    QPointer<TEGAISRestsAddForm> p(&f);
+    bool tappedWhileDisabled = false;
+    QTimer::singleShot(100, [p, &tappedWhileDisabled] {
+        if (p) {
+            tappedWhileDisabled = !p->SendActListBoxItem->isEnabled();
+            p->SendActListBoxItemClick();
+        }
+    });
+    SI ui({SI::message("Акт отправлен.")});
+    f.SendActListBoxItem->click();
+    EXPECT_TRUE(tappedWhileDisabled);
+    EXPECT_EQ(posts(), 1);
+}
+
+TEST_P(ActEditorTest, AnXMLFileWithADocumentTypeIsRefusedAndNamed)
+{
+    const QString file = QDir(folder()).filePath("evil.xml");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><d>&e;</d>");
+    }
+    TEGAISRestsAddForm &f = open();
+    tapKind(f, 19);
+    f.ChooseFile = [file](const QString &) { return file; };
+    SI ui({SI::choose("Выберите вариант", "Загрузить из файла XML в формате ЕГАИС"), SI::message("Не удалось прочитать файл " + file)});
+    f.LoadButtonClick();
+    EXPECT_TRUE(f.Rests().Rows.empty());
+}
+
 MIRVALT_DB_TEST_SUITE(ActEditorTest);
 MIRVALT_DB_TEST_SUITE(WaybillTest);
 
