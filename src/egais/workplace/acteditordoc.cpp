@@ -162,7 +162,7 @@ TAddRowResult TActEditorDoc::AddRow(const TEGAISRow &Row)
     if (Page == TAddRowPage::Other)
         return {TAddRowResult::Ignored, QString()};
     if (Page == TAddRowPage::RowInfo || Page == TAddRowPage::Marks) {
-        if (!SelectedRow)
+        if (!SelectedRow || (!SelectedIsInDocument() && NewRow.get() != SelectedRow))
             StartNewRow();
         TEGAISRow &target = *SelectedRow;
         if (!SelectedIsInDocument()) {

@@ -6,6 +6,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "core/barcodeutils.h"
+#include "core/datetimeutils.h"
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -117,7 +118,7 @@ QDate DateOf(const QDateTime &d)
 
 QDateTime DateTimeOf(const QDateEdit *e)
 {
-    return e->date() == QDate(1899, 12, 30) ? QDateTime() : e->date().startOfDay();
+    return e->date() == QDate(1899, 12, 30) ? DateTimeUtils::zeroDateTime() : e->date().startOfDay();
 }
 
 } // namespace

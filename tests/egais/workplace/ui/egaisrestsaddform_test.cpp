@@ -4,6 +4,7 @@
 #include "egais/egaispartnerhooks.h"
 #include "egais/workplace/acteditordoc.h"
 #include "egais/workplace/ui/checkmarkframe.h"
+#include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/workplacestandins.h"
 #include "egais/markarhivdatamodule.h"
 #include "egais/egaisxmldatamodule.h"
@@ -729,6 +730,47 @@ TEST_P(ActEditorTest, AnXMLFileWithADocumentTypeIsRefusedAndNamed)
     SI ui({SI::choose("Выберите вариант", "Загрузить из файла XML в формате ЕГАИС"), SI::message("Не удалось прочитать файл " + file)});
     f.LoadButtonClick();
     EXPECT_TRUE(f.Rests().Rows.empty());
+}
+
+
+TEST_P(ActEditorTest, APickedProductAnotherRowHasIsRefusedAndARowCanBeDeleted)
+{
+    rest(2, beer, 4);
+    rest(2, vodka, 4);
+    TEGAISRests doc;
+    doc.DocType = 19;
+    doc.Rows.push_back(row(vodka, 1, "10"));
+    TEGAISRestsAddForm &f = open(&doc, false);
+    const auto pick = [](const char *name) {
+        whenShown<TEGAISSpravForm>([name](TEGAISSpravForm *p) {
+            doubleTap(p->ProductListView, itemWith(p->ProductListView, "Text", QString::fromUtf8(name)));
+        });
+    };
+    {
+        SI ui({SI::message("Этот товар уже добавлен в документ в другой строке!")});
+        pick("Водка");
+        f.AddProductButton->click();
+    }
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.RowInfoTabItem);
+    EXPECT_EQ(f.ProductInfoLabel->text(), "Выберите товар");
+    EXPECT_TRUE(f.ChoiseProductButton->isVisible());
+    pick("Пиво");
+    f.ChoiseProductButton->click();
+    EXPECT_EQ(f.ProductInfoLabel->text(), "Пиво 1");
+    EXPECT_FALSE(f.ChoiseProductButton->isVisible());
+    f.QuantityEdit->setText("3");
+    f.SaveRowListBoxItem->click();
+    ASSERT_EQ(f.Rests().Rows.size(), 2u);
+    EXPECT_EQ(f.Rests().Rows[1]->Quantity, 3);
+    tap(f.RowsListView, f.RowsListView->item(1));
+    {
+        SI ui({SI::answer("Удалить строку из документа?", "OK")});
+        f.DeleteButton->click();
+    }
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    ASSERT_EQ(f.Rests().Rows.size(), 1u);
+    EXPECT_EQ(f.Rests().Rows[0]->Product.AlcCod, Vodka);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 MIRVALT_DB_TEST_SUITE(ActEditorTest);
