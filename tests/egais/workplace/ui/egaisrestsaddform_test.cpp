@@ -370,6 +370,9 @@ TEST_P(WaybillTest, AShortWarehouseGetsTheAutomaticTransferFirst)
     EXPECT_TRUE(logged("SENDTTN", "Необходимо перемещение алкоголя на склад"));
     EXPECT_EQ(Options->LastActNumber(), 10);
     EXPECT_EQ(Options->LastTTNNumber(), 41);
+    // The caller gets the key the waybill was stored under.
+    EXPECT_EQ(count("select count(*) from Docs where DocType = 14"), 1);
+    EXPECT_EQ(f.SentCod(), count("select Cod from Docs where DocType = 14"));
     EXPECT_FALSE(f.isVisible());
 }
 
