@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/baseform.h"
+#include "egais/egaisfeedback.h"
 
 #include <QHash>
 
@@ -248,4 +249,14 @@ private:
     int *m_resultCod = nullptr;
     QString LastMark;
     void FinishSent(int Cod);
+};
+
+// The exchange's questions on the screen in front, its prepared documents in
+// the act editor (the review of a shift's write-off acts).
+class TActEditorFeedback : public IEGAISFeedback {
+public:
+    void ShowWaitDialog(const QString &text) override;
+    void CloseWaitDialog() override;
+    bool AskOkCancel(const QString &text) override;
+    bool CreateDocument(TEGAIS &aEGAIS, TEGAISRests &aDoc) override;
 };

@@ -15,6 +15,7 @@
 #include "egais/workplace/ui/workplacesend.h"
 #include "egais/workplace/workplacetexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -503,4 +504,24 @@ void TEGAISRestsAddForm::SendVeskadoListBoxItemClick()
     UserInteraction().Message(QStringLiteral("Отправка выполнена. Автовозвраты будут выполнены автоматиче") + QLatin1Char('c') +
                               QStringLiteral("ки"));
     FinishSent(TTN().Cod);
+}
+
+void TActEditorFeedback::ShowWaitDialog(const QString &text)
+{
+    UserInteraction().BeginWait(text);
+}
+
+void TActEditorFeedback::CloseWaitDialog()
+{
+    UserInteraction().EndWait();
+}
+
+bool TActEditorFeedback::AskOkCancel(const QString &text)
+{
+    return UserInteraction().Question(text, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
+}
+
+bool TActEditorFeedback::CreateDocument(TEGAIS &aEGAIS, TEGAISRests &aDoc)
+{
+    return TEGAISRestsAddForm::CreateDocument(aEGAIS, &aDoc, false, QApplication::activeWindow());
 }

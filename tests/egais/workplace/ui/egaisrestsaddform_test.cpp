@@ -776,6 +776,24 @@ TEST_P(ActEditorTest, APickedProductAnotherRowHasIsRefusedAndARowCanBeDeleted)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+
+TEST_P(ActEditorTest, AShiftActUnderReviewOpensTheEditorOnItsRows)
+{
+    TEGAISRests act;
+    act.DocType = 19;
+    act.OperationType = "Реализация";
+    act.Rows.push_back(row(beer, 2, "10"));
+    TActEditorFeedback feedback;
+    bool onRows = false;
+    whenShown<TEGAISRestsAddForm>([&onRows](TEGAISRestsAddForm *e) {
+        onRows = e->MainTabControl->currentWidget() == e->RowsTabItem && e->RowsListView->count() == 1;
+        e->close();
+    });
+    EXPECT_FALSE(feedback.CreateDocument(facade, act));
+    EXPECT_TRUE(onRows);
+    EXPECT_EQ(facade.LastErrorMessage, "Пользователь отменил создание документа");
+}
+
 MIRVALT_DB_TEST_SUITE(ActEditorTest);
 MIRVALT_DB_TEST_SUITE(WaybillTest);
 
