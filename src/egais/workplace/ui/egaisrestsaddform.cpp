@@ -75,6 +75,9 @@ QDateEdit *DateEdit(const QString &name, QWidget *parent)
     e->setObjectName(name);
     e->setCalendarPopup(true);
     e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // The zero date is "not given": shown empty.
+    e->setMinimumDate(QDate(1899, 12, 30));
+    e->setSpecialValueText(QStringLiteral(" "));
     e->setMinimumHeight(TBaseForm::TouchButtonHeight);
     return e;
 }
