@@ -213,14 +213,18 @@ TEST_P(ActEditorTest, EachKindPostsToItsPathAndTheNextActProposesTheNextNumber)
         const char *path;
         QString chosen;   // write-off type or charge-on reason
     } cases[] = {{19, "/opt/in/ActWriteOffShop_v2", "Порча"}, {11, "/opt/in/ActWriteOff_v3", "Недостача"},
-                 {18, "/opt/in/ActChargeOnShop_v2", "Излишки"}, {20, "/opt/in/TransferToShop", ""}};
+                 {18, "/opt/in/ActChargeOnShop_v2", "Излишки"}, {20, "/opt/in/TransferToShop", ""},
+                 {33, "/opt/in/ActFixBarCode", ""}};
     Options->SetLastActNumber(16);
     int number = 17;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         TEGAISRests doc;
         doc.DocType = c.kind;
-        doc.Rows.push_back(row(beer, 2, "10", "FA", "FB"));
+        doc.Rows.push_back(row(c.kind == 33 ? vodka : beer, 2, "10", "FA", "FB"));
+        if (c.kind == 33)
+            for (QChar t : {u'A', u'B'})
+                doc.Rows.back()->AddMark(exciseMark("00000000002", t), true, QDateTime(), QString());
         bool result = false;
         SI ui({SI::message("Акт отправлен.\rНе забудьте обновить остатки")});
         whenShown<TEGAISRestsAddForm>([&](TEGAISRestsAddForm *f) {
@@ -238,7 +242,7 @@ TEST_P(ActEditorTest, EachKindPostsToItsPathAndTheNextActProposesTheNextNumber)
         EXPECT_EQ(stand.issued().last().path, QByteArray(c.path));
         const QString xml = lastPostedXML();
         // The warehouse write-off names the party, the others the product.
-        EXPECT_TRUE(xml.contains(c.kind == 11 ? QStringLiteral("FB") : Beer));
+        EXPECT_TRUE(xml.contains(c.kind == 11 ? QStringLiteral("FB") : c.kind == 33 ? exciseMark("00000000002", u'B') : Beer));
         if (!c.chosen.isEmpty())
             EXPECT_TRUE(xml.contains(c.chosen)) << xml.toStdString();
         EXPECT_EQ(Options->LastActNumber(), number);
