@@ -302,7 +302,8 @@ void TEGAISRestsAddForm::FinishSent(int Cod)
 
 void TEGAISRestsAddForm::SendActListBoxItemClick()
 {
-    if (m_busy)
+    // A sent document goes once: the closing editor takes no second tap.
+    if (m_busy || m_sent)
         return;
     if (m_unknown) {
         UserInteraction().Message(SendFailureText(QString(), QString(), true));
@@ -375,7 +376,8 @@ bool TEGAISRestsAddForm::OwnOrganisationReady()
 
 void TEGAISRestsAddForm::SendTTNFinishListBoxItemClick()
 {
-    if (m_busy)
+    // A sent document goes once: the closing editor takes no second tap.
+    if (m_busy || m_sent)
         return;
     if (m_unknown) {
         UserInteraction().Message(SendFailureText(QString(), QString(), true));
@@ -480,7 +482,8 @@ void TEGAISRestsAddForm::SendOutgoingWaybill()
 
 void TEGAISRestsAddForm::SendVeskadoListBoxItemClick()
 {
-    if (m_busy)
+    // A sent document goes once: the closing editor takes no second tap.
+    if (m_busy || m_sent)
         return;
     if (TransportNumberEdit->text().trimmed().isEmpty()) {
         TransportNumberEdit->setFocus();

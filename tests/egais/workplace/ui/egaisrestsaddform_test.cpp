@@ -798,6 +798,39 @@ TEST_P(ActEditorTest, AShiftActUnderReviewOpensTheEditorOnItsRows)
     EXPECT_EQ(facade.LastErrorMessage, "Пользователь отменил создание документа");
 }
 
+
+// Whatever the UTM does to the answers, one act reaches it at most once.
+TEST_P(ActEditorTest, SeededFaultsNeverGiveOneActTwice)
+{
+    stand.setLateMs(50);
+    for (unsigned seed : {1u, 7u, 42u, 2024u}) {
+        SCOPED_TRACE(seed);
+        stand.setRandomFaults(0.6, seed);
+        const int taken = stand.issued().size();
+        TEGAISRests doc;
+        doc.DocType = 20;
+        doc.Rows.push_back(row(beer, 1, "10", "", "FB"));
+        TEGAISRestsAddForm &f = open(&doc, false);
+        f.SendEgaisButton->click();
+        // Every answer is a message; which one depends on the fault.
+        SI ui({SI::message(), SI::message(), SI::message(), SI::message(), SI::message()});
+        for (int i = 0; i < 5 && form; ++i)
+            f.SendActListBoxItemClick();
+        const int took = stand.issued().size() - taken;
+        EXPECT_LE(took, 1);
+        for (const auto &a : ui.AskedSoFar())
+            if (a.text.startsWith("Акт отправлен"))
+                EXPECT_EQ(took, 1);
+        if (form)
+            delete form.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Steps left unasked are not this test's point.
+        while (ui.AskedSoFar().size() < 5)
+            ui.Message(QString());
+    }
+    stand.setRandomFaults(0, 0);
+}
+
 MIRVALT_DB_TEST_SUITE(ActEditorTest);
 MIRVALT_DB_TEST_SUITE(WaybillTest);
 
