@@ -229,6 +229,10 @@ private:
     // when refused or unknown.
     bool RunSend(const QString &WaitText, const std::function<bool(TEGAIS &)> &Send, QString &LastError);
     bool SoldMark(const QString &Mark);
+    // Work on the document's rows on a thread of its own (its own database
+    // connection and archive), the window painting under the wait overlay;
+    // the rows come back when it is done. The error text, empty when none.
+    QString RunDocWork(const QString &WaitText, const std::function<void(TActEditorDoc &)> &Work);
 
     TEGAIS &fEGAIS;
     std::unique_ptr<TActEditorDoc> m_doc;

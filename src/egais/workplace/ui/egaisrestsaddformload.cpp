@@ -9,6 +9,7 @@
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
 #include "egais/egaisdocs.h"
+#include "egais/markarhivdatamodule.h"
 #include "egais/workplace/acteditordoc.h"
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/ui/egaisselectdocform.h"
@@ -16,6 +17,8 @@
 #include "egais/workplace/ui/workplacestandins.h"
 
 #include <QButtonGroup>
+#include <QEventLoop>
+#include <QThread>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -183,20 +186,18 @@ void TEGAISRestsAddForm::ConfirmLoadRestsButtonClick()
     const int party = PartyonPartyRadioButton->isChecked() ? 2 : MarkedPatryRadioButton->isChecked() ? 1 : 0;
     const int product = MarkedProductsRadioButton->isChecked() ? 1 : NotMarkedProductsRadioButton->isChecked() ? 2 : 0;
     const int packing = NotWeightRadioButton->isChecked() ? 1 : WeightRadioButton->isChecked() ? 2 : 0;
-    UserInteraction().BeginWait(QStringLiteral("Заполнение строк"));
-    try {
-        m_doc->LoadRests(registr, party, product, packing, LoadSpravABCheckBox->isChecked(), LoadMarksCheckBox->isChecked(),
-                         TTN().Consignee.Cod, first, last);
-    } catch (const std::exception &e) {
-        UserInteraction().EndWait();
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки остатков: ") + QString::fromUtf8(e.what()));
-        SetPage(RowsTabItem);
-        FillRowsList();
+    const bool fillAB = LoadSpravABCheckBox->isChecked(), fillMarks = LoadMarksCheckBox->isChecked();
+    const int supplier = TTN().Consignee.Cod;
+    QPointer<TEGAISRestsAddForm> self(this);
+    const QString error = RunDocWork(QStringLiteral("Заполнение строк"), [=](TActEditorDoc &doc) {
+        doc.LoadRests(registr, party, product, packing, fillAB, fillMarks, supplier, first, last);
+    });
+    if (!self)
         return;
-    }
-    UserInteraction().EndWait();
     SetPage(RowsTabItem);
     FillRowsList();
+    if (!error.isEmpty())
+        UserInteraction().Message(QStringLiteral("Ошибка загрузки остатков: ") + error);
 }
 
 void TEGAISRestsAddForm::LoadButtonClick()
@@ -471,15 +472,75 @@ void TEGAISRestsAddForm::FillFromShopRestsAndFile(const QString &FileName)
         UserInteraction().Message(file.Error + QStringLiteral(" файла ") + FileName);
         return;
     }
-    UserInteraction().BeginWait(QStringLiteral("Заполнение строк"));
-    try {
-        m_doc->FillFromShopRestsAndFile(file.Rows);
-    } catch (const std::exception &e) {
-        UserInteraction().EndWait();
-        FillRowsList();
-        UserInteraction().Message(QStringLiteral("Ошибка заполнения строк: ") + QString::fromUtf8(e.what()));
+    const std::vector<TFileRow> rows = file.Rows;
+    QPointer<TEGAISRestsAddForm> self(this);
+    const QString error = RunDocWork(QStringLiteral("Заполнение строк"), [rows](TActEditorDoc &doc) { doc.FillFromShopRestsAndFile(rows); });
+    if (!self)
         return;
-    }
     FillRowsList();
+    if (!error.isEmpty())
+        UserInteraction().Message(QStringLiteral("Ошибка заполнения строк: ") + error);
+}
+
+QString TEGAISRestsAddForm::RunDocWork(const QString &WaitText, const std::function<void(TActEditorDoc &)> &Work)
+{
+    if (m_busy)
+        return QStringLiteral("Дождитесь окончания начатой операции");
+    m_busy = true;
+    auto rows = std::make_shared<TEGAISRests>();
+    rows->Assign(Rests());
+    auto error = std::make_shared<QString>();
+    const QString fsrarId = fEGAIS.FSRARID();
+    QThread *thread = QThread::create([rows, error, fsrarId, Work] {
+        try {
+            TDBEGAISDataModule db;
+            db.ConnectDB(false);
+            std::unique_ptr<TMarkArhivDataModule> arhiv;
+            try {
+                arhiv = std::make_unique<TMarkArhivDataModule>();
+                arhiv->ConnectDB(false);
+            } catch (const std::exception &) {
+                arhiv.reset();
+            }
+            TActEditorDoc doc(db, fsrarId);
+            doc.Rests.Assign(*rows);
+            doc.IsSoldMark = [&arhiv](const QString &m) {
+                if (!arhiv)
+                    return false;
+                try {
+                    QString data;
+                    return !arhiv->ValidateAM(m, data);
+                } catch (const std::exception &) {
+                    return false;
+                }
+            };
+            try {
+                Work(doc);
+            } catch (const std::exception &e) {
+                *error = QString::fromUtf8(e.what());
+            }
+            rows->Rows = std::move(doc.Rests.Rows);
+        } catch (const std::exception &e) {
+            *error = QString::fromUtf8(e.what());
+        }
+    });
+    UserInteraction().BeginWait(WaitText);
+    QEventLoop loop;
+    connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    QPointer<TEGAISRestsAddForm> self(this);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
     UserInteraction().EndWait();
+    if (!self)
+        return *error;
+    m_busy = false;
+    // Rows already made before a failure stay, as they would on this thread.
+    m_doc->SelectedRow = nullptr;
+    m_doc->NewRow.reset();
+    Rests().Rows = std::move(rows->Rows);
+    if (!error->isEmpty())
+        Log().Error(*error, QStringLiteral("EGAIS"));
+    return *error;
 }
