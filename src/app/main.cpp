@@ -31,6 +31,8 @@
 #include "egais/egais.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaismainform.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
+#include "egais/egaisservice.h"
 #include "egais/workplace/ui/checkmarkform.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/utmconnectframe.h"
@@ -157,6 +159,8 @@ int main(int argc, char *argv[])
     SetCheckStore(&checkStore);
     TEGAISReferencePicker egaisReference;
     SetCatalogEGAISReference(&egaisReference);
+    TActEditorFeedback shiftActsEditor;   // a shift's write-off acts reviewed in the act editor
+    SetShiftActsFeedback(&shiftActsEditor);
     TBackStartForm::SetGoodsOpener([](QWidget *owner) { (new TKassaSpravForm(owner))->show(); });
     TBackStartForm::SetPartnersOpener([](QWidget *owner) { (new TContragentsListForm(owner))->show(); });
     TBackStartForm::SetDeclarantOpener([](QWidget *owner) {

@@ -129,6 +129,8 @@ bool TEGAIS::SendTTN(TEGAISTTN &aTTN, IEGAISFeedback *aOwner)
     doc.DocType = 14;
     doc.FSRARID = FSRARID();
     DBDataModule().SaveDoc(FSRARID(), doc, false);
+    // The caller records the key of the stored waybill.
+    aTTN.Cod = doc.Cod;
     return true;
 }
 

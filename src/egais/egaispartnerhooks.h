@@ -17,8 +17,8 @@ public:
     // Return cheques against negative shop rests; nothing by default.
     virtual void SendReturnChecksToNegatives() {}
 
-    // The service thread's operations; until the client comes nothing is
-    // sent (False) and nothing is fetched.
+    // The service thread's operations; the base sends nothing (False) and
+    // fetches nothing.
     virtual bool SendSmenaData() { return false; }
     virtual bool SendEGAISDocs() { return false; }
     virtual bool SendMonitor() { return false; }

@@ -12,6 +12,8 @@
 #include "egais/egaisxmldatamodule.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaisdocinfoform.h"
+#include "egais/workplace/acteditordoc.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisselectdocform.h"
 #include "egais/workplace/ui/egaisspravform.h"
@@ -191,6 +193,59 @@ MIRVALT_SCREENS(egaisworkplace)
         f->LoadDocInfo(state->actCod);
         if (f->RowsListView->count() > 0)
             f->RowsListViewItemClick(f->RowsListView->item(0));
+        return state->shown(f, s);
+    });
+    // The act editor: its pages and the row editor of each field set.
+    const auto actEditor = [state](int kind) {
+        auto *f = new TEGAISRestsAddForm(nullptr, state->egais);
+        TEGAISRests doc;
+        doc.DocType = kind;
+        auto row = std::make_unique<TEGAISRow>();
+        state->egais.DBDataModule().LoadProduct(state->productCod, row->Product);
+        row->Quantity = 2;
+        row->Price = Currency::fromString("350");
+        row->ARegID = QStringLiteral("FA-0000010000");
+        row->BRegID = QStringLiteral("FB-0000010000");
+        row->AddMark(QStringLiteral("22N0000000000000000000001"), true, QDateTime(), QString());
+        doc.Rows.push_back(std::move(row));
+        f->Prepare(&doc, false);
+        return f;
+    };
+    add("egais_act_kinds", [state](QSize s) {
+        auto *f = new TEGAISRestsAddForm(nullptr, state->egais);
+        f->Prepare(nullptr, true);
+        return state->shown(f, s);
+    });
+    add("egais_act_rows", [state, actEditor](QSize s) { return state->shown(actEditor(11), s); });
+    for (int kind : {11, 13, 14, 18}) {
+        add(QStringLiteral("egais_act_row_%1").arg(kind), [state, actEditor, kind](QSize s) {
+            TEGAISRestsAddForm *f = actEditor(kind);
+            f->Doc().SelectedRow = f->Rests().Rows.front().get();
+            f->SetPage(f->RowInfoTabItem);
+            f->ShowRowInfo();
+            return state->shown(f, s);
+        });
+    }
+    add("egais_act_marks", [state, actEditor](QSize s) {
+        TEGAISRestsAddForm *f = actEditor(19);
+        f->Doc().SelectedRow = f->Rests().Rows.front().get();
+        f->SetPage(f->MarkTabItem);
+        f->ShowMarks();
+        return state->shown(f, s);
+    });
+    add("egais_act_header", [state, actEditor](QSize s) {
+        TEGAISRestsAddForm *f = actEditor(18);
+        f->SendEgaisButtonClick();
+        return state->shown(f, s);
+    });
+    add("egais_act_waybill", [state, actEditor](QSize s) {
+        TEGAISRestsAddForm *f = actEditor(14);
+        f->SendEgaisButtonClick();
+        return state->shown(f, s);
+    });
+    add("egais_act_load_rests", [state, actEditor](QSize s) {
+        TEGAISRestsAddForm *f = actEditor(11);
+        f->ShowAddRestsPage();
         return state->shown(f, s);
     });
     return state;

@@ -456,6 +456,20 @@ int TOptions::nextCounter(const TMemIniFile::Key &key)
     return static_cast<int>(n);
 }
 
+void TOptions::raiseCounter(const TMemIniFile::Key &key, qint64 sent)
+{
+    QMutexLocker lock(&m_lock);
+    qint64 n = 0;
+    const QString *v = m_ini.Find(key);
+    if (!v || !intFromText(*v, n))
+        n = 0;
+    if (sent > n)
+        m_ini.Write(key, QString::number(sent));
+}
+
+void TOptions::RaiseLastTTNNumber(int Sent) { raiseCounter(key_LastTTNNumber(), Sent); }
+void TOptions::RaiseLastActNumber(int Sent) { raiseCounter(key_LastActNumber(), Sent); }
+
 int TOptions::NextLastCheckNumber() { return nextCounter(key_LastCheckNumber()); }
 int TOptions::NextLastTTNNumber() { return nextCounter(key_LastTTNNumber()); }
 int TOptions::NextLastActNumber() { return nextCounter(key_LastActNumber()); }

@@ -110,6 +110,10 @@ public:
     int NextLastInventNumber();
     int NextLastOpenBottleNumber();
     int NextMarkDocLastNumber();
+    // The counter becomes the sent number when that is larger, in one locked
+    // update: a lower number typed by hand never moves it back.
+    void RaiseLastTTNNumber(int Sent);
+    void RaiseLastActNumber(int Sent);
 
     bool itsTorvel() const;
     bool itsZaryana() const;
@@ -194,6 +198,7 @@ public:
 
 private:
     int nextCounter(const TMemIniFile::Key &key);
+    void raiseCounter(const TMemIniFile::Key &key, qint64 sent);
     void importText(const TMemIniFile &source);
 
     QString FWorkPath;

@@ -12,7 +12,7 @@
 #include "egais/utm.h"
 #include "egais/workplace/sendoutcome.h"
 #include "egais/workplace/ui/workplacelist.h"
-#include "egais/workplace/ui/workplacestandins.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/workplacetexts.h"
 
 #include <QFile>

@@ -16,7 +16,7 @@
 #include "egais/workplace/ui/checkmarkframe.h"
 #include "egais/workplace/ui/egaisdocinfoform.h"
 #include "egais/workplace/ui/egaisspravform.h"
-#include "egais/workplace/ui/workplacestandins.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/workplacetexts.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemtext.h"

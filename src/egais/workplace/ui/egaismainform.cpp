@@ -22,7 +22,8 @@
 #include "egais/workplace/ui/utmconnectframe.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
-#include "egais/workplace/ui/workplacestandins.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
+#include "egais/workplace/ui/egaisinventform.h"
 
 #include <QApplication>
 #include <atomic>

@@ -14,7 +14,7 @@
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaisdocinfoform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
-#include "egais/workplace/ui/workplacestandins.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/workplaceperiods.h"
 #include "egais/workplace/workplacetexts.h"
 #include "core/ui/myperiodquery.h"

@@ -19,7 +19,7 @@
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaismainform.h"
 #include "egais/workplace/ui/workplacelist.h"
-#include "egais/workplace/ui/workplacestandins.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/workplacetexts.h"
 #include "fiscal/scanerthread.h"
 

@@ -16,7 +16,6 @@
 #include "egais/egaisdocs.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/checkmarkframe.h"
-#include "egais/workplace/ui/workplacestandins.h"
 #include "egais/workplace/workplacetexts.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "egais/workplace/ui/egaisdocinfoform.h"
 #include "egais/workplace/ui/egaisselectdocform.h"
-#include "egais/workplace/ui/workplacestandins.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "workplacescreenfixture.h"
 
 #include "egais/egaisxmldatamodule.h"
@@ -24,7 +24,6 @@ protected:
         ScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TEGAISRestsAddForm::LastDocument().reset();
         // Wine (FB-0) and a draught beer (FB-1) of known parties.
         storeRests(5, "ReplyRests_v2", egaisdbtest::restsXML(day(), {{"AC0", 5}, {"AC1", 3}}));
         edb().query("update EGAISProducts set Capacity = '0.75' where AlcCod = 'AC0'").exec();
@@ -256,24 +255,39 @@ TEST_P(DocFormsTest, ANewDocumentOffersTheRepairFromRefusingTickets)
            SI::answer("Выполнить автоматичеcкое исправление строк", "OK"), SI::message("Вам запрещено изменять остатки ЕГАИС")});
     TEGAISDocInfoForm f(facade);
     ASSERT_TRUE(f.LoadDocInfo(act));
+    // The editor as it opens over the document, closed at once.
+    std::unique_ptr<TEGAISRests> seen;
+    bool kindPage = false;
+    const auto read = [&] {
+        return onceShown<TEGAISRestsAddForm>([&](TEGAISRestsAddForm *e) {
+            seen = std::make_unique<TEGAISRests>();
+            seen->Assign(e->Rests());
+            kindPage = e->MainTabControl->currentWidget() == e->DocTypeTabItem;
+            e->close();
+        });
+    };
+    auto timer = read();
     f.NewDocButton->click();
-    ASSERT_TRUE(TEGAISRestsAddForm::LastDocument());
-    EXPECT_EQ(TEGAISRestsAddForm::LastDocument()->DocType, 11);
-    EXPECT_EQ(TEGAISRestsAddForm::LastDocument()->Rows.size(), 2u);
-    EXPECT_EQ(WorkplaceStandInCalls().last(), "TEGAISRestsAddForm.CreateDocument doc 1");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->DocType, 11);
+    EXPECT_EQ(seen->Rows.size(), 2u);
+    EXPECT_TRUE(kindPage);
 
+    seen.reset();
+    timer = read();
     f.NewDocButton->click();
-    const auto &repaired = TEGAISRestsAddForm::LastDocument();
-    ASSERT_EQ(repaired->Rows.size(), 1u);
-    EXPECT_EQ(repaired->Rows[0]->BRegID, "FB-0");
-    EXPECT_EQ(repaired->Rows[0]->Marks().size(), 1u);
-    EXPECT_DOUBLE_EQ(repaired->Rows[0]->Quantity, 1);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->Rows.size(), 1u);
+    EXPECT_EQ(seen->Rows[0]->BRegID, "FB-0");
+    EXPECT_EQ(seen->Rows[0]->Marks().size(), 1u);
+    EXPECT_DOUBLE_EQ(seen->Rows[0]->Quantity, 1);
     EXPECT_EQ(f.RowsListView->count(), 1);
 
-    TEGAISRestsAddForm::LastDocument().reset();
+    seen.reset();
+    timer = read();
     login(&TUser::RestsChangeEGAIS);
     f.NewDocButton->click();
-    EXPECT_FALSE(TEGAISRestsAddForm::LastDocument());
+    EXPECT_FALSE(seen);
 }
 
 MIRVALT_DB_TEST_SUITE(DocFormsTest);

@@ -1,5 +1,4 @@
 #include "egais/workplace/ui/egaisinventform.h"
-#include "egais/workplace/ui/workplacestandins.h"
 #include "workplacescreenfixture.h"
 
 #include "core/report/reportdatamodule.h"

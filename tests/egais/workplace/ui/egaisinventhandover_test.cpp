@@ -1,7 +1,7 @@
-// The inventory's hand-over of act documents to the act editor (through the
-// editor's stand-in here; they belong with the real editor's tests).
+// The inventory's hand-over of act documents to the act editor: the real
+// editor sends them to the stand-in UTM, or is closed unsent.
 #include "egais/workplace/ui/egaisinventform.h"
-#include "egais/workplace/ui/workplacestandins.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "workplacescreenfixture.h"
 
 #include <QCheckBox>
@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 using namespace workplacetest;
 
@@ -21,9 +22,6 @@ protected:
         ScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TEGAISRestsAddForm::LastDocument().reset();
-        TEGAISRestsAddForm::Result() = false;
-        TEGAISRestsAddForm::StoredCod() = 0;
         form = new TEGAISInventForm(facade, nullptr);
         form->resize(1024, 768);
         form->show();
@@ -44,8 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        TEGAISRestsAddForm::StoredCod() = 0;
-        TEGAISRestsAddForm::Result() = false;
         if (form)
             delete form.data();
         ScreenTest::TearDown();
@@ -56,65 +52,104 @@ protected:
         egais->LoadInvent(form->Invent()->Cod, *i, false);
         return i;
     }
+    // The editor once it shows: a copy of the document it got and its page,
+    // then, on the kind page the kind chosen, the act sent or the editor closed.
+    std::unique_ptr<QTimer> editor(bool send, int kind = 0)
+    {
+        seen.reset();
+        return onceShown<TEGAISRestsAddForm>([this, send, kind](TEGAISRestsAddForm *e) {
+            seen = std::make_unique<TEGAISRests>();
+            seen->Assign(e->Rests());
+            kindPage = e->MainTabControl->currentWidget() == e->DocTypeTabItem;
+            if (!send) {
+                e->close();
+                return;
+            }
+            for (int i = 0; kindPage && i < e->DocTypeListBox->count(); ++i)
+                if (e->DocTypeListBox->item(i)->data(workplacelist::TagRole).toInt() == kind &&
+                    !e->DocTypeListBox->item(i)->data(workplacelist::HeaderRole).toBool()) {
+                    tap(e->DocTypeListBox, e->DocTypeListBox->item(i));
+                    break;
+                }
+            e->SendEgaisButton->click();
+            e->SendActListBoxItem->click();
+        });
+    }
+    int lastDocCod() { return count("select max(Cod) from Docs"); }
     QPointer<TEGAISInventForm> form;
     TEGAISRow *row = nullptr;
+    std::unique_ptr<TEGAISRests> seen;
+    bool kindPage = false;
 };
 
 TEST_P(InventHandOverTest, ASentShopWriteOffRecordsItsKeyAndAskedAgainNextTime)
 {
-    TEGAISRestsAddForm::Result() = true;
-    TEGAISRestsAddForm::StoredCod() = 77;
-    SI ui({SI::message("Акт отправлен.\rНе забудьте обновить остатки")});
-    form->WriteOffButton->click();
-    ASSERT_TRUE(TEGAISRestsAddForm::LastDocument());
-    EXPECT_EQ(TEGAISRestsAddForm::LastDocument()->DocType, 19);
-    ASSERT_EQ(TEGAISRestsAddForm::LastDocument()->Rows.size(), 1u);
-    EXPECT_DOUBLE_EQ(TEGAISRestsAddForm::LastDocument()->Rows[0]->Quantity, 4);
-    EXPECT_EQ(WorkplaceStandInCalls().last(), "TEGAISRestsAddForm.CreateDocument doc 0");
+    // The editor tells of the send, then the inventory.
+    SI ui({SI::message("Акт отправлен.\rНе забудьте обновить остатки"), SI::message("Акт отправлен.\rНе забудьте обновить остатки")});
+    {
+        auto timer = editor(true);
+        form->WriteOffButton->click();
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(kindPage);
+    EXPECT_EQ(seen->DocType, 19);
+    ASSERT_EQ(seen->Rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(seen->Rows[0]->Quantity, 4);
+    ASSERT_FALSE(stand.issued().isEmpty());
+    EXPECT_EQ(stand.issued().last().path, "/opt/in/ActWriteOffShop_v2");
+    const int act = lastDocCod();
+    EXPECT_EQ(edb().query("select DocType from Docs where Cod = " + QString::number(act)).scalar().toInt(), 19);
     EXPECT_TRUE(storedInvent()->ActWriteOffSended);
-    EXPECT_EQ(storedInvent()->ActWriteOffCod, 77);
+    EXPECT_EQ(storedInvent()->ActWriteOffCod, act);
     EXPECT_TRUE(form->WriteOffCheck->isChecked());
     EXPECT_TRUE(form->WriteOffInfoButton->isVisible());
-    // The second time it asks first; Cancel ends it.
+    // The second time it asks first; Cancel ends it before any editor.
     ui.Expect(SI::answer("Акт списания уже отправлялся по этой инвентаризации! Продолжить?", "Отмена"));
-    TEGAISRestsAddForm::LastDocument().reset();
+    auto timer = editor(false);
     form->WriteOffButton->click();
-    EXPECT_FALSE(TEGAISRestsAddForm::LastDocument());
+    EXPECT_FALSE(seen);
 }
 
-TEST_P(InventHandOverTest, ACancelledEditorOrNoStoredActSetsNoFlag)
+TEST_P(InventHandOverTest, ACancelledEditorSetsNoFlagAndNothingToWriteOffOpensNone)
 {
     SI ui({SI::message("Ошибка отправки акта.\rПользователь отменил создание документа")});
-    form->WriteOffButton->click();
-    EXPECT_FALSE(storedInvent()->ActWriteOffSended);
-    // A send that stored no document (key below 1) records nothing.
-    TEGAISRestsAddForm::Result() = true;
-    TEGAISRestsAddForm::StoredCod() = 0;
-    form->WriteOffButton->click();
+    {
+        auto timer = editor(false);
+        form->WriteOffButton->click();
+        EXPECT_TRUE(seen);
+    }
+    EXPECT_TRUE(stand.issued().isEmpty());
     EXPECT_FALSE(storedInvent()->ActWriteOffSended);
     EXPECT_EQ(storedInvent()->ActWriteOffCod, 0);
     // A shortage that rounds to nothing makes no act.
     row->RealQuantity = 4.99996;
     ui.Expect(SI::message("В инвентаризации нет товаров подлежащих списанию!"));
-    TEGAISRestsAddForm::LastDocument().reset();
+    auto timer = editor(false);
     form->WriteOffButton->click();
-    EXPECT_FALSE(TEGAISRestsAddForm::LastDocument());
+    EXPECT_FALSE(seen);
 }
 
 TEST_P(InventHandOverTest, TheCountedGoodsGoToTheEditorsKindPage)
 {
-    TEGAISRestsAddForm::Result() = true;
-    TEGAISRestsAddForm::StoredCod() = 12;
     SI ui({SI::message("В инвентаризации нет посчитанных товаров с указанным регистром!"),
+           SI::message("Акт отправлен.\rНе забудьте обновить остатки"),
            SI::message("Документ отправлен.\rНе забудьте обновить остатки")});
-    form->CreateDocButton->click();
-    EXPECT_FALSE(TEGAISRestsAddForm::LastDocument());
+    {
+        auto timer = editor(false);
+        form->CreateDocButton->click();
+        EXPECT_FALSE(seen);
+    }
     form->Reg2Radio->click();
-    form->CreateDocButton->click();
-    ASSERT_TRUE(TEGAISRestsAddForm::LastDocument());
-    EXPECT_EQ(TEGAISRestsAddForm::LastDocument()->DocType, -1);
-    EXPECT_EQ(WorkplaceStandInCalls().last(), "TEGAISRestsAddForm.CreateDocument doc 1");
-    EXPECT_EQ(storedInvent()->ActWriteOffReg1Cod, 12);
+    {
+        auto timer = editor(true, 19);
+        form->CreateDocButton->click();
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(kindPage);
+    EXPECT_EQ(seen->DocType, -1);
+    ASSERT_FALSE(stand.issued().isEmpty());
+    EXPECT_EQ(stand.issued().last().path, "/opt/in/ActWriteOffShop_v2");
+    EXPECT_EQ(storedInvent()->ActWriteOffReg1Cod, lastDocCod());
 }
 
 MIRVALT_DB_TEST_SUITE(InventHandOverTest);

@@ -13,7 +13,6 @@
 #include "egais/workplace/ui/egaisoptionsform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
-#include "egais/workplace/ui/workplacestandins.h"
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
 #include "kit/scriptedinteraction.h"
@@ -87,7 +86,6 @@ protected:
         const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
         const QByteArray home = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
         stand.setHomePages(home, home);
-        WorkplaceStandInCalls().clear();
         facade = new TEGAIS;
         facade->UTM().host = stand.host();
         facade->UTM().port = stand.port();

@@ -1,5 +1,5 @@
 #include "egais/workplace/ui/egaisrestsform.h"
-#include "egais/workplace/ui/workplacestandins.h"
+#include "egais/workplace/ui/egaisrestsaddform.h"
 #include "workplacescreenfixture.h"
 
 #include "catalog/product.h"
@@ -29,8 +29,6 @@ protected:
         ScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TEGAISRestsAddForm::LastDocument().reset();
-        TEGAISRestsAddForm::Result() = false;
     }
     void TearDown() override
     {
@@ -156,7 +154,6 @@ TEST_P(RestsFormTest, AGivenFormBOpensAtOnceWithItsSupplyAndAShopRestTakesTheCar
 TEST_P(RestsFormTest, TheCorrectionDocumentCarriesOnlyTheRestShownLast)
 {
     storeProductRests();
-    TEGAISRestsAddForm::Result() = true;
     SI ui({SI::type("Введите количество:", "2,5"), SI::type("Введите цену:", "150.5")});
     TEGAISRestsForm &f = open();
     f.PrepareRests(productCod("ALCB"), {}, {}, 0);
@@ -167,18 +164,26 @@ TEST_P(RestsFormTest, TheCorrectionDocumentCarriesOnlyTheRestShownLast)
     f.SetQuantityButton->click();
     f.PriceZakButton->click();
     EXPECT_EQ(f.QuantityEdit->text(), "2.5");
+    // The act editor opens on the document with its kind page; it is closed at once.
+    std::unique_ptr<TEGAISRests> seen;
+    bool kindPage = false;
+    auto timer = onceShown<TEGAISRestsAddForm>([&](TEGAISRestsAddForm *e) {
+        seen = std::make_unique<TEGAISRests>();
+        seen->Assign(e->Rests());
+        kindPage = e->MainTabControl->currentWidget() == e->DocTypeTabItem;
+        e->close();
+    });
     f.SendDocListBoxItem->click();
-    const auto &doc = TEGAISRestsAddForm::LastDocument();
-    ASSERT_TRUE(doc);
-    ASSERT_EQ(doc->Rows.size(), 1u);
-    const TEGAISRow &row = *doc->Rows.front();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(kindPage);
+    ASSERT_EQ(seen->Rows.size(), 1u);
+    const TEGAISRow &row = *seen->Rows.front();
     EXPECT_EQ(row.Identity, "1");
     EXPECT_DOUBLE_EQ(row.Quantity, 2.5);
     EXPECT_EQ(row.Price, Currency::fromString("150.5"));
     EXPECT_EQ(row.BRegID, "FB-2");
     EXPECT_EQ(row.ARegID, "FA-2");
     EXPECT_EQ(row.Product.AlcCod, "ALCB");
-    EXPECT_EQ(WorkplaceStandInCalls().last(), "TEGAISRestsAddForm.CreateDocument doc 1");
     EXPECT_FALSE(f.isVisible());
 }
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace workplacetest {
 
 using SI = kit::ScriptedInteraction;
@@ -104,6 +106,25 @@ protected:
             QApplication::sendEvent(w, &e);
         }
         key(w, Qt::Key_Return);
+    }
+    // Like whenShown, but the polling stops with the returned timer, so a
+    // screen that never comes leaves nothing behind for the next test.
+    template <class Form, class Step>
+    static std::unique_ptr<QTimer> onceShown(Step step)
+    {
+        auto timer = std::make_unique<QTimer>();
+        timer->setInterval(20);
+        QTimer *t = timer.get();
+        QObject::connect(t, &QTimer::timeout, [t, step] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<Form *>(w); f && f->isVisible()) {
+                    t->stop();
+                    step(f);
+                    return;
+                }
+        });
+        timer->start();
+        return timer;
     }
     // Runs the step once the modal screen of the type is up.
     template <class Form, class Step>
