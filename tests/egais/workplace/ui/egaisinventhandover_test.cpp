@@ -139,6 +139,9 @@ TEST_P(InventHandOverTest, TheCountedGoodsGoToTheEditorsKindPage)
         form->CreateDocButton->click();
         EXPECT_FALSE(seen);
     }
+    // Unmarked goods: a shop write-off of them needs no marks.
+    edb().exec("update EGAISProducts set ProductVCode = '261' where AlcCod = 'ALCA'");
+    row->Product.ProductVCode = "261";
     form->Reg2Radio->click();
     {
         auto timer = editor(true, 19);
