@@ -139,9 +139,7 @@ QString EDIJsonText(const json &object, const char *key)
     const json &v = member(object, key);
     if (v.is_string())
         return QString::fromStdString(v.get<std::string>());
-    if (v.is_number_integer() || v.is_number_unsigned())
-        return QString::fromStdString(v.dump());
-    if (v.is_number_float() || v.is_boolean())
+    if (v.is_number() || v.is_boolean())
         return QString::fromStdString(v.dump());
     return QString();
 }

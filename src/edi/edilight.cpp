@@ -24,7 +24,6 @@ const char *const Tag = "TMarkService";
 // An id from an answer never changes which resource a request goes to.
 QString segment(const QString &id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
 
-bool isSet(const QDateTime &d) { return d.isValid() && !DateTimeUtils::isZero(d); }
 
 } // namespace
 
@@ -133,11 +132,11 @@ bool TEDILight::GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Filter,
         rest->AddParameter(QStringLiteral("sortBy"), QStringLiteral("created_at"));
         rest->AddParameter(QStringLiteral("folder"), QStringLiteral("0"));
         // The day's bounds as written, read as UTC.
-        if (isSet(Filter.DateFrom))
+        if (!DateTimeUtils::isZero(Filter.DateFrom))
             rest->AddParameter(QStringLiteral("created_from"),
                                QString::number(QDateTime(Filter.DateFrom.date(), QTime(0, 0), Qt::UTC)
                                                    .toSecsSinceEpoch()));
-        if (isSet(Filter.DateTo))
+        if (!DateTimeUtils::isZero(Filter.DateTo))
             rest->AddParameter(QStringLiteral("created_to"),
                                QString::number(QDateTime(Filter.DateTo.date(), QTime(23, 59, 59, 999), Qt::UTC)
                                                    .toSecsSinceEpoch()));
@@ -243,7 +242,9 @@ bool TEDILight::SignEvent(TEDIPacket &aPacket, const QString &aID)
     QString answer;
     const bool ok = SendRequest(resource + QStringLiteral("/signature"), QStringLiteral("application/octet-stream"),
                                 TRESTRequestMethod::rmPOST, stream, answer);
-    if (!ok && rest->StatusCode() >= 500)
+    // A 2xx other than 200 may have taken the signature: unknown, as a 5xx.
+    const int status = rest->StatusCode();
+    if (!ok && (status >= 500 || (status >= 200 && status < 300)))
         throw TNetError(LastErrorMessage);
     return ok;
 }

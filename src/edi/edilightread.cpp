@@ -34,20 +34,11 @@ Currency kopecks(const json *value, const char *name)
     return Currency::fromRaw(k * 100);
 }
 
-// A decimal written as a JSON number or as text with a point; what does not
-// read is the conversion error.
-QString decimalText(const json *value, const char *name)
-{
-    if (value && value->is_number())
-        return QString::fromStdString(value->dump());
-    return Text(value, name);
-}
-
 double quantity(const json *value, const char *name)
 {
     if (!value || value->is_null())
         return 0;
-    const QString text = decimalText(value, name);
+    const QString text = Text(value, name);
     bool ok = false;
     const double q = text.trimmed().toDouble(&ok);
     if (!ok)
@@ -59,7 +50,7 @@ Currency money(const json *value, const char *name)
 {
     if (!value || value->is_null())
         return Currency();
-    const QString text = decimalText(value, name).trimmed();
+    const QString text = Text(value, name).trimmed();
     Currency c;
     if (Currency::tryParse(text, c))
         return c;

@@ -29,23 +29,29 @@ constexpr int PageSize = 50;
 
 QString certINN() { return CertService ? CertService->CertInfo().INN : QString(); }
 
-// Whole months of 30.4375 days between two moments.
-qint64 wholeMonths(const QDateTime &a, const QDateTime &b)
+QString today() { return DateTimeUtils::Now().date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+} // namespace
+
+qint64 TEDIPlatforma::WholeMonths(const QDateTime &a, const QDateTime &b)
 {
     return qint64(std::floor(double(DateTimeUtils::daysBetween(a, b)) / 30.4375));
 }
 
-QString dayStartText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000Z"); }
-QString dayEndText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T23:59:59.999Z"); }
-// The local clock written as UTC, as the operator's filters take it.
-QString clockAsUtcText(const QDateTime &t)
+QString TEDIPlatforma::DayStartText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000Z");
+}
+
+QString TEDIPlatforma::DayEndText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T23:59:59.999Z");
+}
+
+QString TEDIPlatforma::ClockAsUtcText(const QDateTime &t)
 {
     return t.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + u'Z';
 }
-
-QString today() { return DateTimeUtils::Now().date().toString(QStringLiteral("yyyy-MM-dd")); }
-
-} // namespace
 
 TEDIPlatforma::TEDIPlatforma()
 {
@@ -168,7 +174,7 @@ bool TEDIPlatforma::GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Fil
     bool result = false;
     QDateTime from = Filter.DateFrom;
     const QDateTime end = DateTimeUtils::isZero(Filter.DateTo) ? DateTimeUtils::Now() : Filter.DateTo;
-    if (DateTimeUtils::isZero(from) || wholeMonths(from, end) >= 25)
+    if (DateTimeUtils::isZero(from) || WholeMonths(from, end) >= 25)
         from = end.addMonths(-24);
     const bool one = !Filter.DocumentID.isEmpty();
     for (;;) {
@@ -178,9 +184,9 @@ bool TEDIPlatforma::GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Fil
             if (one) {
                 rest->AddParameter(QStringLiteral("id"), Filter.DocumentID);
             } else {
-                rest->AddParameter(QStringLiteral("created_after"), dayStartText(from.date()),
+                rest->AddParameter(QStringLiteral("created_after"), DayStartText(from.date()),
                                    TRESTRequestParameterKind::pkQUERY, false);
-                rest->AddParameter(QStringLiteral("created_before"), dayEndText(to.date()),
+                rest->AddParameter(QStringLiteral("created_before"), DayEndText(to.date()),
                                    TRESTRequestParameterKind::pkQUERY, false);
             }
             rest->AddParameter(PacketType == edtIncomming ? QStringLiteral("recipient_id") : QStringLiteral("sender_id"),
@@ -216,12 +222,12 @@ bool TEDIPlatforma::GetChangedDocs(TEDIRequestDocsFilter Filter, TEDIPacketList 
         rest->ClearParameters();
         if (!DateTimeUtils::isZero(Filter.DateFrom)) {
             const QString from = DateTimeUtils::daysBetween(Filter.DateFrom, now) >= 2
-                                     ? clockAsUtcText(now.addMonths(-1))
-                                     : dayStartText(Filter.DateFrom.date());
+                                     ? ClockAsUtcText(now.addMonths(-1))
+                                     : DayStartText(Filter.DateFrom.date());
             rest->AddParameter(QStringLiteral("from"), from, TRESTRequestParameterKind::pkQUERY, false);
         }
         if (!DateTimeUtils::isZero(Filter.DateTo))
-            rest->AddParameter(QStringLiteral("to"), dayEndText(Filter.DateTo.date()),
+            rest->AddParameter(QStringLiteral("to"), DayEndText(Filter.DateTo.date()),
                                TRESTRequestParameterKind::pkQUERY, false);
         rest->AddParameter(QStringLiteral("page"), QString::number(page));
         rest->AddParameter(QStringLiteral("page_size"), QString::number(PageSize));

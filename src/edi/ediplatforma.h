@@ -35,6 +35,12 @@ public:
     bool GetChangedDocs(TEDIRequestDocsFilter Filter, TEDIPacketList &Packetlist);
 
 protected:
+    // The list filters' texts: whole months of 30.4375 days between two
+    // moments, a day's first and last moment, the local clock written as UTC.
+    static qint64 WholeMonths(const QDateTime &a, const QDateTime &b);
+    static QString DayStartText(const QDate &d);
+    static QString DayEndText(const QDate &d);
+    static QString ClockAsUtcText(const QDateTime &t);
     // What Taxcom sets differently.
     QString DocumentsResource = QStringLiteral("document/public/api/v3/documents");
     QString FlowsResource = QStringLiteral("document/public/api/v3/document-flows");

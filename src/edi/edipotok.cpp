@@ -24,7 +24,6 @@ const char *const Tag = "TMarkService";
 
 QString encoded(const QString &id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
 
-bool isSet(const QDateTime &d) { return d.isValid() && !DateTimeUtils::isZero(d); }
 
 std::string utf8(const QString &s) { return s.toStdString(); }
 
@@ -166,10 +165,10 @@ bool TEDIPotok::GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Filter,
     bool result = false;
     for (int pageIndex = 1;; ++pageIndex) {
         rest->ClearParameters();
-        if (isSet(Filter.DateFrom))
+        if (!DateTimeUtils::isZero(Filter.DateFrom))
             rest->AddParameter(QStringLiteral("from"), DateTimeUtils::dateToText(Filter.DateFrom.date()),
                                TRESTRequestParameterKind::pkQUERY, false);
-        if (isSet(Filter.DateTo))
+        if (!DateTimeUtils::isZero(Filter.DateTo))
             rest->AddParameter(QStringLiteral("to"), DateTimeUtils::dateToText(Filter.DateTo.date()),
                                TRESTRequestParameterKind::pkQUERY, false);
         rest->AddParameter(QStringLiteral("direction"),

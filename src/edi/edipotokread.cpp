@@ -70,7 +70,7 @@ void TEDIPotok::ReadPacket(const json &item, TEDIPacketType PacketType, const QS
                                                            : Text(At(item, {"edoIdTo"}), "edoIdTo");
     aPacket.DocNumber = Text(At(item, {"docNumber"}), "docNumber");
     if (const json *sum = At(item, {"sumAll"}); sum && !sum->is_null()) {
-        const QString text = sum->is_number() ? QString::fromStdString(sum->dump()) : Text(sum, "sumAll");
+        const QString text = Text(sum, "sumAll");
         Currency value;
         if (!Currency::tryParse(text.trimmed(), value))
             edijson::Garbled(QStringLiteral("sumAll"));

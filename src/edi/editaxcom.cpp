@@ -20,11 +20,6 @@ namespace {
 const QString Tag = QStringLiteral("TEDIPlatforma");
 const QString ListedStatuses = QStringLiteral("SIGNED,AWAIT_PAYMENT,SENDING,DELIVERED,ACCEPTED,SENT,REJECTED");
 
-QString isoUtcText(const QDateTime &t)
-{
-    return t.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + u'Z';
-}
-
 } // namespace
 
 TEDITaxcom::TEDITaxcom()
@@ -87,15 +82,12 @@ bool TEDITaxcom::GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Filter
     for (int page = 0;; ++page) {
         rest->ClearParameters();
         if (!DateTimeUtils::isZero(Filter.DateFrom)) {
-            const bool far = std::floor(double(DateTimeUtils::daysBetween(Filter.DateFrom, now)) / 30.4375) >= 2;
-            const QString from = far ? isoUtcText(now.addMonths(-1))
-                                     : Filter.DateFrom.date().toString(QStringLiteral("yyyy-MM-dd"))
-                                           + QStringLiteral("T00:00:00.000Z");
+            const QString from = WholeMonths(Filter.DateFrom, now) >= 2 ? ClockAsUtcText(now.addMonths(-1))
+                                                                        : DayStartText(Filter.DateFrom.date());
             rest->AddParameter(QStringLiteral("created_after"), from, TRESTRequestParameterKind::pkQUERY, false);
         }
         if (!DateTimeUtils::isZero(Filter.DateTo))
-            rest->AddParameter(QStringLiteral("created_before"),
-                               Filter.DateTo.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T23:59:59.999Z"),
+            rest->AddParameter(QStringLiteral("created_before"), DayEndText(Filter.DateTo.date()),
                                TRESTRequestParameterKind::pkQUERY, false);
         rest->AddParameter(PacketType == edtIncomming ? QStringLiteral("recipient_id") : QStringLiteral("sender_id"),
                            UserInfo.EDIID);

@@ -13,6 +13,8 @@ public:
     virtual ~IVeskadoDataModule() = default;
     // The act editor's automatic return of a document's marks; not sent by default.
     virtual bool SendDocToReturn(TEGAISTTN &) { return false; }
+    // The last request went out and its answer was lost: it may have acted.
+    virtual bool LastAnswerUnknown() const { return false; }
     virtual void CreateTaskPrintOnTTN(TEGAISTTN &aDoc) = 0;
     // Return cheques against negative shop rests; nothing by default.
     virtual void SendReturnChecksToNegatives() {}

@@ -37,14 +37,6 @@ int portNumber(const QString &text)
 }
 
 // A free lock is only tested, never kept.
-bool lockFree(QRecursiveMutex &lock)
-{
-    if (!lock.tryLock())
-        return false;
-    lock.unlock();
-    return true;
-}
-
 // Threads that free themselves do so on the main thread's loop: this one has none.
 template <class T> T *toMainThread(T *thread)
 {
@@ -293,7 +285,7 @@ void TServiceThread::Pass()
     if (ExchangeWaitTimer <= 0) {
         ExchangeWaitTimer = Options->ExchangeSpravCheckPeriod;
         if (!ExchOptionsArray.empty() &&
-            (!Options->ExchangeControlCheckStatus() || lockFree(Critical->inCheckCriticalSection))) {
+            (!Options->ExchangeControlCheckStatus() || LockFree(Critical->inCheckCriticalSection))) {
             for (const TExchangeParams &channel : ExchOptionsArray) {
                 CheckStop();
                 LoadOptionsIni(channel);
@@ -321,7 +313,7 @@ void TServiceThread::Pass()
             SendSalesToOffice();
             for (const TExchangeParams &channel : ExchOptionsArray) {
                 CheckStop();
-                if (channel.EGAISDocs && lockFree(Critical->inEGAISCriticalSection)) {
+                if (channel.EGAISDocs && LockFree(Critical->inEGAISCriticalSection)) {
                     SendEGAISRestsToOffice(channel);
                     CheckStop();
                     SendEGAISDocsToOffice(channel);
@@ -433,4 +425,12 @@ void TServiceThread::StartProductsUpdate()
 {
     if (StartProductsThread)
         StartProductsThread();
+}
+
+bool TServiceThread::LockFree(QRecursiveMutex &lock)
+{
+    if (!lock.tryLock())
+        return false;
+    lock.unlock();
+    return true;
 }

@@ -154,6 +154,8 @@ protected:
     void run() override;
 
 private:
+    // Nobody holds the lock right now (a step that needs it waits for the next pass).
+    static bool LockFree(QRecursiveMutex &lock);
     void Pass();
     void PassEnd();
     void Recover();

@@ -29,14 +29,6 @@ namespace {
 
 const QString Tag = QStringLiteral("ServiceTh");
 
-bool lockFree(QRecursiveMutex &lock)
-{
-    if (!lock.tryLock())
-        return false;
-    lock.unlock();
-    return true;
-}
-
 QString dayText(const QDateTime &t)
 {
     return t.toString(QStringLiteral("yyyy-MM-dd"));
@@ -129,7 +121,7 @@ bool TServiceThread::SendFileToFTP(const TExchangeParams &channel, const QString
 
 bool TServiceThread::SendEGAISRestsToOffice(const TExchangeParams &channel)
 {
-    if (!lockFree(Critical->UTMCriticalSection))
+    if (!LockFree(Critical->UTMCriticalSection))
         return false;
     Log().Info(QStringLiteral("Отправка остатков ЕГАИС в офис по ФТП"), Tag);
     TDBEGAISDataModule db;
@@ -344,18 +336,10 @@ bool TServiceThread::ExportSalesFile(int frNumber, const TFRSerial &identity)
         exchange.ExportSmena(identity, smena, true, false, file);
         if (!channel.SendFTP)
             continue;
-        TFTPDataModule ftp;
-        if (FTPTimeoutMs > 0)
-            ftp.SetTransferTimeout(FTPTimeoutMs);
-        if (!ftp.Connect(channel)) {
-            failed = true;
-            continue;
-        }
-        if (ftp.SendFile(file, name))
+        if (SendFileToFTP(channel, file, name))
             QFile::remove(file);
         else
             failed = true;
-        ftp.Disconnect();
     }
     if (failed)
         return false;
@@ -381,7 +365,7 @@ QString TServiceThread::MakeSalesFileName(const QString &aTemplate, int smena, c
 
 void TServiceThread::LoadOptionsIni(const TExchangeParams &channel)
 {
-    if (!lockFree(Critical->ExchangeCriticalSection))
+    if (!LockFree(Critical->ExchangeCriticalSection))
         return;
     if (!channel.SpravFile.isEmpty()) {
         const QString ini = QFileInfo(channel.SpravFile).absoluteDir().filePath(QStringLiteral("LoadOptions.ini"));

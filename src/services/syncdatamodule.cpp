@@ -34,20 +34,6 @@ QStringList splitCodes(const QString &codes)
     return codes.split(u';');
 }
 
-// Failures before the request could reach the server; any other one may
-// have come after the server took it.
-bool neverSent(const TNetError &e)
-{
-    static const char *const before[] = {"Не удалось найти сервер", "Не удалось подключиться к серверу",
-                                         "Сертификат сервера не прошёл проверку",
-                                         "Не удалось установить защищённое соединение",
-                                         "Не удалось создать сетевое соединение"};
-    for (const char *text : before)
-        if (e.message().startsWith(QString::fromUtf8(text)))
-            return true;
-    return false;
-}
-
 // The body of a write: no object id (the address names it) and no member
 // without a value (a date never set): the server cannot type a column from null.
 json writeBody(json body)
@@ -119,7 +105,7 @@ json TSyncDataModule::request(Verb verb, const QString &resource, const QList<QP
         rest.Execute();
     } catch (const TNetError &e) {
         // Nothing connected: a plain failure; anything later: the cloud may have done it.
-        if (neverSent(e))
+        if (e.BeforeSend())
             throw;
         throw TCloudUnknownError(unknownText() + QStringLiteral(" (") + e.message() + u')');
     }

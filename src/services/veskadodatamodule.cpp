@@ -11,23 +11,6 @@
 #include <QThread>
 #include <QUrl>
 
-namespace {
-
-// Failures before anything reached the peer: a refusal of the connection,
-// never an answer that may have been lost.
-bool neverSent(const QString &error)
-{
-    static const char *const prefixes[] = {"Не удалось найти сервер", "Не удалось подключиться к серверу",
-                                           "Сертификат сервера", "Не удалось установить защищённое соединение",
-                                           "Сервер перенаправил"};
-    for (const char *p : prefixes)
-        if (error.startsWith(QString::fromUtf8(p)))
-            return true;
-    return false;
-}
-
-} // namespace
-
 TVeskadoDataModule::TVeskadoDataModule()
     : NetHTTPClient1(std::make_unique<TRestDataModule>()),
       ExchangeDataModule(std::make_unique<TExchangeDataModule>()),
@@ -57,10 +40,14 @@ QString TVeskadoDataModule::address(const char *aBaseKey, const QString &aPath)
     return Options->ReadString(QStringLiteral("PARTNER"), QString::fromLatin1(aBaseKey), QString()).trimmed() + aPath;
 }
 
+QString TVeskadoDataModule::UrlPart(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
 QString TVeskadoDataModule::key(const char *aKeyName)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(
-        Options->ReadString(QStringLiteral("PARTNER"), QString::fromLatin1(aKeyName), QString()).trimmed()));
+    return UrlPart(Options->ReadString(QStringLiteral("PARTNER"), QString::fromLatin1(aKeyName), QString()).trimmed());
 }
 
 bool TVeskadoDataModule::perform(const QByteArray &aMethod, const QString &aURL, const QByteArray &aBody,
@@ -80,7 +67,7 @@ bool TVeskadoDataModule::perform(const QByteArray &aMethod, const QString &aURL,
     try {
         NetHTTPClient1->ExecuteHTTP(aMethod, aURL, aBody);
     } catch (const TNetError &e) {
-        lastAnswerUnknown = aMethod != "GET" && !neverSent(e.message());
+        lastAnswerUnknown = aMethod != "GET" && !e.BeforeSend();
         throw;
     }
     aStatus = NetHTTPClient1->StatusCode();
@@ -104,8 +91,7 @@ bool TVeskadoDataModule::PostRequest(const QByteArray &aBody, const QString &aUR
                         QStringLiteral("Veskado"));
         return result;
     } catch (const std::exception &e) {
-        aReply = dynamic_cast<const TNetError *>(&e) ? static_cast<const TNetError &>(e).message()
-                                                     : QString::fromUtf8(e.what());
+        aReply = QString::fromUtf8(e.what());
         Log().Error(aReply, QStringLiteral("Post"));
         return false;
     }
@@ -120,8 +106,7 @@ bool TVeskadoDataModule::PutRequest(const QByteArray &aBody, const QString &aURL
         Log().Info(QString::number(status) + QStringLiteral(": ") + aReply);
         return status < 300 || status == 404;
     } catch (const std::exception &e) {
-        aReply = dynamic_cast<const TNetError *>(&e) ? static_cast<const TNetError &>(e).message()
-                                                     : QString::fromUtf8(e.what());
+        aReply = QString::fromUtf8(e.what());
         return false;
     }
 }
@@ -139,8 +124,7 @@ bool TVeskadoDataModule::GetRequest(const QString &aURL, QString &aReply)
             Log().Error(QString::number(status) + QStringLiteral(": ") + aReply, MaskedURL(aURL));
         return result;
     } catch (const std::exception &e) {
-        aReply = dynamic_cast<const TNetError *>(&e) ? static_cast<const TNetError &>(e).message()
-                                                     : QString::fromUtf8(e.what());
+        aReply = QString::fromUtf8(e.what());
         return false;
     }
 }

@@ -67,6 +67,7 @@ public:
     bool SendTaskPrintResult(const std::vector<TCheck *> &aChecks);
     bool SendDocToReturn(TEGAISTTN &aDoc) override;
     void CreateTaskPrintOnTTN(TEGAISTTN &aDoc) override;
+    bool LastAnswerUnknown() const override { return lastAnswerUnknown; }
 
     // HTTP status of the last GET (0 when no answer came).
     int lastGetResponse = 0;
@@ -76,6 +77,8 @@ public:
     // The wait between return cheques (tests count it instead of waiting).
     std::function<void(int ms)> Pause;
 
+    // A value put into an address: it never changes which resource is asked.
+    static QString UrlPart(const QString &value);
     // The address as the log shows it: every "code" value masked.
     static QString MaskedURL(const QString &aURL);
     // Compact JSON with every character below 32 and above 127 escaped.

@@ -44,7 +44,7 @@ void TVeskadoDataModule::GetTasks()
         Log().Info(QStringLiteral("Получаем документы для отправки в УТМ"), QStringLiteral("Veskado"));
         QString reply;
         if (!GetRequest(address("VeskadoTasksUrl", QStringLiteral("/api/RetDocumentApi/")
-                                                       + QString::fromLatin1(QUrl::toPercentEncoding(Options->FSRARID()))),
+                                                       + UrlPart(Options->FSRARID())),
                         reply))
             return;
         Log().Info(QStringLiteral("ответ: ") + reply, QStringLiteral("GetTasks"));
@@ -112,7 +112,7 @@ bool TVeskadoDataModule::SendTaskResult(const QString &aTaskID, const QString &a
         QString reply;
         const bool delivered = PutRequest(aReplyID.toUtf8(),
                                           address("VeskadoTasksUrl", QStringLiteral("/api/RetDocumentApi/")
-                                                                         + QString::fromLatin1(QUrl::toPercentEncoding(aTaskID))),
+                                                                         + UrlPart(aTaskID)),
                                           reply);
         Log().Info(QStringLiteral("Ответ сервера: ") + reply, QStringLiteral("Veskado"));
         return delivered;
@@ -288,9 +288,9 @@ bool TVeskadoDataModule::FetchFormBMarks(const QString &aFormB)
     try {
         Log().Info(QStringLiteral("Получаем данные о марках на справке Б:") + aFormB, QStringLiteral("Veskado"));
         QString reply;
-        if (!GetRequest(address("VeskadoStorageUrl", QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(Options->KassaINN()))
+        if (!GetRequest(address("VeskadoStorageUrl", QLatin1Char('/') + UrlPart(Options->KassaINN())
                                                           + QStringLiteral("/informB/")
-                                                          + QString::fromLatin1(QUrl::toPercentEncoding(aFormB))),
+                                                          + UrlPart(aFormB)),
                         reply))
             return lastGetResponse == 404;   // no file: nothing to wait for
         const TVeskadoReplies::TFormBMarks read = TVeskadoReplies::ReadFormBMarks(reply);
@@ -320,9 +320,9 @@ void TVeskadoDataModule::GetFormBMarks(const QString &aFormB)
     try {
         Log().Info(QStringLiteral("Получаем данные о марках на справке Б:") + aFormB, QStringLiteral("Veskado"));
         QString reply;
-        if (!GetRequest(address("VeskadoStorageUrl", QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(Options->KassaINN()))
+        if (!GetRequest(address("VeskadoStorageUrl", QLatin1Char('/') + UrlPart(Options->KassaINN())
                                                           + QStringLiteral("/informB/")
-                                                          + QString::fromLatin1(QUrl::toPercentEncoding(aFormB))),
+                                                          + UrlPart(aFormB)),
                         reply))
             return;
         const json value = TVeskadoReplies::Parse(reply, false);

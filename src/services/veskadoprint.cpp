@@ -22,11 +22,6 @@ namespace {
 
 constexpr int TaskCheckRows = 50;
 
-QString urlPart(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
 double readNumber(const QString &value)
 {
     return QString(value).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble();
@@ -48,7 +43,7 @@ void fillTaskHeader(TCheck &aCheck, const QString &aTaskID)
 QString TVeskadoDataModule::taskPrintURL() const
 {
     return address("VeskadoKkmUrl", QStringLiteral("/api/TaskPrint?code=") + key("VeskadoPrintKey")
-                                        + QStringLiteral("&FSRARID=") + urlPart(Options->FSRARID()));
+                                        + QStringLiteral("&FSRARID=") + UrlPart(Options->FSRARID()));
 }
 
 void TVeskadoDataModule::GetTaskPrint()
@@ -135,7 +130,7 @@ bool TVeskadoDataModule::SendDocToReturn(TEGAISTTN &aDoc)
             marks.push_back({{"Marka", m->Mark.toStdString()}, {"Available", true}});
     const json request = {{"CarNumber", aDoc.TRANSPORT_REGNUMBER.toStdString()}, {"Marks", std::move(marks)}};
     const QByteArray body = EscapedJSON(request);
-    const QString url = address("VeskadoPosUrl", QStringLiteral("/api/CreateReturnDocs/") + urlPart(Options->FSRARID()));
+    const QString url = address("VeskadoPosUrl", QStringLiteral("/api/CreateReturnDocs/") + UrlPart(Options->FSRARID()));
     Log().Debug(QStringLiteral("Отправка марок на автовозврат:") + MaskedURL(url) + QStringLiteral(": ") + QString::fromLatin1(body),
                 QStringLiteral("Veskado"));
     QString reply;
@@ -207,8 +202,8 @@ void TVeskadoDataModule::GetSoldMarks(const QString &aAlcCode, int aCount, QStri
     try {
         Log().Info(QStringLiteral("Получаем список проданных марок"), QStringLiteral("Veskado"));
         QString reply;
-        if (!GetRequest(address("VeskadoPosUrl", QStringLiteral("/api/soldMarks/") + urlPart(Options->FSRARID())
-                                                     + QLatin1Char('/') + urlPart(aAlcCode) + QLatin1Char('/')
+        if (!GetRequest(address("VeskadoPosUrl", QStringLiteral("/api/soldMarks/") + UrlPart(Options->FSRARID())
+                                                     + QLatin1Char('/') + UrlPart(aAlcCode) + QLatin1Char('/')
                                                      + QString::number(aCount)),
                         reply))
             return;

@@ -49,11 +49,6 @@ void writeTime(bool from, const QTime &value)
                QStringLiteral("GetServiceInfo"));
 }
 
-QString urlPart(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
 } // namespace
 
 void TVeskadoDataModule::GetServiceInfo()
@@ -62,7 +57,7 @@ void TVeskadoDataModule::GetServiceInfo()
     try {
         Log().Info(QStringLiteral("Получаем данные техника и график работы"), QStringLiteral("Veskado"));
         QString reply;
-        if (!GetRequest(address("VeskadoStorageUrl", QStringLiteral("/kkm/monitor/") + urlPart(Options->FSRARID())), reply))
+        if (!GetRequest(address("VeskadoStorageUrl", QStringLiteral("/kkm/monitor/") + UrlPart(Options->FSRARID())), reply))
             return;
         Log().Info(QStringLiteral("ответ: ") + reply, QString::fromLatin1(tag));
         const json shop = TVeskadoReplies::Parse(reply, false);
@@ -90,7 +85,7 @@ void TVeskadoDataModule::GetServiceInfo()
         if (!tech.isEmpty())
             writeSetting("OPTIONS", "TechSpec", tech, tag);
         if (!techId.isEmpty()) {
-            if (!GetRequest(address("VeskadoStorageUrl", QStringLiteral("/kkm/tech-spec/") + urlPart(techId)), reply))
+            if (!GetRequest(address("VeskadoStorageUrl", QStringLiteral("/kkm/tech-spec/") + UrlPart(techId)), reply))
                 return;
             Log().Info(QStringLiteral("ответ: ") + reply, QString::fromLatin1(tag));
             const json file = TVeskadoReplies::Parse(reply, false);

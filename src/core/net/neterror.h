@@ -10,6 +10,11 @@ public:
     explicit TNetError(const QString &message);
     QString message() const { return m_message; }
 
+    // True when the failure came before the request could reach the server
+    // (no address, no connection, a refused certificate or redirect): a
+    // refusal. Any other one may have come after the server took it.
+    bool BeforeSend() const;
+
 private:
     QString m_message;
 };

@@ -103,7 +103,6 @@ void TEDITTNForm::SendDecision()
     ShowWaitDialog(QStringLiteral("Отправка документа"), true, this);
     bool ok = false;
     QString error;
-    bool unknown = false;
     try {
         // After a decision that got no answer, the operator tells first
         // whether it arrived: a signed act is never sent twice.
@@ -126,7 +125,6 @@ void TEDITTNForm::SendDecision()
                 error = QStringLiteral("Ошибка: ") + EDI->LastErrorMessage;
         }
     } catch (const TNetError &e) {
-        unknown = true;
         m_outcomeUnknown = true;
         Log().Error(QString::fromUtf8(e.what()), Tag);
         error = QStringLiteral("Нет ответа оператора ЭДО: неизвестно, получено ли решение по документу. "
@@ -148,7 +146,6 @@ void TEDITTNForm::SendDecision()
         finish();
         return;
     }
-    Q_UNUSED(unknown);
     UserInteraction().Message(error);
     if (!self)
         return;

@@ -1,4 +1,5 @@
 #include "egais/workplace/egaisinventwork.h"
+#include "egais/workplace/sendoutcome.h"
 
 #include "backoffice/exchangedatamodule.h"
 #include "catalog/dbkassadatamodule.h"
@@ -346,8 +347,10 @@ TEGAISInventWork::TCodeResult TEGAISInventWork::ProcessInventCode(const QString 
                                        {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
             return TCodeResult::Cancelled;
         // A lost answer is no refusal, but nothing is stored on it either.
-        if (RunInventSend(EGAIS, [&] { return EGAIS.queryProduct(false, alc); }) != TInventSendOutcome::Sent) {
-            UserInteraction().Message(QStringLiteral("Ошибка отправки запроса.\r") + EGAIS.LastErrorMessage);
+        const TInventSendOutcome outcome = RunInventSend(EGAIS, [&] { return EGAIS.queryProduct(false, alc); });
+        if (outcome != TInventSendOutcome::Sent) {
+            UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка отправки запроса.\r"), EGAIS.LastErrorMessage,
+                                                      outcome == TInventSendOutcome::Unknown));
             return TCodeResult::Refused;
         }
         product.FullName = QStringLiteral("Новый товар. Ждет обновления справочника ЕГАИС");
@@ -903,8 +906,7 @@ bool TEGAISInventWork::SendInventToOffice(QString &Error)
 TInventSendOutcome RunInventSend(TEGAIS &aEGAIS, const std::function<bool()> &Send)
 {
     aEGAIS.LastErrorMessage.clear();
-    const QString lost = QStringLiteral("Ответ УТМ не получен: запрос мог дойти до ЕГАИС. Дождитесь ответа ЕГАИС, прежде чем отправлять "
-                                        "его снова");
+    const QString lost = SendFailureText(QString(), QString(), true);
     try {
         return Send() ? TInventSendOutcome::Sent : TInventSendOutcome::Refused;
     } catch (const EXMLParseError &) {

@@ -2,6 +2,7 @@
 // page, keys and scanned codes. Sends are in egaisrestsaddformsend.cpp,
 // loading in egaisrestsaddformload.cpp.
 #include "egais/workplace/ui/egaisrestsaddform.h"
+#include "egais/workplace/sendoutcome.h"
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
@@ -577,8 +578,11 @@ void TEGAISRestsAddForm::RequestFormAButtonClick()
 {
     const QString formA = FormAEdit->text().trimmed();
     QString error;
-    const bool ok = RunSend(QStringLiteral("Отправка запроса"), [formA](TEGAIS &e) { return e.QueryFormF1F2(formA); }, error);
-    UserInteraction().Message(ok ? QStringLiteral("Запрос отправлен") : QStringLiteral("Ошибка отпраки запроса: ") + error);
+    bool lost = false;
+    const bool ok =
+        RunSend(QStringLiteral("Отправка запроса"), [formA](TEGAIS &e) { return e.QueryFormF1F2(formA); }, error, &lost);
+    UserInteraction().Message(ok ? QStringLiteral("Запрос отправлен")
+                                 : SendFailureText(QStringLiteral("Ошибка отпраки запроса: "), error, lost));
 }
 
 void TEGAISRestsAddForm::SetQuantityButtonClick()

@@ -227,7 +227,10 @@ private:
     // A send on a thread of its own with the facade's UTM and time-outs, the
     // wait overlay shown and the window painting. False with LastError set
     // when refused or unknown.
-    bool RunSend(const QString &WaitText, const std::function<bool(TEGAIS &)> &Send, QString &LastError);
+    // A document's send whose answer was lost locks the editor against a
+    // second post; a query (AnswerLost given) only reports it.
+    bool RunSend(const QString &WaitText, const std::function<bool(TEGAIS &)> &Send, QString &LastError,
+                 bool *AnswerLost = nullptr);
     bool SoldMark(const QString &Mark);
     // Work on the document's rows on a thread of its own (its own database
     // connection and archive), the window painting under the wait overlay;

@@ -12,6 +12,7 @@
 #include "egais/markarhivdatamodule.h"
 #include "egais/workplace/acteditordoc.h"
 #include "egais/workplace/ui/egaisrestsaddform.h"
+#include "egais/workplace/sendoutcome.h"
 #include "egais/workplace/ui/egaisselectdocform.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/egaisinventform.h"
@@ -459,8 +460,9 @@ void TEGAISRestsAddForm::RequestFormAForRows()
             continue;
         const QString formA = row->ARegID;
         QString error;
-        if (!RunSend(QStringLiteral("Отправка запроса"), [formA](TEGAIS &e) { return e.QueryFormF1F2(formA); }, error)) {
-            UserInteraction().Message(QStringLiteral("Ошибка: ") + error);
+        bool lost = false;
+        if (!RunSend(QStringLiteral("Отправка запроса"), [formA](TEGAIS &e) { return e.QueryFormF1F2(formA); }, error, &lost)) {
+            UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка: "), error, lost));
             return;
         }
     }

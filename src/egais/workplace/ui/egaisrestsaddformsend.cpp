@@ -259,7 +259,8 @@ bool TEGAISRestsAddForm::RequestAllowed()
     return true;
 }
 
-bool TEGAISRestsAddForm::RunSend(const QString &WaitText, const std::function<bool(TEGAIS &)> &Send, QString &LastError)
+bool TEGAISRestsAddForm::RunSend(const QString &WaitText, const std::function<bool(TEGAIS &)> &Send, QString &LastError,
+                                 bool *AnswerLost)
 {
     const TUTMEndpoint endpoint = TUTMEndpoint::Of(fEGAIS.UTM());
     auto outcome = std::make_shared<TSendOutcome>(TSendOutcome::Refused);
@@ -283,7 +284,10 @@ bool TEGAISRestsAddForm::RunSend(const QString &WaitText, const std::function<bo
     thread->wait();
     delete thread;
     UserInteraction().EndWait();
-    if (*outcome == TSendOutcome::Unknown)
+    const bool lost = *outcome == TSendOutcome::Unknown;
+    if (AnswerLost)
+        *AnswerLost = lost;
+    else if (lost)
         m_unknown = true;
     LastError = *error;
     return *outcome == TSendOutcome::Sent;
@@ -345,6 +349,10 @@ void TEGAISRestsAddForm::SendActListBoxItemClick()
     m_busy = false;
     SendActListBoxItem->setEnabled(true);
     if (!ok) {
+        // EGAIS may hold an act whose answer was lost: its number is spent.
+        int spent = 0;
+        if (m_unknown && IsInteger(doc.DocNum, spent))
+            Options->RaiseLastActNumber(spent);
         UserInteraction().Message(m_unknown ? error : QStringLiteral("Ошибка отправки акта.\r") + error);
         return;
     }
@@ -440,6 +448,8 @@ void TEGAISRestsAddForm::SendOutgoingWaybill()
                 return;
             if (!ok) {
                 // Without the transfer EGAIS refuses the waybill for lack of stock.
+                if (m_unknown)
+                    Options->RaiseLastActNumber(number);
                 UserInteraction().Message(m_unknown ? error : QStringLiteral("Ошибка отправки перемещения на склад.\r") + error);
                 return;
             }
@@ -501,7 +511,11 @@ void TEGAISRestsAddForm::SendVeskadoListBoxItemClick()
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("EGAIS"));
     }
     if (!ok) {
-        UserInteraction().Message(QStringLiteral("Ошибка отправки"));
+        // Marks that may already be on their way back are not sent twice.
+        UserInteraction().Message(module && module->LastAnswerUnknown()
+                                      ? QStringLiteral("Ответ сервера не получен: марки могли уйти на автовозврат. Не "
+                                                       "отправляйте их снова, пока не проверите в офисе")
+                                      : QStringLiteral("Ошибка отправки"));
         return;
     }
     UserInteraction().Message(QStringLiteral("Отправка выполнена. Автовозвраты будут выполнены автоматиче") + QLatin1Char('c') +

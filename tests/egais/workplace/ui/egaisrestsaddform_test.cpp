@@ -431,7 +431,9 @@ TEST_P(WaybillTest, WithoutTheOwnOrganisationNothingGoes)
 struct RecordingChain : IVeskadoDataModule {
     static inline QStringList marks;
     static inline bool accept = true;
+    static inline bool lost = false;
     void CreateTaskPrintOnTTN(TEGAISTTN &) override {}
+    bool LastAnswerUnknown() const override { return lost; }
     bool SendDocToReturn(TEGAISTTN &aDoc) override
     {
         for (const auto &r : aDoc.Rows)
@@ -454,6 +456,13 @@ TEST_P(WaybillTest, ThePartnerItemShowsForItsPartnerAndPostsTheMarks)
         SI ui({SI::message("Ошибка отправки")});
         f.SendVeskadoListBoxItem->click();
     }
+    // A lost answer: the marks may be on their way back already.
+    RecordingChain::lost = true;
+    {
+        SI ui({SI::message("Ответ сервера не получен: марки могли уйти на автовозврат")});
+        f.SendVeskadoListBoxItem->click();
+    }
+    RecordingChain::lost = false;
     RecordingChain::accept = true;
     RecordingChain::marks.clear();
     {
