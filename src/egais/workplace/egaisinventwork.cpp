@@ -347,10 +347,8 @@ TEGAISInventWork::TCodeResult TEGAISInventWork::ProcessInventCode(const QString 
                                        {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
             return TCodeResult::Cancelled;
         // A lost answer is no refusal, but nothing is stored on it either.
-        const TInventSendOutcome outcome = RunInventSend(EGAIS, [&] { return EGAIS.queryProduct(false, alc); });
-        if (outcome != TInventSendOutcome::Sent) {
-            UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка отправки запроса.\r"), EGAIS.LastErrorMessage,
-                                                      outcome == TInventSendOutcome::Unknown));
+        if (RunInventSend(EGAIS, [&] { return EGAIS.queryProduct(false, alc); }) != TInventSendOutcome::Sent) {
+            UserInteraction().Message(QStringLiteral("Ошибка отправки запроса.\r") + EGAIS.LastErrorMessage);
             return TCodeResult::Refused;
         }
         product.FullName = QStringLiteral("Новый товар. Ждет обновления справочника ЕГАИС");

@@ -349,10 +349,6 @@ void TEGAISRestsAddForm::SendActListBoxItemClick()
     m_busy = false;
     SendActListBoxItem->setEnabled(true);
     if (!ok) {
-        // EGAIS may hold an act whose answer was lost: its number is spent.
-        int spent = 0;
-        if (m_unknown && IsInteger(doc.DocNum, spent))
-            Options->RaiseLastActNumber(spent);
         UserInteraction().Message(m_unknown ? error : QStringLiteral("Ошибка отправки акта.\r") + error);
         return;
     }
@@ -448,8 +444,6 @@ void TEGAISRestsAddForm::SendOutgoingWaybill()
                 return;
             if (!ok) {
                 // Without the transfer EGAIS refuses the waybill for lack of stock.
-                if (m_unknown)
-                    Options->RaiseLastActNumber(number);
                 UserInteraction().Message(m_unknown ? error : QStringLiteral("Ошибка отправки перемещения на склад.\r") + error);
                 return;
             }
