@@ -130,7 +130,7 @@ TEDIRegisterForm::TEDIRegisterForm(QWidget *parent) : TBaseForm(parent)
     ClientLayout()->addWidget(scroll, 1);
 
     // The KPP line belongs to companies only; its label goes with it.
-    auto followType = [this, orgForm] { orgForm->setRowVisible(KPPLine, OOORadio->isChecked()); };
+    auto followType = [this, form = orgForm] { form->setRowVisible(KPPLine, OOORadio->isChecked()); };
     connect(OOORadio, &QRadioButton::toggled, this, followType);
     followType();
     connect(RegisterButton, &QPushButton::clicked, this, &TEDIRegisterForm::RegisterButtonClick);
