@@ -156,11 +156,14 @@ class DurabilityTest : public kit::DBFixture {};
 // commit in a plain file, until it is killed: every noted row is stored.
 TEST_P(DurabilityTest, OpenWorkKeepsEveryCommitThroughAKill)
 {
-    conn().execScript("create table OpenRows(N integer not null primary key)");
     const QString noted = folder() + "/committed";
     const db::ConnectionDef def = this->def();
+    int round = 0;
     for (const useconds_t pause : {useconds_t(0), useconds_t(3000), useconds_t(20000)}) {
-        conn().exec("delete from OpenRows");
+        // A table per round: the server may still commit the killed child's
+        // last insert after the kill, and that row must not meet the next child.
+        const QString table = "OpenRows" + QString::number(++round);
+        conn().execScript("create table " + table + "(N integer not null primary key)");
         QFile::remove(noted);
         const kit::CrashTrial run = kit::KillChildAfter(
             [&](int ready) {
@@ -170,7 +173,7 @@ TEST_P(DurabilityTest, OpenWorkKeepsEveryCommitThroughAKill)
                     {
                         db::OpenWorkScope openWork(c);
                         db::Transaction tx(c);
-                        c.exec("insert into OpenRows(N) values(:N)", {{"N", n}});
+                        c.exec("insert into " + table + "(N) values(:N)", {{"N", n}});
                         tx.commit();
                     }
                     const std::string text = std::to_string(n) + "\n";
@@ -188,9 +191,9 @@ TEST_P(DurabilityTest, OpenWorkKeepsEveryCommitThroughAKill)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const int last = QString::fromLatin1(f.readLine()).trimmed().toInt();
         ASSERT_GE(last, 1);
-        const int stored = db::Query(conn(), "select count(*) from OpenRows").scalar().toInt();
+        const int stored = db::Query(conn(), "select count(*) from " + table).scalar().toInt();
         EXPECT_GE(stored, last) << "pause " << pause;
-        EXPECT_EQ(db::Query(conn(), "select max(N) from OpenRows").scalar().toInt(), stored);
+        EXPECT_EQ(db::Query(conn(), "select max(N) from " + table).scalar().toInt(), stored);
     }
 }
 
