@@ -208,6 +208,9 @@ public:
     // "Ошибка сохранения документа в БД: " + the cause, nothing stored.
     void SaveInvent(const QString &FSRARID, TEGAISInvent &Invent, bool SaveRows);
     void InventSaveRow(int InventCod, TEGAISRow &aRow);
+    // Only the counts of a stored row: a count on each scan leaves the indexed
+    // columns, which a whole row's update would write again, as they are.
+    void InventSaveRowCounts(int InventCod, TEGAISRow &aRow);
     void InventAddMark(int InventCod, int RowCod, const QString &aMark, const QDateTime &BotlingDate);
     void SaveInventMovements(TEGAISInvent &Invent);
     void InventDeleteRow(const TEGAISRow &aRow, bool DeleteMarks);

@@ -177,6 +177,18 @@ void TDBEGAISDataModule::InventSaveRow(int InventCod, TEGAISRow &aRow)
     aRow.Cod = key != 0 ? key : GetLastRowID();
 }
 
+void TDBEGAISDataModule::InventSaveRowCounts(int InventCod, TEGAISRow &aRow)
+{
+    // A row not stored in this inventory yet is stored whole.
+    if (aRow.Cod < 1 ||
+        Database.exec(QStringLiteral("update InventRows set Count = :Count, RealCount = :RealCount where Cod = :Cod and InventCod = :InventCod"),
+                      {{QStringLiteral("Count"), aRow.Quantity},
+                       {QStringLiteral("RealCount"), aRow.RealQuantity},
+                       {QStringLiteral("Cod"), aRow.Cod},
+                       {QStringLiteral("InventCod"), InventCod}}) == 0)
+        InventSaveRow(InventCod, aRow);
+}
+
 void TDBEGAISDataModule::InventAddMark(int InventCod, int RowCod, const QString &aMark, const QDateTime &BotlingDate)
 {
     db::Query q(Database, QStringLiteral("select Cod from InventMarks where Mark = :Mark and +InventCod = :InventCod order by Cod"));

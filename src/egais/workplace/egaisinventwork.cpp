@@ -149,7 +149,7 @@ int TEGAISInventWork::SaveInventRow(TEGAISRow *aRow)
         const double before = r.RealQuantity;
         r.RealQuantity += fresh->RealQuantity;
         try {
-            db.InventSaveRow(Invent->Cod, r);
+            db.InventSaveRowCounts(Invent->Cod, r);
             for (const TEGAISMark *m : fresh->Marks())
                 db.InventAddMark(Invent->Cod, r.Cod, m->Mark, m->BotlingDate);
             tx.commit();

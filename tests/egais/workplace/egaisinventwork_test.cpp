@@ -149,8 +149,29 @@ TEST_P(InventWorkTest, AScannedRowJoinsTheRowOfItsProductRegisterAndFormB)
     }
     EXPECT_DOUBLE_EQ(invent().Rows[1]->RealQuantity, 2);
     EXPECT_DOUBLE_EQ(invent().Rows[0]->RealQuantity, 1);
+    EXPECT_EQ(count("select RealCount from InventRows where Cod = " + QString::number(invent().Rows[1]->Cod)), 2);
     EXPECT_EQ(count("select count(*) from InventMarks"), 3);
     EXPECT_EQ(count("select count(*) from InventRows"), 3);
+    // A row of the list not stored yet is stored whole when a scan joins it,
+    // its mark under its new key.
+    {
+        const int b = product("ALCB");
+        auto held = std::make_unique<TEGAISRow>();
+        facade.DBDataModule().LoadProduct(b, held->Product);
+        held->Registr = 2;
+        held->RealQuantity = 0;
+        invent().Rows.push_back(std::move(held));
+        auto *fresh = new TEGAISRow;
+        facade.DBDataModule().LoadProduct(b, fresh->Product);
+        fresh->Registr = 2;
+        fresh->RealQuantity = 1;
+        fresh->AddMark(mark68("00000001235", u'A'), false, QDateTime(), QString());
+        EXPECT_EQ(work->SaveInventRow(fresh), 3);
+        const QString cod = QString::number(invent().Rows[3]->Cod);
+        EXPECT_GE(invent().Rows[3]->Cod, 1);
+        EXPECT_EQ(count("select RealCount from InventRows where Cod = " + cod), 1);
+        EXPECT_EQ(count("select count(*) from InventMarks where RowCod = " + cod), 1);
+    }
     // A row of the list is only written.
     invent().Rows[0]->RealQuantity = 5;
     EXPECT_EQ(work->SaveInventRow(invent().Rows[0].get()), -1);

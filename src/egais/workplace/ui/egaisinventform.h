@@ -214,6 +214,7 @@ private:
     // and at least up to the position given.
     void fillRows();
     QListWidgetItem *addRowItem(int Index);
+    int maxRowsOnScreen() const;
 
     void fillRowsBefore();
     // The counted row's own item brought up to date and selected, when the

@@ -298,15 +298,22 @@ void TEGAISInventForm::ShowInventRows(int Filter, int RegisterChoice, int RowInd
             position = int(m_rowsShown.size());
         m_rowsShown.push_back(int(i));
     }
-    fillRows();
     // A row further down than the first screen: the items start a little
-    // above it, and the rows before it come as the list is scrolled up.
-    if (position >= int(m_rowsAdded)) {
-        while (RowsListView->count() > 1)
-            delete RowsListView->takeItem(1);
-        m_rowsFirst = size_t(std::max(0, position - 2));
-        m_rowsAdded = 0;
+    // above it, and the rows before it come as the list is scrolled up. A
+    // row past as many rows as the screen could hold at their smallest needs
+    // no first screen to tell.
+    if (position > maxRowsOnScreen()) {
+        m_rowsFirst = size_t(position - 2);
         fillRows();
+    } else {
+        fillRows();
+        if (position >= int(m_rowsAdded)) {
+            while (RowsListView->count() > 1)
+                delete RowsListView->takeItem(1);
+            m_rowsFirst = size_t(std::max(0, position - 2));
+            m_rowsAdded = 0;
+            fillRows();
+        }
     }
     if (position >= 0)
         RowsListView->setCurrentRow(position - int(m_rowsFirst) + 1);
@@ -323,11 +330,16 @@ void TEGAISInventForm::fillRows()
         while (m_rowsFirst > 0)
             fillRowsBefore();
     }
-    while (m_rowsFirst + m_rowsAdded < m_rowsShown.size() && (all || workplacelist::NearEnd(RowsListView))) {
-        QListWidgetItem *item = addRowItem(m_rowsShown[m_rowsFirst + m_rowsAdded++]);
-        if (all)
+    if (all) {
+        while (m_rowsFirst + m_rowsAdded < m_rowsShown.size()) {
+            QListWidgetItem *item = addRowItem(m_rowsShown[m_rowsFirst + m_rowsAdded++]);
             item->setHidden(!item->text().contains(RowsSearchEdit->text(), Qt::CaseInsensitive));
+        }
+        return;
     }
+    workplacelist::FillToEnd(RowsListView, [this]() -> QListWidgetItem * {
+        return m_rowsFirst + m_rowsAdded < m_rowsShown.size() ? addRowItem(m_rowsShown[m_rowsFirst + m_rowsAdded++]) : nullptr;
+    });
 }
 
 void TEGAISInventForm::fillRowsBefore()
@@ -365,12 +377,19 @@ bool TEGAISInventForm::refreshRowItem(int Index)
     return false;
 }
 
+int TEGAISInventForm::maxRowsOnScreen() const
+{
+    // Four lines of a row are never blank: the maker's, "Остатки:", the
+    // rest and the count.
+    const int smallest = 4 * RowsListView->fontMetrics().height() + 8;
+    return (RowsListView->viewport()->height() + 10) / smallest + 1;
+}
+
 QListWidgetItem *TEGAISInventForm::addRowItem(int Index)
 {
     const TEGAISRow &r = *Invent()->Rows[size_t(Index)];
     const double diff = r.RealQuantity - r.Quantity;
-    QListWidgetItem *item = workplacelist::AddRow(
-        RowsListView,
+    QListWidgetItem *item = workplacelist::MakeRow(
         {{QStringLiteral("Text"), r.Product.Name() + QStringLiteral(" ") + r.Product.Capacity},
          {QStringLiteral("SupplierText"),
           r.Product.Producer.Name() + QStringLiteral(" ") + r.Product.AlcCod + QStringLiteral(" / ") + r.Product.ProductVCode},
@@ -378,11 +397,12 @@ QListWidgetItem *TEGAISInventForm::addRowItem(int Index)
          {QStringLiteral("OstText"), QStringLiteral("Остатки:")},
          {QStringLiteral("QuantityText"), (r.Registr == 1 ? QStringLiteral("склад: ") : QStringLiteral("магазин: ")) + number4(r.Quantity)},
          {QStringLiteral("RealQuantityText"), QStringLiteral("факт: ") + number4(r.RealQuantity)},
-         {QStringLiteral("DiffText"), TEGAISInventWork::DiffText(diff)}});
-    workplacelist::SetDrawable(item, QStringLiteral("DiffText"), TEGAISInventWork::DiffText(diff), TEGAISInventWork::DiffColor(diff));
+         {QStringLiteral("DiffText"), TEGAISInventWork::DiffText(diff)}},
+        TEGAISInventWork::DiffColor(diff), QStringLiteral("DiffText"));
     item->setData(workplacelist::TagRole, Index);
     item->setData(workplacelist::Role(QStringLiteral("Image")), diff == 0 ? 8 : diff < 0 ? 19 : 18);
     item->setData(workplacelist::Role(QStringLiteral("ProductTypeImage")), r.Product.isMarked() ? 0 : 1);
+    RowsListView->addItem(item);
     return item;
 }
 

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QMutex>
 
+#include <functional>
+
 namespace workplacelist {
 
 namespace {
@@ -53,10 +55,10 @@ public:
         painter->setFont(opt.font);
         int y = text.top();
         for (const auto &[line, color] : lines(index)) {
-            const QRect bounds = opt.fontMetrics.boundingRect(QRect(text.left(), y, text.width(), 10000), Qt::TextWordWrap, line);
+            const int height = lineHeight(opt, text.width(), line);
             painter->setPen(color && !selected ? QColor::fromRgba(color) : plain);
-            painter->drawText(QRect(text.left(), y, text.width(), bounds.height()), Qt::TextWordWrap, line);
-            y += bounds.height();
+            painter->drawText(QRect(text.left(), y, text.width(), height), Qt::TextWordWrap, line);
+            y += height;
         }
         painter->restore();
     }
@@ -68,12 +70,35 @@ public:
         const int width = (opt.widget ? opt.widget->width() : 400) - 24;
         int height = 0;
         for (const auto &[line, color] : lines(index))
-            height += opt.fontMetrics.boundingRect(QRect(0, 0, std::max(width, 50), 10000), Qt::TextWordWrap, line).height();
+            height += lineHeight(opt, std::max(width, 50), line);
         const QSize own = index.data(Qt::SizeHintRole).toSize();
         return QSize(width, std::max(height + 8, own.height()));
     }
 
 private:
+    // Laying a wrapped line out is most of a list's layout and paint, and
+    // the lines of a refreshed list mostly come again ("факт: 3", "+1").
+    struct TLineKey {
+        QString Line;
+        QFont Font;
+        int Width;
+        bool operator==(const TLineKey &o) const { return Width == o.Width && Line == o.Line && Font == o.Font; }
+    };
+    friend size_t qHash(const TLineKey &k, size_t seed) { return qHashMulti(seed, k.Line, k.Font, k.Width); }
+    mutable QHash<TLineKey, int> m_heights;
+
+    int lineHeight(const QStyleOptionViewItem &opt, int width, const QString &line) const
+    {
+        TLineKey key{line, opt.font, width};
+        if (auto it = m_heights.constFind(key); it != m_heights.cend())
+            return *it;
+        if (m_heights.size() > 4096)
+            m_heights.clear();
+        const int height = opt.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, line).height();
+        m_heights.insert(std::move(key), height);
+        return height;
+    }
+
     static QList<std::pair<QString, quint32>> lines(const QModelIndex &index)
     {
         QList<std::pair<QString, quint32>> out;
@@ -141,9 +166,25 @@ void SetDrawable(QListWidgetItem *Item, const QString &Name, const QString &Valu
 QListWidgetItem *AddRow(QListWidget *List, const QList<std::pair<QString, QString>> &Drawables, quint32 TextColor,
                         const QString &ColoredDrawable)
 {
-    auto *item = new QListWidgetItem(List);
-    for (const auto &[name, text] : Drawables)
-        SetDrawable(item, name, text, name == ColoredDrawable ? TextColor : 0);
+    QListWidgetItem *item = MakeRow(Drawables, TextColor, ColoredDrawable);
+    List->addItem(item);
+    return item;
+}
+
+QListWidgetItem *MakeRow(const QList<std::pair<QString, QString>> &Drawables, quint32 TextColor, const QString &ColoredDrawable)
+{
+    // Filled before it joins a list: each drawable set on a listed item
+    // would tell the view its data changed.
+    auto *item = new QListWidgetItem;
+    QStringList names;
+    for (const auto &[name, text] : Drawables) {
+        if (!names.contains(name))
+            names << name;
+        item->setData(Role(name), text);
+        item->setData(Role(name) + 1, name == ColoredDrawable ? TextColor : 0u);
+    }
+    item->setData(Role(QString::fromLatin1(NamesProperty)), names);
+    refreshShownText(item);
     return item;
 }
 
@@ -165,6 +206,22 @@ bool NearEnd(QListWidget *List)
     List->doItemsLayout();
     const QRect last = List->visualItemRect(List->item(List->count() - 1));
     return last.bottom() <= List->viewport()->height() + 10;
+}
+
+void FillToEnd(QListWidget *List, const std::function<QListWidgetItem *()> &Next)
+{
+    if (!NearEnd(List))
+        return;
+    // The items below the last laid out are measured one by one: laying the
+    // whole list out again for each would cost a refill its items squared.
+    int bottom = List->count() == 0 ? -1 : List->visualItemRect(List->item(List->count() - 1)).bottom();
+    const int end = List->viewport()->height() + 10;
+    while (bottom <= end) {
+        QListWidgetItem *item = Next();
+        if (!item)
+            return;
+        bottom += List->sizeHintForIndex(List->indexFromItem(item)).height() + List->spacing();
+    }
 }
 
 } // namespace workplacelist

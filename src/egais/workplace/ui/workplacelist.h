@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <utility>
 
 class QListWidget;
@@ -28,11 +29,16 @@ QListWidget *MakeList(QWidget *Parent, const QString &ObjectName);
 // One item; a colour of 0 keeps the list's own.
 QListWidgetItem *AddRow(QListWidget *List, const QList<std::pair<QString, QString>> &Drawables, quint32 TextColor = 0,
                         const QString &ColoredDrawable = QStringLiteral("Text"));
+// The same item not yet in a list, to give it more data before it joins one.
+QListWidgetItem *MakeRow(const QList<std::pair<QString, QString>> &Drawables, quint32 TextColor = 0,
+                         const QString &ColoredDrawable = QStringLiteral("Text"));
 QListWidgetItem *AddHeader(QListWidget *List, const QString &Text);
 // Sets one drawable of an item and refreshes its shown text.
 void SetDrawable(QListWidgetItem *Item, const QString &Name, const QString &Value, quint32 Color = 0);
 // The last item's bottom lies no more than 10 points below the list's height
 // (an empty list counts as such): the lazy lists take their next record.
 bool NearEnd(QListWidget *List);
+// Adds Next()'s items (until it gives none) while the list is near its end.
+void FillToEnd(QListWidget *List, const std::function<QListWidgetItem *()> &Next);
 
 } // namespace workplacelist

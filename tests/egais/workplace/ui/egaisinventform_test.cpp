@@ -3,6 +3,7 @@
 
 #include "core/report/reportdatamodule.h"
 #include "core/report/reportexport.h"
+#include "egais/egaisalccode.h"
 #include "egais/workplace/ui/checkmarkframe.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
@@ -192,6 +193,47 @@ TEST_P(InventFormTest, AScannedMarkIsCountedOnceAndEscClosesThePanelFirst)
     key(&f, Qt::Key_Escape);
     scan(&f, exciseMark("00000001234", u'B'));
     EXPECT_EQ(panelText(), "Не найден товар по коду");
+}
+
+// A long inventory makes items only for the rows in view: a scan of a row
+// further down brings that row in, counted and stored, among no more items
+// than the first screen had; a row near the top keeps the list at its top.
+TEST_P(InventFormTest, AScanFarDownShowsItsCountedRowAmongNoMoreItemsThanTheViewShows)
+{
+    SI ui;
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    std::vector<QString> marks;
+    std::vector<int> products;
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray digits = QString::number(1000 + i, 36).toUpper().rightJustified(11, u'0').toLatin1();
+        marks.push_back(exciseMark(digits.constData(), u'A'));
+        products.push_back(product(AlcCodeFromMark(marks.back(), nullptr)));
+        addRow(products.back(), 2, 1, 0);
+    }
+    f.GoToRowsButton->click();
+    const int firstScreen = f.RowsListView->count();
+    ASSERT_LT(firstScreen, 20);
+    auto current = [&f] { return f.RowsListView->currentItem() ? f.RowsListView->currentItem()->data(workplacelist::TagRole).toInt() : -1; };
+    auto counted = [&f] { return workplacelist::Text(f.RowsListView->currentItem(), "RealQuantityText"); };
+
+    scan(f.RowsListView, marks[50]);
+    EXPECT_EQ(current(), 50);
+    EXPECT_EQ(counted(), "факт: 1");
+    EXPECT_LE(f.RowsListView->count(), firstScreen);
+    EXPECT_EQ(count("select RealCount from InventRows where ProductCod = " + QString::number(products[50])), 1);
+    // The same row again: its item changes in place.
+    scan(f.RowsListView, exciseMark(marks[50].mid(8, 11).toLatin1().constData(), u'B'));
+    EXPECT_EQ(current(), 50);
+    EXPECT_EQ(counted(), "факт: 2");
+    EXPECT_EQ(count("select RealCount from InventRows where ProductCod = " + QString::number(products[50])), 2);
+    EXPECT_EQ(count("select count(*) from InventMarks where RowCod = " + QString::number(f.Invent()->Rows[50]->Cod)), 2);
+
+    scan(f.RowsListView, marks[2]);
+    EXPECT_EQ(current(), 2);
+    EXPECT_EQ(counted(), "факт: 1");
+    EXPECT_EQ(f.RowsListView->item(1)->data(workplacelist::TagRole).toInt(), 0);
+    EXPECT_LE(f.RowsListView->count(), firstScreen);
 }
 
 TEST_P(InventFormTest, AnOldMarkWaitsOnTheBottlingPageUntilSaved)
