@@ -523,6 +523,19 @@ public:
         return form;
     }
 
+    // A register that marks goods and keeps no EGAIS: the marking kind stands
+    // beside the kind buttons.
+    QWidget *productCardWithMarking(QSize size)
+    {
+        const bool marking = Options->UseMarkir(), egais = Options->UseEGAIS();
+        Options->SetUseMarkir(true);
+        Options->SetUseEGAIS(false);
+        QWidget *form = productCard(size, 0);
+        Options->SetUseMarkir(marking);
+        Options->SetUseEGAIS(egais);
+        return form;
+    }
+
     QWidget *wizard(QSize size, bool step2)
     {
         auto *form = new TProductCreateMasterForm;
@@ -803,6 +816,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("kassasprav_tiles"), [&](QSize s) { return r.kassaSprav(s, S::Tiles); }},
         {QStringLiteral("kassasprav_groups"), [&](QSize s) { return r.kassaSprav(s, S::Groups); }},
         {QStringLiteral("productcard_params"), [&](QSize s) { return r.productCard(s, 0); }},
+        {QStringLiteral("productcard_params_marking"), [&](QSize s) { return r.productCardWithMarking(s); }},
         {QStringLiteral("productcard_prices"), [&](QSize s) { return r.productCard(s, 1); }},
         {QStringLiteral("productcard_details"), [&](QSize s) { return r.productCard(s, 2); }},
         {QStringLiteral("productcard_barcodes"), [&](QSize s) { return r.productCard(s, 3); }},

@@ -183,7 +183,11 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     MarkedLayout = new QWidget;
     auto *marked = new QHBoxLayout(MarkedLayout);
     marked->setContentsMargins(0, 0, 0, 0);
-    marked->addWidget(new QLabel(QStringLiteral("Тип маркировки")));
+    // Beside the three kind buttons at 1024 px the label takes two lines
+    // rather than push the card past the screen.
+    auto *markedLabel = new QLabel(QStringLiteral("Тип маркировки"));
+    markedLabel->setWordWrap(true);
+    marked->addWidget(markedLabel);
     MarkedTypeComboBox = combo("MarkedTypeComboBox");
     QStringList markedTypes;
     FillMarkedTypeList(markedTypes);
