@@ -130,6 +130,24 @@ void TEGAISInventForm::buildRowsPages()
             fillRowsBefore();
         fillRows();
     });
+    // At the top the bar cannot move, so no change of value tells that the
+    // rows before are asked for: the attempt to scroll up does. Afterwards,
+    // since the bar sets its value once the action is told.
+    connect(RowsListView->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        const QScrollBar *bar = RowsListView->verticalScrollBar();
+        const bool up = action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub ||
+                        action == QAbstractSlider::SliderToMinimum || action == QAbstractSlider::SliderMove;
+        if (!up || m_rowsFirst == 0 || bar->value() != bar->minimum() || bar->sliderPosition() != bar->minimum())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QScrollBar *bar = RowsListView->verticalScrollBar();
+                if (m_rowsFirst > 0 && bar->value() == bar->minimum())
+                    fillRowsBefore();
+            },
+            Qt::QueuedConnection);
+    });
     connect(RowsListView, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int index = item->data(workplacelist::TagRole).toInt();
         if (item->data(workplacelist::HeaderRole).toBool() || index < 0 || index >= int(Invent()->Rows.size()))

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QWheelEvent>
 
 using namespace workplacetest;
 
@@ -222,6 +223,18 @@ TEST_P(InventFormTest, AScanFarDownShowsItsCountedRowAmongNoMoreItemsThanTheView
     EXPECT_EQ(counted(), "факт: 1");
     EXPECT_LE(f.RowsListView->count(), firstScreen);
     EXPECT_EQ(count("select RealCount from InventRows where ProductCod = " + QString::number(products[50])), 1);
+    // The wheel turned up at the list's top brings the rows before it.
+    const int firstShown = f.RowsListView->item(1)->data(workplacelist::TagRole).toInt();
+    ASSERT_GT(firstShown, 0);
+    {
+        QWidget *viewport = f.RowsListView->viewport();
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QApplication::processEvents();
+    }
+    EXPECT_LT(f.RowsListView->item(1)->data(workplacelist::TagRole).toInt(), firstShown);
+    EXPECT_EQ(current(), 50);
     // The same row again: its item changes in place.
     scan(f.RowsListView, exciseMark(marks[50].mid(8, 11).toLatin1().constData(), u'B'));
     EXPECT_EQ(current(), 50);
