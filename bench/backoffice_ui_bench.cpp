@@ -124,14 +124,6 @@ void ScanInto5000Rows(benchmark::State &state) { scan(state, fixture().large, la
 BENCHMARK(ScanInto50Rows)->Iterations(100)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanInto5000Rows)->Iterations(100)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,7 +131,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchratio::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double small = median(smallTimes), large = median(largeTimes);
+    const double small = benchratio::Median(smallTimes), large = benchratio::Median(largeTimes);
     std::printf("scan into 50 rows, median: %.3f ms\n", small);
     std::printf("scan into 5,000 rows, median: %.3f ms\n", large);
     benchratio::PrintFigure("scan into 5,000 rows against 50 rows, ratio of medians (x)", small > 0 ? large / small : 0,

@@ -9,6 +9,7 @@
 //   <what>: <value><unit> (limit <limit><unit>) ok|OVER
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -41,6 +42,15 @@ inline void Initialize(int *argc, char **argv)
 inline void PrintFigure(const char *what, double value, double limit, const char *unit = "")
 {
     std::printf("%s: %.2f%s (limit %g%s) %s\n", what, value, unit, limit, unit, value <= limit ? "ok" : "OVER");
+}
+
+// The middle of timings a benchmark gathered itself (0 for none).
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 // The name of a run without what the runner adds to it ("/iterations:300",

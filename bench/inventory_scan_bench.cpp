@@ -224,14 +224,6 @@ void MarkScanBesideBareCheckInsertAndUpdate(benchmark::State &state)
 }
 BENCHMARK(MarkScanBesideBareCheckInsertAndUpdate)->Iterations(100)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -239,11 +231,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchratio::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double scan = median(scanTimes), bare = median(bareTimes);
+    const double scan = benchratio::Median(scanTimes), bare = benchratio::Median(bareTimes);
     std::printf("inventory mark scan to stored row and refreshed list: median %.2f ms; bare check, insert and update: median %.2f ms; "
                 "list items after a refresh: %d of %d rows\n",
                 scan, bare, itemsAfterRefresh, Rows + 1);
-    std::printf("the window's next frame painted after the scan (not in the ratio): median %.2f ms\n", median(paintTimes));
+    std::printf("the window's next frame painted after the scan (not in the ratio): median %.2f ms\n", benchratio::Median(paintTimes));
     benchratio::PrintFigure("inventory mark scan / bare check-insert-update (x)", bare > 0 ? scan / bare : 0.0, 3);
     delete fixture().form;
     fixture().form = nullptr;

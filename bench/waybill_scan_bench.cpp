@@ -215,14 +215,6 @@ void BareRewriteOfTheRowsMarks(benchmark::State &state)
 }
 BENCHMARK(BareRewriteOfTheRowsMarks)->Iterations(100)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -230,10 +222,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchratio::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double scan = median(scanTimes), bare = median(bareTimes);
+    const double scan = benchratio::Median(scanTimes), bare = benchratio::Median(bareTimes);
     std::printf("mark scan to panel and stored row: median %.2f ms; the row's store alone: median %.2f ms; bare rewrite of "
                 "the row's 1,000 marks: median %.2f ms\n",
-                scan, median(saveTimes), bare);
+                scan, benchratio::Median(saveTimes), bare);
     benchratio::PrintFigure("waybill mark scan / bare marks rewrite (x)", bare > 0 ? scan / bare : 0.0, 2);
     delete fixture().frame;
     fixture().frame = nullptr;

@@ -40,7 +40,9 @@ double round4(double v)
     return std::round(v * 10000.0) / 10000.0;
 }
 
-QString number4(double v)
+} // namespace
+
+QString TEGAISInventWork::Number4(double v)
 {
     // "0.####": up to four decimals, no trailing zeros, '.' always.
     QString s = QString::number(round4(v), 'f', 4);
@@ -48,6 +50,8 @@ QString number4(double v)
         s.chop(1);
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
+
+namespace {
 
 bool draught(const TEGAISProduct &p)
 {
@@ -250,7 +254,7 @@ QString TEGAISInventWork::DiffText(double Diff)
     const double d = round4(Diff);
     if (d == 0)
         return QStringLiteral(" ");
-    return (d > 0 ? QStringLiteral("+") : QString()) + number4(d);
+    return (d > 0 ? QStringLiteral("+") : QString()) + Number4(d);
 }
 
 quint32 TEGAISInventWork::DiffColor(double Diff)
@@ -276,7 +280,6 @@ TEGAISInventWork::TCodeResult TEGAISInventWork::ProcessInventCode(const QString 
     };
     const bool takesCodes = Page == TInventPage::Marks || Page == TInventPage::Row || Page == TInventPage::Rows;
     if (takesCodes) {
-        QString markCode = code;
         if (IsValidEAN(code)) {
             QStringList codes;
             if (DBKassaDataModule) {
@@ -312,7 +315,7 @@ TEGAISInventWork::TCodeResult TEGAISInventWork::ProcessInventCode(const QString 
                     double rest = 0;
                     for (int reg : {1, 2})
                         rest += EGAIS.DBDataModule().GetProductRest(m_fsrarid, c, reg, QString());
-                    items << QStringLiteral("Остаток: ") + number4(rest) + QStringLiteral(": ") + p.Name() + QStringLiteral(" / ") + p.AlcCod;
+                    items << QStringLiteral("Остаток: ") + Number4(rest) + QStringLiteral(": ") + p.Name() + QStringLiteral(" / ") + p.AlcCod;
                     offered << c;
                 }
                 const int chosen = items.isEmpty() ? -1 : UserInteraction().Choice(QStringLiteral("Выберите товар ЕГАИС"), items);
@@ -320,8 +323,7 @@ TEGAISInventWork::TCodeResult TEGAISInventWork::ProcessInventCode(const QString 
                     return TCodeResult::Cancelled;
                 alc = offered[chosen];
             }
-        } else if (IsAlcoExciseMark(markCode)) {
-            code = markCode;
+        } else if (IsAlcoExciseMark(code)) {
             isMark = true;
             alc = EGAIS.GetAPCodFromAM(code);
         } else {

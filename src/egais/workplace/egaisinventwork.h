@@ -68,6 +68,8 @@ public:
     int AddProducts(const std::vector<int> &ProductCods);
     // Deletes a row of the list; its stored marks too only when asked.
     void DeleteInventRow(size_t Index, bool DeleteMarks);
+    // A count as the screens show it: up to four decimals, '.' always.
+    static QString Number4(double v);
     static QString DiffText(double Diff);
     static quint32 DiffColor(double Diff);
 

@@ -165,11 +165,6 @@ void TEGAISInventForm::showEvent(QShowEvent *event)
     NewButton->setVisible(OnListTab() && !inChoice);
 }
 
-int TEGAISInventForm::GetSelectedItemCod()
-{
-    return TBaseListForm::GetSelectedItemCod();
-}
-
 // ---- the list
 
 void TEGAISInventForm::UpdateInventsList()

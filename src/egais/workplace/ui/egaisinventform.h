@@ -33,8 +33,6 @@ public:
     // The main window's entry: shown modally, freed after.
     static void Show(TEGAIS &aEGAIS, QWidget *Owner);
 
-    int GetSelectedItemCod() override;
-
     TEGAISInventWork Work;
     TEGAISInvent *Invent() const { return Work.Invent.get(); }
 

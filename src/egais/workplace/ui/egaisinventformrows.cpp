@@ -1,6 +1,7 @@
 #include "egais/workplace/ui/egaisinventform.h"
 
 #include "core/userinteraction.h"
+#include "core/utils.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
 #include "egais/utm.h"
@@ -41,18 +42,13 @@ QPushButton *button(const QString &text, const char *name)
 
 QString number4(double v)
 {
-    QString s = QString::number(std::round(v * 10000.0) / 10000.0, 'f', 4);
-    while (s.contains(u'.') && (s.endsWith(u'0') || s.endsWith(u'.')))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+    return TEGAISInventWork::Number4(v);
 }
 
-// A number as the program writes it: '.' whatever was typed.
+// A number as the program writes it: '.' or ',' whatever was typed.
 bool readNumber(const QString &text, double &value)
 {
-    bool ok = false;
-    value = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok;
+    return TryStrToFloatAnySep(text, value);
 }
 
 QString productLine(const TEGAISProduct &p)
@@ -731,8 +727,7 @@ void TEGAISInventForm::ShowMovements()
     const auto &rows = Invent()->MovementRows;
     for (size_t i = 0; i < rows.size(); ++i) {
         const TEGAISInventMovementRow &m = *rows[i];
-        QListWidgetItem *item = workplacelist::AddRow(
-            MovementsListView,
+        QListWidgetItem *item = workplacelist::MakeRow(
             {{QStringLiteral("RowNumText"), QString::number(i + 1)},
              {QStringLiteral("MinusProductText"), QStringLiteral("- ") + productLine(m.Product)},
              {QStringLiteral("PlusProductText"), QStringLiteral("+ ") + productLine(m.ProductToChargeOn)},
@@ -747,6 +742,7 @@ void TEGAISInventForm::ShowMovements()
         if (m.ActChargeOnCod >= 1)
             workplacelist::SetDrawable(item, QStringLiteral("ChargeOnNumText"), QStringLiteral("отправлен"), 0xFF008000u);
         item->setData(workplacelist::TagRole, int(i));
+        MovementsListView->addItem(item);
     }
 }
 

@@ -176,15 +176,8 @@ QListWidgetItem *MakeRow(const QList<std::pair<QString, QString>> &Drawables, qu
     // Filled before it joins a list: each drawable set on a listed item
     // would tell the view its data changed.
     auto *item = new QListWidgetItem;
-    QStringList names;
-    for (const auto &[name, text] : Drawables) {
-        if (!names.contains(name))
-            names << name;
-        item->setData(Role(name), text);
-        item->setData(Role(name) + 1, name == ColoredDrawable ? TextColor : 0u);
-    }
-    item->setData(Role(QString::fromLatin1(NamesProperty)), names);
-    refreshShownText(item);
+    for (const auto &[name, text] : Drawables)
+        SetDrawable(item, name, text, name == ColoredDrawable ? TextColor : 0);
     return item;
 }
 
