@@ -311,7 +311,7 @@ void TVeskadoDataModule::SendReturnChecksToNegatives()
         check.AddRow(row);
         Log().Info(QStringLiteral("Отправляем чек:") + QString::number(check.DocNumber) + QStringLiteral("/ АМ: ") + row->AM,
                    QStringLiteral("Veskado"));
-        check.SendedEGAIS = SendCheckToEGAIS(egais, check, false, QDateTime()) && check.SendedEGAIS;
+        check.SendedEGAIS = SendCheckToEGAIS(egais, check, true, QDateTime());
         if (check.SendedEGAIS) {
             Log().Info(QStringLiteral("Отправлен чек:") + QString::number(check.DocNumber), QStringLiteral("Veskado"));
             check.Status = csDone;

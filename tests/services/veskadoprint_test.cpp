@@ -251,7 +251,13 @@ TEST_P(VeskadoReturnTest, EachSoldMarkIsReturnedAgainstItsOwnSale)
     veskado().Pause = [&](int ms) { pauses << ms; };
     veskado().SendReturnChecksToNegatives();
     EXPECT_EQ(db::Query(veskado().EGAISDB().Database, "select count(*) from Marks").scalar().toInt(), 4);
-    EXPECT_EQ(utm.issued().size(), 2);
+    ASSERT_EQ(utm.issued().size(), 2);
+    // Each goes to EGAIS as a return (its number moved by 10000), not as another sale.
+    for (const auto &posted : utm.issued()) {
+        const QString xml = QString::fromUtf8(posted.xml);
+        EXPECT_TRUE(xml.contains("Возврат") || xml.contains("number=\"1900")) << xml.toStdString();
+        EXPECT_FALSE(xml.contains("Продажа")) << xml.toStdString();
+    }
     db::Query q(kassa.KassaDatabase, "select CheckData.DocNumber, CheckRows.AM, CheckRows.Price from CheckData join CheckRows "
                                      "on CheckRows.CheckCod = CheckData.Cod where CheckData.CheckTypeCod = 1 order by CheckData.DocNumber");
     QStringList returns;
