@@ -375,7 +375,10 @@ bool TEGAISRestsAddForm::CreateDocument(TEGAIS &aEGAIS, TEGAISRests *aDoc, bool 
             ScanerThread->SetOnReceiveData(nullptr);
     }
     if (sent) {
-        if (aDoc)
+        // A new document learns the key the act was stored under; a stored
+        // one given as the source keeps its own (a later save of it would
+        // overwrite the act).
+        if (aDoc && aDoc->Cod < 1)
             aDoc->Cod = cod;
         return true;
     }

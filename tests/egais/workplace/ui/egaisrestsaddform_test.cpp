@@ -255,6 +255,29 @@ TEST_P(ActEditorTest, EachKindPostsToItsPathAndTheNextActProposesTheNextNumber)
     }
 }
 
+// A stored document opened as the source of a new act keeps its own key:
+// the act is stored apart, and a later save of the source cannot overwrite it.
+TEST_P(ActEditorTest, AStoredSourceKeepsItsKeyAndTheActIsStoredApart)
+{
+    Options->SetLastActNumber(30);
+    TEGAISRests doc;
+    doc.DocType = 19;
+    doc.Rows.push_back(row(beer, 2, "10", "FA", "FB"));
+    ASSERT_TRUE(facade.DBDataModule().SaveDoc(Id, doc, true));
+    const int source = doc.Cod;
+    ASSERT_GT(source, 0);
+    SI ui({SI::message("Акт отправлен.\rНе забудьте обновить остатки")});
+    whenShown<TEGAISRestsAddForm>([&](TEGAISRestsAddForm *f) {
+        f->SendEgaisButton->click();
+        f->WriteOffTypeComboBox->setCurrentText("Порча");
+        f->SendActListBoxItem->click();
+    });
+    ASSERT_TRUE(TEGAISRestsAddForm::CreateDocument(facade, &doc, false, nullptr));
+    EXPECT_EQ(doc.Cod, source);
+    EXPECT_EQ(edb().query("select count(*) from Docs where DocType = 19").scalar().toInt(), 2);
+    EXPECT_EQ(Options->LastActNumber(), 31);
+}
+
 TEST_P(ActEditorTest, ARefusedOrLostActStaysAndALostOneIsNotPostedAgain)
 {
     Options->SetLastActNumber(5);
