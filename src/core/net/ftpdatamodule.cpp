@@ -384,10 +384,12 @@ bool TFTPDataModule::LoadFilesOnMask(const QString &mask, const QString &localFo
             return false;
         }
         const QString saved = fFTPPath;
-        QString folder = saved;
-        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-            folder.chop(1);
-        fFTPPath = folder.isEmpty() ? sub : folder == QLatin1String("/") ? u'/' + sub : folder + u'/' + sub;
+        try {
+            fFTPPath = QString::fromUtf8(serverPath(sub));
+        } catch (const TNetError &e) {
+            Log().Error(fail(e.message()), Tag);
+            return false;
+        }
         const bool ok = LoadFilesOnMask(mask.mid(slash + 1), localFolder, deleteAfterDownload);
         fFTPPath = saved;
         return ok;

@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "core/db/error.h"
 #include "core/db/query.h"
+#include "core/db/value.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -146,22 +147,13 @@ public:
         // DATETIME('yyyy-MM-dd hh:mm:ss.zzz'): a moment for query parameters.
         // Also a stored moment as either engine gives it (text or date-time).
         if (upperName == QLatin1String("DATETIME") && args.size() == 1) {
-            if (args[0].typeId() == QMetaType::QDateTime || args[0].typeId() == QMetaType::QDate) {
-                result = args[0].toDateTime();
-                return true;
-            }
-            const QString text = args[0].toString();
-            if (args[0].isNull() || text.isEmpty()) {
+            if (args[0].isNull() || args[0].toString().isEmpty()) {
                 result = QVariant();
                 return true;
             }
-            QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+            const QDateTime dt = db::Value::fromVariant(args[0]).toDateTime();
             if (!dt.isValid())
-                dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-            if (!dt.isValid())
-                dt = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).startOfDay();
-            if (!dt.isValid())
-                fail(QStringLiteral("Неверная дата в отчете: %1").arg(text));
+                fail(QStringLiteral("Неверная дата в отчете: %1").arg(args[0].toString()));
             result = dt;
             return true;
         }

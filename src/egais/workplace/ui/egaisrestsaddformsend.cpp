@@ -420,8 +420,6 @@ void TEGAISRestsAddForm::SendOutgoingWaybill()
     ttn.DocDate = QDateTime(TTNDateEdit->date(), TTNTimeEdit->time());
     ttn.TRANSPORT_TYPE = TransportTypeCode(TransportTypeComboBox->currentIndex());
     ttn.TRANSPORT_REGNUMBER = TransportNumberEdit->text().trimmed();
-    if (!OwnOrganisationReady())
-        return;
     ttn.Notes = TTNNotesEdit->text();
     ttn.DocType = 14;
     m_doc->BuildTTNRows();
