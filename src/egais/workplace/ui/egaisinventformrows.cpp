@@ -859,6 +859,9 @@ void TEGAISInventForm::SendMovementButtonClick(bool WriteOff)
     Work.EGAIS.DBDataModule().SaveInventMovements(*Invent());
     if (outcome != TInventSendOutcome::Sent)
         UserInteraction().Message(Work.EGAIS.LastErrorMessage);
+    else if (waits)
+        UserInteraction().Message(
+            QStringLiteral("Акт постановки на баланс не отправлен: ждет регистрационного номера акта списания в ЕГАИС"));
     ShowMovementRow();
 }
 

@@ -396,7 +396,8 @@ TEST_P(InventFormTest, BulkChargeOnsRunOnAWorkerWhileTheWindowPaints)
 TEST_P(InventFormTest, OneMovementIsEditedSentAndAskedBeforeASecondSend)
 {
     SI ui({SI::type("Введите количество:", "2"), SI::message("Укажите верное количество"),
-           SI::answer("ВНИМАНИЕ! Акт уже был отправлен ранее. Отправить акт повторно?", "Отмена")});
+           SI::answer("ВНИМАНИЕ! Акт уже был отправлен ранее. Отправить акт повторно?", "Отмена"),
+           SI::message("Акт постановки на баланс не отправлен: ждет регистрационного номера акта списания в ЕГАИС")});
     TEGAISInventForm &f = open();
     f.NewButton->click();
     addRow(product("ALCM"), 2, -3, 0);
@@ -422,6 +423,9 @@ TEST_P(InventFormTest, OneMovementIsEditedSentAndAskedBeforeASecondSend)
     EXPECT_EQ(f.WriteOffStateLabel->text(), "Акт отправлен");
     EXPECT_FALSE(f.DeleteButton->isVisible());
     f.SendWriteOffButton->click();
+    EXPECT_EQ(posted().size(), 1);
+    // The charge-on waits for the write-off's registration number and says so.
+    f.SendChargeOnButton->click();
     EXPECT_EQ(posted().size(), 1);
 }
 
