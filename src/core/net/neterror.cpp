@@ -5,13 +5,7 @@ TNetError::TNetError(const QString &message)
 {
 }
 
-bool TNetError::BeforeSend() const
+TNetError::TNetError(const QString &message, bool RequestSent)
+    : std::runtime_error(message.toStdString()), m_message(message), m_known(true), m_sent(RequestSent)
 {
-    static const char *const before[] = {"Не удалось найти сервер", "Не удалось подключиться к серверу",
-                                         "Сертификат сервера", "Не удалось установить защищённое соединение",
-                                         "Не удалось создать сетевое соединение", "Сервер перенаправил"};
-    for (const char *text : before)
-        if (m_message.startsWith(QString::fromUtf8(text)))
-            return true;
-    return false;
 }

@@ -268,9 +268,13 @@ void TRestDataModule::perform(const QByteArray &method, const QByteArray &url, c
                                  ? QStringLiteral("Сервер перенаправил защищённый запрос на незащищённый адрес: "
                                                   "переход запрещён")
                                  : m_curl->errorText(code);
+        // Whatever left before the failure (a redirect's first hop included)
+        // may have been acted on.
+        long requestBytes = 0;
+        curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestBytes);
         // The body pointer must not outlive this call in the handle.
         m_curl->reset();
-        throw TNetError(text);
+        throw TNetError(text, requestBytes > 0);
     }
     m_curl->reset();
 }

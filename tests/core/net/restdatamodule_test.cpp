@@ -98,8 +98,28 @@ TEST(RestDataModule, TransportFailureAndUntrustedPeerRaise)
 {
     TRestDataModule rest;
     rest.SetBaseURL(QStringLiteral("http://127.0.0.1:%1").arg(kit::freePort()));
-    EXPECT_THROW(rest.Execute(), TNetError);
+    try {
+        rest.Execute();
+        ADD_FAILURE() << "no error without a server";
+    } catch (const TNetError &e) {
+        EXPECT_TRUE(e.BeforeSend()) << e.message().toStdString();   // nothing left: a plain refusal
+    }
     EXPECT_EQ(rest.StatusCode(), 0);
+
+    // A server that took the request and sent it on to a dead address: it
+    // may have acted on it, so the failure is no refusal.
+    kit::HttpStandIn first;
+    kit::HttpReply onward(307);
+    onward.headers << qMakePair(QByteArray("Location"), QStringLiteral("http://127.0.0.1:%1/api").arg(kit::freePort()).toUtf8());
+    first.on("POST", "/api", onward);
+    rest.SetBaseURL(first.baseUrl() + "/api");
+    try {
+        rest.Execute();
+        ADD_FAILURE() << "no error for a dead redirect";
+    } catch (const TNetError &e) {
+        EXPECT_FALSE(e.BeforeSend()) << e.message().toStdString();
+    }
+    EXPECT_EQ(first.requestCount(), 1);
 
     kit::HttpStandIn tls(kit::HttpStandIn::Tls::SelfSigned);
     tls.on("POST", "/api", kit::HttpReply{200, "{}"});
@@ -109,6 +129,7 @@ TEST(RestDataModule, TransportFailureAndUntrustedPeerRaise)
         ADD_FAILURE() << "no error for an untrusted certificate";
     } catch (const TNetError &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Сертификат сервера не прошёл проверку")));
+        EXPECT_TRUE(e.BeforeSend());
     }
     EXPECT_EQ(tls.requestCount(), 0);
 }
