@@ -48,7 +48,9 @@ void SetShiftActsFeedback(IEGAISFeedback *aFeedback);
 // one return cheque (numbers 9000, 9001, ...) per mark found in sent sales
 // and in the sold-marks archive, after a report that aOwner confirms (none
 // in the background, where refused cheques are skipped). Raises when there
-// is nothing to return or the user stops on a refusal.
+// is nothing to return, the user stops on a refusal, or a cheque's answer is
+// lost (LostReturnText: the cheque is kept and its marks count as returned).
 void SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner);
+QString LostReturnText(const QString &Number);
 // Pause after each return cheque (tests shorten it).
 void SetReturnChecksPauseMs(int ms);

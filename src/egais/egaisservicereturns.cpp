@@ -23,6 +23,16 @@ namespace {
 
 std::atomic<int> g_pauseMs{1000};
 
+} // namespace
+
+QString LostReturnText(const QString &Number)
+{
+    return QStringLiteral("Ответ УТМ не получен: чек возврата ") + Number +
+           QStringLiteral(" мог дойти до ЕГАИС. Проверьте его в ЕГАИС, прежде чем отправлять возвраты снова");
+}
+
+namespace {
+
 [[noreturn]] void Raise(const QString &text)
 {
     throw std::runtime_error(text.toStdString());
@@ -143,6 +153,15 @@ void SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner)
             arhiv.AddCheckMarksToArhiv(ptAlcohol, check, true);
             // A save that fails raises: no further cheque goes out.
             kassa.SaveCheck(check, false);
+        } else if (check.EGAISState == TCheck::egaisAnswerLost) {
+            // The UTM may hold the cheque: its marks count as returned, so no
+            // later run builds a second return of them, the cheque is kept with
+            // what was posted, and nothing more goes out now.
+            Log().Info(QStringLiteral("Ответ УТМ не получен по чеку ") + number + QStringLiteral(": ") + aEGAIS.LastErrorMessage);
+            check.Status = csDone;
+            arhiv.AddCheckMarksToArhiv(ptAlcohol, check, true);
+            kassa.SaveCheck(check, false);
+            Raise(LostReturnText(number));
         } else {
             const QString error = aEGAIS.LastErrorMessage;
             Log().Info(QStringLiteral("Не отправлен чек в УТМ: ") + error);

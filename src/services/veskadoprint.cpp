@@ -323,6 +323,14 @@ void TVeskadoDataModule::SendReturnChecksToNegatives()
             }
             if (!saved)
                 break;   // no further cheques
+        } else if (check.EGAISState == TCheck::egaisAnswerLost) {
+            // The UTM may hold it: kept with what was posted, nothing more goes out.
+            Log().Info(QStringLiteral("Ответ УТМ не получен по чеку ") + QString::number(check.DocNumber) + QStringLiteral(": ") +
+                           egais.LastErrorMessage,
+                       QStringLiteral("Veskado"));
+            check.Status = csDone;
+            db.SaveCheck(check, false);
+            throw std::runtime_error(LostReturnText(QString::number(check.DocNumber)).toStdString());
         } else {
             Log().Info(QStringLiteral("Не отправлен чек в УТМ: ") + egais.LastErrorMessage, QStringLiteral("Veskado"));
         }

@@ -271,6 +271,36 @@ TEST_P(VeskadoReturnTest, EachSoldMarkIsReturnedAgainstItsOwnSale)
     EXPECT_TRUE(all.contains("Необходимо отправить чеков:2"));
 }
 
+// A return whose answer was lost may be in EGAIS: it is kept and nothing
+// more goes out in that run.
+TEST_P(VeskadoReturnTest, ALostAnswerKeepsTheReturnAndStopsTheRun)
+{
+    pointUTM();
+    const QString alc = "0000000000000ALC01";
+    const QString m1 = "22N0000MARK0001" + QString(25, 'A'), m2 = "22N0000MARK0002" + QString(25, 'B');
+    veskado().LoadMarksData(marksFile({{m1, alc}, {m2, alc}}));
+    storeShopRests(alc, -2);
+    storeCheck("", csDone, 5, m1, alc, now.addDays(-2));
+    storeCheck("", csDone, 6, m2, alc, now.addDays(-1));
+    chain.server(Base::Pos).on("GET", "/api/soldMarks/030000123456/" + alc.toUtf8() + "/2",
+                               jsonReply(200, json::array({m2.toStdString(), m1.toStdString()})));
+    veskado().Pause = [](int) {};
+    utm.failNext("POST", kit::UTMStandIn::Fault::CutOff);
+    try {
+        veskado().SendReturnChecksToNegatives();
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), LostReturnText("9000"));
+    }
+    EXPECT_EQ(utm.issued().size(), 1);   // the one return, its answer cut
+    db::Query q(kassa.KassaDatabase, "select CheckData.DocNumber, CheckRows.AM from CheckData join CheckRows "
+                                     "on CheckRows.CheckCod = CheckData.Cod where CheckData.CheckTypeCod = 1");
+    QStringList kept;
+    while (q.next())
+        kept << q[0].toString() + " " + q[1].toString().left(15);
+    EXPECT_EQ(kept, QStringList({"9000 22N0000MARK0002"}));
+}
+
 TEST_P(VeskadoReturnTest, WithoutNegativeRestsOrMatchingSalesNothingIsSent)
 {
     pointUTM();

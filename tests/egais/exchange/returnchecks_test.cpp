@@ -150,6 +150,27 @@ TEST_P(ReturnChecksTest, ARefusedChequeIsNotSavedAndTheNextKeepsItsNumber)
     EXPECT_EQ(returns(), QStringList({"9001:" + K2}));
 }
 
+// A cheque whose answer was lost may be in EGAIS: it is kept, its mark is no
+// longer offered for a return, and the run stops there; the next run returns
+// another mark, never that one again.
+TEST_P(ReturnChecksTest, ALostAnswerKeepsTheChequeAndNeverReturnsItsMarkAgain)
+{
+    storeShop({{k, -2, "Packed", "200"}});
+    stand.failNext("POST", UTMStandIn::Fault::CutOff);
+    try {
+        SendReturnChecksForNegativeRests(facade, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), LostReturnText("9000"));
+    }
+    EXPECT_EQ(returns(), QStringList({"9000:" + K3}));
+    EXPECT_FALSE(archived(K3));
+    SendReturnChecksForNegativeRests(facade, nullptr);
+    const QStringList after = returns();
+    EXPECT_EQ(after.filter(K3).size(), 1) << after.join(" ").toStdString();
+    EXPECT_TRUE(after.contains("9000:" + K2)) << after.join(" ").toStdString();
+}
+
 TEST_P(ReturnChecksTest, NothingToReturnRaisesItsReason)
 {
     auto reason = [&] {
