@@ -1,9 +1,9 @@
 // A template listing 10,000 goods (four text cells a row) rendered to PDF,
 // beside the same strings drawn at the same places with QPainter on QPdfWriter.
 #include "benchratio.h"
-#include "core/report/reportdatamodule.h"
-#include "core/report/reportexport.h"
-#include "core/report/reportrender.h"
+#include "report/reportdatamodule.h"
+#include "report/reportexport.h"
+#include "report/reportrender.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -27,14 +27,9 @@ function(mirvalt_library_folder dir out)
     set(${out} "${rel}" PARENT_SCOPE)
 endfunction()
 
-# The report libraries still read receipts and goods of the catalogue (and
-# the report screens pick goods through its screens) until that reading is
-# turned into a port of core: the one known exception to the core rule.
-set(MIRVALT_CORE_OUTWARD_EXCEPTIONS mv_core_report mv_core_report_ui)
-
 function(mirvalt_check_links name is_ui folder)
     set(in_core FALSE)
-    if(folder MATCHES "^core(/|$)" AND NOT name IN_LIST MIRVALT_CORE_OUTWARD_EXCEPTIONS)
+    if(folder MATCHES "^core(/|$)")
         set(in_core TRUE)
     endif()
     foreach(dep IN LISTS ARGN)

@@ -4,7 +4,7 @@
 // caller gets, never a crash, a hang or a secret in the text.
 #include "catalog/check.h"
 #include "catalog/checkrow.h"
-#include "core/report/scriptdatamodule.h"
+#include "report/scriptdatamodule.h"
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
 #include "fuzzkit.h"

@@ -1,7 +1,7 @@
 // A report catalogue (Reports.ini) as a shop may have edited it: any bytes
 // read without a crash, every entry of the file taken in order, and a second
 // read of the same file appends the same entries again.
-#include "core/report/reportlist.h"
+#include "report/reportlist.h"
 #include "fuzzkit.h"
 
 #include <QFile>

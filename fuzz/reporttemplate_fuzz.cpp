@@ -2,8 +2,8 @@
 // expressions evaluated against a context that knows a few names. Bad text is
 // an error with its message, never a crash; a quoted literal reads back as
 // itself.
-#include "core/report/reportexpression.h"
-#include "core/report/reporttemplate.h"
+#include "report/reportexpression.h"
+#include "report/reporttemplate.h"
 #include "fuzzkit.h"
 
 #include <exception>

@@ -23,7 +23,7 @@
 #include "backoffice/ui/backstartform.h"
 #include "program/ui/startform.h"
 #include "program/ui/startsequence.h"
-#include "core/report/ui/widgetreportscreens.h"
+#include "report/ui/widgetreportscreens.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "declarations/ui/declarantform.h"

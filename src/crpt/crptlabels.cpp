@@ -1,6 +1,6 @@
 #include "crpt/crptlabels.h"
 
-#include "core/report/reportdatamodule.h"
+#include "report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
 #include "crpt/crptmark.h"

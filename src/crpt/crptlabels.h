@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/report/reportengine.h"
+#include "report/reportengine.h"
 
 #include <QString>
 

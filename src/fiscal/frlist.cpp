@@ -3,7 +3,7 @@
 #include "catalog/receiptmath.h"
 #include "core/log.h"
 #include "core/settings/options.h"
-#include "core/report/scriptdatamodule.h"
+#include "report/scriptdatamodule.h"
 #include "core/utils.h"
 
 #include <algorithm>

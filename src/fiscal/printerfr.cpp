@@ -1,6 +1,6 @@
 #include "fiscal/printerfr.h"
 
-#include "core/report/reportbarcode.h"
+#include "report/reportbarcode.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
 #include "fiscal/egaisslip.h"

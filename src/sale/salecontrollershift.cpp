@@ -10,7 +10,7 @@
 #include "catalog/userrights.h"
 #include "core/datetimeutils.h"
 #include "core/log.h"
-#include "core/report/reportdatamodule.h"
+#include "report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
 #include "egais/egais.h"

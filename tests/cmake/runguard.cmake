@@ -3,6 +3,7 @@ set(expected_undefined "links mv_later, which is not defined yet")
 set(expected_widgets "links Qt6::Widgets, but only a library in a ui folder may use widgets")
 set(expected_uilib "links the screens library mv_screens, but only a library in a ui folder may link screens")
 set(expected_coreout "mirvalt_library(mv_core_screens): links mv_egais_logic of egais/, but a library under core/ links only core/")
+set(expected_corereport "mirvalt_library(mv_core_report): links mv_catalog of catalog/, but a library under core/ links only core/")
 
 file(REMOVE_RECURSE ${WORK})
 execute_process(

@@ -1,4 +1,4 @@
-#include "core/report/reporttestsupport.h"
+#include "report/reporttestsupport.h"
 #include "core/settings/options.h"
 #include "fiscal/createfr.h"
 #include "fiscal/printerfr.h"

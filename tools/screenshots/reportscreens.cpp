@@ -3,16 +3,16 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "core/db/connectiondefs.h"
-#include "core/report/reportdatamodule.h"
-#include "core/report/reportlist.h"
-#include "core/report/reportparams.h"
+#include "report/reportdatamodule.h"
+#include "report/reportlist.h"
+#include "report/reportparams.h"
 #include "core/settings/options.h"
 #include "core/ui/baseform.h"
 #include "catalog/ui/printlabelsform.h"
 #include "core/ui/toolbar.h"
-#include "core/report/ui/reportdesignerform.h"
-#include "core/report/ui/reportprewievform.h"
-#include "core/report/ui/reportsframe.h"
+#include "report/ui/reportdesignerform.h"
+#include "report/ui/reportprewievform.h"
+#include "report/ui/reportsframe.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -9,7 +9,7 @@
 #include "backoffice/ui/inventform.h"
 #include "backoffice/ui/nakladform.h"
 #include "catalog/ui/printlabelsform.h"
-#include "core/report/ui/reportsframe.h"
+#include "report/ui/reportsframe.h"
 #include "program/ui/supportform.h"
 #include "core/userinteraction.h"
 #include "fiscal/scanerthread.h"

@@ -8,7 +8,7 @@
 #include "core/datetimeutils.h"
 #include "core/db/query.h"
 #include "core/log.h"
-#include "core/report/reportdatamodule.h"
+#include "report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/touchfont.h"

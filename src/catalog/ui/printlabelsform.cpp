@@ -4,7 +4,7 @@
 #include "catalog/userrights.h"
 #include "core/keymap.h"
 #include "egais/egais.h"
-#include "core/report/reportrender.h"
+#include "report/reportrender.h"
 #include "core/settings/options.h"
 #include "catalog/ui/goodspicker.h"
 #include "core/ui/touchfont.h"

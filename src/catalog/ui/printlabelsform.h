@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/report/labelprinting.h"
+#include "report/labelprinting.h"
 #include "core/ui/baseform.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "core/log.h"
-#include "core/report/reportdatamodule.h"
+#include "report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"

@@ -20,7 +20,7 @@
 #include "core/ui/mainuiservices.h"
 #include "core/ui/messageframe.h"
 #include "core/ui/modalloop.h"
-#include "core/report/ui/reportsframe.h"
+#include "report/ui/reportsframe.h"
 #include "program/ui/supportform.h"
 #include "crpt/ui/markirovkaform.h"
 #include "core/ui/toolbar.h"

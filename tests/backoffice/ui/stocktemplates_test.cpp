@@ -1,6 +1,6 @@
 #include "backoffice/backofficetestkit.h"
 #include "backoffice/ui/inventform.h"
-#include "core/report/reporttestsupport.h"
+#include "report/reporttestsupport.h"
 #include "kit/scriptedinteraction.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "catalog/product.h"
 #include "catalog/ui/productlistsform.h"
 #include "catalogui.h"
-#include "core/report/reportdatamodule.h"
+#include "report/reportdatamodule.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"
 #include "ui/listview/appearancelistviewitems.h"

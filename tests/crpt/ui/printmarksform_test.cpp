@@ -2,7 +2,7 @@
 #include "crpt/crptlabels.h"
 #include "crpt/markservice.h"
 #include "crpt/ui/printmarksform.h"
-#include "core/report/reportdatamodule.h"
+#include "report/reportdatamodule.h"
 #include "crptscreenstestsupport.h"
 #include "reporttestsupport.h"
 #include "uitestkeys.h"

@@ -4,7 +4,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/myinputquery.h"
-#include "core/report/reporttestsupport.h"
+#include "report/reporttestsupport.h"
 #include "egais/egais.h"
 #include "egais/markarhivdatamodule.h"
 #include "fiscal/printerfr.h"

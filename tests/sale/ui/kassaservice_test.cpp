@@ -1,6 +1,6 @@
 #include "catalog/catalogtestsupport.h"
 #include "core/datetimeutils.h"
-#include "core/report/reporttestsupport.h"
+#include "report/reporttestsupport.h"
 #include "fiscal/kassacheckstore.h"
 #include "fiscal/nonfr.h"
 #include "kit/recordingfr.h"

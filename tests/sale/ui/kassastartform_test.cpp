@@ -32,7 +32,7 @@
 #include "core/critical.h"
 #include "backoffice/ui/backstartform.h"
 #include "services/ui/cloudmessagesform.h"
-#include "core/report/ui/reportsframe.h"
+#include "report/ui/reportsframe.h"
 #include "program/ui/supportform.h"
 #include "crpt/ui/markirovkaform.h"
 #include "sale/ui/kassaarhivform.h"

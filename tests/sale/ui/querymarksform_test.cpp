@@ -1,6 +1,6 @@
 #include "sale/ui/querymarksform.h"
 
-#include "../../core/report/reporttestsupport.h"
+#include "../../report/reporttestsupport.h"
 #include "core/db/connectiondef.h"
 #include "core/db/connectiondefs.h"
 #include "core/db/query.h"

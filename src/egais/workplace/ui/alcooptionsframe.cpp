@@ -1,7 +1,7 @@
 #include "egais/workplace/ui/alcooptionsframe.h"
 
 #include "core/datetimeutils.h"
-#include "core/report/reportdatamodule.h"
+#include "report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/userinteraction.h"
 #include "egais/workplace/ui/whitefsraridlistform.h"

@@ -2,8 +2,8 @@
 
 #include "core/keymap.h"
 #include "core/log.h"
-#include "core/report/reportdatamodule.h"
-#include "core/report/reportexpression.h"
+#include "report/reportdatamodule.h"
+#include "report/reportexpression.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/modalloop.h"

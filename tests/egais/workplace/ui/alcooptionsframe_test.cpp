@@ -1,5 +1,5 @@
 #include "catalog/cloudrecords.h"
-#include "core/report/reporttestsupport.h"
+#include "report/reporttestsupport.h"
 #include "core/settings/options.h"
 #include "egais/exchange/registerfixture.h"
 #include "egais/workplace/ui/alcooptionsframe.h"

@@ -1,8 +1,8 @@
 #include "egais/workplace/ui/egaisinventform.h"
 #include "workplacescreenfixture.h"
 
-#include "core/report/reportdatamodule.h"
-#include "core/report/reportexport.h"
+#include "report/reportdatamodule.h"
+#include "report/reportexport.h"
 #include "egais/egaisalccode.h"
 #include "egais/workplace/ui/checkmarkframe.h"
 #include "ui/listview/appearancelistviewitems.h"

@@ -1,0 +1,315 @@
+#include "catalog/catalogtestsupport.h"
+#include "catalog/dbusersdatamodule.h"
+#include "report/reportdatamodule.h"
+#include "report/reportlist.h"
+#include "catalog/ui/printlabelsform.h"
+#include "egais/dbegaisdatamodule.h"
+#include "egais/egais.h"
+#include "fiscal/scanerthread.h"
+#include "report/ui/reportdesignerform.h"
+#include "report/ui/reportprewievform.h"
+#include "report/ui/reportsframe.h"
+#include "kit/files.h"
+#include "kit/scriptedinteraction.h"
+#include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
+#include "uitestkeys.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+// Records what the engine asks the screens to show.
+struct CapturedScreens : IReportScreens {
+    QStringList shown;
+    bool asked = false;
+    void ShowPreview(TReportDataModule &m, QObject *, const TReport *ask) override
+    {
+        shown << QFileInfo(m.ReportFileName()).fileName();
+        asked = ask != nullptr;
+    }
+    void ShowDesigner(TReportDataModule &, QObject *) override { shown << "designer"; }
+};
+
+class ReportScreensTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        catalogtest::KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Options->SetRealPath(exe.path());
+        DBKassaDataModule = kassa.get();
+        SetReportScreens(&screens);
+    }
+    void TearDown() override
+    {
+        SetReportScreens(nullptr);
+        DBKassaDataModule = nullptr;
+        catalogtest::KassaDBTest::TearDown();
+    }
+    void report(const QString &name, const QString &extra = {})
+    {
+        kit::writeFile(exe.path() + "/REPORTS/" + name,
+                       QStringLiteral("[Report]\nName=%1\n%2[Band Title]\nHeight=5\nText=0 0 50 5 | | %1\n").arg(name, extra).toUtf8());
+    }
+    kit::TempDir exe;
+    CapturedScreens screens;
+};
+
+} // namespace
+
+TEST_P(ReportScreensTest, FrameNumbersReportsBetweenHeadingsAndOpensByDigit)
+{
+    kit::writeFile(exe.path() + "/REPORTS/Reports.ini",
+                   QByteArray("[1]\nReportPath=divider\nReportName=Касса\n[2]\nReportName=A\nReportPath=A.mvr\n"
+                              "[3]\nReportName=B\nReportPath=B.mvr\n[4]\nReportPath=divider\nReportName=ЕГАИС\n"
+                              "[5]\nReportName=C\nReportPath=C.mvr\nReportInfo=про C\n"));
+    for (const char *n : {"A.mvr", "B.mvr", "C.mvr"})
+        report(QString::fromLatin1(n));
+    TReportsFrame frame;
+    frame.FillReportList();
+    QStringList texts;
+    for (int i = 0; i < frame.ReportsListView->ItemCount(); ++i)
+        texts << frame.ReportsListView->Items()[i]->Text();
+    EXPECT_EQ(texts, (QStringList{"Касса", "1. A", "2. B", "ЕГАИС", "3. C"}));
+    EXPECT_EQ(frame.ReportsListView->Items()[4]->Detail(), "про C");
+    uitest::typeText(&frame, "3");
+    uitest::typeText(&frame, "9");
+    EXPECT_EQ(screens.shown, QStringList{"C.mvr"});
+    EXPECT_FALSE(screens.asked);
+    // Up on the first entry wraps to the last, Down on the last to the first.
+    frame.ReportsListView->SetItemIndex(0);
+    uitest::press(&frame, Qt::Key_Up);
+    EXPECT_EQ(frame.ReportsListView->ItemIndex(), 4);
+    uitest::press(&frame, Qt::Key_Down);
+    EXPECT_EQ(frame.ReportsListView->ItemIndex(), 0);
+}
+
+TEST_P(ReportScreensTest, DesignersOnlyForAnAdministrator)
+{
+    TDBUsersDataModule users;
+    DBUsersDataModule = &users;
+    Options->SetUseUsers(true);
+    TReportsFrame frame;
+    frame.FillReportList();
+    EXPECT_TRUE(frame.DesignButton->isHidden());
+    TPrintLabelsForm labels(*kassa);
+    EXPECT_TRUE(labels.DesignReportButton->isHidden());
+    users.User.admin = true;
+    frame.FillReportList();
+    EXPECT_FALSE(frame.DesignButton->isHidden());
+    TPrintLabelsForm adminLabels(*kassa);
+    EXPECT_FALSE(adminLabels.DesignReportButton->isHidden());
+    DBUsersDataModule = nullptr;
+}
+
+TEST_P(ReportScreensTest, ParameterPageAsksOnlyWhatTheReportWants)
+{
+    Options->SetFRSerialNumber("0001");
+    kassa->KassaDatabase.exec("insert into CheckData (Smena, FRSerialNumber, FNSerialNumber) values (41, '0001', '')");
+    report("S.mvr");
+    TReport r;
+    r.ReportName = "Смена";
+    r.ReportPath = "S.mvr";
+    r.ChoiceSmena = true;
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport(r.ReportPath));
+    TReportPrewievForm form(m);
+    form.ShowReportParams(r);
+    form.show();
+    EXPECT_TRUE(form.OnParamsPage());
+    EXPECT_EQ(form.HeaderLabel->text(), "Параметры отчета");
+    EXPECT_EQ(form.OKButton->text(), "Сформировать отчет (Enter)");
+    EXPECT_FALSE(form.SmenaSpinBox->isHidden() || form.SmenaSpinBox->parentWidget()->isHidden());
+    EXPECT_TRUE(form.FRComboBox->parentWidget()->isHidden());
+    EXPECT_EQ(form.SmenaSpinBox->value(), 41);
+    uitest::press(&form, Qt::Key_Right);
+    uitest::press(&form, Qt::Key_Right);
+    uitest::press(&form, Qt::Key_Left);
+    uitest::press(&form, Qt::Key_Return);
+    EXPECT_FALSE(form.OnParamsPage());
+    EXPECT_EQ(m.Variables().Find("Smena")->value, "42");
+    EXPECT_EQ(m.Variables().Find("GroupCod")->value, "''");
+    ASSERT_EQ(form.Prepared().pages.size(), 1u);
+
+    const QString file = exe.path() + "/out.pdf";
+    // Saved, the report says where it went.
+    kit::ScriptedInteraction ui({kit::ScriptedInteraction::type("Сохранить отчет в файл", file),
+                                 kit::ScriptedInteraction::message("Отчет сохранен в файл " + file)});
+    uitest::press(&form, Qt::Key_F2);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(ui.AskedSoFar().size(), 2);
+}
+
+TEST_P(ReportScreensTest, AllRegistersStartAtTheLastShiftOfAny)
+{
+    kassa->KassaDatabase.exec("insert into CheckData (Smena, FRSerialNumber, FNSerialNumber) values (41, '0001', '')");
+    kassa->KassaDatabase.exec("insert into CheckData (Smena, FRSerialNumber, FNSerialNumber) values (43, '0002', '')");
+    report("S.mvr");
+    TReport r;
+    r.ReportName = "Смена";
+    r.ReportPath = "S.mvr";
+    r.ChoiceFR = true;
+    r.ChoiceSmena = true;
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport(r.ReportPath));
+    TReportPrewievForm form(m);
+    form.ShowReportParams(r);
+    ASSERT_EQ(form.FRComboBox->currentText(), "Все");   // no register of the settings among them
+    EXPECT_EQ(form.SmenaSpinBox->value(), 43);
+    form.FRComboBox->setCurrentIndex(1);
+    EXPECT_EQ(form.SmenaSpinBox->value(), 41);
+    form.FRComboBox->setCurrentIndex(0);
+    EXPECT_EQ(form.SmenaSpinBox->value(), 41);   // a shift chosen stays
+}
+
+TEST_P(ReportScreensTest, LabelsTypedCodeAndEnterActAsAScan)
+{
+    addProduct("Молоко", {"4601234567893"});
+    TPrintLabelsForm form(*kassa);
+    form.show();
+    {
+        kit::ScriptedInteraction ui({kit::ScriptedInteraction::message("Заполните строки списком товаров для печати")});
+        form.ShowPreviewButtonClick();
+    }
+    uitest::typeText(&form, "4601234567893");
+    EXPECT_EQ(form.LastMark, "4601234567893");
+    uitest::press(&form, Qt::Key_Return);
+    uitest::typeText(&form, "4601234567893");
+    uitest::press(&form, Qt::Key_Return);
+    ASSERT_EQ(form.Labels.RestDoc.Rows.size(), 1u);
+    EXPECT_EQ(form.Labels.RestDoc.Rows[0]->Quantity, 2);
+    EXPECT_TRUE(form.LastMark.isEmpty());
+
+    Options->SetRealPath(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/"));
+    form.Labels.LoadFormats();
+    form.Labels.UserCopy(1);
+    form.ShowPreviewButtonClick();
+    EXPECT_TRUE(form.OnPrintPage());
+    ASSERT_EQ(form.LabelsListView->ItemCount(), 3);
+    EXPECT_FALSE(form.LabelsListView->Items()[1]->Detail().contains("изменён"));
+    EXPECT_TRUE(form.LabelsListView->Items()[2]->Detail().contains("изменён"));
+    uitest::press(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.OnPrintPage());
+}
+
+TEST_P(ReportScreensTest, DesignerPreviewsAndSavesToTheTemplateFile)
+{
+    report("D.mvr");
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport("D.mvr"));
+    TReportDesignerForm form(m);
+    form.show();
+    EXPECT_TRUE(form.UpdatePreview());
+    form.TemplateEdit->setPlainText("[Band Title]\nHeight=5\nText=0 0 10 | | x\n");
+    EXPECT_FALSE(form.UpdatePreview());
+    EXPECT_TRUE(form.ErrorLabel->text().contains("строка 3"));
+    const QString text = "[Report]\nName=Изменён\n[Band Title]\nHeight=5\nText=0 0 50 5 | | [KassaName]\n";
+    form.TemplateEdit->setPlainText(text);
+    ASSERT_TRUE(form.SaveButtonClick());
+    EXPECT_EQ(QString::fromUtf8(kit::readFile(exe.path() + "/REPORTS/D.mvr")), text);
+    bool listed = false;
+    for (int i = 0; i < form.NamesList->count(); ++i)
+        listed |= form.NamesList->item(i)->text().trimmed() == "GETPAYTYPENAME(0)";
+    EXPECT_TRUE(listed);
+}
+
+TEST_P(ReportScreensTest, LabelsExciseMarkIsLookedUpByItsAlcoholCode)
+{
+    const QString mark = "12A00000" "0000000001Z" "AAAA" "1123" "0123456789" + QString(31, 'B');
+    ASSERT_EQ(mark.size(), 68);
+    TEGAIS egais;
+    EXPECT_EQ(egais.GetAPCodFromAM(mark), "0000000000000000071");
+    EXPECT_EQ(egais.GetAPCodFromAM("short"), "");
+    EXPECT_THROW(egais.GetAPCodFromAM("12A00000" "00000000-1Z" "AAAA" "1123" "0123456789" + QString(31, 'B')), std::runtime_error);
+    KASSAEGAIS = &egais;
+    TPrintLabelsForm form(*kassa);
+    kit::ScriptedInteraction ui({kit::ScriptedInteraction::message("Не найден товар по марке " + mark + " в справочнике кассы")});
+    form.onReceiveData(mark);
+    EXPECT_TRUE(form.Labels.RestDoc.Rows.empty());
+    KASSAEGAIS = nullptr;
+}
+
+TEST_P(ReportScreensTest, LabelsFromAStockDocument)
+{
+    const int a = addProduct("Молоко");
+    TRestDoc doc;
+    auto row = std::make_unique<TRestDocRow>();
+    kassa->LoadProduct(a, row->Product);
+    row->Quantity = 4;
+    row->PriceRoz = Currency::fromString("99.90");
+    doc.Rows.push_back(std::move(row));
+    TPrintLabelsForm form(*kassa);
+    form.PrintDoc(doc, false);
+    form.PrintDoc(doc, true);
+    ASSERT_EQ(form.Labels.RestDoc.Rows.size(), 1u);
+    EXPECT_EQ(form.Labels.RestDoc.Rows[0]->Quantity, 5);
+    EXPECT_EQ(form.Labels.DataSet().rows[0][3].toDouble(), 99.9);
+}
+
+// The serial scanner's codes and errors reach the label screen while it is
+// shown; quantities read "0.##".
+TEST_P(ReportScreensTest, LabelsTakeTheSerialScannerAndShowQuantitiesToTwoDecimals)
+{
+    struct FedScanner : TScanerThread {
+        void feed(const QByteArray &chars) { ReceiveChars(chars); }
+        void fail(const QString &text) { ReportError(text); }
+    } scanner;
+    ScanerThread = &scanner;
+    struct Unset {
+        ~Unset() { ScanerThread = nullptr; }
+    } unset;
+    addProduct("Молоко", {"4601234567893"});
+    TPrintLabelsForm form(*kassa);
+    form.show();
+    scanner.feed("4601234567893\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Labels.RestDoc.Rows.size() == 1u; }));
+    form.Labels.RestDoc.Rows[0]->Quantity = 0.125;
+    form.RefreshList();
+    EXPECT_TRUE(form.RowsListView->Items().Item(1)->Detail().startsWith("0.13 шт")) << form.RowsListView->Items().Item(1)->Detail().toStdString();
+    {
+        kit::ScriptedInteraction ui(
+            {kit::ScriptedInteraction::message("Ошибка подключения сканера штрихкодов!\r\nСообщение: порт занят")});
+        scanner.fail("порт занят");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui.AskedSoFar().size() == 1; }));
+    }
+}
+
+// The FSRAR id list holds the stored UTMs, never the demo one.
+TEST_P(ReportScreensTest, FsrarIdListHoldsTheStoredUtms)
+{
+    catalogtest::createEgaisTables(kassa->KassaDatabase);
+    {
+        TDBEGAISDataModule egais;
+        egais.ConnectDB(false);
+        egais.SaveUTM({"030000000002", "10.0.0.2", 8080, false});
+        egais.SaveUTM({"030000000001", "10.0.0.1", 8080, false});
+    }
+    Options->SetFSRARID("030000000002");
+    report("F.mvr");
+    TReport r;
+    r.ReportName = "Остатки";
+    r.ReportPath = "F.mvr";
+    r.ChoiceFSRARID = true;
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport(r.ReportPath));
+    TReportPrewievForm form(m);
+    form.ShowReportParams(r);
+    QStringList items;
+    for (int i = 0; i < form.FSRARIDEdit->count(); ++i)
+        items << form.FSRARIDEdit->itemText(i);
+    EXPECT_EQ(items, QStringList({"030000000001", "030000000002"}));
+    EXPECT_EQ(form.FSRARIDEdit->currentText(), "030000000002");
+}
+
+MIRVALT_DB_TEST_SUITE(ReportScreensTest);
