@@ -3,8 +3,8 @@
 #include <QString>
 
 // What the setup screens ask of a UTM: can it be reached, and which FSRAR id
-// does it serve. A small port over TInternetDataModule until the UTM client
-// takes its place. One instance per thread.
+// does it serve. The set-up wizard needs only these two answers, before any
+// EGAIS facade exists: a small port over TInternetDataModule. One instance per thread.
 class TUTMProbe {
 public:
     TUTMProbe(const QString &host, int port) : m_host(host), m_port(port) {}

@@ -2,10 +2,9 @@
 
 #include "core/ui/baseform.h"
 
-// Stand-ins for the screens of subsystems not built yet, opened by the
-// marking start page until the program block installs the real ones
-// (TMarkirovkaForm::SetCheckMarksOpener). They only say what
-// they stand for.
+// What the marking start page opens when the program block has installed no
+// real screen (TMarkirovkaForm::SetCheckMarksOpener): the screen tests run the
+// page alone. They only say what they stand for.
 namespace crptstandin {
 
 // The EGAIS mark check window.
