@@ -1,26 +1,20 @@
 #include "backoffice/atolcataloguereader.h"
 
+#include "backoffice/catalogueimport.h"
 #include "backoffice/cataloguetext.h"
-#include "backoffice/dbbackdatamodule.h"
 #include "backoffice/exchangedatamodule.h"
-#include "backoffice/invent.h"
 #include "catalog/card.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
-#include "core/critical.h"
 #include "core/datetimeutils.h"
-#include "core/db/transaction.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 
 #include <QHash>
-#include <QMutexLocker>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 const QString Tag = QStringLiteral("LoadProductTh");
-const QString Prefix = QStringLiteral("Ошибка загрузки справочника: ");
 
 enum class Section {
     None, DeleteWares, DeleteUsers, DeleteCards, TaxRates, TaxGroups, TaxGroupRates, Goods, Barcodes, AlcCodes, Users,
@@ -107,51 +101,20 @@ TMarkedTypes markedOfKind(int kind, bool &known)
 }
 } // namespace
 
-TAtolCatalogueReader::TAtolCatalogueReader(TExchangeDataModule &aExchange, TProgress aProgress,
-                                           std::function<bool()> aTerminated)
-    : Ex(aExchange), Progress(std::move(aProgress)), Terminated(std::move(aTerminated))
-{
-}
-
-bool TAtolCatalogueReader::Import(const QString &FileName)
-{
-    return ImportCatalogueFile(FileName, [&](const QByteArray &bytes) { return ImportText(bytes, FileName); });
-}
-
 bool TAtolCatalogueReader::ImportText(const QByteArray &bytes, const QString &FileName)
 {
-    const TExchangeParams &o = Ex.ExchangeOptions;
-    TDBKassaDataModule &db = Ex.DB();
-    const bool stock = Options->RestsControlType() > 0;
+    TCatalogueImport run(Ex);
+    const TExchangeParams &o = run.Params;
+    TDBKassaDataModule &db = run.DB;
+    const bool stock = run.Stock;
     const QStringList lines = CatalogueLines(bytes);
     QHash<int, int> rates, taxGroups;
-    QHash<QString, int> groupCods;
-    TInvent invent;
     TProduct card;
     bool haveCard = false;   // card holds the last goods card of this file
     int progressCount = 0;
     std::unique_ptr<TDBUsersDataModule> users;
-    bool lookUp = db::Query(db.KassaDatabase, QStringLiteral("select count(*) from Products")).scalar().toInt() > 0;
 
-    std::optional<QMutexLocker<QRecursiveMutex>> lock;
-    std::optional<db::Transaction> tx;
-    int inBatch = 0;
-    auto commitBatch = [&] {
-        if (tx)
-            tx->commit();
-        tx.reset();
-        lock.reset();
-        inBatch = 0;
-    };
-    auto save = [&] {
-        if (!tx) {
-            lock.emplace(&Critical->DBKassaCriticalSection);
-            tx.emplace(db.KassaDatabase);
-        }
-        Ex.SaveProduct(card);
-        if (++inBatch >= Ex.BatchSize)
-            commitBatch();
-    };
+    auto save = [&] { run.Save(card); };
     auto terminated = [&] { return Terminated && Terminated(); };
     auto percent = [&](int index) { return double(index) / lines.size() * 100.0; };
     auto counted = [&](int index, const QString &text) {
@@ -197,22 +160,8 @@ bool TAtolCatalogueReader::ImportText(const QByteArray &bytes, const QString &Fi
             card.Department = leadingInt(f[38].trimmed());
         if (card.Department == 0)
             card.Department = 1;
-        if (f.size() >= 16 && !f[15].isEmpty()) {
-            auto it = groupCods.constFind(f[15]);
-            int cod = 0;
-            if (it != groupCods.constEnd()) {
-                cod = *it;
-            } else {
-                db::Query q(db.KassaDatabase, QStringLiteral("select Cod from Products where ExchangeCod = :ExchangeCod "
-                                                             "order by Cod limit 1"));
-                q.bind("ExchangeCod", f[15]);
-                if (q.next()) {
-                    cod = q[0].toInt();
-                    groupCods.insert(f[15], cod);
-                }
-            }
-            card.GroupCod = cod;
-        }
+        if (f.size() >= 16 && !f[15].isEmpty())
+            card.GroupCod = run.GroupCod(f[15]);
         card.itsGroup = f.size() >= 17 && f[16] == QLatin1String("0");
         if (f.size() >= 23 && !f[22].isEmpty())
             if (const auto g = wholeNumber(f[22]))
@@ -257,19 +206,14 @@ bool TAtolCatalogueReader::ImportText(const QByteArray &bytes, const QString &Fi
         card.Clear();
         card.SetProductType(ptNotAlcohol);
         apply(f);
-        if ((lookUp || card.itsGroup) && Ex.FindProduct(card)) {
+        if ((run.LookUp || card.itsGroup) && Ex.FindProduct(card)) {
             if (o.ClearProductBarcodes)
                 card.Barcodes.clear();
             apply(f);
         }
         save();
         haveCard = true;
-        if (stock && o.LoadRests && (card.Rest > 0 || o.LoadZeroRests)) {
-            auto row = std::make_unique<TInventRow>();
-            row->Product.Cod = card.Cod;
-            row->RealQuantity = card.Rest;
-            invent.Rows.push_back(std::move(row));
-        }
+        run.AddStockRow(card);
     };
     // One record of a section; False ends the section (a short line or a bad
     // number of a tax or goods section).
@@ -403,18 +347,11 @@ bool TAtolCatalogueReader::ImportText(const QByteArray &bytes, const QString &Fi
     };
     // Only a line that is the header alone clears; each clearing is logged.
     auto clearing = [&](Section s, int index) {
-        commitBatch();
+        run.CommitBatch();
         const QString where = QStringLiteral(": файл %1, строка %2").arg(FileName).arg(index + 1);
         if (s == Section::DeleteWares) {
-            if (o.IgnoreClearFlag)
-                return;
-            Log().Warn(QStringLiteral("Очистка справочника товаров по команде") + where, Tag);
-            QMutexLocker locked(&Critical->DBKassaCriticalSection);
-            if (o.ClearFlagAllProduct)
-                db.ClearProductList(db::SqlCondition());
-            else
-                db.ClearProductList(db::SqlCondition("(Imported = CAST(1 as BOOL))"));
-            lookUp = false;
+            if (!o.IgnoreClearFlag)
+                run.ClearGoods(FileName, index);
         } else if (s == Section::DeleteUsers) {
             // Users of the register itself (its administrator among them)
             // stay: only those the accounting program sent are removed.
@@ -432,11 +369,8 @@ bool TAtolCatalogueReader::ImportText(const QByteArray &bytes, const QString &Fi
         users->ConnnectDB(false);
         int index = 0;
         while (index < lines.size()) {
-            if (terminated()) {
-                commitBatch();
-                Ex.FreeTables();
-                return false;
-            }
+            if (terminated())
+                return run.Stop();
             const Section s = sectionOf(lines[index].trimmed());
             if (s == Section::None) {
                 ++index;
@@ -450,7 +384,7 @@ bool TAtolCatalogueReader::ImportText(const QByteArray &bytes, const QString &Fi
             // The goods batch is committed before another connection
             // (users) writes.
             if (s != Section::Goods && s != Section::Barcodes && s != Section::AlcCodes)
-                commitBatch();
+                run.CommitBatch();
             // The section reader: from the header to the first line it does
             // not consume.
             while (index < lines.size() - 1) {
@@ -470,26 +404,11 @@ bool TAtolCatalogueReader::ImportText(const QByteArray &bytes, const QString &Fi
             ++index;   // past the last line
         sectionEnd:;
         }
-        commitBatch();
+        run.CommitBatch();
     } catch (const std::exception &e) {
-        commitBatch();   // what was saved before the error stays
-        Ex.FreeTables();
-        // The thread that runs the load logs it.
-        const QString text = QString::fromUtf8(e.what());
-        throw std::runtime_error((text.startsWith(Prefix) ? text : Prefix + text).toStdString());
+        run.Fail(e);
     }
-    Ex.FreeTables();
     users.reset();
-    if (stock && !invent.Rows.empty()) {
-        TDBBackDataModule back;
-        back.ConnectDB(false);
-        const QDateTime today(DateTimeUtils::Now().date(), QTime(0, 0));
-        invent.DocDate = today;
-        back.SaveRests(today, invent);
-        invent.Notes = QStringLiteral("Фиксация при загрузке справочника товаров");
-        invent.Accepted = true;
-        invent.AcceptDate = today;
-        back.SaveInvent(invent, true);
-    }
+    run.Finish(QDateTime(DateTimeUtils::Now().date(), QTime(0, 0)));
     return true;
 }

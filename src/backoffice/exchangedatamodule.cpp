@@ -2,8 +2,9 @@
 // writer or reader class.
 #include "backoffice/exchangedatamodule.h"
 
-#include "backoffice/dbbackdatamodule.h"
+#include "backoffice/catalogueimport.h"
 #include "backoffice/egaisinventcsvwriter.h"
+#include "backoffice/goodsbatch.h"
 #include "backoffice/inventcsvwriter.h"
 #include "backoffice/productlistreader.h"
 #include "backoffice/productlistwriter.h"
@@ -12,16 +13,12 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/productinfo.h"
 #include "core/atomicfile.h"
-#include "core/critical.h"
 #include "core/datetimeutils.h"
-#include "core/db/transaction.h"
 #include "core/settings/options.h"
 #include "egais/egaisdocs.h"
 
 #include <QFile>
 #include <QHash>
-#include <QMutexLocker>
-#include <optional>
 #include <stdexcept>
 
 std::function<void(const QString &)> TExchangeDataModule::TestHook;
@@ -108,20 +105,7 @@ void TExchangeDataModule::ImportProductList(const QString &FileName)
     TInvent invent;
     QHash<int, int> groups;   // the file's group keys to this database's
     InitTables();
-    db::Connection &c = ExchangeDB->KassaDatabase;
-    // Goods are saved in batches: the lock is held from a batch's first
-    // write to its commit, so no other writer waits on the database while
-    // holding it.
-    std::optional<QMutexLocker<QRecursiveMutex>> lock;
-    std::optional<db::Transaction> tx;
-    int inBatch = 0;
-    auto commitBatch = [&] {
-        if (tx)
-            tx->commit();
-        tx.reset();
-        lock.reset();
-        inBatch = 0;
-    };
+    TGoodsBatch batch(ExchangeDB->KassaDatabase, BatchSize);
     try {
         TProduct card;
         TProductListReader::Read(bytes, FileName, [&](const TProductInfo &info) {
@@ -136,10 +120,7 @@ void TExchangeDataModule::ImportProductList(const QString &FileName)
                 card.ObjectId = storedObjectId;
             if (info.fGroupCod > 0)
                 card.GroupCod = groups.value(info.fGroupCod, 0);
-            if (!tx) {
-                lock.emplace(&Critical->DBKassaCriticalSection);
-                tx.emplace(c);
-            }
+            batch.Begin();
             SaveProduct(card);
             if (info.fitsGroup) {
                 if (groups.contains(info.fCod))
@@ -155,25 +136,15 @@ void TExchangeDataModule::ImportProductList(const QString &FileName)
                 row->RealQuantity = info.fRest;
                 invent.Rows.push_back(std::move(row));
             }
-            if (++inBatch >= BatchSize)
-                commitBatch();
+            batch.Written();
         });
-        commitBatch();
+        batch.Commit();
     } catch (...) {
-        commitBatch();   // what was saved before the error stays
+        batch.Commit();   // what was saved before the error stays
         FreeTables();
         throw;
     }
-    if (stock && !invent.Rows.empty()) {
-        TDBBackDataModule back;
-        back.ConnectDB(false);
-        const QDateTime now = DateTimeUtils::Now();
-        invent.DocDate = QDateTime(now.date(), QTime(0, 0));
-        back.SaveRests(now, invent);
-        invent.Notes = QStringLiteral("Фиксация при загрузке справочника товаров");
-        invent.Accepted = true;
-        invent.AcceptDate = now;
-        back.SaveInvent(invent, true);
-    }
+    if (stock)
+        TCatalogueImport::FixRests(invent, DateTimeUtils::Now());
     FreeTables();
 }

@@ -1,26 +1,19 @@
 #include "backoffice/shtrihcataloguereader.h"
 
+#include "backoffice/catalogueimport.h"
 #include "backoffice/cataloguetext.h"
-#include "backoffice/dbbackdatamodule.h"
 #include "backoffice/exchangedatamodule.h"
-#include "backoffice/invent.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/kassaxmldatamodule.h"
-#include "core/critical.h"
 #include "core/datetimeutils.h"
-#include "core/db/transaction.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 
 #include <QHash>
-#include <QMutexLocker>
 #include <optional>
 #include <stdexcept>
 
 namespace {
-const QString Tag = QStringLiteral("LoadProductTh");
-const QString Prefix = QStringLiteral("Ошибка загрузки справочника: ");
-
 QString errorText(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
@@ -45,58 +38,21 @@ std::optional<double> number(const QString &text)
 }
 } // namespace
 
-TShtrihCatalogueReader::TShtrihCatalogueReader(TExchangeDataModule &aExchange, TProgress aProgress,
-                                               std::function<bool()> aTerminated)
-    : Ex(aExchange), Progress(std::move(aProgress)), Terminated(std::move(aTerminated))
-{
-}
-
-bool TShtrihCatalogueReader::Import(const QString &FileName)
-{
-    return ImportCatalogueFile(FileName, [&](const QByteArray &bytes) { return ImportText(bytes, FileName); });
-}
-
 bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &FileName)
 {
-    const TExchangeParams &o = Ex.ExchangeOptions;
-    TDBKassaDataModule &db = Ex.DB();
-    const bool stock = Options->RestsControlType() > 0;
+    TCatalogueImport run(Ex);
+    const TExchangeParams &o = run.Params;
+    const bool stock = run.Stock;
     const QStringList lines = CatalogueLines(bytes);
     QHash<int, int> taxes;
-    QHash<QString, int> groups;
-    TInvent invent;
     TProduct card;
     bool pending = false;
     int savedCount = 0;
-    bool lookUp = db::Query(db.KassaDatabase, QStringLiteral("select count(*) from Products")).scalar().toInt() > 0;
 
-    std::optional<QMutexLocker<QRecursiveMutex>> lock;
-    std::optional<db::Transaction> tx;
-    int inBatch = 0;
-    auto commitBatch = [&] {
-        if (tx)
-            tx->commit();
-        tx.reset();
-        lock.reset();
-        inBatch = 0;
-    };
-    auto save = [&] {
-        if (!tx) {
-            lock.emplace(&Critical->DBKassaCriticalSection);
-            tx.emplace(db.KassaDatabase);
-        }
-        Ex.SaveProduct(card);
-        if (++inBatch >= Ex.BatchSize)
-            commitBatch();
-    };
     // Every saved card records its stock row, whichever record saved it.
-    auto stockRow = [&] {
-        if (stock && o.LoadRests && (card.Rest > 0 || o.LoadZeroRests)) {
-            auto row = std::make_unique<TInventRow>();
-            row->Product.Cod = card.Cod;
-            row->RealQuantity = card.Rest;
-            invent.Rows.push_back(std::move(row));
-        }
+    auto save = [&] {
+        run.Save(card);
+        run.AddStockRow(card);
     };
     auto apply = [&](const QStringList &f) {
         card.ExchangeCod = f[0];
@@ -140,22 +96,8 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
         card.SetProductType(ptNotAlcohol);
         if (f.size() >= 13 && f[12] == QLatin1String("1"))
             card.SetProductType(ptAlcohol);
-        if (f.size() >= 16 && !f[15].isEmpty()) {
-            auto it = groups.constFind(f[15]);
-            int cod = 0;
-            if (it != groups.constEnd()) {
-                cod = *it;
-            } else {
-                db::Query q(db.KassaDatabase, QStringLiteral("select Cod from Products where ExchangeCod = :ExchangeCod "
-                                                             "order by Cod limit 1"));
-                q.bind("ExchangeCod", f[15]);
-                if (q.next()) {
-                    cod = q[0].toInt();
-                    groups.insert(f[15], cod);
-                }
-            }
-            card.GroupCod = cod;
-        }
+        if (f.size() >= 16 && !f[15].isEmpty())
+            card.GroupCod = run.GroupCod(f[15]);
         card.itsGroup = f.size() >= 17 && f[16] == QLatin1String("0");
         card.DontCheckRests = f.size() >= 23 && f[22] == QLatin1String("1");
         const TMarkedTypes marked = f.size() >= 28 ? markedOf(f[27]) : mtNotMarked;
@@ -167,28 +109,16 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
     // Only a line that is the command alone clears: a name or code that
     // merely holds the text must not empty the catalogue.
     auto clearCommand = [&](const QString &line, int index) {
-        if (o.IgnoreClearFlag || line.trimmed() != QLatin1String("$$$CLR"))
-            return;
-        Log().Warn(QStringLiteral("Очистка справочника товаров по команде: файл %1, строка %2").arg(FileName).arg(index + 1),
-                   Tag);
-        commitBatch();
-        QMutexLocker locked(&Critical->DBKassaCriticalSection);
-        if (o.ClearFlagAllProduct)
-            db.ClearProductList(db::SqlCondition());
-        else
-            db.ClearProductList(db::SqlCondition("(Imported = CAST(1 as BOOL))"));
-        lookUp = false;
+        if (!o.IgnoreClearFlag && line.trimmed() == QLatin1String("$$$CLR"))
+            run.ClearGoods(FileName, index);
     };
 
     Ex.InitTables();
     int index = 0;
     try {
         for (; index < lines.size(); ++index) {
-            if (Terminated && Terminated()) {
-                commitBatch();
-                Ex.FreeTables();
-                return false;
-            }
+            if (Terminated && Terminated())
+                return run.Stop();
             const QString &line = lines[index];
             if (line.isEmpty())
                 continue;
@@ -201,7 +131,6 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
                             Progress(double(index) / lines.size() * 100.0, QStringLiteral("Загружен товар: ") + card.Name());
                         savedCount = 0;
                     }
-                    stockRow();
                 }
                 card.Clear();
                 card.SetProductType(ptNotAlcohol);
@@ -210,7 +139,7 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
                 if (!pending)
                     continue;
                 apply(f);
-                if (lookUp && Ex.FindProduct(card)) {
+                if (run.LookUp && Ex.FindProduct(card)) {
                     if (o.ClearProductBarcodes)
                         card.Barcodes.clear();
                     apply(f);
@@ -226,10 +155,8 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
                         card.AddBarcode(f[1]);
                     continue;
                 }
-                if (pending) {
+                if (pending)
                     save();
-                    stockRow();
-                }
                 card.Clear();
                 card.ExchangeCod = code;
                 pending = Ex.FindProduct(card);
@@ -264,29 +191,12 @@ bool TShtrihCatalogueReader::ImportText(const QByteArray &bytes, const QString &
                 clearCommand(line, index);
             }
         }
-        if (pending) {
+        if (pending)
             save();
-            stockRow();
-        }
-        commitBatch();
+        run.CommitBatch();
     } catch (const std::exception &e) {
-        commitBatch();   // what was saved before the error stays
-        Ex.FreeTables();
-        // The thread that runs the load logs it.
-        const QString text = errorText(e);
-        throw std::runtime_error((text.startsWith(Prefix) ? text : Prefix + text).toStdString());
+        run.Fail(e);
     }
-    Ex.FreeTables();
-    if (stock && !invent.Rows.empty()) {
-        TDBBackDataModule back;
-        back.ConnectDB(false);
-        const QDateTime now = DateTimeUtils::Now();
-        invent.DocDate = QDateTime(now.date(), QTime(0, 0));
-        invent.Notes = QStringLiteral("Фиксация при загрузке справочника товаров");
-        invent.Accepted = true;
-        invent.AcceptDate = now;
-        back.SaveInvent(invent, true);
-        back.SaveRests(now, invent);
-    }
+    run.Finish(DateTimeUtils::Now());
     return true;
 }

@@ -2,6 +2,8 @@
 #include "backoffice/dbbackdatamodule.h"
 #include "backoffice/stockscan.h"
 #include "backoffice/ui/inventform.h"
+#include "backoffice/ui/stockrows.h"
+#include "backoffice/ui/stockwidgets.h"
 #include "catalog/dbkassadatamodule.h"
 #include "core/datetimeutils.h"
 #include "core/db/query.h"
@@ -30,25 +32,10 @@ namespace {
 
 const QString FilledKey = QStringLiteral("filled");
 
-// "0.####": up to four decimals, no trailing zeros.
+// "0.####".
 QString quantity4(double value)
 {
-    QString t = QString::number(std::round(value * 10000) / 10000, 'f', 4);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u'.'))
-        t.chop(1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
-QString quantity3(double value)
-{
-    QString t = QString::number(std::round(value * 1000) / 1000, 'f', 3);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u'.'))
-        t.chop(1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+    return stockui::quantityText(value, 4);
 }
 
 QString productTitle(const TProduct &p)
@@ -66,20 +53,12 @@ const QStringList &okCancel()
 
 int TInventForm::rowIndex(const TInventRow *aRow) const
 {
-    if (!Invent || !aRow)
-        return -1;
-    for (size_t i = 0; i < Invent->Rows.size(); ++i)
-        if (Invent->Rows[i].get() == aRow)
-            return int(i);
-    return -1;
+    return Invent && aRow ? stockui::rowIndexOf(Invent->Rows, aRow) : -1;
 }
 
 bool TInventForm::productListed(int ProductCod, const TInventRow *except) const
 {
-    for (const auto &row : Invent->Rows)
-        if (row.get() != except && row->Product.Cod == ProductCod)
-            return true;
-    return false;
+    return stockui::productRowOf(Invent->Rows, ProductCod, except) >= 0;
 }
 
 void TInventForm::ShowInventRows(int Filter, int SelectIndex)
@@ -94,10 +73,7 @@ void TInventForm::ShowInventRows(int Filter, int SelectIndex)
     AllRadioButton->setChecked(Filter == 0);
     MinusRadioButton->setChecked(Filter == 1);
     PlusRadioButton->setChecked(Filter == 2);
-    TListViewItem *header = InventRowsListView->Items().Add();
-    header->SetPurpose(TListItemPurpose::Header);
-    header->SetData(QStringLiteral("Text"), QStringLiteral("Считывайте штрихкод или марку товара"));
-    header->Tag = -1;
+    stockui::addScanHeader(InventRowsListView);
     int selectItem = -1;
     for (size_t i = 0; i < Invent->Rows.size(); ++i) {
         const TInventRow &row = *Invent->Rows[i];
@@ -112,12 +88,7 @@ void TInventForm::ShowInventRows(int Filter, int SelectIndex)
             selectItem = InventRowsListView->Items().Count() - 1;
     }
     InventRowsListView->EndUpdate();
-    const int count = InventRowsListView->ItemCount();
-    const int select = SelectIndex >= 0 ? selectItem : remembered;
-    if (select >= 0 && select < count) {
-        InventRowsListView->SetItemIndex(select);
-        InventRowsListView->ScrollTo(select);
-    }
+    stockui::selectItem(InventRowsListView, SelectIndex >= 0 ? selectItem : remembered);
     inUpdateRows = false;
     InventRowsListView->update();
 }
@@ -208,7 +179,7 @@ void TInventForm::ShowRowInfo()
     ProductInfoLabel->setText(Row->Product.Cod > 0 ? productTitle(Row->Product)
                                                    : QStringLiteral("Выберите товар или считайте штрихкод"));
     RealQuantityEdit->setText(QString::number(Row->RealQuantity, 'f', 3));
-    RowCountListBoxItem->setText(quantity3(Row->Quantity));
+    RowCountListBoxItem->setText(stockui::quantityText(Row->Quantity, 3));
     RealQuantityEdit->setFocus();
     RealQuantityEdit->selectAll();
 }
@@ -242,17 +213,15 @@ int TInventForm::SaveInventRow(TInventRow *aRow)
         DBBackDataModule->InventAddRow(Invent->Cod, *aRow);
         return -1;
     }
-    for (size_t i = 0; i < Invent->Rows.size(); ++i) {
-        TInventRow &listed = *Invent->Rows[i];
-        if (listed.Product.Cod != aRow->Product.Cod)
-            continue;
+    if (const int same = stockui::productRowOf(Invent->Rows, aRow->Product.Cod); same >= 0) {
+        TInventRow &listed = *Invent->Rows[size_t(same)];
         listed.RealQuantity += aRow->RealQuantity;
         DBBackDataModule->InventAddRow(Invent->Cod, listed);
         if (aRow == m_newRow.get())
             m_newRow.reset();
         if (Row == aRow)
             Row = nullptr;
-        return int(i);
+        return same;
     }
     std::unique_ptr<TInventRow> owned = aRow == m_newRow.get() ? std::move(m_newRow) : std::make_unique<TInventRow>(*aRow);
     TInventRow *stored = owned.get();
@@ -394,54 +363,40 @@ void TInventForm::SetRealQuantities(bool ToZero)
 
 // ---- scanning and keys
 
-void TInventForm::onReceiveData(const QString &aData)
+bool TInventForm::scanAllowed(QWidget *page)
 {
     MessageLabel->clear();
-    LastMark.clear();
-    QWidget *page = MainTabControl->currentWidget();
     if ((page != RowsTabItem && page != RowTabItem) || !Invent)
+        return false;
+    return page != RowsTabItem || !Invent->Accepted;
+}
+
+void TInventForm::takeScan(QWidget *page, const TStockScan &scan, TProduct &product)
+{
+    if (page == RowTabItem) {
+        if (!ChoiseProductButton->isEnabled()) {
+            UserInteraction().Message(QStringLiteral("Нельзя менять товар в строке!"));
+            return;
+        }
+        Row->Product = product;
+        ShowRowInfo();
         return;
-    if (page == RowsTabItem && Invent->Accepted)
-        return;
-    try {
-        TStockScan scan(*DBKassaDataModule);
-        TProduct product;
-        const QString error = scan.Find(aData, product, [this](const QString &code, TProduct &chosen) {
-            return pick(GetProduct, QStringLiteral("Выберите товар из списка"), chosen, code);
-        });
-        if (!error.isEmpty()) {
-            UserInteraction().Message(error);
-            return;
-        }
-        if (scan.Cancelled())
-            return;
-        if (page == RowTabItem) {
-            if (!ChoiseProductButton->isEnabled()) {
-                UserInteraction().Message(QStringLiteral("Нельзя менять товар в строке!"));
-                return;
-            }
-            Row->Product = product;
-            ShowRowInfo();
-            return;
-        }
-        const bool mark = scan.Type() == btAM;
-        if (mark && !DBBackDataModule->InventCheckMark(Invent->Cod, scan.Code())) {
-            UserInteraction().Message(QStringLiteral("Эта марка уже считана:\n") + scan.Code());
-            return;
-        }
-        TInventRow row;
-        row.Product = product;
-        row.RealQuantity = scan.Weight() > 0 ? scan.Weight() : 1;
-        if (mark)
-            DBBackDataModule->InventAddMark(Invent->Cod, scan.Code());
-        const size_t before = Invent->Rows.size();
-        const int index = SaveInventRow(&row);
-        if (Invent->Rows.size() != before || !refreshRowItem(index))
-            ShowInventRows(0, index);
-        MessageLabel->setText(QStringLiteral("Добавлен товар ") + product.Name());
-    } catch (const std::exception &e) {
-        ShowFailure(QStringLiteral("Ошибка обработки кода: "), e, QStringLiteral("InventForm"));
     }
+    const bool mark = scan.Type() == btAM;
+    if (mark && !DBBackDataModule->InventCheckMark(Invent->Cod, scan.Code())) {
+        UserInteraction().Message(QStringLiteral("Эта марка уже считана:\n") + scan.Code());
+        return;
+    }
+    TInventRow row;
+    row.Product = product;
+    row.RealQuantity = scan.Weight() > 0 ? scan.Weight() : 1;
+    if (mark)
+        DBBackDataModule->InventAddMark(Invent->Cod, scan.Code());
+    const size_t before = Invent->Rows.size();
+    const int index = SaveInventRow(&row);
+    if (Invent->Rows.size() != before || !refreshRowItem(index))
+        ShowInventRows(0, index);
+    MessageLabel->setText(QStringLiteral("Добавлен товар ") + product.Name());
 }
 
 void TInventForm::moveSelection(int key)
@@ -463,41 +418,22 @@ void TInventForm::moveSelection(int key)
     InventRowsListView->ScrollTo(next);
 }
 
+void TInventForm::enterKey(QWidget *page)
+{
+    if (page == RowsTabItem) {
+        if (InventRowsListView->ItemIndex() > 0)
+            InventRowsListViewItemClick(InventRowsListView->Selected());
+    } else if (page == RowTabItem) {
+        SaveRowListBoxItemClick();
+    }
+}
+
 void TInventForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)
 {
+    TStockForm::FormKeyDown(Key, KeyChar, Shift);
     const int key = Key;
-    const QChar ch = KeyChar;
-    QWidget *page = MainTabControl->currentWidget();
-    if (key == vk::Escape || key == vk::HardwareBack) {
-        Key = 0;
-        KeyChar = QChar();
-        BackButtonClick();
-        return;
-    }
-    if (key == vk::Return) {
-        Key = 0;
-        KeyChar = QChar();
-        if (!LastMark.isEmpty()) {
-            onReceiveData(LastMark);
-        } else if (page == RowsTabItem) {
-            if (InventRowsListView->ItemIndex() > 0)
-                InventRowsListViewItemClick(InventRowsListView->Selected());
-        } else if (page == RowTabItem) {
-            SaveRowListBoxItemClick();
-        }
-        return;
-    }
-    if (key == vk::Insert && Shift.testFlag(Qt::ShiftModifier)) {
-        Key = 0;
-        onReceiveData(GetClipboardText());
-        return;
-    }
-    if (!ch.isNull() && key == 0 && ch.isPrint()) {
-        KeyChar = QChar();
-        LastMark += ch;
-        return;
-    }
-    if (page == RowsTabItem && (key == vk::Up || key == vk::Down || key == vk::Home || key == vk::End)) {
+    if (MainTabControl->currentWidget() == RowsTabItem &&
+        (key == vk::Up || key == vk::Down || key == vk::Home || key == vk::End)) {
         Key = 0;
         moveSelection(key);
     }

@@ -4,6 +4,7 @@
 #include "backoffice/dbbackdatamodule.h"
 #include "backoffice/restdocroweditor.h"
 #include "backoffice/ui/inventform.h"
+#include "backoffice/ui/stockrows.h"
 #include "backoffice/ui/stockwidgets.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/contragentslistform.h"
@@ -51,22 +52,9 @@ int docTypeItem(TRestsDocType t)
     return -1;
 }
 
-QLineEdit *touchEdit(const char *name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMinimumHeight(TouchHeight);
-    SetTextRole(e, TTextRole::Body);
-    return e;
-}
-
 } // namespace
 
-TNakladForm::ProductPicker TNakladForm::GetProduct = [](const QString &caption, TProduct &product,
-                                                        const QString &searchText) {
-    auto *form = new TKassaSpravForm;
-    return form->GetProduct(caption, product, false, searchText);
-};
+TNakladForm::ProductPicker TNakladForm::GetProduct = TStockForm::ChooseProduct;
 
 std::function<bool(TProduct &, QWidget *)> TNakladForm::EditProduct = [](TProduct &product, QWidget *) {
     auto *form = new TKassaSpravForm;
@@ -121,13 +109,10 @@ std::function<void(int, QWidget *)> TNakladForm::PrintProductLabel = [](int prod
     form->show();
 };
 
-TNakladForm::TNakladForm(QWidget *parent) : TBaseForm(parent)
+TNakladForm::TNakladForm(QWidget *parent)
+    : TStockForm(parent, QStringLiteral("NakladForm"), QStringLiteral("Поступление товаров"),
+                 QStringLiteral("Складские документы"))
 {
-    setObjectName(QStringLiteral("NakladForm"));
-    setWindowTitle(QStringLiteral("Поступление товаров"));
-    HeaderLabel->setText(QStringLiteral("Складские документы"));
-    if (parent)
-        setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     DocTypeFilterComboBox = new QComboBox;
     DocTypeFilterComboBox->setObjectName(QStringLiteral("DocTypeFilterComboBox"));
@@ -136,36 +121,15 @@ TNakladForm::TNakladForm(QWidget *parent) : TBaseForm(parent)
     DocTypeFilterComboBox->setMinimumHeight(TouchButtonHeight);
     DocTypeFilterComboBox->setFocusPolicy(Qt::NoFocus);
     ToolBarLayout()->insertWidget(ToolBarLayout()->indexOf(VKButton), DocTypeFilterComboBox);
-    DeleteButton = new QPushButton(QStringLiteral("Удалить"));
-    DeleteButton->setObjectName(QStringLiteral("DeleteButton"));
-    DeleteButton->setMinimumSize(TouchHeight, TouchButtonHeight);
-    DeleteButton->setFocusPolicy(Qt::NoFocus);
-    AddToolBarButton(DeleteButton);
-
-    MainTabControl = new QStackedWidget(this);
-    ClientLayout()->addWidget(MainTabControl, 1);
     buildListPage();
     buildInfoPage();
     buildRowsPage();
     buildRowPage();
 
-    connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
     connect(DocTypeFilterComboBox, &QComboBox::activated, this,
             [this] { UpdateDocsList(DocTypeFilterComboBox->currentIndex()); });
-    connect(MainTabControl, &QStackedWidget::currentChanged, this, [this] { MainTabControlChange(); });
-    RouteKeysFrom(DocsListView);
-    RouteKeysFrom(RowsListView);
-
     RestDoc = std::make_unique<TRestDoc>();
-    DBBackDataModule = std::make_unique<TDBBackDataModule>();
-    try {
-        DBBackDataModule->ConnectDB(false);
-        m_connected = true;
-    } catch (const std::exception &e) {
-        ShowFailure(QStringLiteral("Ошибка подключения к базе данных: "), e, QStringLiteral("NakladForm"));
-    }
-    DeleteButton->hide();
-    MainTabControl->setCurrentWidget(StartTabItem);
+    startStock(DocsListView, RowsListView);
     UpdateDocsList(0);
 }
 
@@ -176,58 +140,35 @@ TNakladForm::~TNakladForm()
 
 void TNakladForm::buildListPage()
 {
-    StartTabItem = new QWidget(MainTabControl);
-    auto *v = new QVBoxLayout(StartTabItem);
-    v->setContentsMargins(0, 0, 0, 0);
-    DocsListView = newList(StartTabItem, "DocsListView");
-    DocsListView->SetSearchVisible(true);
-    TListItemAppearance &a = DocsListView->ItemAppearance();
-    a.Clear();
-    addText(a, "Text", 52, 4, 640, false);
-    addText(a, "Detail1Text", 52, 30, 600, false);
-    addText(a, "NotesText", 52, 56, 420, false);
-    addText(a, "SummaText", -8, 4, 160, true);
-    addText(a, "SummaRozText", -8, 30, 240, true);
-    addImage(a, "StatusImage", 8, 26);
-    a.SetItemHeight(85);
+    QVBoxLayout *v = addPage(StartTabItem, true);
+    DocsListView = newList(StartTabItem, "DocsListView",
+                           {.texts = {{"Text", 52, 4, 640}, {"Detail1Text", 52, 30, 600}, {"NotesText", 52, 56, 420},
+                                      {"SummaText", -8, 4, 160}, {"SummaRozText", -8, 30, 240}},
+                            .image = {"StatusImage", 8, 26}, .itemHeight = 85, .search = true});
     v->addWidget(DocsListView, 1);
-    auto *bar = new QHBoxLayout;
-    NewDocButton = touchButton(QStringLiteral("Новый документ"), "NewDocButton", StartTabItem);
-    PrintRestsButton = touchButton(QStringLiteral("Печать остатков"), "PrintRestsButton", StartTabItem);
-    LoadEGAISTTNButton = touchButton(QStringLiteral("Загрузить накладную ЕГАИС"), "LoadEGAISTTNButton", StartTabItem);
-    for (QPushButton *b : {NewDocButton, PrintRestsButton, LoadEGAISTTNButton})
-        bar->addWidget(b);
-    bar->addStretch();
-    v->addLayout(bar);
-    BottomPanel = new QWidget(StartTabItem);
-    BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
-    auto *bottom = new QHBoxLayout(BottomPanel);
-    CancelButton = touchButton(QStringLiteral("Отмена (esc)"), "CancelButton", BottomPanel);
-    OkButton = touchButton(QStringLiteral("Выбрать (Enter)"), "OkButton", BottomPanel);
-    OkButton->setProperty("role", QStringLiteral("ok"));
+    NewDocButton = touchButton(QStringLiteral("Новый документ"), "NewDocButton", StartTabItem, [this] { NewDocButtonClick(); });
+    LoadEGAISTTNButton = touchButton(QStringLiteral("Загрузить накладную ЕГАИС"), "LoadEGAISTTNButton", StartTabItem,
+                                     [this] { LoadEGAISTTNButtonClick(); });
+    addListBar(v, NewDocButton, {LoadEGAISTTNButton});
+    QHBoxLayout *bottom = buttonPanel(BottomPanel, "BottomPanel", StartTabItem);
+    CancelButton = touchButton(QStringLiteral("Отмена (esc)"), "CancelButton", BottomPanel, [this] { close(); });
+    OkButton = okButton(QStringLiteral("Выбрать (Enter)"), "OkButton", BottomPanel, [this] { OkButtonClick(); });
     bottom->addStretch();
     bottom->addWidget(CancelButton);
     bottom->addWidget(OkButton);
     BottomPanel->hide();
     v->addWidget(BottomPanel);
-    MainTabControl->addWidget(StartTabItem);
     DocsListView->OnPainting = [this](QObject *) { DocsListViewPainting(); };
     DocsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         // In choice mode a tap only selects.
         if (item && !inChoice)
             OpenDoc(item->Tag);
     };
-    connect(NewDocButton, &QPushButton::clicked, this, [this] { NewDocButtonClick(); });
-    connect(PrintRestsButton, &QPushButton::clicked, this, [this] { PrintRestsButtonClick(); });
-    connect(LoadEGAISTTNButton, &QPushButton::clicked, this, [this] { LoadEGAISTTNButtonClick(); });
-    connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void TNakladForm::buildInfoPage()
 {
-    DocInfoTabItem = new QWidget(MainTabControl);
-    auto *v = new QVBoxLayout(DocInfoTabItem);
+    QVBoxLayout *v = addPage(DocInfoTabItem, false);
     auto *typeRow = new QHBoxLayout;
     typeRow->addWidget(label(QStringLiteral("Тип документа"), DocInfoTabItem));
     DocTypeComboBox = new QComboBox(DocInfoTabItem);
@@ -253,21 +194,14 @@ void TNakladForm::buildInfoPage()
     dateRow->addWidget(DocDateEdit, 1);
     dateRow->addWidget(DocTimeEdit, 1);
     v->addLayout(dateRow);
-    AcceptedCheckBox = new QCheckBox(QStringLiteral("Документ зафиксирован"), DocInfoTabItem);
-    AcceptedCheckBox->setObjectName(QStringLiteral("AcceptedCheckBox"));
-    AcceptedCheckBox->setEnabled(false);
-    AcceptedCheckBox->setMinimumHeight(TouchHeight);
-    SetTextRole(AcceptedCheckBox, TTextRole::Body);
-    v->addWidget(AcceptedCheckBox);
-    SaveRestsButton = touchButton(QStringLiteral("Зафиксировать"), "SaveRestsButton", DocInfoTabItem);
-    SaveRestsButton->setProperty("role", QStringLiteral("ok"));
-    v->addWidget(SaveRestsButton, 0, Qt::AlignLeft);
+    addFixing(v, DocInfoTabItem, QStringLiteral("Документ зафиксирован"), QStringLiteral("Зафиксировать"));
     ShipperLabel = label(QStringLiteral("Поставщик"), DocInfoTabItem);
     ShipperLabel->setObjectName(QStringLiteral("ShipperLabel"));
     v->addWidget(ShipperLabel);
     auto *shipperRow = new QHBoxLayout;
     ShipperEdit = touchEdit("ShipperEdit", DocInfoTabItem);
-    ChoiceContragentButton = touchButton(QStringLiteral("Выбрать"), "ChoiceContragentButton", DocInfoTabItem);
+    ChoiceContragentButton = touchButton(QStringLiteral("Выбрать"), "ChoiceContragentButton", DocInfoTabItem,
+                                         [this] { ChoiceContragentButtonClick(); });
     shipperRow->addWidget(ShipperEdit, 1);
     shipperRow->addWidget(ChoiceContragentButton);
     v->addLayout(shipperRow);
@@ -286,62 +220,31 @@ void TNakladForm::buildInfoPage()
     v->addWidget(label(QStringLiteral("Комментарий"), DocInfoTabItem));
     NotesEdit = touchEdit("NotesEdit", DocInfoTabItem);
     v->addWidget(NotesEdit);
-    GotoRowsListBoxItem = touchButton(QStringLiteral("Перейти к строкам"), "GotoRowsListBoxItem", DocInfoTabItem);
+    GotoRowsListBoxItem = touchButton(QStringLiteral("Перейти к строкам"), "GotoRowsListBoxItem", DocInfoTabItem,
+                                      [this] { GotoRowsListBoxItemClick(); });
     PrintLabelsListBoxItem =
-        touchButton(QStringLiteral("Печать этикеток и ценников"), "PrintLabelsListBoxItem", DocInfoTabItem);
-    PrintTTNListBoxItem = touchButton(QStringLiteral("Печать накладной"), "PrintTTNListBoxItem", DocInfoTabItem);
+        touchButton(QStringLiteral("Печать этикеток и ценников"), "PrintLabelsListBoxItem", DocInfoTabItem,
+                    [this] { PrintLabelsListBoxItemClick(); });
+    PrintTTNListBoxItem = touchButton(QStringLiteral("Печать накладной"), "PrintTTNListBoxItem", DocInfoTabItem,
+                                      [this] { PrintTTNListBoxItemClick(); });
     for (QPushButton *b : {GotoRowsListBoxItem, PrintLabelsListBoxItem, PrintTTNListBoxItem})
         v->addWidget(b);
     v->addStretch();
-    MainTabControl->addWidget(DocInfoTabItem);
     connect(DocTypeComboBox, &QComboBox::currentIndexChanged, this, [this] { DocTypeComboBoxChange(); });
-    connect(SaveRestsButton, &QPushButton::clicked, this, [this] { SaveRestsButtonClick(); });
-    connect(ChoiceContragentButton, &QPushButton::clicked, this, [this] { ChoiceContragentButtonClick(); });
-    connect(GotoRowsListBoxItem, &QPushButton::clicked, this, [this] { GotoRowsListBoxItemClick(); });
-    connect(PrintLabelsListBoxItem, &QPushButton::clicked, this, [this] { PrintLabelsListBoxItemClick(); });
-    connect(PrintTTNListBoxItem, &QPushButton::clicked, this, [this] { PrintTTNListBoxItemClick(); });
 }
 
 void TNakladForm::showEvent(QShowEvent *event)
 {
-    TBaseForm::showEvent(event);
+    TStockForm::showEvent(event);
     BottomPanel->setVisible(inChoice);
     NewProductButton->setVisible(Options->CanAddNewProduct());
-    takeScanner();
-}
-
-void TNakladForm::hideEvent(QHideEvent *event)
-{
-    if (ScanerThread) {
-        ScanerThread->SetOnReceiveData(nullptr);
-        ScanerThread->SetOnError(nullptr);
-    }
-    TBaseForm::hideEvent(event);
-}
-
-void TNakladForm::takeScanner()
-{
-    if (ScanerThread) {
-        ScanerThread->SetOnReceiveData([this](const QString &data) { onReceiveData(data); });
-        ScanerThread->SetOnError([this](const QString &message) { onScanerError(message); });
-    }
-}
-
-void TNakladForm::onScanerError(const QString &Message)
-{
-    UserInteraction().Message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\nСообщение: ") + Message);
 }
 
 // ---- the documents list
 
 void TNakladForm::UpdateDocsList(int aDocTypeFilter)
 {
-    DocsListRows.clear();
-    m_listNext = 0;
-    DocsListView->Items().Clear();
-    if (!m_connected)
-        return;
-    try {
+    const auto read = [this, aDocTypeFilter] {
         db::Query q = DBBackDataModule->GetRestDocQuery(aDocTypeFilter > 0 ? aDocTypeFilter - 1 : -1);
         while (q.next()) {
             TListRow r;
@@ -358,11 +261,8 @@ void TNakladForm::UpdateDocsList(int aDocTypeFilter)
             r.SumRetail = q["SumRetail"].toDouble();
             DocsListRows.push_back(std::move(r));
         }
-    } catch (const std::exception &e) {
-        DocsListRows.clear();
-        ShowFailure(QStringLiteral("Ошибка чтения списка документов: "), e, QStringLiteral("NakladForm"));
-    }
-    DocsListView->update();
+    };
+    readList(DocsListView, [this] { DocsListRows.clear(); }, read, QStringLiteral("Ошибка чтения списка документов: "));
 }
 
 bool TNakladForm::AddDocsListItem()
@@ -389,10 +289,7 @@ bool TNakladForm::AddDocsListItem()
     TListViewItem *item = DocsListView->Items().Add();
     item->Tag = r.Cod;
     item->SetData(QStringLiteral("Text"), text);
-    item->SetData(QStringLiteral("StatusImage"), r.Accepted ? 0 : 1);
-    item->SetData(QStringLiteral("Detail1Text"),
-                  QStringLiteral("Остатки зафиксированы: ") +
-                      (r.Accepted ? r.AcceptDate.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QStringLiteral("НЕТ")));
+    setFixState(item, r.Accepted, r.AcceptDate);
     item->SetData(QStringLiteral("SummaText"), QString::number(r.SumZak, 'f', 2));
     item->SetData(QStringLiteral("SummaRozText"), QStringLiteral("Сумма розн: ") + QString::number(r.SumRetail, 'f', 2));
     item->SetData(QStringLiteral("NotesText"), r.Notes);
@@ -401,11 +298,7 @@ bool TNakladForm::AddDocsListItem()
 
 void TNakladForm::DocsListViewPainting()
 {
-    if (m_fillingList || m_listNext >= DocsListRows.size())
-        return;
-    m_fillingList = true;
-    stockui::fillWhileInView(DocsListView, [this] { return AddDocsListItem(); });
-    m_fillingList = false;
+    fillList(DocsListView, DocsListRows.size(), [this] { return AddDocsListItem(); });
 }
 
 int TNakladForm::GetSelectedItemCod()
@@ -460,8 +353,7 @@ void TNakladForm::LoadEGAISTTNButtonClick()
     if (!PickEGAISWaybill)
         return;
     TEGAISDOCPtr doc = PickEGAISWaybill(this);
-    if (isVisible())
-        takeScanner();
+    scannerBack();
     if (doc)
         TakeOverEGAISTTN(*doc);
 }
@@ -535,10 +427,7 @@ void TNakladForm::OpenDoc(int Cod)
         return;
     }
     RestDoc = std::move(doc);
-    if (MainTabControl->currentWidget() == DocInfoTabItem)
-        MainTabControlChange();
-    else
-        MainTabControl->setCurrentWidget(DocInfoTabItem);
+    showInfoPage();
 }
 
 // ---- pages
@@ -644,22 +533,9 @@ bool TNakladForm::SaveDoc(bool WithRows)
     }
 }
 
-void TNakladForm::BackButtonClick()
+bool TNakladForm::leaveInfoPage()
 {
-    QWidget *page = MainTabControl->currentWidget();
-    if (page == StartTabItem) {
-        close();
-    } else if (page == RowTabItem) {
-        MainTabControl->setCurrentWidget(RowsTabItem);
-    } else if (page == RowsTabItem) {
-        MainTabControl->setCurrentWidget(DocInfoTabItem);
-    } else if (page == DocInfoTabItem) {
-        if (!RestDoc->Accepted && !SaveDoc(false))
-            return;
-        MainTabControl->setCurrentWidget(StartTabItem);
-    } else {
-        MainTabControl->setCurrentWidget(StartTabItem);
-    }
+    return RestDoc->Accepted || SaveDoc(false);
 }
 
 void TNakladForm::ChoiceContragentButtonClick()
@@ -667,8 +543,7 @@ void TNakladForm::ChoiceContragentButtonClick()
     if (RestDoc->Accepted || !PickContragent)
         return;
     const int cod = PickContragent(this);
-    if (isVisible())
-        takeScanner();
+    scannerBack();
     if (cod <= 0)
         return;
     try {
@@ -691,35 +566,28 @@ void TNakladForm::GotoRowsListBoxItemClick()
     MainTabControl->setCurrentWidget(RowsTabItem);
 }
 
-void TNakladForm::DeleteButtonClick()
+bool TNakladForm::editable() const
 {
-    if (RestDoc->Accepted)
-        return;
-    const QStringList okCancel{QStringLiteral("OK"), QStringLiteral("Отмена")};
-    QWidget *page = MainTabControl->currentWidget();
-    try {
-        if (page == RowTabItem) {
-            if (UserInteraction().Question(QStringLiteral("Удалить строку из документа?"), okCancel) != 0)
-                return;
-            const int index = rowIndex(Row);
-            if (index >= 0) {
-                DBBackDataModule->RestDocDeleteRow(*Row);
-                RestDoc->Rows.erase(RestDoc->Rows.begin() + index);
-            }
-            Row = nullptr;
-            m_editor.reset();
-            m_newRow.reset();
-            MainTabControl->setCurrentWidget(RowsTabItem);
-        } else if (page == DocInfoTabItem) {
-            if (UserInteraction().Question(QStringLiteral("Удалить документ безвозвратно?"), okCancel) != 0)
-                return;
-            DBBackDataModule->RestDocDelete(RestDoc->Cod);
-            RestDoc = std::make_unique<TRestDoc>();
-            MainTabControl->setCurrentWidget(StartTabItem);
-        }
-    } catch (const std::exception &e) {
-        ShowFailure(QStringLiteral("Ошибка удаления: "), e, QStringLiteral("NakladForm"));
-    }
+    return !RestDoc->Accepted;
+}
+
+QString TNakladForm::deleteQuestion(bool row) const
+{
+    return row ? QStringLiteral("Удалить строку из документа?") : QStringLiteral("Удалить документ безвозвратно?");
+}
+
+void TNakladForm::deleteRow()
+{
+    eraseRow(RestDoc->Rows, Row, [this](TRestDocRow &row) { DBBackDataModule->RestDocDeleteRow(row); });
+    Row = nullptr;
+    m_editor.reset();
+    m_newRow.reset();
+}
+
+void TNakladForm::deleteDoc()
+{
+    DBBackDataModule->RestDocDelete(RestDoc->Cod);
+    RestDoc = std::make_unique<TRestDoc>();
 }
 
 // ---- fixing

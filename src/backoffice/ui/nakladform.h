@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backoffice/restdoc.h"
-#include "core/ui/baseform.h"
+#include "backoffice/ui/stockform.h"
 #include "egais/egaisdoc.h"
 
 #include <QDateTime>
@@ -16,10 +16,8 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QTimeEdit;
 class QWidget;
-class TDBBackDataModule;
 class TListView;
 class TListViewItem;
 class TRestDocRowEditor;
@@ -29,7 +27,7 @@ class TRestDocRowEditor;
 // fixing writes the rows into the rests (an incoming waybill also its prices
 // into the goods cards). In choice mode the list picks a document for
 // another screen.
-class TNakladForm : public TBaseForm {
+class TNakladForm : public TStockForm {
     Q_OBJECT
 public:
     explicit TNakladForm(QWidget *parent = nullptr);
@@ -37,9 +35,6 @@ public:
 
     // 0 all documents, n > 0 those of DocType n - 1.
     void UpdateDocsList(int aDocTypeFilter);
-    // One scanned code (the scanner thread, typed characters and Enter,
-    // Shift+Insert).
-    void onReceiveData(const QString &aData);
     // Modal choice of a document; AOKProc runs on "Выбрать (Enter)" while the
     // form still exists and reads GetSelectedItemCod.
     void SelectItem(const QString &APrompt, QObject *AOwner, std::function<void()> AOKProc);
@@ -47,7 +42,6 @@ public:
     virtual int GetSelectedItemCod();
 
     // Pickers, dialogs and printing; the program's own by default, tests put theirs.
-    using ProductPicker = std::function<bool(const QString &caption, TProduct &product, const QString &searchText)>;
     static ProductPicker GetProduct;
     // The partners list as a picker: the chosen key, 0 for none.
     // The goods card editor of "Изменить товар"; true when the card was changed.
@@ -70,42 +64,37 @@ public:
     void ShowDocInfo();
     void ShowDocRows(int SelectIndex);
     void ShowRowInfo();
-    void SaveRestsButtonClick();
+    void SaveRestsButtonClick() override;
     void ChoiceContragentButtonClick();
     void GotoRowsListBoxItemClick();
     void PrintTTNListBoxItemClick();
     void PrintLabelsListBoxItemClick();
-    void PrintRestsButtonClick();
-    void DeleteButtonClick();
+    void PrintRestsButtonClick() override;
     void AddProductButtonClick();
     void ChoiseProductButtonClick();
     void NewProductButtonClick();
     void SaveRowButtonClick();
     void OkButtonClick();
-    void BackButtonClick() override;
 
-    QStackedWidget *MainTabControl = nullptr;
-    QWidget *StartTabItem = nullptr, *DocInfoTabItem = nullptr, *RowsTabItem = nullptr, *RowTabItem = nullptr;
+    QWidget *DocInfoTabItem = nullptr;
     QComboBox *DocTypeFilterComboBox = nullptr;
-    QPushButton *DeleteButton = nullptr;
     TListView *DocsListView = nullptr;
-    QPushButton *NewDocButton = nullptr, *PrintRestsButton = nullptr, *LoadEGAISTTNButton = nullptr;
+    QPushButton *NewDocButton = nullptr, *LoadEGAISTTNButton = nullptr;
     QWidget *BottomPanel = nullptr;
     QPushButton *CancelButton = nullptr, *OkButton = nullptr;
     QComboBox *DocTypeComboBox = nullptr;
     QLabel *DocNumLabel = nullptr, *ShipperLabel = nullptr;
     QDateEdit *DocDateEdit = nullptr, *TTNDateEdit = nullptr;
     QTimeEdit *DocTimeEdit = nullptr;
-    QCheckBox *AcceptedCheckBox = nullptr;
-    QPushButton *SaveRestsButton = nullptr, *ChoiceContragentButton = nullptr;
+    QPushButton *ChoiceContragentButton = nullptr;
     QLineEdit *ShipperEdit = nullptr, *TTNNumberEdit = nullptr, *NotesEdit = nullptr;
     QPushButton *GotoRowsListBoxItem = nullptr, *PrintLabelsListBoxItem = nullptr, *PrintTTNListBoxItem = nullptr;
     TListView *RowsListView = nullptr;
     QWidget *DocToolBar = nullptr;
     QPushButton *AddProductButton = nullptr, *NewProductButton = nullptr;
     QLabel *RowsSummaLabel = nullptr;
-    QPushButton *ChoiseProductButton = nullptr, *PrintLabelButton = nullptr;
-    QLabel *ProductInfoLabel = nullptr, *RowCountListBoxItem = nullptr, *OldPriceLabel = nullptr;
+    QPushButton *PrintLabelButton = nullptr;
+    QLabel *OldPriceLabel = nullptr;
     QLineEdit *QuantityEdit = nullptr, *PriceZakEdit = nullptr, *SummaEdit = nullptr, *PriceRozEdit = nullptr,
               *MarginEdit = nullptr;
     QWidget *PricesListBoxGroupHeader = nullptr, *PriceZakListBoxItem = nullptr, *PriceRozListBoxGroupHeader = nullptr,
@@ -113,38 +102,45 @@ public:
     std::vector<QPushButton *> StepButtons;   // 0.01, 0.1, 1, 10
     QPushButton *SaveRowButton = nullptr;
 
-    QString LastMark;
     std::unique_ptr<TRestDoc> RestDoc;
     TRestDocRow *Row = nullptr;
-    bool inUpdateRows = false;
     bool inChoice = false;
     std::function<void()> fOKProc;
-    std::unique_ptr<TDBBackDataModule> DBBackDataModule;
 
 protected:
-    void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildListPage();
     void buildInfoPage();
     void buildRowsPage();
     void buildRowPage();
-    void MainTabControlChange();
     void DocsListViewPainting();
     bool AddDocsListItem();
+    // In choice mode Enter on the list hands the selected document over.
+    void enterKey(QWidget *page) override;
+    QWidget *infoPage() const override { return DocInfoTabItem; }
+    void MainTabControlChange() override;
     void DocTypeComboBoxChange();
+    // A fixed document's header is not stored again.
+    bool leaveInfoPage() override;
     bool SaveDoc(bool WithRows);
     bool storeNewDoc(TRestDoc &Doc, bool WithRows);
     void writeCardPrices();
     int SaveDocRow(TRestDocRow *aRow);
     void SetRowProduct(const TProduct &aProduct);
+    // Scans: the rows page and the row page of a document not fixed.
+    bool scanAllowed(QWidget *page) override;
+    const ProductPicker &productPicker() const override { return GetProduct; }
+    void takeScan(QWidget *page, const TStockScan &scan, TProduct &product) override;
     void editorChanged(int edit, const QString &text);
     void showEditorTexts();
-    void onScanerError(const QString &Message);
-    void takeScanner();
     int rowIndex(const TRestDocRow *aRow) const;
+    // Not fixed.
+    bool editable() const override;
+    QString deleteQuestion(bool row) const override;
+    void deleteRow() override;
+    void deleteDoc() override;
     void newRow();
 
     struct TListRow {
@@ -156,9 +152,6 @@ private:
         double SumZak = 0, SumRetail = 0;
     };
     std::vector<TListRow> DocsListRows;
-    size_t m_listNext = 0;
-    bool m_connected = false;
-    bool m_fillingList = false;
     bool m_showingTexts = false;
     std::unique_ptr<TRestDocRow> m_newRow;   // the row page's row until it is saved
     std::unique_ptr<TRestDocRowEditor> m_editor;

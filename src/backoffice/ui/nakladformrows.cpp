@@ -3,6 +3,7 @@
 #include "backoffice/restdocroweditor.h"
 #include "backoffice/stockscan.h"
 #include "backoffice/ui/nakladform.h"
+#include "backoffice/ui/stockrows.h"
 #include "backoffice/ui/stockwidgets.h"
 #include "catalog/dbkassadatamodule.h"
 #include "core/datetimeutils.h"
@@ -35,17 +36,6 @@ bool isWaybill(TRestsDocType t)
     return t == rdtTTNPlus || t == rdtTTNMinus;
 }
 
-// "0.###".
-QString quantity3(double value)
-{
-    QString t = QString::number(std::round(value * 1000) / 1000, 'f', 3);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u'.'))
-        t.chop(1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
 QString money(Currency c)
 {
     return QString::number(c.toDouble(), 'f', 2);
@@ -55,42 +45,25 @@ QString money(Currency c)
 
 void TNakladForm::buildRowsPage()
 {
-    RowsTabItem = new QWidget(MainTabControl);
-    auto *v = new QVBoxLayout(RowsTabItem);
-    v->setContentsMargins(0, 0, 0, 0);
-    RowsListView = newList(RowsTabItem, "RowsListView");
-    RowsListView->SetSearchVisible(true);
-    TListItemAppearance &a = RowsListView->ItemAppearance();
-    a.Clear();
-    addText(a, "Text", 52, 4, 500, false);
-    addText(a, "SupplierText", 52, 28, 300, false);
-    addText(a, "PriceRozText", 52, 50, 420, false);
-    addText(a, "SummaText", -8, 4, 100, true);
-    addText(a, "QuantityText", -8, 28, 180, true);
-    addText(a, "PriceText", -8, 50, 200, true);
-    addImage(a, "Image", 8, 18);
-    a.AddText(QStringLiteral("Text"), TListItemPurpose::Header);
-    a.SetItemHeight(75);
-    a.SetHeaderHeight(TouchHeight);
+    QVBoxLayout *v = addPage(RowsTabItem, true);
+    RowsListView = newList(RowsTabItem, "RowsListView",
+                           {.texts = {{"Text", 52, 4, 500}, {"SupplierText", 52, 28, 300}, {"PriceRozText", 52, 50, 420},
+                                      {"SummaText", -8, 4, 100}, {"QuantityText", -8, 28, 180}, {"PriceText", -8, 50, 200}},
+                            .image = {"Image", 8, 18},
+                            .itemHeight = 75,
+                            .header = true,
+                            .search = true});
     v->addWidget(RowsListView, 1);
-    RowsSummaLabel = label(QString(), RowsTabItem);
-    RowsSummaLabel->setObjectName(QStringLiteral("RowsSummaLabel"));
+    RowsSummaLabel = namedLabel("RowsSummaLabel", RowsTabItem);
     v->addWidget(RowsSummaLabel);
-    DocToolBar = new QWidget(RowsTabItem);
-    DocToolBar->setObjectName(QStringLiteral("DocToolBar"));
-    auto *bar = new QHBoxLayout(DocToolBar);
-    AddProductButton = touchButton(QStringLiteral("Новая строка"), "AddProductButton", DocToolBar);
-    NewProductButton = touchButton(QStringLiteral("Новый товар"), "NewProductButton", DocToolBar);
-    bar->addWidget(AddProductButton);
-    bar->addWidget(NewProductButton);
-    bar->addStretch();
+    QHBoxLayout *bar = buttonPanel(DocToolBar, "DocToolBar", RowsTabItem);
+    AddProductButton = touchButton(QStringLiteral("Новая строка"), "AddProductButton", DocToolBar,
+                                   [this] { AddProductButtonClick(); });
+    NewProductButton = touchButton(QStringLiteral("Новый товар"), "NewProductButton", DocToolBar,
+                                   [this] { NewProductButtonClick(); });
+    addButtons(bar, {AddProductButton, NewProductButton});
     v->addWidget(DocToolBar);
-    MainTabControl->addWidget(RowsTabItem);
-    RowsListView->OnUpdateObjects = [this](QObject *, TListViewItem *item) {
-        if (auto *t = item->Find<TListItemText>(QStringLiteral("Text")))
-            if (item->Purpose() == TListItemPurpose::None)
-                t->Width = std::max(100.0, RowsListView->LocalRect().width() - 110);
-    };
+    widenText(RowsListView);
     RowsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         if (!item || item->Purpose() != TListItemPurpose::None || item->Tag < 0 ||
             item->Tag >= int(RestDoc->Rows.size()))
@@ -99,25 +72,14 @@ void TNakladForm::buildRowsPage()
         Row = RestDoc->Rows[item->Tag].get();
         MainTabControl->setCurrentWidget(RowTabItem);
     };
-    connect(AddProductButton, &QPushButton::clicked, this, [this] { AddProductButtonClick(); });
-    connect(NewProductButton, &QPushButton::clicked, this, [this] { NewProductButtonClick(); });
 }
 
 void TNakladForm::buildRowPage()
 {
-    RowTabItem = new QWidget(MainTabControl);
-    auto *v = new QVBoxLayout(RowTabItem);
-    v->addWidget(label(QStringLiteral("Информация о товаре"), RowTabItem, TTextRole::Title));
-    auto *product = new QHBoxLayout;
-    ChoiseProductButton = touchButton(QStringLiteral("Выбрать товар"), "ChoiseProductButton", RowTabItem);
-    ProductInfoLabel = label(QString(), RowTabItem);
-    ProductInfoLabel->setObjectName(QStringLiteral("ProductInfoLabel"));
-    product->addWidget(ChoiseProductButton);
-    product->addWidget(ProductInfoLabel, 1);
-    v->addLayout(product);
+    QVBoxLayout *v = addPage(RowTabItem, false);
+    addProductRow(v);
     auto *rest = new QHBoxLayout;
-    RowCountListBoxItem = label(QString(), RowTabItem);
-    RowCountListBoxItem->setObjectName(QStringLiteral("RowCountListBoxItem"));
+    RowCountListBoxItem = namedLabel("RowCountListBoxItem", RowTabItem);
     PrintLabelButton = touchButton(QStringLiteral("Печать этикеток и ценников"), "PrintLabelButton", RowTabItem);
     rest->addWidget(RowCountListBoxItem, 1);
     rest->addWidget(PrintLabelButton);
@@ -129,10 +91,7 @@ void TNakladForm::buildRowPage()
         auto *h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(label(caption, w));
-        edit = new QLineEdit(w);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setMinimumHeight(TouchHeight);
-        SetTextRole(edit, TTextRole::Key);
+        edit = touchEdit(name, w, TTextRole::Key);
         h->addWidget(edit, 1);
         if (!keypadPrompt.isEmpty()) {
             auto *b = touchButton(QStringLiteral("..."), "", w);
@@ -201,11 +160,9 @@ void TNakladForm::buildRowPage()
     steps->addStretch();
     roz->addLayout(steps);
     v->addWidget(PriceRozListBoxItem);
-    SaveRowButton = touchButton(QStringLiteral("Сохранить"), "SaveRowButton", RowTabItem);
-    SaveRowButton->setProperty("role", QStringLiteral("ok"));
+    SaveRowButton = okButton(QStringLiteral("Сохранить"), "SaveRowButton", RowTabItem, [this] { SaveRowButtonClick(); });
     v->addWidget(SaveRowButton, 0, Qt::AlignRight);
     v->addStretch();
-    MainTabControl->addWidget(RowTabItem);
 
     const std::pair<QLineEdit *, int> edits[] = {{QuantityEdit, TRestDocRowEditor::eQuantity},
                                                  {PriceZakEdit, TRestDocRowEditor::ePriceZak},
@@ -221,17 +178,13 @@ void TNakladForm::buildRowPage()
         if (Row && Row->Product.Cod > 0 && PrintProductLabel)
             PrintProductLabel(Row->Product.Cod, this);
     });
-    connect(SaveRowButton, &QPushButton::clicked, this, [this] { SaveRowButtonClick(); });
 }
 
 // ---- rows page
 
 int TNakladForm::rowIndex(const TRestDocRow *aRow) const
 {
-    for (size_t i = 0; i < RestDoc->Rows.size(); ++i)
-        if (RestDoc->Rows[i].get() == aRow)
-            return int(i);
-    return -1;
+    return rowIndexOf(RestDoc->Rows, aRow);
 }
 
 void TNakladForm::ShowDocRows(int SelectIndex)
@@ -247,10 +200,7 @@ void TNakladForm::ShowDocRows(int SelectIndex)
     const bool prices = isWaybill(RestDoc->DocType);
     RowsListView->BeginUpdate();
     RowsListView->Items().Clear();
-    TListViewItem *header = RowsListView->Items().Add();
-    header->SetPurpose(TListItemPurpose::Header);
-    header->SetData(QStringLiteral("Text"), QStringLiteral("Считывайте штрихкод или марку товара"));
-    header->Tag = -1;
+    addScanHeader(RowsListView);
     for (size_t i = 0; i < RestDoc->Rows.size(); ++i) {
         const TRestDocRow &r = *RestDoc->Rows[i];
         TListViewItem *item = RowsListView->Items().Add();
@@ -267,11 +217,7 @@ void TNakladForm::ShowDocRows(int SelectIndex)
     }
     RowsListView->EndUpdate();
     RowsSummaLabel->setText(RestDocRowsTotalText(RestDoc->Rows));
-    const int select = SelectIndex >= 0 ? SelectIndex + 1 : remembered;
-    if (select >= 0 && select < RowsListView->ItemCount()) {
-        RowsListView->SetItemIndex(select);
-        RowsListView->ScrollTo(select);
-    }
+    selectItem(RowsListView, SelectIndex >= 0 ? SelectIndex + 1 : remembered);
 }
 
 int TNakladForm::SaveDocRow(TRestDocRow *aRow)
@@ -285,15 +231,13 @@ int TNakladForm::SaveDocRow(TRestDocRow *aRow)
             DBBackDataModule->RestDocAddRow(RestDoc->Cod, *aRow);
         return -1;
     }
-    for (size_t i = 0; i < RestDoc->Rows.size(); ++i) {
-        TRestDocRow &same = *RestDoc->Rows[i];
-        if (same.Product.Cod != aRow->Product.Cod)
-            continue;
+    if (const int i = productRowOf(RestDoc->Rows, aRow->Product.Cod); i >= 0) {
+        TRestDocRow &same = *RestDoc->Rows[size_t(i)];
         same.Quantity += aRow->Quantity;
         DBBackDataModule->RestDocAddRow(RestDoc->Cod, same);
         if (m_newRow.get() == aRow)
             m_newRow.reset();
-        return int(i);
+        return i;
     }
     if (aRow->Quantity == 0)
         aRow->Quantity = 1;
@@ -337,11 +281,10 @@ void TNakladForm::ChoiseProductButtonClick()
     if (Row->Product.Cod != 0) {
         product = Row->Product;
         chosen = EditProduct && EditProduct(product, this);
+        scannerBack();
     } else {
-        chosen = GetProduct && GetProduct(QStringLiteral("Выберите товар"), product, QString());
+        chosen = pick(GetProduct, QStringLiteral("Выберите товар"), product, QString());
     }
-    if (isVisible())
-        takeScanner();
     if (chosen)
         SetRowProduct(product);
 }
@@ -401,7 +344,7 @@ void TNakladForm::ShowRowInfo()
         ChoiseProductButton->setText(QStringLiteral("Изменить товар"));
         try {
             const double rest = DBBackDataModule->GetProductRest(DateTimeUtils::Now(), Row->Product.Cod);
-            RowCountListBoxItem->setText(QStringLiteral("Остаток: ") + quantity3(rest));
+            RowCountListBoxItem->setText(QStringLiteral("Остаток: ") + quantityText(rest, 3));
         } catch (const std::exception &e) {
             ShowFailure(QStringLiteral("Ошибка чтения остатка: "), e, QStringLiteral("NakladForm"));
         }
@@ -493,76 +436,33 @@ void TNakladForm::SaveRowButtonClick()
 
 // ---- scanning and keys
 
-void TNakladForm::onReceiveData(const QString &aData)
+bool TNakladForm::scanAllowed(QWidget *page)
 {
-    LastMark.clear();
-    QWidget *page = MainTabControl->currentWidget();
-    if (page != RowsTabItem && page != RowTabItem)
-        return;
-    if (page == RowsTabItem && RestDoc->Accepted)
-        return;
-    if (page == RowTabItem && (!Row || RestDoc->Accepted))
-        return;
-    try {
-        TStockScan scan(*DBKassaDataModule);
-        TProduct product;
-        const QString error = scan.Find(aData, product, [this](const QString &code, TProduct &chosen) {
-            const bool ok = GetProduct && GetProduct(QStringLiteral("Выберите товар из списка"), chosen, code);
-            if (isVisible())
-                takeScanner();
-            return ok;
-        });
-        if (!error.isEmpty()) {
-            UserInteraction().Message(error);
-            return;
-        }
-        if (scan.Cancelled())
-            return;
-        if (page == RowTabItem) {
-            // Quantity and prices of the row stay.
-            Row->Product = product;
-            ShowRowInfo();
-            return;
-        }
-        TRestDocRow row;
-        row.Product = product;
-        row.Quantity = product.Weight && scan.Weight() > 0 ? scan.Weight() : 1;
-        DBKassaDataModule->LoadProductPrices(row.Product);
-        row.PriceZak = row.Product.ProductPrices.Price0;
-        row.PriceRoz = row.Product.Price;
-        const int index = SaveDocRow(&row);
-        ShowDocRows(index);
-    } catch (const std::exception &e) {
-        ShowFailure(QStringLiteral("Ошибка обработки кода: "), e, QStringLiteral("NakladForm"));
-    }
+    if (page == RowsTabItem)
+        return !RestDoc->Accepted;
+    return page == RowTabItem && Row && !RestDoc->Accepted;
 }
 
-void TNakladForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)
+void TNakladForm::takeScan(QWidget *page, const TStockScan &scan, TProduct &product)
 {
-    const int key = Key;
-    const QChar ch = KeyChar;
-    if (key == vk::Escape || key == vk::HardwareBack) {
-        Key = 0;
-        KeyChar = QChar();
-        BackButtonClick();
+    if (page == RowTabItem) {
+        // Quantity and prices of the row stay.
+        Row->Product = product;
+        ShowRowInfo();
         return;
     }
-    if (key == vk::Return) {
-        Key = 0;
-        KeyChar = QChar();
-        if (!LastMark.isEmpty())
-            onReceiveData(LastMark);
-        else if (inChoice && MainTabControl->currentWidget() == StartTabItem)
-            OkButtonClick();
-        return;
-    }
-    if (key == vk::Insert && Shift.testFlag(Qt::ShiftModifier)) {
-        Key = 0;
-        onReceiveData(GetClipboardText());
-        return;
-    }
-    if (!ch.isNull() && key == 0 && ch.isPrint()) {
-        KeyChar = QChar();
-        LastMark += ch;
-    }
+    TRestDocRow row;
+    row.Product = product;
+    row.Quantity = product.Weight && scan.Weight() > 0 ? scan.Weight() : 1;
+    DBKassaDataModule->LoadProductPrices(row.Product);
+    row.PriceZak = row.Product.ProductPrices.Price0;
+    row.PriceRoz = row.Product.Price;
+    const int index = SaveDocRow(&row);
+    ShowDocRows(index);
+}
+
+void TNakladForm::enterKey(QWidget *page)
+{
+    if (inChoice && page == StartTabItem)
+        OkButtonClick();
 }

@@ -2,28 +2,51 @@
 
 #include "core/settings/options.h"
 #include "core/ui/winstylesdatamodule.h"
+#include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
+#include "ui/listview/listviewitem.h"
 
+#include <QCheckBox>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace stockui {
 
-QPushButton *touchButton(const QString &text, const char *name, QWidget *parent)
+QPushButton *touchButton(const QString &text, const char *name, QWidget *parent, std::function<void()> onClick)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setMinimumHeight(TouchHeight);
     b->setFocusPolicy(Qt::NoFocus);
     SetTextRole(b, TTextRole::Body);
+    if (onClick)
+        QObject::connect(b, &QPushButton::clicked, b, std::move(onClick));
     return b;
+}
+
+QPushButton *okButton(const QString &text, const char *name, QWidget *parent, std::function<void()> onClick)
+{
+    QPushButton *b = touchButton(text, name, parent, std::move(onClick));
+    b->setProperty("role", QStringLiteral("ok"));
+    return b;
+}
+
+QHBoxLayout *buttonPanel(QWidget *&panel, const char *name, QWidget *parent)
+{
+    panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return new QHBoxLayout(panel);
 }
 
 QLabel *label(const QString &text, QWidget *parent, TTextRole role)
@@ -32,6 +55,39 @@ QLabel *label(const QString &text, QWidget *parent, TTextRole role)
     l->setWordWrap(true);
     SetTextRole(l, role, role == TTextRole::Title);
     return l;
+}
+
+QLabel *namedLabel(const char *name, QWidget *parent)
+{
+    QLabel *l = label(QString(), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit *touchEdit(const char *name, QWidget *parent, TTextRole role)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumHeight(TouchHeight);
+    SetTextRole(e, role);
+    return e;
+}
+
+QCheckBox *fixedBox(const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(QStringLiteral("AcceptedCheckBox"));
+    box->setEnabled(false);
+    box->setMinimumHeight(TouchHeight);
+    SetTextRole(box, TTextRole::Body);
+    return box;
+}
+
+void addButtons(QHBoxLayout *bar, std::initializer_list<QPushButton *> buttons)
+{
+    for (QPushButton *b : buttons)
+        bar->addWidget(b);
+    bar->addStretch();
 }
 
 QList<QIcon> InventImages()
@@ -93,11 +149,74 @@ TListView *newList(QWidget *parent, const char *name)
     return list;
 }
 
+TListView *newList(QWidget *parent, const char *name, const TListLook &look)
+{
+    TListView *list = newList(parent, name);
+    if (look.search)
+        list->SetSearchVisible(true);
+    TListItemAppearance &a = list->ItemAppearance();
+    a.Clear();
+    for (const TSpot &spot : look.texts)
+        addText(a, spot.name, spot.x, spot.y, spot.w, spot.x < 0);
+    addImage(a, look.image.name, look.image.x, look.image.y);
+    if (look.header)
+        a.AddText(QStringLiteral("Text"), TListItemPurpose::Header);
+    a.SetItemHeight(look.itemHeight);
+    if (look.header)
+        a.SetHeaderHeight(TouchHeight);
+    return list;
+}
+
 QString dateText(const QDateTime &d)
 {
     return d.toString(QStringLiteral("dd-MM-yyyy hh:mm"));
 }
 
+void setFixState(TListViewItem *item, bool accepted, const QDateTime &acceptDate)
+{
+    item->SetData(QStringLiteral("StatusImage"), accepted ? 0 : 1);
+    item->SetData(QStringLiteral("Detail1Text"),
+                  QStringLiteral("Остатки зафиксированы: ") +
+                      (accepted ? acceptDate.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QStringLiteral("НЕТ")));
+}
+
+void addScanHeader(TListView *list)
+{
+    TListViewItem *header = list->Items().Add();
+    header->SetPurpose(TListItemPurpose::Header);
+    header->SetData(QStringLiteral("Text"), QStringLiteral("Считывайте штрихкод или марку товара"));
+    header->Tag = -1;
+}
+
+void selectItem(TListView *list, int index)
+{
+    if (index >= 0 && index < list->ItemCount()) {
+        list->SetItemIndex(index);
+        list->ScrollTo(index);
+    }
+}
+
+void widenText(TListView *list)
+{
+    list->OnUpdateObjects = [list](QObject *, TListViewItem *item) {
+        if (auto *t = item->Find<TListItemText>(QStringLiteral("Text")))
+            if (item->Purpose() == TListItemPurpose::None)
+                t->Width = std::max(100.0, list->LocalRect().width() - 110);
+    };
+}
+
+QString quantityText(double value, int decimals)
+{
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    QString t = QString::number(std::round(value * scale) / scale, 'f', decimals);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
 
 void fillWhileInView(TListView *list, const std::function<bool()> &AddItem)
 {
