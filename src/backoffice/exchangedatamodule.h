@@ -67,6 +67,14 @@ public:
     void ExportShtrih(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative, const QString &FileName);
     void ExportAtol(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative, const QString &FileName);
     void ExportAtol6(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative, const QString &FileName);
+    // Shifts First..Last into FileName as ExportSmena would leave them with
+    // RewriteFile on for the first only, but streamed shift by shift and
+    // put in place once, whole, after the last: the accounting program never
+    // takes half an answer for one. Stopped, asked before each shift, ends
+    // it with the file as it was (false). FileName empty: ExportSmena's own
+    // files, one call per shift. Raises on any error, the file untouched.
+    bool ExportSmenaRange(const TFRSerial &FRSerial, int First, int Last, const QString &FileName,
+                          const std::function<bool()> &Stopped);
     // "/data/z.txt", 12 -> "/data/z12.txt".
     static QString addShiftToFileName(const QString &aFileName, int aShift);
     // After a Z-report: the last ShiftsCount shifts up to SessionNumber of

@@ -3,12 +3,14 @@
 #include "backoffice/atolsaleswriter.h"
 #include "backoffice/exchangedatamodule.h"
 #include "backoffice/shtrihsaleswriter.h"
+#include "core/atomicfile.h"
 #include "core/log.h"
 #include "core/net/ftpdatamodule.h"
 #include "core/settings/options.h"
 
 #include <QFile>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -26,6 +28,16 @@ bool offered(const QString &call)
 QString serialText(const TFRSerial &s)
 {
     return s.FRSerialNumber + QLatin1Char('/') + s.FNSerialNumber;
+}
+
+// A writer of the channel's format; one per shift, as ExportSmena makes.
+std::unique_ptr<TSalesFileWriter> salesWriter(TExchangeDataModule &aExchange)
+{
+    switch (aExchange.ExchangeOptions.ExchangeType) {
+    case 0: return std::make_unique<TShtrihSalesWriter>(aExchange);
+    case 1: return std::make_unique<TAtolSalesWriter>(aExchange);
+    default: return std::make_unique<TAtol6SalesWriter>(aExchange);
+    }
 }
 } // namespace
 
@@ -76,6 +88,27 @@ void TExchangeDataModule::ExportAtol6(const TFRSerial &FRSerial, int Num, bool R
                                       const QString &FileName)
 {
     TAtol6SalesWriter(*this).Run(FRSerial, Num, RewriteFile, Operative, FileName.isEmpty() ? ExchangeOptions.ZFile : FileName);
+}
+
+bool TExchangeDataModule::ExportSmenaRange(const TFRSerial &FRSerial, int First, int Last, const QString &FileName,
+                                           const std::function<bool()> &Stopped)
+{
+    if (FileName.isEmpty()) {
+        for (int n = First; n <= Last; ++n) {
+            if (Stopped && Stopped())
+                return false;
+            ExportSmena(FRSerial, n, n == First, false, FileName);
+        }
+        return true;
+    }
+    AtomicFile out(FileName);
+    for (int n = First; n <= Last; ++n) {
+        if (Stopped && Stopped())
+            return false;   // the temporary file goes, the old answer stays
+        salesWriter(*this)->Append(out, FRSerial, n, n == First);
+    }
+    out.commit();
+    return true;
 }
 
 void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int SessionNumber)

@@ -3,6 +3,7 @@
 #include "backoffice/atolcataloguereader.h"
 #include "backoffice/cataloguetext.h"
 #include "backoffice/exchangedatamodule.h"
+#include "backoffice/salesrequest.h"
 #include "backoffice/shtrihcataloguereader.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/frserial.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 std::function<QString(const TLoadProductThread::TProgressEvent &)> TLoadProductThread::TestHook;
@@ -29,44 +31,6 @@ const QString Prefix = QStringLiteral("Ошибка загрузки справ�
 QString withPrefix(const QString &text)
 {
     return text.startsWith(Prefix) ? text : Prefix + text;
-}
-
-// "DD.MM.YYYY"; an invalid date when it does not convert.
-QDate dateOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
-    return d;
-}
-
-// "HH:MM:SS"; midnight when it does not convert.
-QTime timeOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const char *format : {"HH:mm:ss", "H:mm:ss", "H:m:s", "HH:mm", "H:mm"}) {
-        const QTime v = QTime::fromString(t, QLatin1String(format));
-        if (v.isValid())
-            return v;
-    }
-    return QTime(0, 0);
-}
-
-// "DD.MM.YYYY HH:MM:SS"; invalid when the date does not convert.
-QDateTime momentOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    const int space = t.indexOf(QLatin1Char(' '));
-    const QDate d = dateOf(space < 0 ? t : t.left(space));
-    if (!d.isValid())
-        return QDateTime();
-    return QDateTime(d, space < 0 ? QTime(0, 0) : timeOf(t.mid(space + 1)));
-}
-
-int numberOf(const QString &text)
-{
-    return text.trimmed().toInt();   // 0 when it does not convert
 }
 } // namespace
 
@@ -281,83 +245,49 @@ bool TLoadProductThread::execCommandFile(TExchangeParams &aOptions, const QStrin
     const int last = Options->LastSmenaNumber();
 
     auto exportOne = [&](int n) { ex.ExportSmena(serial, n, true, false, aOptions.ZFile); };
+    bool stopped = false;
     // The first shift rewrites the answer file, the others are appended.
+    // Only the shifts the register has are asked for: a range typed up to
+    // 2^31-1 would hold the exchange for weeks.
     auto exportRange = [&](int a, int b) {
         if (a <= 0 || a > b)
             return;
-        for (int n = a; n <= b; ++n)
-            ex.ExportSmena(serial, n, n == a, false, aOptions.ZFile);
+        const int existing = std::max(last, ex.DB().GetLastSmenaNum(serial));
+        if (b > existing) {
+            const QString text = a > existing
+                                     ? QStringLiteral("Запрошены смены с %1 по %2: таких смен нет, последняя смена %3")
+                                           .arg(a).arg(b).arg(existing)
+                                     : QStringLiteral("Запрошены смены с %1 по %2: выгружаются имеющиеся, с %1 по %3")
+                                           .arg(a).arg(b).arg(existing);
+            Log().Warn(text, QStringLiteral("ImportFileFlag"));
+            progress(0, text);
+            if (a > existing)
+                return;
+            b = existing;
+        }
+        if (!ex.ExportSmenaRange(serial, a, b, aOptions.ZFile, [this] { return terminated(); }))
+            stopped = true;
     };
-    auto exportDates = [&](const QDateTime &d1, const QDateTime &d2) {
-        if (!d1.isValid() || !d2.isValid() || d2 < d1)
-            return;
-        const int a = ex.DB().GetStartSmenaNumOnDate(serial, d1);
-        const int b = ex.DB().GetEndSmenaNumOnDate(serial, d2);
-        if (a != 0)
-            exportRange(a, b);
-    };
-
-    int i = 0;
-    // The parameter line after the command: taken when it is neither empty
-    // nor a command itself; usable with two values, the first non-empty.
-    auto parameters = [&](QStringList &values) -> bool {
-        if (i + 1 >= lines.size())
+    if (!lines.isEmpty() && terminated())
+        return false;
+    for (const TSalesRequest &r : TSalesRequest::Read(lines, frontol)) {
+        if (stopped || terminated())
             return false;
-        const QString next = lines[i + 1].trimmed();
-        if (next.isEmpty() || next.startsWith(QLatin1Char('$')))
-            return false;
-        ++i;
-        values = next.split(QLatin1Char(';'));
-        return values.size() >= 2 && !values[0].isEmpty();
-    };
-    for (; i < lines.size(); ++i) {
-        if (terminated())
-            return false;
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty())
-            continue;
-        QStringList v;
-        if (!frontol) {
-            if (line == QLatin1String("n")) {
-                exportOne(last);
-            } else if (line == QLatin1String("s")) {
-                if (parameters(v))
-                    exportRange(numberOf(v[0]), numberOf(v[1]));
-            } else if (line == QLatin1String("d")) {
-                const int at = i;
-                const bool usable = parameters(v);
-                if (i == at)
-                    continue;
-                // The line after the dates is always their time line.
-                QStringList t;
-                if (i + 1 < lines.size())
-                    t = lines[++i].trimmed().split(QLatin1Char(';'));
-                if (!usable)
-                    continue;
-                QDateTime d1(dateOf(v[0]), QTime(0, 0)), d2(dateOf(v[1]), QTime(0, 0));
-                if (t.size() >= 2 && !t[0].isEmpty()) {
-                    d1.setTime(timeOf(t[0]));
-                    d2.setTime(timeOf(t[1]));
-                }
-                exportDates(d1, d2);
-            }
-        } else {
-            if (line == QLatin1String("$$$CURSESSIONTRANSACTIONS")) {
-                exportOne(last);
-            } else if (line == QLatin1String("$$$LASTSESSIONTRANSACTIONS")) {
-                exportOne(last - 1);
-            } else if (line == QLatin1String("$$$TRANSACTIONSBYDATERANGE")) {
-                if (parameters(v))
-                    exportDates(QDateTime(dateOf(v[0]), QTime(0, 0)), QDateTime(dateOf(v[1]), QTime(23, 59, 59, 999)));
-            } else if (line == QLatin1String("$$$TRANSACTIONSBYDATETIMERANGE")) {
-                if (parameters(v))
-                    exportDates(momentOf(v[0]), momentOf(v[1]));
-            } else if (line == QLatin1String("$$$TRANSACTIONSBYSESSIONSRANGE")) {
-                if (parameters(v))
-                    exportRange(numberOf(v[0]), numberOf(v[1]));
-            }
+        switch (r.Kind) {
+        case TSalesRequest::TKind::Current: exportOne(last); break;
+        case TSalesRequest::TKind::Previous: exportOne(last - 1); break;
+        case TSalesRequest::TKind::Shifts: exportRange(r.First, r.Last); break;
+        case TSalesRequest::TKind::Period: {
+            const int a = ex.DB().GetStartSmenaNumOnDate(serial, r.From);
+            const int b = ex.DB().GetEndSmenaNumOnDate(serial, r.To);
+            if (a != 0)
+                exportRange(a, b);
+            break;
+        }
         }
     }
+    if (stopped)
+        return false;
     if (aOptions.SendFTP && QFile::exists(aOptions.ZFile)) {
         // A request not delivered stays: the command file is read again on
         // the next run.

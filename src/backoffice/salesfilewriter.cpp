@@ -37,6 +37,8 @@ QString TSalesFileWriter::Time(const QDateTime &value)
 }
 
 namespace {
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
 QStringList loadLines(const QString &fileName)
 {
     QFile f(fileName);
@@ -59,10 +61,39 @@ QStringList loadLines(const QString &fileName)
 
 void TSalesFileWriter::Run(const TFRSerial &FRSerial, int aNum, bool RewriteFile, bool Operative, const QString &FileName)
 {
+    Lines.clear();
+    if (keepsLines(RewriteFile, Operative) && QFile::exists(FileName))
+        Lines = loadLines(FileName);
+    writeShift(FRSerial, aNum, Operative, !Lines.isEmpty());
+    QByteArray bytes = ByteOrderMark;
+    for (const QString &l : Lines) {
+        bytes += l.toUtf8();
+        bytes += '\n';
+    }
+    AtomicFile::save(FileName, bytes);
+}
+
+void TSalesFileWriter::Append(AtomicFile &Out, const TFRSerial &FRSerial, int aNum, bool First)
+{
+    Lines.clear();
+    if (First)
+        Out.write(ByteOrderMark);
+    // After the first shift the file holds lines: no kept lines only for it.
+    writeShift(FRSerial, aNum, false, !First);
+    QByteArray bytes;
+    for (const QString &l : Lines) {
+        bytes += l.toUtf8();
+        bytes += '\n';
+    }
+    Out.write(bytes);
+    Lines.clear();
+}
+
+void TSalesFileWriter::writeShift(const TFRSerial &FRSerial, int aNum, bool Operative, bool keptLines)
+{
     Num = aNum;
     Counter = 0;
     CloseWritten = false;
-    Lines.clear();
     TDBKassaDataModule &db = Ex.DB();
     struct Item {
         int cod, type, status;
@@ -74,9 +105,7 @@ void TSalesFileWriter::Run(const TFRSerial &FRSerial, int aNum, bool RewriteFile
         while (q.next())
             items.push_back({q["Cod"].toInt(), q["CheckTypeCod"].toInt(), q["StatusCod"].toInt(), q["DocDate"].toDateTime()});
     }
-    if (keepsLines(RewriteFile, Operative) && QFile::exists(FileName))
-        Lines = loadLines(FileName);
-    if (addsHeader(Operative, !Lines.isEmpty()))
+    if (addsHeader(Operative, keptLines))
         Lines << QStringLiteral("#") << QString::number(Ex.ExchangeOptions.KKMNumber) << QString::number(Num);
     for (const Item &it : items) {
         if (it.type == ctOpenBottle || it.status != csDone)
@@ -97,12 +126,6 @@ void TSalesFileWriter::Run(const TFRSerial &FRSerial, int aNum, bool RewriteFile
         closeSession(items.back().date);
         CloseWritten = true;
     }
-    QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
-    for (const QString &l : Lines) {
-        bytes += l.toUtf8();
-        bytes += '\n';
-    }
-    AtomicFile::save(FileName, bytes);
 }
 
 void TSalesFileWriter::record(const QStringList &fields)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class AtomicFile;
 class TCheck;
 class TCheckRow;
 class TExchangeDataModule;
@@ -16,6 +17,7 @@ class Currency;
 // the product description lines, and saves the file whole at the end (a
 // writer that fails leaves the file as it was). A format writes only its
 // records. No progress is reported: one shift is written in one call.
+// A range of shifts streams shift by shift into one file (Append).
 class TSalesFileWriter {
 public:
     explicit TSalesFileWriter(TExchangeDataModule &aExchange);
@@ -24,6 +26,9 @@ public:
     // Raises on any database, conversion or file error; the file is then
     // not touched.
     void Run(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative, const QString &FileName);
+    // One shift of a range streamed into the file being written, as Run
+    // would leave it: the first rewrites (mark, header), the others append.
+    void Append(AtomicFile &Out, const TFRSerial &FRSerial, int Num, bool First);
 
     // "0.00", "0.000", "DD.MM.YYYY", "HH:MM:SS".
     static QString Money(const Currency &value);
@@ -45,6 +50,8 @@ protected:
     void describe(TCheckRow &row);
     // One record line; counts it.
     void record(const QStringList &fields);
+    // The shift's lines after the file's kept lines, if any.
+    void writeShift(const TFRSerial &FRSerial, int Num, bool Operative, bool keptLines);
     // n empty fields.
     static QStringList empties(int n) { return QStringList(n, QString()); }
 

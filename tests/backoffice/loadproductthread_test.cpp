@@ -10,6 +10,7 @@
 #include "kit/xmlgolden.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
@@ -187,6 +188,41 @@ TEST_P(LoadProductThread, CommandFilesAnswerTheirShifts)
         EXPECT_EQ(shiftsIn(p.ZFile, c.type), c.shifts);
         if (c.golden)
             kit::ExpectGolden(QStringLiteral("tests/backoffice/golden/sales/") + c.golden, kit::readFile(p.ZFile));
+    }
+}
+
+// A range up to the largest number is answered with the shifts there are,
+// at once, saying so; the exchange lock is free after it.
+TEST_P(LoadProductThread, AShiftRangeIsClampedToTheShiftsThereAre)
+{
+    for (int n = 1; n <= 7; ++n)
+        sale(n, QDateTime(QDate(2024, 2, 1).addDays(n), QTime(12, 0)));
+    const struct {
+        int type;
+        const char *text;
+        QList<int> shifts;
+        const char *said;
+    } cases[] = {
+        {0, "s\n1;2147483647\n", {1, 2, 3, 4, 5, 6, 7}, "Запрошены смены с 1 по 2147483647: выгружаются имеющиеся, с 1 по 7"},
+        {1, "$$$TRANSACTIONSBYSESSIONSRANGE\n2;2147483647\n", {2, 3, 4, 5, 6, 7},
+         "Запрошены смены с 2 по 2147483647: выгружаются имеющиеся, с 2 по 7"},
+        {0, "s\n8;2147483647\n", {}, "Запрошены смены с 8 по 2147483647: таких смен нет, последняя смена 7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const TExchangeParams p = channel(1, c.type);
+        QFile::remove(p.ZFile);
+        kit::writeFile(p.ServiceFlagFile, c.text);
+        progress.clear();
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(run(), QStringList({Failed, Done}));
+        EXPECT_LT(took.elapsed(), 1000);
+        EXPECT_TRUE(progress.contains(QString::fromUtf8(c.said))) << progress.join('|').toStdString();
+        EXPECT_FALSE(QFile::exists(p.ServiceFlagFile));
+        EXPECT_EQ(shiftsIn(p.ZFile, c.type), c.shifts);
+        ASSERT_TRUE(Critical->ExchangeCriticalSection.tryLock());
+        Critical->ExchangeCriticalSection.unlock();
     }
 }
 

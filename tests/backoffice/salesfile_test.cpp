@@ -161,6 +161,37 @@ TEST_P(SalesFile, EveryCheckKindOfAShiftInEachFormatFreshAndAppended)
     }
 }
 
+// A range is streamed into one file and put in place once; its bytes are
+// those of the shifts written one by one, the first rewriting, the others
+// appending. Stopped before a shift, it leaves the old answer whole.
+TEST_P(SalesFile, AShiftRangeIsWrittenOnceAsTheShiftsAppendedOneByOne)
+{
+    fixtureShift();
+    for (int type = 0; type < 3; ++type) {
+        SCOPED_TRACE(formats[type]);
+        channel(type);
+        const QString dir = folder() + "/answers";
+        QDir().mkpath(dir);
+        const QString byOne = dir + "/one.txt", range = dir + "/range.txt";
+        kit::writeFile(byOne, "old");
+        kit::writeFile(range, "old");
+        for (int n = 3; n <= 6; ++n)
+            ex->ExportSmena({"FR1", "FN1"}, n, n == 3, false, byOne);
+        EXPECT_TRUE(ex->ExportSmenaRange({"FR1", "FN1"}, 3, 6, range, {}));
+        EXPECT_EQ(kit::readFile(range), kit::readFile(byOne));
+        EXPECT_EQ(lines(range).count("#"), type == 0 ? 4 : 1);
+
+        const QByteArray before = kit::readFile(range);
+        int asked = 0;
+        EXPECT_FALSE(ex->ExportSmenaRange({"FR1", "FN1"}, 4, 5, range, [&] { return ++asked > 1; }));
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(kit::readFile(range), before);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"one.txt", "range.txt"}));
+        QFile::remove(byOne);
+        QFile::remove(range);
+    }
+}
+
 TEST_P(SalesFile, EveryRecordKeepsItsFieldCount)
 {
     fixtureShift();

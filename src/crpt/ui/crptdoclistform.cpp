@@ -341,6 +341,8 @@ bool TCRPTDocListForm::DeleteItem(int)
 
 void TCRPTDocListForm::EditItem(int itemCod)
 {
+    if (m_sentUnsaved && !StoreSentDoc())
+        return;
     if (itemCod > 0) {
         TBaseListForm::EditItem(itemCod);
         if (MarkService && MarkService->CRPTDBDataModule.LoadDoc(itemCod, *m_doc)) {
@@ -373,6 +375,9 @@ void TCRPTDocListForm::EditItem(int itemCod)
 
 void TCRPTDocListForm::NewItem()
 {
+    // A sent document that is not stored yet is not dropped for a new one.
+    if (m_sentUnsaved && !StoreSentDoc())
+        return;
     // A new document starts without the codes of the last one: they would
     // be sent again.
     m_doc = std::make_unique<TCRPTDoc>();
@@ -381,6 +386,8 @@ void TCRPTDocListForm::NewItem()
 
 void TCRPTDocListForm::CreateDoc(const TCRPTDoc *aDoc)
 {
+    if (m_sentUnsaved && !StoreSentDoc())
+        return;
     m_doc = std::make_unique<TCRPTDoc>();
     if (aDoc)
         m_doc->Assign(*aDoc);
@@ -581,10 +588,36 @@ void TCRPTDocListForm::TakeForm()
         d.DocType = LP_SHIP_GOODS;
 }
 
+bool TCRPTDocListForm::StoreSentDoc()
+{
+    try {
+        MarkService->CRPTDBDataModule.SaveDoc(*m_doc);
+    } catch (const std::exception &e) {
+        m_sentUnsaved = true;
+        const QString reason = QString::fromUtf8(e.what());
+        Log().Error(QStringLiteral("Документ ") + m_doc->ID + QStringLiteral(" принят ЦРПТ, но не сохранён: ") + reason,
+                    QStringLiteral("TCRPTDocListForm"));
+        UserInteraction().Message(QStringLiteral("Документ отправлен в ЦРПТ (ID ") + m_doc->ID +
+                                  QStringLiteral("), но не сохранён: ") + reason +
+                                  QStringLiteral("\r\nПовторно он не отправляется: нажмите «Отправить документ», чтобы "
+                                                 "сохранить его снова"));
+        return false;
+    }
+    m_sentUnsaved = false;
+    ShowListTab();
+    FillList();
+    return true;
+}
+
 void TCRPTDocListForm::SendDocButtonClick()
 {
     if (!MarkService)
         return;
+    // The operator holds this document already: only the local save is due.
+    if (m_sentUnsaved) {
+        StoreSentDoc();
+        return;
+    }
     ShowWaitDialog(QStringLiteral("отправка документа"), false, this);
     bool sent = false;
     bool description = false;
@@ -611,9 +644,8 @@ void TCRPTDocListForm::SendDocButtonClick()
             m_doc->INN = CertService ? CertService->CertInfo().INN : QString();
             m_doc->DocStatus = dsIN_PROGRESS;
             Options->NextMarkDocLastNumber();
-            MarkService->CRPTDBDataModule.SaveDoc(*m_doc);
-            ShowListTab();
-            FillList();
+            // The operator took it: a failed save is no failed send.
+            StoreSentDoc();
         } else {
             QString text = QStringLiteral("Ошибка отправки: ") + MarkService->LastErrorMessage;
             // No stated answer: the operator may hold the document already.

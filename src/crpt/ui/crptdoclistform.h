@@ -93,8 +93,12 @@ private:
     void ShowRows();
     void TakeForm();
     void DeleteSelectedRow();
+    // Stores the document the operator accepted; on failure says so, with
+    // the reason, and keeps it for another save (never another send).
+    bool StoreSentDoc();
 
     std::unique_ptr<TCRPTDoc> m_doc;
+    bool m_sentUnsaved = false;
     QWidget *m_numberRow = nullptr, *m_returnRow = nullptr, *m_notParticipantRow = nullptr, *m_withdrawalRow = nullptr,
             *m_cancellationRow = nullptr, *m_tnvedRow = nullptr, *m_releaseRow = nullptr, *m_ageRow = nullptr,
             *m_genderRow = nullptr, *m_brandRow = nullptr, *m_receiverRow = nullptr, *m_withdrawalTypeRow = nullptr,

@@ -4,6 +4,7 @@
 #include "crpt/markservice.h"
 #include "crpt/ui/crptdoclistform.h"
 #include "crptscreenstestsupport.h"
+#include "kit/dbfixture.h"
 #include "kit/httpstandincerts.h"
 #include "uitestkeys.h"
 
@@ -164,6 +165,56 @@ TEST_F(DocListTest, ARefusalIsShownAndTheDocumentKept)
     EXPECT_EQ(form->MainTabControl->currentWidget(), form->DocFormTabItem);
     EXPECT_EQ(form->Doc().Marks.Count(), 1);
     EXPECT_EQ(Options->MarkDocLastNumber(), 5);
+}
+
+// The operator took the document and the local store refused it: the screen
+// says so, keeps the operator's id and saves again; it never sends again.
+TEST_F(DocListTest, AnAcceptedDocumentTheStoreRefusedIsSavedAgainNotSentAgain)
+{
+    Options->SetMarkDocLastNumber(41);
+    api.on("POST", "v3/lk/documents/create", kit::HttpReply(200, "doc-1"));
+    newDocument(LP_INTRODUCE_OST);
+    scan(Mark1);
+    uitest::press(form, Qt::Key_Escape);
+    db::Connection &store = service->CRPTDBDataModule.Database;
+    kit::RefuseWrites(store, QStringLiteral("CRPTDocs"));
+    const QString said = QStringLiteral("Документ отправлен в ЦРПТ (ID doc-1), но не сохранён: ");
+    {
+        SI ui({SI::message(said)});
+        form->SendDocButton->click();
+        ASSERT_EQ(ui.AskedSoFar().size(), 1);
+        const QString text = ui.AskedSoFar()[0].text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(kit::RefusedWriteText))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Ошибка отправки"))) << text.toStdString();
+    }
+    EXPECT_EQ(Options->MarkDocLastNumber(), 42);
+    EXPECT_EQ(form->Doc().ID, QStringLiteral("doc-1"));
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->DocFormTabItem);
+    {
+        // Sent again, or dropped for a new document: neither while unsaved.
+        SI ui({SI::message(said), SI::message(said)});
+        form->SendDocButton->click();
+        form->NewButton->click();
+    }
+    EXPECT_EQ(form->Doc().ID, QStringLiteral("doc-1"));
+    EXPECT_EQ(form->Doc().Marks.Count(), 1);
+    EXPECT_EQ(api.requestsTo("POST", "v3/lk/documents/create").size(), 1);
+    // The store takes writes again: the next press saves, still without a send.
+    for (const char *op : {"insert", "update", "delete"})
+        store.exec(QStringLiteral("drop trigger mv_refuse_CRPTDocs_%1").arg(QLatin1String(op)));
+    SI ui;
+    form->SendDocButton->click();
+    EXPECT_TRUE(ui.AskedSoFar().isEmpty());
+    EXPECT_EQ(api.requestsTo("POST", "v3/lk/documents/create").size(), 1);
+    EXPECT_EQ(Options->MarkDocLastNumber(), 42);
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->ListTabItem);
+    db::Query q(store, QStringLiteral("select DocStatus from CRPTDocs where ID = 'doc-1'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q["DocStatus"].toInt(), int(dsIN_PROGRESS));
+    q.close();
+    // Stored, it no longer holds the screen: a new document starts.
+    form->NewButton->click();
+    EXPECT_TRUE(form->Doc().ID.isEmpty());
 }
 
 TEST_F(DocListTest, NoCodesNothingSent)

@@ -206,7 +206,6 @@ private:
     void AddOtherDocRow();
     void AddRestsRow();
     bool RequestAllowed();
-    void ReportSend(bool Ok, const QString &Success, const QString &Failure);
     // The request pattern off the GUI thread: the overlay with WaitText, the
     // send on a facade of the worker's own, then the message; one at a time.
     void RunRequest(const QString &WaitText, std::function<bool(TEGAIS &)> Send, const QString &Success,

@@ -26,6 +26,10 @@
 #include <QThread>
 #include <QUuid>
 
+namespace {
+// What the facade's own send showed while the UTM was asked.
+const QString SendingText = QStringLiteral("Отправка данных в ЕГАИС");
+} // namespace
 
 bool TEGAISMainForm::RequestAllowed()
 {
@@ -35,11 +39,6 @@ bool TEGAISMainForm::RequestAllowed()
         return false;
     }
     return true;
-}
-
-void TEGAISMainForm::ReportSend(bool Ok, const QString &Success, const QString &Failure)
-{
-    UserInteraction().Message(Ok ? Success : Failure + EGAIS().LastErrorMessage);
 }
 
 void TEGAISMainForm::RunRequest(const QString &WaitText, std::function<bool(TEGAIS &)> Send, const QString &Success,
@@ -103,13 +102,8 @@ void TEGAISMainForm::NATTNButtonClick()
     TTNMultiView->hide();
     if (!RequestAllowed())
         return;
-    bool ok = false;
-    try {
-        ok = EGAIS().QueryNATTN(this);
-    } catch (const std::exception &e) {
-        EGAIS().LastErrorMessage = QString::fromUtf8(e.what());
-    }
-    ReportSend(ok, QStringLiteral("Запрос успешно отправлен.\r\nПри получении ответа программа автоматически запросит накладные"),
+    RunRequest(SendingText, [](TEGAIS &egais) { return egais.QueryNATTN(); },
+               QStringLiteral("Запрос успешно отправлен.\r\nПри получении ответа программа автоматически запросит накладные"),
                QStringLiteral("Ошибка отправки документа в ЕГАИС!\r\n"));
 }
 
@@ -117,13 +111,8 @@ void TEGAISMainForm::UpdateRestsButtonClick()
 {
     if (!RequestAllowed())
         return;
-    bool ok = false;
-    try {
-        ok = EGAIS().QueryRests(this);
-    } catch (const std::exception &e) {
-        EGAIS().LastErrorMessage = QString::fromUtf8(e.what());
-    }
-    ReportSend(ok, QStringLiteral("Запрос отправлен. Ждите ответа от ЕГАИС"), QStringLiteral("Ошибка отправки запроса.\r\n"));
+    RunRequest(SendingText, [](TEGAIS &egais) { return egais.QueryRests(); },
+               QStringLiteral("Запрос отправлен. Ждите ответа от ЕГАИС"), QStringLiteral("Ошибка отправки запроса.\r\n"));
 }
 
 void TEGAISMainForm::TransferToShopButtonClick()
@@ -137,13 +126,8 @@ void TEGAISMainForm::TransferToShopButtonClick()
     }
     if (!AskOkCancel(QStringLiteral("Будет отправлен акт перемещения в магазин всех партионных остатков на складе. Согласны?")))
         return;
-    bool ok = false;
-    try {
-        ok = EGAIS().SendTransferAllToShop(true, this);
-    } catch (const std::exception &e) {
-        EGAIS().LastErrorMessage = QString::fromUtf8(e.what());
-    }
-    ReportSend(ok, QStringLiteral("Акт отправлен. Обновите остатки"), QStringLiteral("Ошибка отправки акта.\r"));
+    RunRequest(SendingText, [](TEGAIS &egais) { return egais.SendTransferAllToShop(true); },
+               QStringLiteral("Акт отправлен. Обновите остатки"), QStringLiteral("Ошибка отправки акта.\r"));
 }
 
 void TEGAISMainForm::SendEGAISReturnCheckListBoxItemClick()
@@ -185,13 +169,8 @@ void TEGAISMainForm::ListBoxItem2Click()
     }
     if (!AskOkCancel(QStringLiteral("Все остатки ЕГАИС будут перенесены на ФСРАРИД ") + recipient + QStringLiteral(". Продолжить?")))
         return;
-    bool ok = false;
-    try {
-        ok = EGAIS().RequestBalanceTransfer(recipient, this);
-    } catch (const std::exception &e) {
-        EGAIS().LastErrorMessage = QString::fromUtf8(e.what());
-    }
-    ReportSend(ok, QStringLiteral("Запрос отправлен. Ждите ответа от ЕГАИС"), QStringLiteral("Ошибка отправки запроса.\r\n"));
+    RunRequest(SendingText, [recipient](TEGAIS &egais) { return egais.RequestBalanceTransfer(recipient); },
+               QStringLiteral("Запрос отправлен. Ждите ответа от ЕГАИС"), QStringLiteral("Ошибка отправки запроса.\r\n"));
 }
 
 void TEGAISMainForm::SaveTTNToFolder(const QString &Folder)

@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -148,10 +149,61 @@ protected:
                         .arg(status).arg(egaisStatus).arg(regId)).exec();
     }
 
+    // The four sends of the window that ask no document of the user: the
+    // questions each asks, its tap, the posts it makes when all goes well.
+    struct Command {
+        const char *name;
+        int posts;
+        QList<SI::Step> script;
+        std::function<void(TEGAISMainForm &)> tap;
+    };
+    QList<Command> commands()
+    {
+        return {
+            {"NATTN", 1, {}, [](TEGAISMainForm &f) { f.NATTNButtonClick(); }},
+            {"UpdateRests", 2, {}, [](TEGAISMainForm &f) { f.UpdateRestsButtonClick(); }},
+            {"TransferToShop", 1, {SI::answer("Будет отправлен акт перемещения в магазин", "OK")},
+             [](TEGAISMainForm &f) { f.TransferToShopButtonClick(); }},
+            {"BalanceTransfer", 1,
+             {SI::type("ФСРАРИД получателя", "030000654321"), SI::answer("Все остатки ЕГАИС будут перенесены", "OK")},
+             [](TEGAISMainForm &f) { f.ListBoxItem2Click(); }},
+        };
+    }
+    // One beer on the warehouse's rests of today: something to move to the shop.
+    void storeWarehouseRest()
+    {
+        const QDateTime today = QDate::currentDate().startOfDay();
+        Options->SetRestsDate(Id, 1, today);
+        edb().exec("insert into EGAISProducts(Cod, AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                   "values(1, '0000000000000000001', 'Пиво 1', '', '0.5', '4', '261')");
+        edb().exec("insert into Rests(FSRARID, ProductCod, RestsDate, Registr, FormARegID, FormBRegID, Quantity) "
+                   "values(:F, 1, :D, 1, 'FA-1', 'FB-1', 6)",
+                   {{"F", Id}, {"D", today}});
+    }
+    // Runs the command to its message; the message and the posts it made.
+    QString runToMessage(TEGAISMainForm &f, SI &ui, const Command &c, QList<QByteArray> &posts)
+    {
+        stand.http().clearRequests();
+        const int asked = ui.AskedSoFar().size();
+        for (const SI::Step &step : c.script)
+            ui.Expect(step);
+        ui.Expect(SI::message());
+        c.tap(f);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.RequestRunning(); }, 30000)) << c.name;
+        posts.clear();
+        for (const auto &r : stand.http().requests())
+            if (r.method == "POST")
+                posts << r.path;
+        const QList<SI::Asked> all = ui.AskedSoFar();
+        return all.size() > asked ? all.last().text : QString();
+    }
+
     kit::UTMStandIn stand{Id};
     TEGAIS *facade = nullptr;
     QPointer<TEGAISMainForm> form;
 };
+
+const QString UnknownText = QStringLiteral("Неизвестно, принят ли запрос: ответ УТМ не получен");
 
 TEST_P(WorkplaceTest, EntryWritesTheBuildCodeLogsAndAsksTheUTMNothingWithoutTheStartCheck)
 {
@@ -433,8 +485,76 @@ TEST_P(WorkplaceTest, AFailedRequestSaysSoWithTheFacadesReason)
     SI ui({SI::message("Ошибка отправки документа в ЕГАИС!\r\n")});
     TEGAISMainForm &f = open();
     f.NATTNButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.RequestRunning(); }, 20000));
     ASSERT_EQ(ui.AskedSoFar().size(), 1);
     EXPECT_GT(ui.AskedSoFar()[0].text.size(), QString("Ошибка отправки документа в ЕГАИС!\r\n").size());
+}
+
+// An answer cut after the UTM took the post is no refusal: the window says
+// it is unknown and posts nothing more; a stated refusal stays one.
+TEST_P(WorkplaceTest, TheWindowsSendsTellALostAnswerFromARefusal)
+{
+    storeWarehouseRest();
+    const struct {
+        kit::UTMStandIn::Fault fault;
+        bool unknown;
+    } faults[] = {{kit::UTMStandIn::Fault::CutOff, true},
+                  {kit::UTMStandIn::Fault::Malformed, true},
+                  {kit::UTMStandIn::Fault::Refuse500, false}};
+    SI ui;
+    TEGAISMainForm &f = open();
+    for (const Command &c : commands())
+        for (const auto &fault : faults) {
+            SCOPED_TRACE(c.name);
+            stand.failNext("POST", fault.fault);
+            QList<QByteArray> posts;
+            const QString text = runToMessage(f, ui, c, posts);
+            EXPECT_EQ(posts.size(), 1) << text.toStdString();   // nothing after the failed post
+            if (fault.unknown) {
+                EXPECT_TRUE(text.startsWith(UnknownText)) << text.toStdString();
+                EXPECT_FALSE(text.contains("Ошибка")) << text.toStdString();
+            } else {
+                EXPECT_TRUE(text.startsWith("Ошибка отправки")) << text.toStdString();
+            }
+        }
+}
+
+// A seeded fault trial: whatever the UTM does, a command posts each of its
+// requests at most once; "sent" means every post was taken, a refusal of a
+// single request means none was.
+TEST_P(WorkplaceTest, TheWindowsSendsSeededFaultTrial)
+{
+    storeWarehouseRest();
+    stand.setLateMs(50);
+    stand.setRandomFaults(0.3, 20261228);
+    SI ui;
+    TEGAISMainForm &f = open();
+    int sent = 0, refused = 0, unknown = 0;
+    const QList<Command> all = commands();
+    for (int i = 0; i < 40; ++i) {
+        const Command &c = all[i % all.size()];
+        SCOPED_TRACE(c.name);
+        const int before = stand.issued().size();
+        QList<QByteArray> posts;
+        const QString text = runToMessage(f, ui, c, posts);
+        const int taken = stand.issued().size() - before;
+        EXPECT_EQ(QSet<QByteArray>(posts.begin(), posts.end()).size(), posts.size()) << text.toStdString();
+        EXPECT_LE(posts.size(), c.posts);
+        if (text.startsWith(UnknownText)) {
+            ++unknown;
+            EXPECT_GE(posts.size(), 1);
+        } else if (text.contains("Ошибка")) {
+            ++refused;
+            if (c.posts == 1)
+                EXPECT_EQ(taken, 0) << text.toStdString();
+        } else {
+            ++sent;
+            EXPECT_EQ(taken, c.posts) << text.toStdString();
+        }
+    }
+    EXPECT_GT(sent, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(unknown, 0);
 }
 
 TEST_P(WorkplaceTest, TheRestsTransferNeedsAnotherTwelveDigitIdAndAConfirmation)
