@@ -6,6 +6,7 @@
 #include "catalog/ui/contragentslistform.h"
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
+#include "core/desktopopener.h"
 #include "core/instancelock.h"
 #include "core/db/connectiondefs.h"
 #include "egais/dbegaisdatamodule.h"
@@ -41,6 +42,7 @@
 #include "services/syncdatamodule.h"
 #include "services/veskadodatamodule.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -100,6 +102,9 @@ int main(int argc, char *argv[])
     QTranslator qtTexts;                 // Qt's own texts (buttons of standard boxes) in Russian
     if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+
+    // Documents, folders and links open with the desktop's own programs.
+    SetDesktopOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
 
     const QString dataPath = QDir::homePath() + QStringLiteral("/Mirvalt");
     QDir().mkpath(dataPath);

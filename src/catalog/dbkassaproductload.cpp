@@ -187,7 +187,13 @@ bool TDBKassaDataModule::LoadProductAlcCodes(TProduct &Product, bool aClear)
     if (aClear)
         Product.AlcCodes.clear();
     Product.AddAlcCode(Product.fAlcCode);
-    db::Query q(KassaDatabase, QStringLiteral("select AlcCode from ProductsAlcCodes where ProductCod = :Cod"));
+    // The card's own code first, whoever loaded the card; then the codes in the order they were stored
+    // (PostgreSQL keeps no order of its own without being asked).
+    static const QString sql =
+        QStringLiteral("select ProductsAlcCodes.AlcCode from ProductsAlcCodes left join Products on Products.Cod = "
+                       "ProductsAlcCodes.ProductCod where ProductsAlcCodes.ProductCod = :Cod order by case when "
+                       "ProductsAlcCodes.AlcCode = Products.AlcCode then 0 else 1 end, ProductsAlcCodes.");
+    db::Query q(KassaDatabase, sql + (isPG() ? QStringLiteral("ctid") : QStringLiteral("rowid")));
     q.bind("Cod", Product.Cod);
     while (q.next())
         Product.AddAlcCode(q[0].toString());

@@ -1,6 +1,9 @@
 #include "core/utils.h"
+#include "core/desktopopener.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
@@ -303,14 +306,28 @@ void BeepAsync(int frequencyHz, int durationMs)
     }).detach();
 }
 
-void RunProgram(const QString &program, const QString &parameters) {}
+bool RunProgram(const QString &program, const QString &parameters)
+{
+    if (!parameters.isEmpty() || program.isEmpty())
+        return false;
+    const QFileInfo file(program);
+    return file.exists() && OpenWithDesktop(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
 
 bool RunAndWait(const QString &commandLine)
 {
     return false;
 }
 
-void OpenURL(const QString &address) {}
+bool OpenURL(const QString &address)
+{
+    // Only links a browser or mail program answers: a stored address never starts anything else.
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
+        return false;
+    return OpenWithDesktop(url);
+}
 
 void ClockLabelAction() {}
 

@@ -53,9 +53,12 @@ Currency RoundSum(Currency amount, Currency step, int method);
 // Writes BEL to the terminal from a short-lived thread; returns at once.
 void BeepAsync(int frequencyHz, int durationMs);
 
-// Desktop operations that do nothing on this platform.
-void RunProgram(const QString &program, const QString &parameters = QString());
+// A document or folder opened by the desktop's handler (core/desktopopener.h);
+// true when it took it. A program with parameters is not started: false.
+bool RunProgram(const QString &program, const QString &parameters = QString());
+// Does nothing on this platform.
 bool RunAndWait(const QString &commandLine);
-void OpenURL(const QString &address);
+// A web or mail link (http, https, mailto) opened by the desktop's handler; true when it took it.
+bool OpenURL(const QString &address);
 void ClockLabelAction();
 bool PreferPlainHTTP();

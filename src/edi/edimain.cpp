@@ -148,6 +148,9 @@ void TEDIMain::SendRest(const QString &resource, const QString &contentType, TRE
         logBody(QStringLiteral("Тело запроса: "), QString::fromStdString(SendJSON->dump()));
     } else {
         rest->SetContentType(contentType.isEmpty() ? QStringLiteral("*") : contentType);
+        // The REST client types only a body; the operators expect the type on a request without one too.
+        rest->AddParameter(QStringLiteral("Content-Type"), rest->ContentType(), TRESTRequestParameterKind::pkHTTPHEADER,
+                           false);
     }
     rest->Execute();
 }

@@ -209,8 +209,8 @@ void TDBEGAISDataModule::SaveContragentList(TEGAISContragentList &ContragentList
 void TDBEGAISDataModule::LoadQueryContragent(const db::Query &q, TEGAISContragent &Contragent)
 {
     Contragent.Cod = q["Cod"].toInt();
-    const int type = q["ContragentType"].toInt();
-    Contragent.ContragentType = type >= 0 && type <= 3 ? TContragentType(type) : TContragentType::UL;
+    // As stored: a kind this program has no block for is written as no kind at all.
+    Contragent.ContragentType = TContragentType(q["ContragentType"].toInt());
     Contragent.ClientRegId = q["ClientRegId"].toString();
     Contragent.FullName = q["FullName"].toString();
     Contragent.ShortName = q["ShortName"].toString();

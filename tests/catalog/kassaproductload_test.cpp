@@ -664,6 +664,24 @@ TEST_P(ProductLoadTest, FindersAndCounts)
     EXPECT_EQ(kassa->GetAlcCodeByBarcode("nothing"), "");
 }
 
+TEST_P(ProductLoadTest, TheOwnAlcoholCodeComesFirstWhateverOrderTheRowsWereStoredIn)
+{
+    const int cod = addProduct("Пиво", {"4600000000017"});
+    kassa->KassaDatabase.exec("update Products set AlcCode = 'OWN' where Cod = :C", {{"C", cod}});
+    for (const char *code : {"ADD2", "ADD1", "OWN"})
+        kassa->AddProductAlcCode(cod, code);
+    // A card known only by its key, and one loaded with its row.
+    TProduct byKey;
+    byKey.Cod = cod;
+    kassa->LoadProductAlcCodes(byKey, true);
+    EXPECT_EQ(byKey.AlcCodes, QStringList({"OWN", "ADD2", "ADD1"}));
+    TProduct scanned;
+    ASSERT_TRUE(kassa->FindByBarcode("4600000000017", scanned));
+    kassa->LoadProductAlcCodes(scanned, true);
+    EXPECT_EQ(scanned.AlcCodes, QStringList({"OWN", "ADD2", "ADD1"}));
+    EXPECT_EQ(kassa->GetAlcCodeByBarcode("4600000000017"), "OWN");
+}
+
 TEST_P(ProductLoadTest, FindByProductAndTryToFindProduct)
 {
     const int tea = addProduct("Чай", {"4600000000017"});

@@ -1,4 +1,5 @@
 #include "core/utils.h"
+#include "kit/desktopopenerdouble.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
 
@@ -204,6 +205,38 @@ TEST(UtilsPlaceholders, RunNothingAndReturnNeutralValues)
     EXPECT_TRUE(QFile::exists(victim));
     EXPECT_FALSE(PreferPlainHTTP());
     BeepAsync(1000, 300);   // returns at once, whatever the terminal
+}
+
+TEST(UtilsDesktop, DocumentsAndLinksGoToTheDesktopHandlerAndReportItsAnswer)
+{
+    kit::TempDir dir;
+    const QString document = dir.filePath("form.pdf");
+    {
+        QFile f(document);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // No handler installed: nothing opens.
+    EXPECT_FALSE(RunProgram(document));
+    EXPECT_FALSE(OpenURL("https://example.org/"));
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "the handler opens" : "the handler fails");
+        kit::DesktopOpenerDouble desktop(opens);
+        EXPECT_EQ(RunProgram(document), opens);
+        EXPECT_EQ(OpenURL(" https://example.org/cabinet "), opens);
+        EXPECT_EQ(OpenURL("mailto:support@example.org"), opens);
+        EXPECT_EQ(desktop.opened, (QList<QUrl>{QUrl::fromLocalFile(document), QUrl("https://example.org/cabinet"),
+                                              QUrl("mailto:support@example.org")}));
+        desktop.opened.clear();
+        // Never asked: a missing file, a program with parameters, an address that is no web or mail link.
+        EXPECT_FALSE(RunProgram(dir.filePath("missing.pdf")));
+        EXPECT_FALSE(RunProgram("/bin/rm", document));
+        EXPECT_FALSE(RunProgram(QString()));
+        EXPECT_FALSE(OpenURL("file://" + document));
+        EXPECT_FALSE(OpenURL(QString()));
+        EXPECT_FALSE(OpenURL("javascript:alert(1)"));
+        EXPECT_TRUE(desktop.opened.isEmpty());
+    }
+    EXPECT_TRUE(QFile::exists(document));
 }
 
 } // namespace

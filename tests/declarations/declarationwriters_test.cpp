@@ -170,3 +170,19 @@ TEST_P(DeclarationWriters, ACharacterOutsideTheCodePageIsWrittenAsAReference)
     EXPECT_TRUE(bytes.contains(QByteArray("\xCF\xF0\xEE\xE8\xE7\xE2\xEE\xE4\xE8\xF2\xE5\xEB\xFC")));   // "Производитель"
     EXPECT_EQ(kit::XmllintErrors(bytes), QString());
 }
+
+TEST_P(DeclarationWriters, AnOrganisationOfAKindTheFileHasNoBlockForGetsOnlyItsCodeAndName)
+{
+    db::Query q(edb(), QStringLiteral("update EGAISContragents set ContragentType = 7 where Cod = 9"));
+    q.exec();
+    TEGAISContragent stored;
+    ASSERT_TRUE(egais->LoadContragent(9, stored));
+    EXPECT_EQ(int(stored.ContragentType), 7);
+    const TDeclarationExportParams p = params("2021", 1);
+    run(Kind::Contragents, *egais, p);
+    const QString text = QString::fromUtf8(kit::IconvToUtf8(readBytes(p.FileName), "cp1251"));
+    EXPECT_TRUE(text.contains(QStringLiteral("<Контрагенты ИдКонтр=\"9\" П000000000007=\"ООО Склад 9\"/>"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("<Резидент>")), 4);
+    EXPECT_TRUE(text.contains(QStringLiteral("<ЮЛ П000000000009=\"5400000007\" П000000000010=\"540001007\"/>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("5400000009")));
+}

@@ -6,6 +6,7 @@
 #include "crpt/certservice.h"
 #include "edi/edimain.h"
 #include "kit/httpstandinedi.h"
+#include "kit/httpstandinraw.h"
 #include "kit/printers.h"
 #include "kit/settingsscope.h"
 #include "kit/tempdir.h"
@@ -100,6 +101,44 @@ TEST_F(EDIMainTest, A401RenewsTheTokenOnceAndAsksAgainWithTheNewOne)
     EXPECT_EQ(requests[1].body, "{\"login\":\"x\"}");
     EXPECT_FALSE(logText().contains("Bearer"));
     EXPECT_FALSE(logText().contains("new"));
+}
+
+// Read off the wire: the HTTPS stand-in reads no body of a GET.
+TEST_F(EDIMainTest, AJsonRequestCarriesItsContentTypeWithOrWithoutABody)
+{
+    kit::RawHttpStandIn wire(kit::HttpReply(200, "{}", Json));
+    ScriptedOperator plain(wire.baseUrl());
+    plain.token = "old";
+    const nlohmann::ordered_json filter{{"status", "ACTIVE,EXPIRED"}};
+    struct Case {
+        const char *method, *resource;
+        QString contentType;
+        const nlohmann::ordered_json *body;
+        QByteArray sentType, sentBody;
+    } const cases[] = {
+        {"GET", "v1/list", "", nullptr, "*", ""},
+        {"GET", "v1/list", "text/plain", nullptr, "text/plain", ""},
+        {"POST", "v1/go", "", nullptr, "*", ""},
+        {"GET", "v1/list", "", &filter, "application/json;charset=UTF-8", R"({"status":"ACTIVE,EXPIRED"})"},
+        {"POST", "v1/go", "", &filter, "application/json;charset=UTF-8", R"({"status":"ACTIVE,EXPIRED"})"},
+        {"GET", "v1/list", "", nullptr, "*", ""},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(++n);
+        const TRESTRequestMethod method = QByteArray(c.method) == "GET" ? TRESTRequestMethod::rmGET : TRESTRequestMethod::rmPOST;
+        nlohmann::ordered_json answer;
+        EXPECT_TRUE(plain.SendRequest(c.resource, c.contentType, method, c.body, answer));
+        const QList<kit::HttpRecord> sent = wire.requests();
+        ASSERT_EQ(sent.size(), n);
+        const kit::HttpRecord &r = sent.last();
+        EXPECT_EQ(r.method, c.method);
+        EXPECT_EQ(r.path, QByteArray("/") + c.resource);
+        EXPECT_EQ(r.headerCount("Content-Type"), 1);
+        EXPECT_EQ(r.header("Content-Type"), c.sentType);
+        EXPECT_EQ(r.body, c.sentBody);
+        EXPECT_EQ(r.header("Authorization"), "Bearer old");
+    }
 }
 
 TEST_F(EDIMainTest, A401AfterTheRenewalFailsAndAFailedRenewalRaises)

@@ -4,6 +4,7 @@
 #include "edi/edioperatorfixture.h"
 #include "edi/ediplatforma.h"
 #include "edi/updmapping.h"
+#include "kit/httpstandinraw.h"
 #include "kit/printers.h"
 
 #include <QDir>
@@ -338,6 +339,25 @@ TEST_F(PlatformaTest, TheTariffIsTheFirstActiveLicence)
     empty.TarifActive = true;
     EXPECT_FALSE(client->GetLicenseInfo(empty));
     EXPECT_FALSE(empty.TarifActive);
+}
+
+// The stand-in above reads no body of a GET: the filter is read off the wire.
+TEST_F(PlatformaTest, TheTariffIsAskedOfActiveAndExpiredLicencesOnly)
+{
+    kit::RawHttpStandIn wire(jsonReply(json::array({{{"status", "ACTIVE"}, {"type", {{"name", "Год"}}}}})));
+    client->token = "tok";
+    client->EDI_SERVER_ADRES = wire.baseUrl();
+    client->rest->SetBaseURL(wire.baseUrl());
+    TEDIUserInfo info;
+    ASSERT_TRUE(client->GetLicenseInfo(info));
+    EXPECT_EQ(info.TarifName, "Год");
+    const auto asked = wire.requests();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].method, "GET");
+    EXPECT_EQ(asked[0].path, "/billing/public/api/v3/licenses");
+    EXPECT_EQ(asked[0].body, R"({"status":"ACTIVE,EXPIRED"})");
+    EXPECT_EQ(asked[0].header("Content-Type"), "application/json;charset=UTF-8");
+    EXPECT_EQ(asked[0].header("Authorization"), "Bearer tok");
 }
 
 // ---- acceptance: the titles and their signatures

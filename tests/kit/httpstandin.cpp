@@ -242,6 +242,11 @@ void HttpStandIn::handle(const void *request, void *response)
     res.status = reply.status;
     for (const auto &h : reply.headers)
         res.set_header(h.first.toStdString(), h.second.toStdString());
+    // The server leaves a GET's body unread on the connection (RawHttpStandIn
+    // reads it): the client must not send its next request after it.
+    if (req.method == "GET" && req.get_header_value_count("Content-Length") > 0 &&
+        req.get_header_value("Content-Length") != "0")
+        res.set_header("Connection", "close");
     const int cut = reply.dropConnection ? 0 : reply.cutAfterBytes;
     if (cut >= 0) {
         // Announce the whole length (at least one byte), send part of it, then

@@ -132,9 +132,8 @@ void TRestDataModule::Execute()
         headers << headerLine(QStringLiteral("Accept-Encoding"), m_acceptEncoding);
     if (!m_userAgent.isEmpty())
         headers << headerLine(QStringLiteral("User-Agent"), m_userAgent);
-    // GET sends no body; DELETE only a set one; POST, PUT and PATCH at least an empty one.
-    const bool sendsBody = m_method != TRESTRequestMethod::rmGET
-                           && (m_body || m_method != TRESTRequestMethod::rmDELETE);
+    // GET and DELETE send only a set body; POST, PUT and PATCH at least an empty one.
+    const bool sendsBody = m_body || (m_method != TRESTRequestMethod::rmGET && m_method != TRESTRequestMethod::rmDELETE);
     if (sendsBody && m_body && !m_contentType.isEmpty())
         headers << headerLine(QStringLiteral("Content-Type"), m_contentType);
     for (const Parameter &p : m_params) {
@@ -228,7 +227,7 @@ void TRestDataModule::perform(const QByteArray &method, const QByteArray &url, c
     if (!typed)
         all << QByteArrayLiteral("Content-Type:");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, m_curl->makeList(all));
-    if (method == "GET") {
+    if (method == "GET" && !body) {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);

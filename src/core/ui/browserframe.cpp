@@ -134,7 +134,7 @@ void TBrowserFrame::loadFinished()
 
 void TBrowserFrame::BrowserButtonClick()
 {
-    ::OpenURL(m_url.toString());   // the system browser: nothing on this platform
+    ::OpenURL(m_url.toString());   // the system browser
     BackButtonClick();
 }
 

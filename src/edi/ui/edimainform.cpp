@@ -631,7 +631,11 @@ void TEDIMainForm::RegisterClick()
 void TEDIMainForm::CabinetClick()
 {
     std::unique_ptr<TEDIMain> edi = CreateEDIOperator(Options->EDIOperator());
-    OpenURL(edi->OperatorSite);
+    const QString site = edi->OperatorSite.trimmed();
+    if (site.isEmpty())
+        UserInteraction().Message(QStringLiteral("Не задан адрес кабинета оператора ЭДО"));
+    else if (!OpenURL(site))
+        UserInteraction().Message(QStringLiteral("Не удалось открыть кабинет оператора ЭДО: ") + site);
 }
 
 void TEDIMainForm::OptionsClick()

@@ -209,8 +209,11 @@ void TEDITTNForm::PrintFormClick()
                         throw std::runtime_error("не удалось сохранить файл");
                     file = pdf;
                 }
-                RunProgram(file);
-                answer = QStringLiteral("Документ открыт во внешней программе просмотра файлов");
+                if (RunProgram(file))
+                    answer = QStringLiteral("Документ открыт во внешней программе просмотра файлов");
+                else
+                    answer = QStringLiteral("Не удалось открыть документ во внешней программе просмотра файлов. Файл сохранён: ") +
+                             QDir::toNativeSeparators(file);
             } else {
                 QFile::remove(file);
                 answer = QStringLiteral("Ошибка получения печатной формы документа: получен файл не в формате PDF");

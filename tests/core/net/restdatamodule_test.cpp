@@ -1,6 +1,7 @@
 #include "core/net/neterror.h"
 #include "core/net/restdatamodule.h"
 #include "kit/httpstandin.h"
+#include "kit/httpstandinraw.h"
 #include "kit/freeport.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,6 @@ TEST(RestDataModule, ParametersBuildTheAddressAndHeaders)
     // Same name replaces; a line break cannot start a header of its own.
     rest.AddParameter(QStringLiteral("authorization"), QStringLiteral("Bearer new\r\nX-Evil: 1"),
                       TRESTRequestParameterKind::pkHTTPHEADER);
-    rest.SetRawBody("ignored on GET");
 
     EXPECT_EQ(rest.FullRequestURL(),
               server.baseUrl() + "/v1/docs/ab%20c?name=%D0%B0%26%D0%B1&from=01.02.2024");
@@ -67,6 +67,36 @@ TEST(RestDataModule, ParametersBuildTheAddressAndHeaders)
     rest.ClearParameters();
     rest.SetResource(QString());
     EXPECT_EQ(rest.FullRequestURL(), server.baseUrl() + "/v1");
+}
+
+// Read off the wire: HttpStandIn's server reads no body of a GET.
+TEST(RestDataModule, AGetOrDeleteCarriesABodyOnlyWhenOneIsSet)
+{
+    kit::RawHttpStandIn server(kit::HttpReply{200, "{}", "application/json"});
+    TRestDataModule rest;
+    rest.SetBaseURL(server.baseUrl() + "/v1/licenses");
+    for (const TRESTRequestMethod method : {TRESTRequestMethod::rmGET, TRESTRequestMethod::rmDELETE}) {
+        const QByteArray verb = method == TRESTRequestMethod::rmGET ? "GET" : "DELETE";
+        SCOPED_TRACE(verb.toStdString());
+        rest.SetMethod(method);
+        rest.SetBody(nlohmann::ordered_json{{"status", "ACTIVE,EXPIRED"}});
+        rest.Execute();
+        ASSERT_FALSE(server.requests().isEmpty());
+        kit::HttpRecord r = server.requests().last();
+        EXPECT_EQ(r.method, verb);
+        EXPECT_EQ(r.body, R"({"status":"ACTIVE,EXPIRED"})");
+        EXPECT_EQ(r.header("Content-Type"), "application/json");
+        EXPECT_TRUE(rest.isSuccess());
+        // Without one: no body and no type, as before.
+        rest.ClearBody();
+        rest.Execute();
+        r = server.requests().last();
+        ASSERT_EQ(server.requests().size(), method == TRESTRequestMethod::rmGET ? 2 : 4);
+        EXPECT_EQ(r.method, verb);
+        EXPECT_TRUE(r.body.isEmpty());
+        EXPECT_EQ(r.headerCount("Content-Type"), 0);
+        EXPECT_EQ(r.headerCount("Content-Length"), 0);
+    }
 }
 
 TEST(RestDataModule, ErrorStatusDoesNotRaise)

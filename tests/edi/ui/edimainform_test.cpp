@@ -8,6 +8,7 @@
 #include "edi/ui/ediregisterform.h"
 #include "edi/ui/editttnform.h"
 #include "core/ui/waitframe.h"
+#include "kit/desktopopenerdouble.h"
 #include "kit/tempdir.h"
 #include "kit/httpstandinedi.h"
 #include "core/net/curlhandle.h"
@@ -424,6 +425,20 @@ TEST_P(EDIMainFormTest, TheIdentifierIsCopiedAndTheSettingsWriteTheirDatesBack)
     form->OptionsButton->click();
     EXPECT_EQ(Options->GetEDIIncomingRequestDate(OwnINN), in);   // shown, unchanged: written back as it was
     EXPECT_EQ(Options->GetEDIOutgoingRequestDate(OwnINN), QDateTime(QDate(2024, 1, 15), QTime(0, 0)));
+}
+
+TEST_P(EDIMainFormTest, TheCabinetOpensTheOperatorsSiteOrSaysItCouldNot)
+{
+    registered();
+    start();
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "the browser opens" : "the browser fails");
+        kit::DesktopOpenerDouble desktop(opens);
+        if (!opens)
+            si->Expect(SI::message(QStringLiteral("Не удалось открыть кабинет оператора ЭДО: https://127.0.0.1/cabinet")));
+        form->CabinetButton->click();
+        EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://127.0.0.1/cabinet"))});
+    }
 }
 
 TEST_P(EDIMainFormTest, ARowOpensTheWaybillAndADecisionRefillsTheListAndStartsAPass)

@@ -3,6 +3,7 @@
 #include "core/ui/waitframe.h"
 #include "edi/ui/editttnform.h"
 #include "egais/workplace/ui/checkmarkframe.h"
+#include "kit/desktopopenerdouble.h"
 #include "kit/tempdir.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
@@ -10,6 +11,7 @@
 #include "uitestkeys.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -344,15 +346,23 @@ TEST_P(EDITTNFormTest, OnlyAPDFPrintFormGoesToTheViewer)
 {
     open(waybill());
     kit::TempDir files;
+    const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("ediTempFile.pdf"));
     struct Case {
         QByteArray content;   // empty: the operator has none
+        bool viewerOpens;
         QString message;
+        bool toViewer;
     } const cases[] = {
-        {"%PDF-1.4 ...", "Документ открыт во внешней программе просмотра файлов"},
-        {"<html><script>", "Ошибка получения печатной формы документа: получен файл не в формате PDF"},
-        {{}, "Ошибка получения печатной формы документа: Нет печатной формы"},
+        {"%PDF-1.4 ...", true, "Документ открыт во внешней программе просмотра файлов", true},
+        {"%PDF-1.4 ...", false,
+         "Не удалось открыть документ во внешней программе просмотра файлов. Файл сохранён: " + QDir::toNativeSeparators(pdf),
+         true},
+        {"<html><script>", true, "Ошибка получения печатной формы документа: получен файл не в формате PDF", false},
+        {{}, true, "Ошибка получения печатной формы документа: Нет печатной формы", false},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        kit::DesktopOpenerDouble viewer(c.viewerOpens);
         script.printFile.clear();
         if (!c.content.isEmpty()) {
             script.printFile = files.filePath(QStringLiteral("form.gif"));
@@ -363,6 +373,9 @@ TEST_P(EDITTNFormTest, OnlyAPDFPrintFormGoesToTheViewer)
         si->Expect(SI::message(c.message));
         form->PrintFormButton->click();
         EXPECT_FALSE(WaitDialog());
+        EXPECT_EQ(viewer.opened, c.toViewer ? QList<QUrl>{QUrl::fromLocalFile(pdf)} : QList<QUrl>{});
+        if (c.toViewer)
+            EXPECT_TRUE(QFile::exists(pdf));
     }
 }
 

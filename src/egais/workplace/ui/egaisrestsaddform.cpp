@@ -882,8 +882,11 @@ void TEGAISRestsAddForm::AddScannedCode(const QString &Code, const QString &AlcC
     }
     const TAddRowResult result = m_doc->AddRow(row);
     ReportAddRow(result);
-    if (result.Result != TAddRowResult::ScanError)
+    // Only a taken row shows its name; a refusal told by a dialog also leaves the panel in its error look.
+    if (result.ok())
         ShowMarkInfoFrame(Code, row.Product.Name(), false);
+    else if (result.Result == TAddRowResult::Message)
+        ShowMarkInfoFrame(Code, result.Text, true);
     QWidget *page = MainTabControl->currentWidget();
     if (page == RowsTabItem) {
         if (!m_bulk)

@@ -539,6 +539,53 @@ TEST_P(ActEditorTest, ABoxAddsItsMarksRefusesTheOneThereAndReportsTheBox)
     EXPECT_EQ(f.Rests().Rows[0]->BRegID, "FB");
 }
 
+// A refused scan never shows the product's name in the panel's success look.
+TEST_P(ActEditorTest, ARefusedScanShowsTheRefusalAndNotTheName)
+{
+    const QString taken = exciseMark("00000000002", u'A');
+    const QString otherFormB = exciseMark("00000000002", u'B');
+    const QString beerMark = exciseMark("00000000001", u'C');
+    for (const char *formB : {"FB1", "FB2"})
+        edb().exec("insert into Party(ProductCod, FormARegID, FormBRegID, NotMarked, UpdateDate) values(:P, 'FA', :B, :N, :U)",
+                   {{"P", vodka}, {"B", formB}, {"N", false}, {"U", day}});
+    edb().exec("insert into Marks(Status, FormBRegID, AlcCod, BoxID, Mark) values(0, 'FB1', '', '', :M)", {{"M", taken}});
+    edb().exec("insert into Marks(Status, FormBRegID, AlcCod, BoxID, Mark) values(0, 'FB2', '', '', :M)", {{"M", otherFormB}});
+    struct Case {
+        const char *name;
+        bool inRowEditor;
+        QString code, refusal;
+        bool byDialog;
+    };
+    const Case cases[] = {
+        {"a mark the row holds, on the rows page", false, taken, "Марка уже считана в строке:\n" + taken, true},
+        {"another Form B, in the row editor", true, otherFormB, "Номер справки Б не соответствует выбранной строке", true},
+        {"a mark the row holds, in the row editor", true, taken, "Марка уже считана ", false},
+        {"another product, in the row editor", true, beerMark, "Считанный код не соответствует товару в строке!", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TEGAISRests doc;
+        doc.DocType = 11;
+        doc.Rows.push_back(row(vodka, 1, "10", "FA", "FB1"));
+        doc.Rows[0]->AddMark(taken, true, QDateTime(), QString());
+        TEGAISRestsAddForm &f = open(&doc, false);
+        if (c.inRowEditor) {
+            tap(f.RowsListView, f.RowsListView->item(0));
+            ASSERT_EQ(f.MainTabControl->currentWidget(), f.RowInfoTabItem);
+        }
+        {
+            SI ui(c.byDialog ? QList<SI::Step>{SI::message(c.refusal)} : QList<SI::Step>{});
+            scan(&f, c.code);
+        }
+        EXPECT_EQ(panelText(), c.refusal);
+        ASSERT_TRUE(f.CheckMarkFrame);
+        EXPECT_FALSE(f.CheckMarkFrame->ProductInfoLabel->styleSheet().contains("#0000FF"));
+        ASSERT_EQ(f.Rests().Rows.size(), 1u);
+        EXPECT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
+        delete form.data();
+    }
+}
+
 TEST_P(ActEditorTest, AFormBFileReportsItsUnknownLines)
 {
     TEGAISRestsAddForm &f = open();
