@@ -267,6 +267,35 @@ TEST_P(KassaStartFormTest, SaleEntryChecksWaybillsAndUnsentCheques)
     }
 }
 
+TEST_P(KassaStartFormTest, TheUnsentChequesCheckAsksTheUTMNowInTheSettings)
+{
+    // The register's facade as the start made it, over the address of a
+    // fresh installation; the UTM is then set on another screen.
+    Options->SetUseEGAIS(true);
+    Options->SetSendEGAIS(true);
+    Options->SetUtmHost(QStringLiteral("127.0.0.1"));
+    Options->SetUtmPort(QStringLiteral("1"));
+    Options->SetFSRARID(QString());
+    facade = std::make_unique<TEGAIS>();
+    facade->FollowSettings();
+    KASSAEGAIS = facade.get();
+    EXPECT_EQ(facade->UTM().Adres(), "http://127.0.0.1:1");
+    Options->SetUtmPort(QString::number(utm.port()));
+    Options->SetFSRARID(QStringLiteral("030000000001"));
+    const qint64 ms = DateTimeUtils::Now().addDays(-3).addSecs(-60).toMSecsSinceEpoch();
+    utm.on("GET", "/xml", kit::HttpReply(200, "<A><timestamp>" + QByteArray::number(ms) + "</timestamp></A>", "text/xml"));
+    ScriptedInteraction script({ScriptedInteraction::message(
+        QStringLiteral("Внимание!\r\nИмеются чеки не отправленные в ЕГАИС более 3 суток. Проверьте соединение с "
+                       "интернетом.\r\nНа 4 день продажа алкоголя будет запрещена ЕГАИС"))});
+    open();
+    key('1');
+    ASSERT_TRUE(kit::waitUntil([&] { return !form->KassaForm; }));
+    // The warning above came from the stand-in's answer.
+    ASSERT_GE(utm.requestCount(), 1);
+    EXPECT_EQ(utm.requests().first().path, "/xml");
+    EXPECT_EQ(facade->FSRARID(), "030000000001");
+}
+
 TEST_P(KassaStartFormTest, ClosingNeedsAnAdministratorAndAsksOnce)
 {
     Options->SetUseUsers(true);
