@@ -234,6 +234,12 @@ public:
     // True when EGAIS accepted the cheque; requisite faults raise.
     bool SendCheckEGAIS(TCheck &Check, bool AsReturn);
     void CheckFirmRequisites(const TCheck &Check);
+    // The shop's name, INN, KPP and address an EGAIS cheque carries; faults raise.
+    void CheckShopRequisites() const;
+    // The open receipt will be sent to EGAIS when it closes.
+    bool GoesToEGAIS(const TCheck &Check, bool Deferred) const;
+    // CheckShopRequisites when a receipt of the sale goes to EGAIS.
+    void CheckEGAISRequisites();
     // An opening record of the sold bottles not yet written off.
     void RegisterSoldMarksAsOpened(const TCheck &Check);
     void PreCheck();
