@@ -97,6 +97,9 @@ public:
     void NewProduct();
     void ShowInfoMessage(const QString &Text, bool Beep = false, bool Dialog = false);
     void ShowNewRowMessage();
+    // The cashier pressed a key or scanned: a notice held on the info line
+    // (the restored receipt) gives way to the next prompt.
+    void CashierActed() { m_infoHeld = false; }
 
     // ---- code routines
     bool ProcessBarcode(ScanContext &C);
@@ -261,6 +264,8 @@ public:
     const QSet<QString> &PendingNameLookups() const { return m_pendingNames; }
 
 private:
+    // The info line keeps its notice until the cashier acts.
+    bool m_infoHeld = false;
     TCheckType saleType() const;
     bool productRight(bool addProduct) const;
     void storeNewOrChangedProduct();

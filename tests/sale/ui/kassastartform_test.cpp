@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include "catalog/ui/usersframe.h"
+#include "ui/listview/listview.h"
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
 #include "backoffice/ui/backstartform.h"
@@ -409,6 +410,38 @@ TEST_P(KassaStartFormTest, ACardLogsInAndTheWindowComesBackWhereItWas)
     ASSERT_FALSE(form);
     form = new TKassaStartForm;
     EXPECT_EQ(form->size(), QSize(900, 650));
+}
+
+// The login list takes Enter on the selected user as a tap on it: a user
+// without a password is in at once, one with a password is asked for it.
+TEST_P(KassaStartFormTest, EnterOnTheSelectedUserLogsInAsATapDoes)
+{
+    Options->SetUseUsers(true);
+    users->DeleteAllUsers();
+    addUser(QStringLiteral("Админ"), true, QStringLiteral("222"));
+    addUser(QStringLiteral("Кассир"), false);
+    ScriptedInteraction script;
+    open();
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->UsersTabItem);
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    settle();
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused) << "nothing of the login list has the keys";
+    EXPECT_TRUE(form->isAncestorOf(focused));
+    int cashier = -1;
+    for (size_t i = 0; i < form->UsersFrame->UsersList.size(); ++i)
+        if (form->UsersFrame->UsersList[i]->name == QStringLiteral("Кассир"))
+            cashier = int(i);
+    ASSERT_GE(cashier, 0);
+    auto selected = [this] { return form->UsersFrame->UsersListView->ItemIndex(); };
+    for (int i = 0; i < 3 && selected() != cashier; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(selected(), cashier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->StartTabItem);
+    EXPECT_EQ(form->UserNameLabel->text(), "Кассир");
 }
 
 // A card scanned on the start page logs in with the user's own rights,
