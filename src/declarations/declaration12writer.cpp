@@ -160,16 +160,22 @@ void addTurnover(IXMLФайл &root, const TDeclarant &declarant, const std::vec
 
 } // namespace
 
+QString TDeclaration12Writer::OwnRegionCode(TDBEGAISDataModule &db)
+{
+    const QString fsrarId = Options->FSRARID().trimmed();
+    TEGAISContragent own;
+    if (!fsrarId.isEmpty() && db.LoadContragent(fsrarId, own))
+        return own.AdresRegionCode.trimmed();
+    return {};
+}
+
 TDeclarant TDeclaration12Writer::LoadDeclarant(TDBEGAISDataModule &db)
 {
     TDeclarant declarant;
     declarant.Name = Options->KassaName();
     declarant.INN = Options->KassaINN();
     declarant.KPP = Options->KassaKPP();
-    const QString fsrarId = Options->FSRARID().trimmed();
-    TEGAISContragent own;
-    if (!fsrarId.isEmpty() && db.LoadContragent(fsrarId, own))
-        declarant.RegionCode = own.AdresRegionCode.trimmed();
+    declarant.RegionCode = OwnRegionCode(db);
     if (declarant.RegionCode.isEmpty())
         declarant.RegionCode = Options->DeclarantRegionCode().trimmed();
     if (declarant.RegionCode.isEmpty())

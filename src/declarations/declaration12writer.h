@@ -28,6 +28,9 @@ public:
     // organisation (KASSA/FSRARID), else DECLARANT/RegionCode. Without a
     // region it raises "Не задан код региона организации для декларации".
     static TDeclarant LoadDeclarant(TDBEGAISDataModule &db);
+    // The region of the shop's own EGAIS organisation; empty when it is not
+    // in the reference or has none.
+    static QString OwnRegionCode(TDBEGAISDataModule &db);
 
 private:
     TDBEGAISDataModule &m_db;

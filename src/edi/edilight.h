@@ -13,6 +13,10 @@
 class TEDILight : public TEDIMain {
 public:
     TEDILight();
+    QString NoAddressMessage() const override
+    {
+        return QStringLiteral("Не задан адрес сервера ЭДО Лайт (EDI/LiteApiURL)");
+    }
 
     bool UpdateUserToken() override;
     bool GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Filter, TEDIPacketList &Packetlist) override;

@@ -155,9 +155,20 @@ void TEDIMain::SendRest(const QString &resource, const QString &contentType, TRE
     rest->Execute();
 }
 
+bool TEDIMain::noAddress()
+{
+    if (!EDI_SERVER_ADRES.trimmed().isEmpty())
+        return false;
+    LastErrorMessage = NoAddressMessage().isEmpty() ? QStringLiteral("Не задан адрес оператора ЭДО") : NoAddressMessage();
+    Log().Error(LastErrorMessage, QStringLiteral("SendRequest"));
+    return true;
+}
+
 bool TEDIMain::SendRequest(const QString &resource, const QString &contentType, TRESTRequestMethod Method,
                            const nlohmann::ordered_json *SendJSON, nlohmann::ordered_json &ResultJSON)
 {
+    if (noAddress())
+        return false;
     struct Cleanup {
         TEDIMain *self;
         ~Cleanup()
@@ -200,6 +211,8 @@ bool TEDIMain::SendRequest(const QString &resource, const QString &contentType, 
 bool TEDIMain::SendRequest(const QString &resource, const QString &contentType, TRESTRequestMethod Method,
                            const QString &SendText, QString &ResultText)
 {
+    if (noAddress())
+        return false;
     rest->ClearHTTPHeaders();
     setStandingHeaders();
     if (!token.isEmpty())
@@ -223,6 +236,8 @@ bool TEDIMain::SendRequest(const QString &resource, const QString &contentType, 
                            QIODevice &SendStream, QString &ResultText)
 {
     LastErrorMessage.clear();
+    if (noAddress())
+        return false;
     rest->ClearHTTPHeaders();
     setStandingHeaders();
     if (!token.isEmpty())
@@ -248,6 +263,8 @@ bool TEDIMain::SendRequest(const QString &resource, const QString &contentType, 
 bool TEDIMain::RequestFile(const QString &resource, TRESTRequestMethod Method, const QString &ACCEPT,
                            const QString &SendText, QString &aOutputFileName)
 {
+    if (noAddress())
+        return false;
     rest->ClearHTTPHeaders();
     setStandingHeaders();
     if (!token.isEmpty())

@@ -51,6 +51,11 @@ public:
     virtual bool FindContragent(const QString &aINN, const QString &aID, TEDIUserInfo &UserInfo);
 
     void UpdateUserInfo() {}
+    // What the user reads while a network operator has no address: names the
+    // setting. Empty for a client that needs none.
+    virtual QString NoAddressMessage() const { return {}; }
+    // A network operator without its address: nothing can be asked of it.
+    bool AddressMissing() const { return !NoAddressMessage().isEmpty() && EDI_SERVER_ADRES.trimmed().isEmpty(); }
 
     // One JSON request on the REST components, with the authorisation header
     // when there is a token.
@@ -89,6 +94,8 @@ public:
     QList<QPair<QString, QString>> StandingHeaders;
 
 private:
+    // True, with the message and nothing sent, while there is no address.
+    bool noAddress();
     void logBody(const QString &prefix, const QString &body);
     QString rawAddress(const QString &resource) const;
     void setStandingHeaders();

@@ -17,6 +17,10 @@
 class TEDIPlatforma : public TEDIMain {
 public:
     TEDIPlatforma();
+    QString NoAddressMessage() const override
+    {
+        return QStringLiteral("Не задан адрес оператора ЭДО (deployment.ini, [EDI] PlatformaURL)");
+    }
 
     bool RegisterNewUser(TEDIUserInfo &EDIUserInfo) override;
     bool GetLicenseInfo(TEDIUserInfo &EDIUserInfo) override;

@@ -14,6 +14,10 @@
 class TEDIPotok : public TEDIMain {
 public:
     TEDIPotok();
+    QString NoAddressMessage() const override
+    {
+        return QStringLiteral("Не задан адрес сервера ЭДО.Поток (EDI/PotokApiURL)");
+    }
 
     bool UpdateUserToken() override;
     bool GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Filter, TEDIPacketList &Packetlist) override;

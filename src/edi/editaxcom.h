@@ -10,6 +10,10 @@
 class TEDITaxcom : public TEDIPlatforma {
 public:
     TEDITaxcom();
+    QString NoAddressMessage() const override
+    {
+        return QStringLiteral("Не задан адрес оператора ЭДО (deployment.ini, [EDI] TaxcomURL)");
+    }
 
     bool RegisterNewUser(TEDIUserInfo &EDIUserInfo) override;
     bool GetLicenseInfo(TEDIUserInfo &EDIUserInfo) override;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -45,6 +46,9 @@ void TEDIUpdateThread::run()
         const QString inn = CertService ? CertService->CertInfo().INN : QString();
         const TEDIOperator op = Options->EDIOperator();
         std::unique_ptr<TEDIMain> edi = CreateEDIOperator(op);
+        // Nothing is asked without an address; the user learns which setting it is.
+        if (edi->AddressMissing())
+            throw std::runtime_error(edi->NoAddressMessage().toStdString());
         TEDIDBDataModule db;
         TEDIPacketList list;
         db.ConnnectDB(false);

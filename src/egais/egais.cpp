@@ -71,8 +71,22 @@ QString TEGAIS::GetAPCodFromAM(const QString &AM)
     return AlcCodeFromMark(AM, m_alcCodeLookup);
 }
 
+TUTM &TEGAIS::UTM()
+{
+    if (m_followsSettings && Options) {
+        bool ok = false;
+        const int port = Options->UtmPort().trimmed().toInt(&ok);
+        fUTM->host = Options->UtmHost();
+        fUTM->port = ok ? port : 8080;
+        fUTM->fFSRARID = Options->FSRARID();
+    }
+    return *fUTM;
+}
+
 QString TEGAIS::FSRARID() const
 {
+    if (m_followsSettings && Options)
+        return Options->FSRARID();
     return fUTM->fFSRARID;
 }
 
@@ -102,11 +116,12 @@ QDateTime TEGAIS::Now() const
 
 void TEGAIS::SaveUTM()
 {
+    const TUTM &utm = UTM();
     TUTMListEntry entry;
-    entry.Name = fUTM->Name;
-    entry.host = fUTM->host;
-    entry.port = fUTM->port;
-    entry.Demo = fUTM->Demo;
+    entry.Name = utm.Name;
+    entry.host = utm.host;
+    entry.port = utm.port;
+    entry.Demo = utm.Demo;
     DBDataModule().SaveUTM(entry);
 }
 
@@ -119,7 +134,7 @@ bool TEGAIS::SendXMLData(const QString &aLink, const QString &aXML, QString &aRe
         if (aOwner)
             aOwner->CloseWaitDialog();
     });
-    const bool ok = fUTM->SendData(aLink, aXML, aResultStr);
+    const bool ok = UTM().SendData(aLink, aXML, aResultStr);
     if (ok) {
         m_xml->ParseResporseError(aResultStr, LastErrorMessage);
     } else {
@@ -135,15 +150,16 @@ bool TEGAIS::SendXMLData(const QString &aLink, const QString &aXML, QString &aRe
 
 bool TEGAIS::RequestDocs(TEGAISDOCList &aDocList)
 {
+    TUTM &utm = UTM();
     TInternetDataModule downloads;
-    downloads.SetTotalTimeoutMs(fUTM->RequestTimeoutMs());
+    downloads.SetTotalTimeoutMs(utm.RequestTimeoutMs());
     aDocList.clear();
-    if (!fUTM->Demo) {
-        fDocListXML = fUTM->Http().Get(fUTM->DocListAdres());
+    if (!utm.Demo) {
+        fDocListXML = utm.Http().Get(utm.DocListAdres());
         // An answer of 300 or more is no list: treating it as empty would hide a broken UTM.
-        if (fUTM->Http().LastStatus() >= 300)
+        if (utm.Http().LastStatus() >= 300)
             throw TNetError(QStringLiteral("Ошибка получения списка документов УТМ: HTTP ") +
-                            QString::number(fUTM->Http().LastStatus()) + QStringLiteral(" ") + fUTM->DocListAdres());
+                            QString::number(utm.Http().LastStatus()) + QStringLiteral(" ") + utm.DocListAdres());
         if (!fDocListXML.isEmpty())
             m_xml->ParseDocList(fDocListXML, aDocList);
     }
@@ -153,7 +169,7 @@ bool TEGAIS::RequestDocs(TEGAISDOCList &aDocList)
         bool keep = true;
         try {
             if (doc.XML.isEmpty())
-                doc.XML = TrimControls(downloads.Get(fUTM->Adres() + QLatin1Char('/') + doc.Adres));
+                doc.XML = TrimControls(downloads.Get(utm.Adres() + QLatin1Char('/') + doc.Adres));
             if (doc.XML.isEmpty()) {
                 Log().Error(QStringLiteral("Не получен XML документа ЕГАИС:") + doc.Adres, tag);
                 keep = false;
@@ -216,11 +232,12 @@ bool TEGAIS::SaveDoc(TEGAISDOC &aDoc, bool UpdateAllData)
 
 void TEGAIS::DeleteDoc(TEGAISDOC &aDoc)
 {
+    TUTM &utm = UTM();
     DBDataModule().DeleteDoc(aDoc);
     TInternetDataModule http;
-    http.SetTotalTimeoutMs(fUTM->RequestTimeoutMs());
+    http.SetTotalTimeoutMs(utm.RequestTimeoutMs());
     try {
-        const QString url = fUTM->Adres() + QLatin1Char('/') + aDoc.Adres;
+        const QString url = utm.Adres() + QLatin1Char('/') + aDoc.Adres;
         http.Delete(url);
         if (http.LastStatus() >= 300)
             LogFailedDelete(url, aDoc.Adres, http.LastStatus());
@@ -230,10 +247,11 @@ void TEGAIS::DeleteDoc(TEGAISDOC &aDoc)
 
 void TEGAIS::DeleteDocsFromUTM(const TEGAISDOCList &aDocList)
 {
+    TUTM &utm = UTM();
     TInternetDataModule http;
-    http.SetTotalTimeoutMs(fUTM->RequestTimeoutMs());
+    http.SetTotalTimeoutMs(utm.RequestTimeoutMs());
     for (const auto &doc : aDocList) {
-        const QString url = fUTM->Adres() + QLatin1Char('/') + doc->Adres;
+        const QString url = utm.Adres() + QLatin1Char('/') + doc->Adres;
         http.Delete(url);
         if (http.LastStatus() >= 300)
             LogFailedDelete(url, doc->Adres, http.LastStatus());

@@ -36,7 +36,12 @@ public:
     // The stored-marks look-up; not owned.
     void SetAlcCodeLookup(IAlcCodeByMark *Lookup) { m_alcCodeLookup = Lookup; }
 
-    TUTM &UTM() { return *fUTM; }
+    // The register's facade follows the settings: its UTM's address and
+    // FSRAR id are UTM/Adress, UTM/PORT and KASSA/FSRARID as they are at each
+    // use, so a change made on any screen reaches its next request.
+    void FollowSettings() { m_followsSettings = true; }
+    bool FollowsSettings() const { return m_followsSettings; }
+    TUTM &UTM();
     QString FSRARID() const;
     QString DocListXML() const { return fDocListXML; }
     int NotConfirmedTTNCount() const { return fNotConfirmedTTNCount; }
@@ -169,6 +174,7 @@ private:
                        IEGAISFeedback *aOwner, int &aStored);
 
     std::unique_ptr<TUTM> fUTM;
+    bool m_followsSettings = false;
     QString fDocListXML;
     int fNotConfirmedTTNCount = 0;
     std::unique_ptr<TDBEGAISDataModule> m_db;

@@ -10,6 +10,8 @@
 
 #include <QMetaObject>
 
+#include <optional>
+
 TKassaThread::TKassaThread(QObject *receiver, IKassaStatusView *view, QObject *parent)
     : QThread(parent), m_receiver(receiver), m_view(view)
 {
@@ -50,18 +52,23 @@ QDateTime TKassaThread::ParseLastUnsendedCheckDate(const QString &reply)
 
 void TKassaThread::run()
 {
-    const bool utmWanted = Options->UseEGAIS() && Options->SendEGAIS();
-    const QString host = Options->UtmHost();
-    bool portValid = false;
-    const int port = Options->UtmPort().trimmed().toInt(&portValid);
-    if (!portValid)
-        // Reported once; the clock and the internet go on, the UTM shows down.
-        Log().Error(QStringLiteral("Неверный порт УТМ: \"") + Options->UtmPort() + QStringLiteral("\""),
-                    QStringLiteral("KassaThread"));
     int countdown = 2;
+    std::optional<QString> badPort;
     while (!isInterruptionRequested() && m_receiver) {
         if (--countdown == 0) {
             countdown = StatusTicks;
+            // The settings of each round: a UTM changed on another screen is
+            // the one asked next.
+            const bool utmWanted = Options->UseEGAIS() && Options->SendEGAIS();
+            const QString host = Options->UtmHost();
+            bool portValid = false;
+            const int port = Options->UtmPort().trimmed().toInt(&portValid);
+            if (!portValid && badPort != Options->UtmPort()) {
+                badPort = Options->UtmPort();
+                // Reported once; the clock and the internet go on, the UTM shows down.
+                Log().Error(QStringLiteral("Неверный порт УТМ: \"") + *badPort + QStringLiteral("\""),
+                            QStringLiteral("KassaThread"));
+            }
             statusWork(utmWanted, host, port, portValid);
         }
         for (int slept = 0; slept < TickMs && !isInterruptionRequested(); slept += 50)

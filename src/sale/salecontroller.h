@@ -97,6 +97,9 @@ public:
     void NewProduct();
     void ShowInfoMessage(const QString &Text, bool Beep = false, bool Dialog = false);
     void ShowNewRowMessage();
+    // The cashier pressed a key or scanned: a notice held on the info line
+    // (the restored receipt) gives way to the next prompt.
+    void CashierActed() { m_infoHeld = false; }
 
     // ---- code routines
     bool ProcessBarcode(ScanContext &C);
@@ -234,6 +237,12 @@ public:
     // True when EGAIS accepted the cheque; requisite faults raise.
     bool SendCheckEGAIS(TCheck &Check, bool AsReturn);
     void CheckFirmRequisites(const TCheck &Check);
+    // The shop's name, INN, KPP and address an EGAIS cheque carries; faults raise.
+    void CheckShopRequisites() const;
+    // The open receipt will be sent to EGAIS when it closes.
+    bool GoesToEGAIS(const TCheck &Check, bool Deferred) const;
+    // CheckShopRequisites when a receipt of the sale goes to EGAIS.
+    void CheckEGAISRequisites();
     // An opening record of the sold bottles not yet written off.
     void RegisterSoldMarksAsOpened(const TCheck &Check);
     void PreCheck();
@@ -255,6 +264,8 @@ public:
     const QSet<QString> &PendingNameLookups() const { return m_pendingNames; }
 
 private:
+    // The info line keeps its notice until the cashier acts.
+    bool m_infoHeld = false;
     TCheckType saleType() const;
     bool productRight(bool addProduct) const;
     void storeNewOrChangedProduct();

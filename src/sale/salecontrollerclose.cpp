@@ -48,15 +48,6 @@ bool openStatus(TCheckStatus s)
     return s == csNew || s == csInOrder;
 }
 
-// A live bottle with its excise mark (sold by the piece).
-bool hasMarkedAlcohol(const TCheck &c)
-{
-    for (const auto &r : c.Rows)
-        if (!r->Deleted && r->Product.ProductType() == ptAlcohol && !r->Product.Weight && !r->AM.isEmpty())
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool TSaleController::ValidateCheckBeforeClose(TCheck *Check, bool Lenient)
@@ -135,6 +126,8 @@ bool TSaleController::CloseCheck(bool ChoosePayment)
         const bool lenient = alcoholRestrictedNow(nullptr);
         if (!ValidateCheckBeforeClose(nullptr, lenient))
             return false;
+        // Refused before any amount is taken, as the sending would refuse it.
+        CheckEGAISRequisites();
         if (FRList->CheckType() == ctOpenBottle)
             return closeOpeningSale();
         const Currency summa = FRList->Summa();
@@ -180,10 +173,7 @@ bool TSaleController::CloseCheck(bool ChoosePayment)
                 if (!ValidateCheckBeforeClose(&c, deferred))
                     return false;
                 c.DocDate = DateTimeUtils::Now();
-                if (Options->UseEGAIS() && Options->SendEGAIS() && hasMarkedAlcohol(c)
-                    && (c.CheckType == ctSale || c.CheckType == ctReturn) && !c.SendedEGAIS
-                    && !Options->UseOpenBottle() && !Options->CrashMode() && !deferred
-                    && !SendCheckEGAIS(c, c.CheckType == ctReturn))
+                if (GoesToEGAIS(c, deferred) && !SendCheckEGAIS(c, c.CheckType == ctReturn))
                     break;
                 if (!Options->CrashMode() && !deferred && !checkMarksFFD12(fr, c))
                     break;

@@ -24,7 +24,19 @@ namespace {
 
 } // namespace
 
-void TSaleController::CheckFirmRequisites(const TCheck &Check)
+bool TSaleController::GoesToEGAIS(const TCheck &Check, bool Deferred) const
+{
+    if (!Options->UseEGAIS() || !Options->SendEGAIS() || Check.SendedEGAIS || Deferred || Options->UseOpenBottle()
+        || Options->CrashMode() || (Check.CheckType != ctSale && Check.CheckType != ctReturn))
+        return false;
+    // A live bottle with its excise mark (sold by the piece).
+    for (const auto &r : Check.Rows)
+        if (!r->Deleted && r->Product.ProductType() == ptAlcohol && !r->Product.Weight && !r->AM.isEmpty())
+            return true;
+    return false;
+}
+
+void TSaleController::CheckShopRequisites() const
 {
     const QString head = QStringLiteral("Ошибка отправки данных в ЕГАИС.\r\n");
     const QString tail = QStringLiteral("\rЗаполните реквизиты кассы в разделе настроек \"Реквизиты\"!");
@@ -41,6 +53,11 @@ void TSaleController::CheckFirmRequisites(const TCheck &Check)
         refuse(head
                + QStringLiteral("Некорректно указан адрес организации! Длина адреса не должны превышать 128 символов.")
                + tail);
+}
+
+void TSaleController::CheckFirmRequisites(const TCheck &Check)
+{
+    CheckShopRequisites();
     if (Check.DocNumber == 0 && Check.Smena == 0)
         refuse(QStringLiteral("Ошибка отправки данных в ЕГАИС!\r\nВ чеке не указан номер смены и номер чека. "
                               "Отправка прервана"));

@@ -52,6 +52,7 @@ TCheckType TSaleController::saleType() const
 void TSaleController::ShowInfoMessage(const QString &Text, bool Beep, bool Dialog)
 {
     Log().Info(Text, QStringLiteral("ShowInfoMessage"));
+    m_infoHeld = false;
     LastActivity = DateTimeUtils::Now();
     m_ui.ShowInfoLine(Text);
     if (Beep)
@@ -62,6 +63,8 @@ void TSaleController::ShowInfoMessage(const QString &Text, bool Beep, bool Dialo
 
 void TSaleController::ShowNewRowMessage()
 {
+    if (m_infoHeld)
+        return;
     ShowInfoMessage(Options->CanAddSumma() ? QStringLiteral("Считайте штрихкод или введите цену")
                                            : QStringLiteral("Считайте штрихкод или марку"));
 }
@@ -112,6 +115,7 @@ void TSaleController::ProcessInputData(QString Text, bool AskPrice, bool AsCode,
     // No input reaches a sale that does not exist (start-up failed or closing).
     if (blockInput || !FRList)
         return;
+    CashierActed();
     try {
         if (FRList->Closed && !NewCheck(false, 0))
             return;

@@ -225,6 +225,7 @@ bool TSaleController::NewCheck(bool Full, int TableNumber)
                                 check.Rows.clear();
                             } else {
                                 ShowInfoMessage(QStringLiteral("Восстановлен не закрытый чек"));
+                                m_infoHeld = true;
                             }
                         }
                     } catch (const std::exception &e) {

@@ -198,3 +198,15 @@ bool TSaleController::ValidateRowForSale(TCheckRow &aRow, TCheckType CheckType, 
     }
     return true;
 }
+
+void TSaleController::CheckEGAISRequisites()
+{
+    for (const auto &fr : *FRList) {
+        const TCheck &c = *fr->Check;
+        if ((c.Status == csNew || c.Status == csInOrder)
+            && GoesToEGAIS(c, Options->UseEGAIS() && alcoholRestrictedNow(&c))) {
+            CheckShopRequisites();
+            return;
+        }
+    }
+}

@@ -248,9 +248,12 @@ TEST_P(StartTest, UnfinishedReceiptComesBack)
     start();
     ASSERT_EQ(check().RowsCount(), 1);
     EXPECT_EQ(check().Summa(), money("210.00"));
-    EXPECT_TRUE(ui.infoLines.contains("Восстановлен не закрытый чек"));
+    // Nothing overwrites the notice before the cashier acts.
+    ASSERT_FALSE(ui.infoLines.isEmpty());
+    EXPECT_EQ(ui.infoLines.last(), "Восстановлен не закрытый чек");
     scan("4600000000011");
     EXPECT_DOUBLE_EQ(check().GetRow(0)->Quantity(), 4.0);
+    EXPECT_NE(ui.infoLines.last(), "Восстановлен не закрытый чек");
 }
 
 TEST_P(StartTest, ExceptionInStartUpRetriesOrCloses)

@@ -513,6 +513,18 @@ void TKassaSpravForm::BackButtonClick()
         return;
     }
     if (!OnListPage()) {
+        // What was typed into a new card goes only when the user says so.
+        if (MainTabControl->currentWidget() == InfoTabItem && ProductEditFrame && ProductEditFrame->NewCardTyped()
+            && (UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct))) {
+            const int answer = UserInteraction().Question(
+                ProductEditFrame->Product().itsGroup ? QStringLiteral("Сохранить новую группу?")
+                                                     : QStringLiteral("Сохранить новый товар?"),
+                {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")});
+            if (answer == 0)
+                SaveButtonClick();   // back to the list once stored
+            if (answer != 1)
+                return;
+        }
         MainTabControl->setCurrentWidget(ListTabItem);
         return;
     }

@@ -31,6 +31,8 @@ public:
     void NewProduct(int aGroupCod);
     void NewGroup(int aGroupCod);
     bool SaveProduct();
+    // A card not yet stored with a name or a price typed: leaving it loses them.
+    bool NewCardTyped() const;
     void UpdateProductInfo();
     void SetProductData();
     void UpdateBarcodes();

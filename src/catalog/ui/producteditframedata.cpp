@@ -256,6 +256,19 @@ void TProductEditFrame::SetProductData()
         p.ExpirationDays = days;
 }
 
+bool TProductEditFrame::NewCardTyped() const
+{
+    if (!fProduct || (!itsNew && fProduct->Cod > 0))
+        return false;
+    if (!ShortNameEdit->text().trimmed().isEmpty())
+        return true;
+    if (fProduct->itsGroup)
+        return false;
+    Currency price;
+    return !FullNameEdit->text().trimmed().isEmpty()
+           || (TryStrToCurrAnySep(PriceEdit->text().trimmed(), price) && price > Currency());
+}
+
 bool TProductEditFrame::SaveProduct()
 {
     SetProductData();

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -103,6 +105,22 @@ TDeclarantForm::TDeclarantForm(QWidget *parent) : TBaseForm(parent)
     shipperRow->addWidget(ClearShipperButton);
     column->addWidget(shipper);
 
+    auto *region = group(QStringLiteral("Код региона организации"), page);
+    auto *regionRow = new QHBoxLayout(region);
+    RegionCodeEdit = new QLineEdit(region);
+    RegionCodeEdit->setObjectName(QStringLiteral("RegionCodeEdit"));
+    RegionCodeEdit->setMinimumHeight(TouchButtonHeight);
+    RegionCodeEdit->setMaximumWidth(120);
+    RegionCodeEdit->setInputMethodHints(Qt::ImhDigitsOnly);
+    RegionCodeEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), RegionCodeEdit));
+    RegionSourceLabel = new QLabel(region);
+    RegionSourceLabel->setObjectName(QStringLiteral("RegionSourceLabel"));
+    RegionSourceLabel->setWordWrap(true);
+    regionRow->addWidget(RegionCodeEdit);
+    regionRow->addWidget(RegionSourceLabel, 1);
+    column->addWidget(region);
+
     auto *kind = group(QStringLiteral("Тип выгрузки"), page);
     auto *kindGrid = new QGridLayout(kind);
     SpravRadioButton = new QRadioButton(QStringLiteral("Справочники для Декларант Алко"), kind);
@@ -140,6 +158,7 @@ TDeclarantForm::TDeclarantForm(QWidget *parent) : TBaseForm(parent)
     connect(YearComboEdit, &QComboBox::editTextChanged, this, [this] { YearComboEditChange(); });
     connect(PeriodComboBox, &QComboBox::currentIndexChanged, this, [this] { PeriodComboBoxChange(); });
     connect(FileNameEdit, &QLineEdit::textChanged, this, [this] { FileNameEditChange(); });
+    connect(RegionCodeEdit, &QLineEdit::textChanged, this, [this] { RegionCodeEditChange(); });
     connect(ChoiceFileButton, &QPushButton::clicked, this, [this] { ChoiceFileButtonClick(); });
     connect(ContragentChoiseButton, &QPushButton::clicked, this, [this] { ContragentChoiseButtonClick(); });
     connect(ClearShipperButton, &QPushButton::clicked, this, [this] { ClearShipperButtonClick(); });
@@ -166,7 +185,34 @@ void TDeclarantForm::FormShow()
     YearComboEdit->setEditText(Options->DeclarantYear());
     // A stored index outside the list would leave the quarter unset.
     PeriodComboBox->setCurrentIndex(TDeclarationPeriod::Clamp(Options->DeclarantPeriod()));
+    ShowRegionCode();
     m_showing = false;
+}
+
+void TDeclarantForm::ShowRegionCode()
+{
+    QString own;
+    try {
+        own = TDeclaration12Writer::OwnRegionCode(EGAIS->DBDataModule());
+    } catch (const std::exception &e) {
+        // The reference cannot be read: the typed code is what the export gets.
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("ERROR"));
+    }
+    RegionCodeEdit->setReadOnly(!own.isEmpty());
+    if (!own.isEmpty()) {
+        RegionCodeEdit->setText(own);
+        RegionSourceLabel->setText(QStringLiteral("Из справочника ЕГАИС (своя организация)"));
+    } else {
+        RegionCodeEdit->setText(Options->DeclarantRegionCode());
+        RegionSourceLabel->setText(
+            QStringLiteral("В справочнике ЕГАИС нет кода региона своей организации: введите его (две цифры)"));
+    }
+}
+
+void TDeclarantForm::RegionCodeEditChange()
+{
+    if (!m_showing && !RegionCodeEdit->isReadOnly())
+        Options->SetDeclarantRegionCode(RegionCodeEdit->text().trimmed());
 }
 
 void TDeclarantForm::YearComboEditChange()

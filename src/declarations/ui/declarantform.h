@@ -42,6 +42,10 @@ public:
     QLabel *ShipperNameLabel = nullptr;
     QPushButton *ContragentChoiseButton = nullptr;
     QPushButton *ClearShipperButton = nullptr;
+    // The region the declaration carries: the own EGAIS organisation's (shown
+    // only), else DECLARANT/RegionCode as typed here.
+    QLineEdit *RegionCodeEdit = nullptr;
+    QLabel *RegionSourceLabel = nullptr;
     QRadioButton *SpravRadioButton = nullptr;
     QRadioButton *Form12RadioButton = nullptr;
     QRadioButton *DEclarationRadioButton = nullptr;
@@ -76,6 +80,8 @@ private:
     void YearComboEditChange();
     void PeriodComboBoxChange();
     void FileNameEditChange();
+    void RegionCodeEditChange();
+    void ShowRegionCode();
     void message(const QString &text);
     TDeclarationExportParams params() const;
 

@@ -318,14 +318,7 @@ void TStartSequence::OpenFirstWindow()
     }
     try {
         auto *egais = new TEGAIS;
-        bool ok = false;
-        int port = Options->UtmPort().toInt(&ok);
-        if (!ok)
-            port = 8080;
-        TUTM &utm = egais->UTM();
-        utm.host = Options->UtmHost();
-        utm.port = port;
-        utm.fFSRARID = Options->FSRARID();
+        egais->FollowSettings();
         KASSAEGAIS = egais;
         if (!StartHooks().CreateKassaStartForm)
             throw std::runtime_error("Окно кассы не подключено");

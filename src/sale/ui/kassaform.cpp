@@ -323,6 +323,7 @@ void TKassaForm::DispatchKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers
 {
     if (m_sale->blockInput)
         return;
+    m_sale->CashierActed();
     if (Key == vk::F12) {
         ServiceButtonClick();
         return;

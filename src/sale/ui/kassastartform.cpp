@@ -608,14 +608,10 @@ void TKassaStartForm::WireOptionsForm(TKassaOptionsForm *form)
         egais.ConnectDB(false);
         return egais.LoadContragent(fsrarid, org);
     };
-    form->SaveUTM = [](const QString &fsrarid) {
-        if (!KASSAEGAIS)
-            return;
-        TUTM &utm = KASSAEGAIS->UTM();
-        utm.host = Options->UtmHost();
-        utm.port = Options->UtmPort().toInt();
-        utm.fFSRARID = fsrarid;
-        KASSAEGAIS->SaveUTM();
+    // The register's facade reads the address and id from the settings just stored.
+    form->SaveUTM = [](const QString &) {
+        if (KASSAEGAIS)
+            KASSAEGAIS->SaveUTM();
     };
     form->FillUsersList = [this](bool adminMode) { FillUsersList(false, adminMode); };
 }

@@ -562,6 +562,51 @@ TEST_P(KassaSpravFormTest, CardKindKeysRedrawnRowAndARefusedSave)
     EXPECT_EQ(form->ProductEditFrame->ShortNameEdit->text(), "Кеды чёрные");
 }
 
+// "‹ Назад" on a new card with a name and a price typed asks first: "Да"
+// stores the goods, "Нет" leaves them, "Отмена" stays on the card; an empty
+// new card and a stored one go back without a question.
+TEST_P(KassaSpravFormTest, BackOnATypedNewCardAsksWhetherToSave)
+{
+    open();
+    struct Case {
+        const char *answer;
+        bool stored;
+        bool onList;
+    } cases[] = {{"Отмена", false, false}, {"Нет", false, true}, {"Да", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        form->AddProductButtonClick();
+        ASSERT_EQ(form->MainTabControl->currentWidget(), form->InfoTabItem);
+        form->ProductEditFrame->ShortNameEdit->setText("Квас");
+        form->ProductEditFrame->PriceEdit->setText("75");
+        {
+            QList<ScriptedInteraction::Step> steps{ScriptedInteraction::answer("Сохранить новый товар?", c.answer)};
+            if (c.stored)   // no barcode on the card: stored all the same
+                steps << ScriptedInteraction::answer("Завершить редактирование товара без указания штрихкода?", "OK");
+            ScriptedInteraction script(steps);
+            form->BackButton->click();
+            settle();
+            EXPECT_EQ(script.AskedSoFar().size(), steps.size());
+        }
+        EXPECT_EQ(form->MainTabControl->currentWidget() == form->ListTabItem, c.onList);
+        EXPECT_EQ(names().contains("Квас"), c.stored) << names().join(", ").toStdString();
+        if (!c.onList)
+            EXPECT_EQ(form->ProductEditFrame->ShortNameEdit->text(), "Квас");
+        form->MainTabControl->setCurrentWidget(form->ListTabItem);
+    }
+    // Nothing typed, or the stored card again: no question (the script expects none).
+    ScriptedInteraction script;
+    form->AddProductButtonClick();
+    form->BackButton->click();
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->ListTabItem);
+    const int row = int(names().indexOf("Квас"));
+    ASSERT_GE(row, 0);
+    form->ProductsListViewItemClickEx(row, form->ProductsListView->Items().Item(row), QString());
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->InfoTabItem);
+    form->BackButton->click();
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->ListTabItem);
+}
+
 MIRVALT_DB_TEST_SUITE(KassaSpravFormTest);
 
 } // namespace

@@ -251,6 +251,40 @@ TEST_P(DeclarantScreen, AFailedRunIsShownAndLoggedWithoutSuccess)
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Ошибка выгрузки: "))) << shown[0].toStdString();
 }
 
+// The region the declaration will carry is on the screen: the own EGAIS
+// organisation's, shown only; without it the owner types it, it is stored
+// in DECLARANT/RegionCode and the declaration is written with it.
+TEST_P(DeclarantScreen, TheRegionCodeIsShownAndTypedWhenTheReferenceHasNone)
+{
+    settings->options().SetDeclarantYear(QStringLiteral("2021"));
+    settings->options().SetDeclarantPeriod(1);
+    TDeclarantForm *f = open();
+    EXPECT_EQ(f->RegionCodeEdit->text(), QStringLiteral("54"));
+    EXPECT_TRUE(f->RegionCodeEdit->isReadOnly());
+    EXPECT_EQ(f->RegionSourceLabel->text(), QStringLiteral("Из справочника ЕГАИС (своя организация)"));
+
+    // A shop whose own organisation is not in the reference.
+    settings->options().SetFSRARID(QStringLiteral("030000000099"));
+    f = open();
+    EXPECT_TRUE(f->RegionCodeEdit->text().isEmpty());
+    EXPECT_FALSE(f->RegionCodeEdit->isReadOnly());
+    EXPECT_TRUE(f->RegionSourceLabel->text().contains(QStringLiteral("введите")));
+    EXPECT_GE(f->RegionCodeEdit->height(), 48);
+    f->FileNameEdit->setText(target());
+    f->DEclarationRadioButton->setChecked(true);
+    QTest::mouseClick(f->SaveToFileButton, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Ошибка выгрузки: Не задан код региона организации для декларации")});
+    typeText(f->RegionCodeEdit, QStringLiteral("7x71"));   // two digits only
+    EXPECT_EQ(f->RegionCodeEdit->text(), QStringLiteral("77"));
+    EXPECT_EQ(settings->options().DeclarantRegionCode(), QStringLiteral("77"));
+    shown.clear();
+    QTest::mouseClick(f->SaveToFileButton, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Выгрузка выполнена в файл ") + target()});
+    EXPECT_TRUE(TCp1251Codec::Decode(readBytes(target())).contains(QStringLiteral("<КодРегион>77</КодРегион>")));
+    // Shown again on the next visit.
+    EXPECT_EQ(open()->RegionCodeEdit->text(), QStringLiteral("77"));
+}
+
 TEST_P(DeclarantScreen, EscapeAndTheBackKeyCloseTheScreen)
 {
     for (Qt::Key k : {Qt::Key_Escape, Qt::Key_Back}) {

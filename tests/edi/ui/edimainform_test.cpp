@@ -1,6 +1,8 @@
 #include "ediscreensfixture.h"
 
 #include "backoffice/dbbackdatamodule.h"
+#include "core/log.h"
+#include "core/settings/deployment.h"
 #include "core/xml/cp1251codec.h"
 
 #include "edi/ui/edicolors.h"
@@ -192,6 +194,47 @@ TEST_P(EDIMainFormTest, APassShowsItsProgressThenTheIdentifierAndTariff)
     form->StartUpdateThread();
     ASSERT_TRUE(kit::waitUntil([] { return !TEDIMainForm::PassRunning() && !WaitDialog(); }));
     EXPECT_FALSE(form->TarifLabel->isVisible());
+}
+
+// The operator's address left empty: the pass asks nothing and the screen
+// names the setting in Russian, for the pass and for a registration alike.
+TEST_P(EDIMainFormTest, AnEmptyOperatorAddressNamesItsSettingAndSendsNothing)
+{
+    registered();
+    kit::TempDir home;
+    QFile ini(home.filePath(QStringLiteral("deployment.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[EDI]\nPlatformaURL=\nPlatformaSite=https://cabinet.invalid/\n");
+    ini.close();
+    TDeployment::SetFileName(ini.fileName());
+    SetEDIOperatorMaker(nullptr);   // the real client of the operator
+    QMutex lock;
+    QStringList addresses;
+    SetLogObserver([&](TLogType, const QString &message, const QString &) {
+        QMutexLocker guard(&lock);
+        if (message.startsWith(QStringLiteral("Адрес: ")))
+            addresses << message;
+    });
+    const QString text = QStringLiteral("Не задан адрес оператора ЭДО (deployment.ini, [EDI] PlatformaURL)");
+    si->Expect(SI::message(text));
+    form = new TEDIMainForm;
+    form->resize(1024, 768);
+    form->show();
+    ASSERT_TRUE(kit::waitUntil([this] { return !si->AskedSoFar().isEmpty(); }));
+    ASSERT_TRUE(kit::waitUntil([] { return !TEDIMainForm::PassRunning() && !WaitDialog(); }));
+    EXPECT_EQ(form->InfoLabel->text(), text);
+    EXPECT_EQ(si->AskedSoFar().size(), 1);
+    // Each request of the client refuses the same way.
+    std::unique_ptr<TEDIMain> edi = CreateEDIOperator(opPlatforma);
+    TEDIUserInfo info;
+    EXPECT_FALSE(edi->GetLicenseInfo(info));
+    EXPECT_EQ(edi->LastErrorMessage, text);
+    EXPECT_FALSE(edi->FindContragent(OwnINN, QString(), info));
+    EXPECT_EQ(edi->LastErrorMessage, text);
+    SetLogObserver(nullptr);
+    TDeployment::SetFileName(QString());
+    QMutexLocker guard(&lock);
+    EXPECT_TRUE(addresses.isEmpty()) << addresses.join('\n').toStdString();
 }
 
 TEST_P(EDIMainFormTest, AScreenClosedDuringAPassGetsNoCallback)

@@ -128,6 +128,13 @@ TEST_F(StartSequence, FirstStartAfterUpdateShowsEveryStepAndOpensTheRegisterMenu
     EXPECT_EQ(KASSAEGAIS->UTM().fFSRARID, "030000123456");
     EXPECT_EQ(KASSAEGAIS->FSRARID(), "030000123456");
     EXPECT_EQ(KASSAEGAIS->UTM().Adres(), "http://10.1.2.3:8080");
+    // A change of the settings on any screen reaches it before its next request.
+    options->SetUtmHost("10.1.2.4");
+    options->SetUtmPort("8082");
+    options->SetFSRARID("030000654321");
+    EXPECT_EQ(KASSAEGAIS->UTM().Adres(), "http://10.1.2.4:8082");
+    EXPECT_EQ(KASSAEGAIS->FSRARID(), "030000654321");
+    EXPECT_EQ(KASSAEGAIS->UTM().fFSRARID, "030000654321");
     // The start thread's modules were handed to the main thread once it ended.
     ASSERT_NE(DBKassaDataModule, nullptr);
     EXPECT_EQ(DBKassaDataModule->thread(), qApp->thread());

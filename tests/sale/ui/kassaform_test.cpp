@@ -154,6 +154,43 @@ TEST_P(KassaFormTest, ScannedRowShowsInTheCheckView)
     EXPECT_EQ(face()->EnterButton->text(), "Закрыть чек");
 }
 
+// A receipt left open comes back with its notice, which stays on the screen
+// until the cashier acts; a scan then gives the usual prompt.
+TEST_P(KassaFormTest, TheRestoredReceiptNoticeStaysUntilTheCashierActs)
+{
+    ScriptedInteraction script;
+    const int kefir = goods("Кефир", "4600000000011", "70.00");
+    TCheck left;
+    left.Status = csNew;
+    left.DocDate = QDateTime::currentDateTime();
+    auto row = std::make_unique<TCheckRow>();
+    row->Product.Cod = kefir;
+    row->Product.ShortName = "Кефир";
+    row->SetPrice(money("70.00"));
+    row->SetQuantity(2);
+    left.AddRow(row.release());
+    ASSERT_TRUE(kassa->SaveCheck(left, false));
+    open();
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    QTest::qWait(200);   // the status thread ticks meanwhile
+    settle();
+    EXPECT_EQ(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
+    form->onReceiveData("4600000000011");
+    settle();
+    EXPECT_NE(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
+    EXPECT_EQ(form->Sale().FRList->RowsCount(), 1);   // the same goods: one more of them
+    // A key the cashier presses also lets it go.
+    delete form.data();
+    settle();
+    open();
+    EXPECT_EQ(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
+    QTest::keyClicks(form, "5");
+    QTest::keyClick(form, Qt::Key_Escape);   // the typed digit is cleared
+    EXPECT_EQ(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
+    form->Sale().NewRow();                   // the next prompt now shows
+    EXPECT_NE(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
+}
+
 TEST_P(KassaFormTest, TypedAmountAndEnterMakeAFreeSumRow)
 {
     ScriptedInteraction script;

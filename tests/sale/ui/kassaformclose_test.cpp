@@ -145,6 +145,95 @@ TEST_P(KassaFormCloseTest, EnterSendsTheChequePrintsStoresAndOpensTheNextSale)
     EXPECT_EQ((*form->Sale().FRList)[0]->Check->DocNumber, 2);
 }
 
+// What the closing would refuse whatever is paid is told when the payment
+// starts, in the closing's words, and no payment is asked for; the closing
+// still checks what changed meanwhile.
+TEST_P(KassaFormCloseTest, ARefusedBottleIsRefusedBeforeAnyAmountIsTaken)
+{
+    TProduct cognac;
+    cognac.ShortName = cognac.FullName = "Коньяк";
+    cognac.Price = money("900.00");
+    cognac.SetProductType(ptAlcohol);
+    cognac.AddBarcode("4600000000028");
+    cognac.AddAlcCode(egais.GetAPCodFromAM(mark68()));
+    cognac.Cod = kassa->SaveProduct(cognac, false);
+    kassa->SaveProductAlcCodes(cognac);
+    const QString requisites = "Ошибка закрытия чека: Ошибка отправки данных в ЕГАИС.\r\nНе заполнены реквизиты "
+                               "организации!\rЗаполните реквизиты кассы в разделе настроек \"Реквизиты\"!";
+    const QString mrc = "Не возможно проверить МРЦ алкоголя! Код АП не найден в справочнике ЕГАИС "
+                        + egais.GetAPCodFromAM(mark68()) + ". Продажа запрещена";
+    struct Case {
+        const char *name;
+        bool emptyRequisites, strictMRC;
+        QString refusal;
+    } cases[] = {
+        {"requisites", true, false, requisites},
+        {"minimum price", false, true, mrc},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Options->SetKassaINN(c.emptyRequisites ? "" : "7700000001");
+        Options->SetCheckAlcoMRC(c.strictMRC);
+        Options->SetCheckAlcoMRCParanoic(c.strictMRC);
+        Options->SetUseChange(true);
+        kit::ScriptedInteraction script({kit::ScriptedInteraction::message(c.refusal)});
+        form = new TKassaForm(*kassa);
+        const QString path = journal.filePath("fn.journal");
+        form->Sale().FRFactory = [path](int n) { return std::make_unique<kit::JournalFR>(n, path); };
+        form->resize(1024, 768);
+        form->show();
+        settle();
+        form->onReceiveData("4600000000028");
+        form->onReceiveData(mark68());
+        settle();
+        if (form->Sale().FRList->RowsCount() == 1)
+            QTest::keyClick(form, Qt::Key_Return);   // the payment
+        settle();
+        EXPECT_EQ(script.AskedSoFar().size(), 1);
+        EXPECT_FALSE(form->ServiceMenuShown()) << "the payment methods were offered";
+        EXPECT_FALSE(form->FramesTabShown());
+        EXPECT_TRUE(utm.issued().isEmpty());
+        delete form.data();
+        settle();
+        kassa->KassaDatabase.exec("update CheckData set StatusCod = 2");   // the next case starts empty
+    }
+}
+
+TEST_P(KassaFormCloseTest, TheClosingStillChecksTheRequisitesAfterThePaymentStarted)
+{
+    TProduct cognac;
+    cognac.ShortName = cognac.FullName = "Коньяк";
+    cognac.Price = money("900.00");
+    cognac.SetProductType(ptAlcohol);
+    cognac.AddBarcode("4600000000028");
+    cognac.AddAlcCode(egais.GetAPCodFromAM(mark68()));
+    cognac.Cod = kassa->SaveProduct(cognac, false);
+    kassa->SaveProductAlcCodes(cognac);
+    kit::ScriptedInteraction script({kit::ScriptedInteraction::message("Не заполнены реквизиты организации!")});
+    form = new TKassaForm(*kassa);
+    const QString path = journal.filePath("fn.journal");
+    form->Sale().FRFactory = [path](int n) { return std::make_unique<kit::JournalFR>(n, path); };
+    form->resize(1024, 768);
+    form->show();
+    settle();
+    form->onReceiveData("4600000000028");
+    form->onReceiveData(mark68());
+    settle();
+    Options->SetUseChange(true);
+    QTest::keyClick(form, Qt::Key_Return);   // the payment methods
+    QTest::keyClicks(form, "0");             // cash: the cash frame
+    settle();
+    EXPECT_TRUE(script.AskedSoFar().isEmpty());
+    Options->SetKassaName("");
+    QTest::keyClicks(form, "1000");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(script.AskedSoFar().size(), 1);
+    EXPECT_TRUE(utm.issued().isEmpty());
+    EXPECT_TRUE(kit::JournalFR::ReadJournal(path).isEmpty());
+    EXPECT_FALSE(form->Sale().FRList->Closed);
+}
+
 MIRVALT_DB_TEST_SUITE(KassaFormCloseTest);
 
 } // namespace

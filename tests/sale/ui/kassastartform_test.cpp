@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include "catalog/ui/usersframe.h"
+#include "ui/listview/listview.h"
 #include "catalog/ui/kassaspravform.h"
 #include "core/critical.h"
 #include "backoffice/ui/backstartform.h"
@@ -267,6 +268,35 @@ TEST_P(KassaStartFormTest, SaleEntryChecksWaybillsAndUnsentCheques)
     }
 }
 
+TEST_P(KassaStartFormTest, TheUnsentChequesCheckAsksTheUTMNowInTheSettings)
+{
+    // The register's facade as the start made it, over the address of a
+    // fresh installation; the UTM is then set on another screen.
+    Options->SetUseEGAIS(true);
+    Options->SetSendEGAIS(true);
+    Options->SetUtmHost(QStringLiteral("127.0.0.1"));
+    Options->SetUtmPort(QStringLiteral("1"));
+    Options->SetFSRARID(QString());
+    facade = std::make_unique<TEGAIS>();
+    facade->FollowSettings();
+    KASSAEGAIS = facade.get();
+    EXPECT_EQ(facade->UTM().Adres(), "http://127.0.0.1:1");
+    Options->SetUtmPort(QString::number(utm.port()));
+    Options->SetFSRARID(QStringLiteral("030000000001"));
+    const qint64 ms = DateTimeUtils::Now().addDays(-3).addSecs(-60).toMSecsSinceEpoch();
+    utm.on("GET", "/xml", kit::HttpReply(200, "<A><timestamp>" + QByteArray::number(ms) + "</timestamp></A>", "text/xml"));
+    ScriptedInteraction script({ScriptedInteraction::message(
+        QStringLiteral("Внимание!\r\nИмеются чеки не отправленные в ЕГАИС более 3 суток. Проверьте соединение с "
+                       "интернетом.\r\nНа 4 день продажа алкоголя будет запрещена ЕГАИС"))});
+    open();
+    key('1');
+    ASSERT_TRUE(kit::waitUntil([&] { return !form->KassaForm; }));
+    // The warning above came from the stand-in's answer.
+    ASSERT_GE(utm.requestCount(), 1);
+    EXPECT_EQ(utm.requests().first().path, "/xml");
+    EXPECT_EQ(facade->FSRARID(), "030000000001");
+}
+
 TEST_P(KassaStartFormTest, ClosingNeedsAnAdministratorAndAsksOnce)
 {
     Options->SetUseUsers(true);
@@ -380,6 +410,38 @@ TEST_P(KassaStartFormTest, ACardLogsInAndTheWindowComesBackWhereItWas)
     ASSERT_FALSE(form);
     form = new TKassaStartForm;
     EXPECT_EQ(form->size(), QSize(900, 650));
+}
+
+// The login list takes Enter on the selected user as a tap on it: a user
+// without a password is in at once, one with a password is asked for it.
+TEST_P(KassaStartFormTest, EnterOnTheSelectedUserLogsInAsATapDoes)
+{
+    Options->SetUseUsers(true);
+    users->DeleteAllUsers();
+    addUser(QStringLiteral("Админ"), true, QStringLiteral("222"));
+    addUser(QStringLiteral("Кассир"), false);
+    ScriptedInteraction script;
+    open();
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->UsersTabItem);
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    settle();
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused) << "nothing of the login list has the keys";
+    EXPECT_TRUE(form->isAncestorOf(focused));
+    int cashier = -1;
+    for (size_t i = 0; i < form->UsersFrame->UsersList.size(); ++i)
+        if (form->UsersFrame->UsersList[i]->name == QStringLiteral("Кассир"))
+            cashier = int(i);
+    ASSERT_GE(cashier, 0);
+    auto selected = [this] { return form->UsersFrame->UsersListView->ItemIndex(); };
+    for (int i = 0; i < 3 && selected() != cashier; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(selected(), cashier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->StartTabItem);
+    EXPECT_EQ(form->UserNameLabel->text(), "Кассир");
 }
 
 // A card scanned on the start page logs in with the user's own rights,
