@@ -36,11 +36,14 @@ public:
 // A period in which some goods may not be sold; local rows have no object id.
 class TCloudSaleRestrictDate {
 public:
-    // A new period: both ends now, no kind forbidden.
+    // A new period: both ends now, no kind forbidden; the alcohol codes stay,
+    // so the next period can be started for the same goods.
     void Clear()
     {
+        const QString codes = falcCode;
         *this = TCloudSaleRestrictDate();
         fFromDate = fToDate = DateTimeUtils::Now();
+        falcCode = codes;
     }
     bool FromCloud() const { return !fobjectId.isEmpty(); }
 

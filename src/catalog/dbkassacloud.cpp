@@ -182,6 +182,7 @@ bool TDBKassaDataModule::LoadSaleRestrictDate(int Cod, TCloudSaleRestrictDate &a
 {
     aSaleRestrictDate.Clear();
     aSaleRestrictDate.Cod = 0;
+    aSaleRestrictDate.falcCode.clear();   // Clear keeps it; a missing key leaves nothing
     db::Query q(KassaDatabase, QStringLiteral("select Cod, Message, FromDate, ToDate, objectId, AlcCode, Alc, Beer, "
                                               "Product from SaleRestrictDates where Cod = :Cod"));
     q.bind("Cod", Cod);

@@ -65,7 +65,9 @@ QString TDownloadThread::download()
         return QStringLiteral("адрес загрузки должен быть защищённым (https://): %1").arg(url.section(u'?', 0, 0));
     TRestDataModule http;
     int last = -1;
-    http.SetProgressHandler([this, &last](qint64 received, qint64 total) {
+    bool sized = false;   // a length was announced: only then is there a percentage
+    http.SetProgressHandler([this, &last, &sized](qint64 received, qint64 total) {
+        sized = sized || total > 0;
         const int progress = total > 0 ? int(std::clamp<qint64>(received * 100 / total, 0, 100)) : 0;
         if (progress != last) {
             last = progress;
@@ -111,7 +113,7 @@ QString TDownloadThread::download()
             return refused;
     }
     file.commit();
-    if (last != 100)
+    if (sized && last != 100)
         emit Progress(100);
     return QString();
 }

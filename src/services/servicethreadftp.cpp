@@ -20,8 +20,9 @@ bool TServiceThread::CheckFTPExchange()
         ftp.SetTransferTimeout(FTPTimeoutMs);
     bool result = true;
     for (const TExchangeParams &channel : ExchOptionsArray) {
-        if (channel.SendFTP)
-            result = LoadFilesFromFTP(ftp, channel);
+        // Every channel is fetched; a failed one fails the run.
+        if (channel.SendFTP && !LoadFilesFromFTP(ftp, channel))
+            result = false;
     }
     return result;
 }

@@ -328,22 +328,32 @@ bool TSyncDataModule::GetPartnerOptionsList(const QString &p, std::vector<TPartn
 template <class R>
 bool TSyncDataModule::create(const char *className, R &record, QString R::*id, const CloudJson::Table<R> &table)
 {
-    const json body = writeBody(CloudJson::ToJSON(record, table));
-    const json reply = request(Verb::Post, QStringLiteral("classes/") + QString::fromLatin1(className), {}, &body);
-    const auto it = reply.find("objectId");
-    if (it == reply.end() || !it->is_string())
-        throw TCloudUnknownError(unknownText());
-    record.*id = QString::fromStdString(it->get<std::string>());
-    return true;
+    return createObject(className, CloudJson::ToJSON(record, table), record.*id);
 }
 
 template <class R>
 bool TSyncDataModule::update(const char *className, const R &record, QString R::*id, const CloudJson::Table<R> &table)
 {
-    if ((record.*id).isEmpty())
+    return updateObject(className, CloudJson::ToJSON(record, table), record.*id);
+}
+
+bool TSyncDataModule::createObject(const char *className, const json &record, QString &id)
+{
+    const json body = writeBody(record);
+    const json reply = request(Verb::Post, QStringLiteral("classes/") + QString::fromLatin1(className), {}, &body);
+    const auto it = reply.find("objectId");
+    if (it == reply.end() || !it->is_string())
+        throw TCloudUnknownError(unknownText());
+    id = QString::fromStdString(it->get<std::string>());
+    return true;
+}
+
+bool TSyncDataModule::updateObject(const char *className, const json &record, const QString &id)
+{
+    if (id.isEmpty())
         throw TCloudError(QStringLiteral("Запись облака без идентификатора"), 0, 0);
-    const json body = writeBody(CloudJson::ToJSON(record, table));
-    request(Verb::Put, QStringLiteral("classes/") + QString::fromLatin1(className) + u'/' + record.*id, {}, &body);
+    const json body = writeBody(record);
+    request(Verb::Put, QStringLiteral("classes/") + QString::fromLatin1(className) + u'/' + id, {}, &body);
     return true;
 }
 
@@ -599,7 +609,10 @@ bool TSyncDataModule::GetPartnerInfo(const QString &partnerCod, TPartnerInfo &in
 
 bool TSyncDataModule::SendMonitoring(TMonitorInfo &info)
 {
+    json record = CloudJson::ToJSON(info, CloudTables::Monitor());
+    if (info.ffrSerialNumber2.isEmpty())
+        record.erase("frSerialNumber2");   // no second register
     if (info.fobjectId.isEmpty())
-        return create("Monitor", info, &TMonitorInfo::fobjectId, CloudTables::Monitor());
-    return update("Monitor", info, &TMonitorInfo::fobjectId, CloudTables::Monitor());
+        return createObject("Monitor", record, info.fobjectId);
+    return updateObject("Monitor", record, info.fobjectId);
 }

@@ -137,6 +137,9 @@ private:
     bool create(const char *className, R &record, QString R::*id, const CloudJson::Table<R> &table);
     template <class R>
     bool update(const char *className, const R &record, QString R::*id, const CloudJson::Table<R> &table);
+    // The same for a record already turned into JSON; create sets the new id.
+    bool createObject(const char *className, const nlohmann::ordered_json &record, QString &id);
+    bool updateObject(const char *className, const nlohmann::ordered_json &record, const QString &id);
     bool remove(const char *className, const QString &objectId);
     nlohmann::ordered_json userACL() const;
     void requireLogin() const;

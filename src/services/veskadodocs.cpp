@@ -131,10 +131,14 @@ bool TVeskadoDataModule::SendEGAISDocs()
         const QString fsrarid = Options->FSRARID();
         const QDateTime until = DateTimeUtils::Now().addSecs(-30 * 60);
         bool result = false;
+        // The later passes list the waybills again and overlap each other: a
+        // document not delivered (its task not confirmed) is tried once per run.
+        QSet<int> handled;
         for (int i = 0; i < 20; ++i) {
             TEGAISDOCPtr doc;
             if (!db.GetUnsendedDoc(fsrarid, {14, 15}, doc, QDateTime(QDate(2021, 3, 10), QTime(0, 0)), until) || !doc)
                 break;
+            handled.insert(doc->Cod);
             result = SendEGAISDoc(*doc);
             if (!result)
                 break;
@@ -152,8 +156,9 @@ bool TVeskadoDataModule::SendEGAISDocs()
                 }
             }
             for (TEGAISDOCPtr &doc : docs) {
-                if (!doc)
+                if (!doc || handled.contains(doc->Cod))
                     continue;
+                handled.insert(doc->Cod);
                 try {
                     result = SendEGAISDoc(*doc);
                 } catch (const std::exception &e) {

@@ -261,6 +261,17 @@ void HttpStandIn::handle(const void *request, void *response)
                                  });
         return;
     }
+    if (reply.chunked) {
+        const std::string body = reply.body.toStdString();
+        res.set_chunked_content_provider(reply.contentType.toStdString(), [body](size_t offset, httplib::DataSink &sink) {
+            if (offset < body.size())
+                sink.write(body.data() + offset, std::min<size_t>(4096, body.size() - offset));
+            else
+                sink.done();
+            return true;
+        });
+        return;
+    }
     res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
 }
 

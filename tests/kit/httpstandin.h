@@ -53,6 +53,7 @@ struct HttpReply {
     // client sees a transport failure after the request was taken.
     bool dropConnection = false;
     int cutAfterBytes = -1;     // >= 0: send that much of the body, then drop the connection
+    bool chunked = false;       // no Content-Length: the body goes in chunks of 4 KB
 };
 
 // An HTTP (or HTTPS with a self-signed certificate made at start) server on

@@ -217,6 +217,7 @@ TEST_P(CloudStepsTest, TheStatusReportKeepsItsObjectAndUpdatesItNextTime)
     EXPECT_EQ(stored["alcoSalesPeriod"], "08:00-23:00");
     EXPECT_EQ(stored["firm"], "Магазин №1, ул. Ленина, 1");
     EXPECT_EQ(stored["utmVersion"], "4.2.0");
+    EXPECT_FALSE(stored.contains("frSerialNumber2"));   // no second register
 
     Options->SetKassaName("Магазин №2");
     ASSERT_TRUE(service.SendMonitoringInfo());

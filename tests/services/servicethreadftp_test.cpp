@@ -118,6 +118,22 @@ TEST_P(FtpStepsTest, TheFlagComesOnlyWithItsCatalogue)
     EXPECT_TRUE(QFileInfo::exists(server("flag.txt")));
 }
 
+TEST_P(FtpStepsTest, AFailedChannelIsNotHiddenByAGoodOneAfterIt)
+{
+    KIT_REQUIRE_FTP(ftp);
+    ASSERT_TRUE(useFtp());   // channel 1: no catalogue on its server
+    TExchangeParams good = channel;
+    good.FTPPath = ftp.makeTestFolder();
+    good.SpravFile = local + "/in2/sprav.txt";
+    good.FlagFile = local + "/in2/flag.txt";
+    good.ServiceFlagFile = local + "/in2/service.flg";
+    good.ZFile = local + "/out2/z.txt";
+    write(ftp.localPath(good.FTPPath + "/sprav.txt"), "каталог");
+    service.ExchOptionsArray = {channel, good};
+    EXPECT_FALSE(service.CheckFTPExchange());
+    EXPECT_EQ(readAll(good.SpravFile), "каталог");   // the good one is still fetched
+}
+
 TEST_P(FtpStepsTest, AFlagAsksTheRegisterMenuOnlyAndStartsTheLoadWithAutoExchange)
 {
     write(channel.FlagFile, "1");

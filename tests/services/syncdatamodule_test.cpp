@@ -148,9 +148,16 @@ TEST_F(SyncDataModuleTest, StatusReportIsCreatedOnceThenUpdated)
     EXPECT_FALSE(first.contains("objectId"));
     EXPECT_EQ(first["userCod"], "7");
     EXPECT_FALSE(first.contains("fn1WalidUntil"));   // never set: not sent
+    EXPECT_FALSE(first.contains("frSerialNumber2"));  // no second register
+    EXPECT_EQ(first["frSerialNumber"], "");
+    info.ffrSerialNumber2 = "0002";
     ASSERT_TRUE(client.SendMonitoring(info));
     EXPECT_EQ(cloud.server.lastRequest().method, "PUT");
+    EXPECT_EQ(ParseStandIn::reply(cloud.server.lastRequest().body)["frSerialNumber2"], "0002");
     EXPECT_EQ(cloud.requests("POST").size(), 1);
+    info.ffrSerialNumber2.clear();
+    ASSERT_TRUE(client.SendMonitoring(info));
+    EXPECT_FALSE(ParseStandIn::reply(cloud.server.lastRequest().body).contains("frSerialNumber2"));
 }
 
 TEST_F(SyncDataModuleTest, CreatedProductIsOnlyTheUsersAndDatesTravelInUtc)

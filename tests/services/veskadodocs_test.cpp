@@ -140,6 +140,26 @@ TEST_P(VeskadoDocsTest, DocumentsGoWithTheirKeysAndAWaybillWithoutRegIdWaitsSeve
     EXPECT_FALSE(allLogText().contains(QString::fromLatin1(chain.docsKey)));
 }
 
+TEST_P(VeskadoDocsTest, AWaybillWhoseTaskIsNotConfirmedIsTriedOncePerRun)
+{
+    const int waybill = storeDoc(14, now.addDays(-1), waybillXML(), "", "reply-9", "T-9");
+    chain.server(Base::Tasks).on("PUT", "/api/RetDocumentApi/T-9", kit::HttpReply(500, "сбой"));
+    chain.server(Base::Docs).on("POST", "/api/inDocs", kit::HttpReply(200, "ok"));
+    auto confirmations = [&] {
+        int n = 0;
+        for (const kit::HttpRecord &r : chain.server(Base::Tasks).requests())
+            n += r.method == "PUT" && r.path == "/api/RetDocumentApi/T-9";
+        return n;
+    };
+    EXPECT_FALSE(veskado().SendEGAISDocs());
+    EXPECT_EQ(confirmations(), 1);
+    EXPECT_FALSE(exported(waybill));
+    EXPECT_TRUE(chain.server(Base::Docs).requests().isEmpty());
+    // The next run tries it again.
+    EXPECT_FALSE(veskado().SendEGAISDocs());
+    EXPECT_EQ(confirmations(), 2);
+}
+
 TEST_P(VeskadoDocsTest, FormBQueriesAreAnsweredFromTheStorageOr404AndWaitOn500OrEmptyMarks)
 {
     settings->options().SetFSRARID("030000123456");

@@ -89,7 +89,7 @@ void OpenBrowserURL(const QString &url, QWidget *parent)
     RunModal(form);
 }
 
-bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent)
+bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent, const QString &defaultSuffix)
 {
     QFileDialog dialog(parent ? parent->window() : QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -99,7 +99,7 @@ bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(QStringLiteral("zip"));
+        dialog.setDefaultSuffix(defaultSuffix);
     }
     if (!filter.isEmpty())
         dialog.setNameFilters({filter});

@@ -26,5 +26,7 @@ void OpenBrowserURL(const QString &url, QWidget *parent = nullptr);
 
 // The save or open file dialog with one filter entry (the mask itself),
 // starting at the given file when there is one. True and the chosen path
-// when confirmed.
-bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent = nullptr);
+// when confirmed. A name typed without extension in the open dialog gets
+// the default extension.
+bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent = nullptr,
+                const QString &defaultSuffix = QStringLiteral("zip"));

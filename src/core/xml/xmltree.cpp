@@ -2,9 +2,25 @@
 
 #include "core/xml/xmlerror.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
 namespace XmlTree {
+
+namespace {
+
+// A value's own leading U+FEFF is data: QString::fromUtf8 would drop it as a BOM.
+QString valueText(const xmlChar *content)
+{
+    const char *text = reinterpret_cast<const char *>(content);
+    if (!text || std::strncmp(text, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(text);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text));
+}
+
+}
 
 const char *hrefOf(xmlNsPtr ns)
 {
@@ -90,7 +106,7 @@ QString readText(xmlNodePtr el)
     if (!c)
         return QString();
     if (!c->next && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE))
-        return QString::fromUtf8(reinterpret_cast<const char *>(c->content));
+        return valueText(c->content);
     throw EXMLTextNodeError(qualifiedNameOf(el));
 }
 
@@ -129,7 +145,7 @@ QString attributeValue(xmlAttrPtr a)
         if (v->type == XML_ENTITY_REF_NODE)
             value += QLatin1Char('&') + QString::fromUtf8(reinterpret_cast<const char *>(v->name)) + QLatin1Char(';');
         else if (v->content)
-            value += QString::fromUtf8(reinterpret_cast<const char *>(v->content));
+            value += valueText(v->content);
     }
     return value;
 }

@@ -447,9 +447,9 @@ void TEDITTNForm::showWaybill()
     NumberLabel->setText((d.TTNNumber.isEmpty() ? QString() : QStringLiteral("№ ") + d.TTNNumber) + QStringLiteral(" от ") +
                          longDate(d.TTNDate));
     IDLabel->setText(QStringLiteral("id = ") + fPacket->id);
-    RowsCountLabel->setText(QStringLiteral("Строк: ") + QString::number(d.Rows.size()) + QStringLiteral(". Кол-во: ") +
-                            num(d.Quantity(), 4) + QStringLiteral(" шт."));
-    SummaLabel->setText(QStringLiteral("Сумма: ") + rub(d.Summa()));
+    RowsCountLabel->setText(QString::number(d.Rows.size()) + QStringLiteral(". Кол-во: ") + num(d.Quantity(), 4) +
+                            QStringLiteral(" шт."));
+    SummaLabel->setText(rub(d.Summa()));
     int diff = 0;
     for (const auto &row : d.Rows)
         if (row->RealQuantity >= 0 && row->RealQuantity != row->Quantity)

@@ -781,13 +781,24 @@ bool TEGAISInventWork::SendMovementWriteOff(TEGAISInventMovementRow &aRow)
     return true;
 }
 
+bool TEGAISInventWork::loadRegisteredWriteOff(const TEGAISInventMovementRow &aRow, TEGAISDOCPtr &aWriteOff)
+{
+    EGAIS.DBDataModule().LoadDoc(aRow.ActWriteOffCod, aWriteOff);
+    return aWriteOff && !aWriteOff->RegID.isEmpty();
+}
+
+bool TEGAISInventWork::MovementWriteOffRegistered(const TEGAISInventMovementRow &aRow)
+{
+    TEGAISDOCPtr writeOff;
+    return loadRegisteredWriteOff(aRow, writeOff);
+}
+
 bool TEGAISInventWork::SendMovementChargeOn(TEGAISInventMovementRow &aRow, bool *WaitsForRegId)
 {
     if (WaitsForRegId)
         *WaitsForRegId = false;
     TEGAISDOCPtr writeOff;
-    EGAIS.DBDataModule().LoadDoc(aRow.ActWriteOffCod, writeOff);
-    if (!writeOff || writeOff->RegID.isEmpty()) {
+    if (!loadRegisteredWriteOff(aRow, writeOff)) {
         if (WaitsForRegId)
             *WaitsForRegId = true;
         return true;
@@ -968,6 +979,11 @@ TMovementSender::TResult TMovementSender::SendChargeOns()
         TEGAISInventMovementRow &m = *rows[i];
         if (m.ActWriteOffCod == 0 || m.ActChargeOnCod != 0)
             continue;
+        // One still waiting for its registration number costs no pause.
+        if (!Work.MovementWriteOffRegistered(m)) {
+            ++result.Waiting;
+            continue;
+        }
         if (i > 0)
             pause(ChargeOnPauseMs, true);
         if (stopped()) {

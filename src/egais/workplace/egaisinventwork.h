@@ -101,6 +101,8 @@ public:
     // True also when the write-off act has no registration number yet:
     // then WaitsForRegId tells so and nothing is sent.
     bool SendMovementChargeOn(TEGAISInventMovementRow &aRow, bool *WaitsForRegId = nullptr);
+    // The stored write-off act of the movement has its EGAIS registration number.
+    bool MovementWriteOffRegistered(const TEGAISInventMovementRow &aRow);
 
     // ---- export
     // The rows and all their stored marks, as the office and the user get them.
@@ -125,6 +127,7 @@ private:
     QString docText(const QString &Prefix) const;
     void chooseWriteOffMarks(const TEGAISRow &InventRow, TEGAISRow &DocRow);
     bool sendFileToChannel(int Channel, const QString &TempFile, QString &Error);
+    bool loadRegisteredWriteOff(const TEGAISInventMovementRow &aRow, TEGAISDOCPtr &aWriteOff);
     QString m_fsrarid;
 };
 
@@ -135,7 +138,8 @@ TInventSendOutcome RunInventSend(TEGAIS &aEGAIS, const std::function<bool()> &Se
 
 // The bulk sends of the movements page, meant for a worker with a facade of
 // its own: a pause after each write-off, two minutes before every charge-on
-// but the list's first, stoppable between acts. A movement whose answer was
+// sent but the list's first (one still waiting for the write-off's
+// registration number is passed over at once), stoppable between acts. A movement whose answer was
 // lost keeps the key -1: possibly sent, so it is not sent again unasked.
 class TMovementSender {
 public:

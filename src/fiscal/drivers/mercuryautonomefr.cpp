@@ -27,6 +27,8 @@ using namespace driverjson;
 namespace {
 
 const QString Tag = QStringLiteral("Mercury");
+// Raised alone: an empty, garbled or result-less frame has no detail to give.
+const QString EmptyReplyText = QStringLiteral("Драйвер вернул пустой ответ");
 
 long long Kopecks(Currency a) { return a.raw() / 100; }
 
@@ -289,7 +291,7 @@ bool TMercuryAutonomeFR::ReadReply(int aSocket, int aTimeoutMs, json &aReply, QS
     // An empty or garbled frame says nothing about the command: it may have
     // been carried out, so it is a lost reply, never a refusal.
     if (length == 0 || !ParseReply(reply, aReply) || !member(aReply, "result")) {
-        aWhy = QStringLiteral("Драйвер вернул пустой ответ");
+        aWhy = EmptyReplyText;
         return false;
     }
     return true;
@@ -313,6 +315,8 @@ bool TMercuryAutonomeFR::SendCommand(json aCommand, json &aReply, bool aRetry)
         CloseSocket();
         SessionKey.clear();
         fConnected = false;
+        if (why == EmptyReplyText)
+            throw std::runtime_error(utf8(why));   // nothing to add to it
         RaiseError(why);
     };
     if (!WriteAll(QByteArray(reinterpret_cast<const char *>(&be), 4) + body))

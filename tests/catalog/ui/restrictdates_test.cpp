@@ -192,6 +192,45 @@ TEST_P(RestrictDatesTest, NewPeriodsAreStoredWithTheirKindsAndAnEndAfterTheStart
     EXPECT_EQ(count("select count(*) from SaleRestrictDates"), 0);
 }
 
+TEST_P(RestrictDatesTest, ANewPeriodCarriesTheAlcoholCodesOfTheLastOne)
+{
+    const int coded = addPeriod(may9, may10, "100", "0150320000001234567;0150320000007654321", "Отозвано");
+    open();
+    tapOn(coded);
+    ASSERT_FALSE(form->OnListTab());
+    form->CancelButton->click();
+    settle();
+    ASSERT_TRUE(form->OnListTab());
+    form->NewButton->click();
+    settle();
+    // Only the codes stay: the rest is a new period.
+    EXPECT_EQ(form->AlcCodeEdit->text(), "0150320000001234567;0150320000007654321");
+    EXPECT_TRUE(form->MessageEdit->text().isEmpty());
+    EXPECT_FALSE(form->AlcCheckBox->isChecked());
+    form->SaveItemButton->click();
+    settle();
+    ASSERT_EQ(count("select count(*) from SaleRestrictDates"), 2);
+    TCloudSaleRestrictDate stored;
+    ASSERT_TRUE(kassa->LoadSaleRestrictDate(count("select max(Cod) from SaleRestrictDates"), stored));
+    EXPECT_EQ(stored.falcCode, "0150320000001234567;0150320000007654321");
+    EXPECT_EQ(stored.fProductTypes, "000");
+
+    TCloudSaleRestrictDate d;
+    d.Cod = 5;
+    d.fobjectId = d.fPartnerCod = d.fUserCod = d.fMessage = "x";
+    d.fProductTypes = "111";
+    d.falcCode = "A;B";
+    d.Clear();
+    EXPECT_EQ(d.Cod, 0);
+    for (const QString *field : {&d.fobjectId, &d.fPartnerCod, &d.fUserCod, &d.fMessage})
+        EXPECT_TRUE(field->isEmpty());
+    EXPECT_EQ(d.fProductTypes, "000");
+    EXPECT_EQ(d.falcCode, "A;B");
+    // Loading a key that is not stored leaves no codes either.
+    kassa->LoadSaleRestrictDate(99999, d);
+    EXPECT_TRUE(d.falcCode.isEmpty());
+}
+
 MIRVALT_DB_TEST_SUITE(RestrictDatesTest);
 
 } // namespace

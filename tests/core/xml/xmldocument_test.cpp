@@ -105,6 +105,31 @@ TEST(XmlSafeParsing, Windows1251ReadsAsItsUtf8Twin)
     EXPECT_EQ(a.XML(), QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>") + twin);
 }
 
+TEST(XmlSafeParsing, AValuesLeadingByteOrderMarkIsKept)
+{
+    const QString bom(QChar(0xFEFF));
+    // Written as a reference by the code page's writer, and raw in UTF-8.
+    const QByteArray cp1251 = QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>")
+                              + TCp1251Codec::Encode(QStringLiteral("<Файл Наим=\"&#65279;Ромашка\"><Адрес>&#65279;&#65279;Барнаул</Адрес></Файл>"));
+    const QByteArray utf8 = (QStringLiteral("\uFEFF<Файл Наим=\"") + bom + QStringLiteral("Ромашка\"><Адрес>") + bom + bom +
+                             QStringLiteral("Барнаул</Адрес></Файл>")).toUtf8();
+    for (const QByteArray &bytes : {cp1251, utf8}) {
+        TXMLDocument doc;
+        doc.LoadFromBytes(bytes, TXMLDocKind::Received);
+        TXMLNode *root = doc.DocumentElement();
+        EXPECT_EQ(root->Attribute(QStringLiteral("Наим")), bom + QStringLiteral("Ромашка"));
+        EXPECT_EQ(root->ChildNode(QStringLiteral("Адрес"))->Text(), bom + bom + QStringLiteral("Барнаул"));
+    }
+    // Set, written and read again, the value is the same.
+    TXMLDocument built;
+    built.LoadFromXML(QStringLiteral("<Файл/>"), TXMLDocKind::Built);
+    built.DocumentElement()->SetAttribute(QStringLiteral("Наим"), bom + QStringLiteral("Ромашка"));
+    const QByteArray saved = built.SaveToBytes();
+    TXMLDocument back;
+    back.LoadFromBytes(saved, TXMLDocKind::Received);
+    EXPECT_EQ(back.DocumentElement()->Attribute(QStringLiteral("Наим")), bom + QStringLiteral("Ромашка"));
+}
+
 TEST(XmlOutput, BuiltDocumentsAreIndentedAsSaid)
 {
     TXMLDocument doc;

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -556,3 +557,24 @@ TEST_P(EDIMainFormTest, APassOverHTTPSShowsASlowAnswerAndALostOneEndsAsAnError)
 }
 
 MIRVALT_DB_TEST_SUITE(EDIMainFormTest);
+
+TEST(EDIMainFormFileTest, AWaybillNameTypedWithoutExtensionIsLookedUpAsXml)
+{
+    kit::TempDir files;
+    for (const char *name : {"upd.xml", "upd.zip"}) {
+        QFile f(files.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QString suffix;
+    uitest::later([&suffix] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        suffix = dialog->defaultSuffix();
+        dialog->selectFile(QStringLiteral("upd"));   // typed without extension
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QString name = files.filePath(QStringLiteral("upd"));
+    ASSERT_TRUE(TEDIMainForm::SelectUPDFile(name, nullptr));
+    EXPECT_EQ(suffix, QStringLiteral("xml"));
+    EXPECT_EQ(name, files.filePath(QStringLiteral("upd.xml")));
+}

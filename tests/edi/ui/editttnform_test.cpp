@@ -123,8 +123,8 @@ TEST_P(EDITTNFormTest, TheKindPicksTheViewAndOnlyAnAcceptablePacketOffersADecisi
         EXPECT_EQ(form->IDLabel->text(), QStringLiteral("id = ") + p->id);
         if (c.rows) {
             EXPECT_EQ(form->TTN().Rows.size(), 3u);
-            EXPECT_EQ(form->RowsCountLabel->text(), QStringLiteral("Строк: 3. Кол-во: 21 шт."));
-            EXPECT_EQ(form->SummaLabel->text(), QStringLiteral("Сумма: 1000 руб."));
+            EXPECT_EQ(form->RowsCountLabel->text(), QStringLiteral("3. Кол-во: 21 шт."));
+            EXPECT_EQ(form->SummaLabel->text(), QStringLiteral("1000 руб."));
             EXPECT_EQ(form->SenderNameLabel->text(), QStringLiteral("ООО Поставщик"));
             EXPECT_TRUE(form->NumberLabel->text().startsWith(QStringLiteral("№ 77 от 01-")));
         } else {

@@ -582,12 +582,12 @@ TEST_P(InventWorkTest, BulkSendsPauseCountDownAndKeepALostAnswerAsPossiblySent)
     sleeps.clear();
     shown.clear();
     r = sender.SendChargeOns();
-    // The second waits for its registration number; the pause comes before
-    // every handled movement but the first of the list.
+    // The second waits for its registration number, found before any pause;
+    // the pause comes before every sent movement but the first of the list.
     EXPECT_EQ(r.Sent, 2);
     EXPECT_EQ(r.Waiting, 1);
     EXPECT_TRUE(r.Error.isEmpty());
-    EXPECT_EQ(sleeps.size(), 240u);
+    EXPECT_EQ(sleeps.size(), 120u);
     EXPECT_EQ(shown.first(), "Отправка документа");
     EXPECT_TRUE(shown.contains("Ждем 2 минуты перед отправкой следующего документа: 120 с"));
     EXPECT_TRUE(shown.contains("Ждем 2 минуты перед отправкой следующего документа: 1 с"));

@@ -366,6 +366,40 @@ TEST(DownloadThread, ABodyOverTheLimitIsRefused)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"big.exe"});
 }
 
+// Without a length nothing tells how far it got: 0 until the end, never 100.
+TEST(DownloadThread, ABodyWithoutALengthReportsNoProgressThenItsEnd)
+{
+    kit::SettingsScope settings;
+    kit::HttpStandIn server;
+    const QByteArray body(200000, 'x');
+    kit::HttpReply chunked(200, body, "application/octet-stream");
+    chunked.chunked = true;
+    server.on("GET", "/chunked.exe", chunked);
+    server.on("GET", "/sized.exe", kit::HttpReply(200, body, "application/octet-stream"));
+    kit::TempDir dir;
+    for (const char *name : {"chunked.exe", "sized.exe"}) {
+        SCOPED_TRACE(name);
+        QObject receiver;
+        bool ended = false, ok = false;
+        QList<int> progress;
+        auto *thread = new TDownloadThread(&receiver);
+        const QString file = dir.path() + '/' + name;
+        thread->Filename = file;
+        thread->url = server.baseUrl() + '/' + name;
+        thread->onDownloadProgress = [&](int value) { progress << value; };
+        thread->onDownloadEnd = [&](bool success, const QString &) { ended = true, ok = success; };
+        thread->Start();
+        ASSERT_TRUE(waitFor([&] { return ended; }));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(kit::readFile(file), body);
+        ASSERT_FALSE(progress.isEmpty());
+        if (QByteArray(name) == "chunked.exe")
+            EXPECT_EQ(progress, QList<int>{0});
+        else
+            EXPECT_EQ(progress.last(), 100);
+    }
+}
+
 TEST(DownloadThread, HoldsTheUpdateLockWhileItTransfers)
 {
     kit::SettingsScope settings;

@@ -605,7 +605,8 @@ void TEGAISInventForm::ShopWriteOffButtonClick()
         const QString refusal = Work.BuildShopWriteOff(doc);
         if (!refusal.isEmpty())
             return UserInteraction().Message(refusal);
-        handOver(TEGAISInventWork::TActKind::ShopWriteOff, doc, false, QStringLiteral("Акт отправлен.\rНе забудьте обновить остатки"));
+        // The editor tells of the sent act itself.
+        handOver(TEGAISInventWork::TActKind::ShopWriteOff, doc, false, QString());
     } catch (const std::exception &e) {
         UserInteraction().Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
     }
@@ -649,7 +650,7 @@ void TEGAISInventForm::ChargeOnButtonClick()
         const QString refusal = Work.BuildChargeOn(choice, doc);
         if (!refusal.isEmpty())
             return UserInteraction().Message(refusal);
-        handOver(TEGAISInventWork::TActKind::ChargeOn, doc, false, QStringLiteral("Акт отправлен.\rНе забудьте обновить остатки"));
+        handOver(TEGAISInventWork::TActKind::ChargeOn, doc, false, QString());   // as the write-off
     } catch (const std::exception &e) {
         UserInteraction().Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
     }

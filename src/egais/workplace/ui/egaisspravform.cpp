@@ -193,6 +193,13 @@ void TEGAISSpravForm::Show(TEGAIS &aEGAIS, QWidget *Owner)
     RunModal(form);
 }
 
+void TEGAISSpravForm::setVisible(bool visible)
+{
+    if (visible)
+        RequireEGAIS();
+    TBaseForm::setVisible(visible);
+}
+
 void TEGAISSpravForm::showEvent(QShowEvent *event)
 {
     TBaseForm::showEvent(event);

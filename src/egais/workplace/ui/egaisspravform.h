@@ -46,6 +46,9 @@ public:
     bool InChoise() const { return inChoise; }
     bool EditMode() const { return m_editMode; }
 
+    // Without an EGAIS object the book has nothing to read or send: showing it raises.
+    void setVisible(bool visible) override;
+
     QStackedWidget *MainTabControl = nullptr;
     QWidget *SpravTabItem = nullptr;
     QWidget *InfoTabItem = nullptr;

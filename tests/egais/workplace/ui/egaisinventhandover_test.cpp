@@ -84,8 +84,8 @@ protected:
 
 TEST_P(InventHandOverTest, ASentShopWriteOffRecordsItsKeyAndAskedAgainNextTime)
 {
-    // The editor tells of the send, then the inventory.
-    SI ui({SI::message("Акт отправлен.\rНе забудьте обновить остатки"), SI::message("Акт отправлен.\rНе забудьте обновить остатки")});
+    // The editor tells of the send; the inventory does not tell it again.
+    SI ui({SI::message("Акт отправлен.\rНе забудьте обновить остатки")});
     {
         auto timer = editor(true);
         form->WriteOffButton->click();

@@ -220,6 +220,18 @@ TEST_P(SpravFormTest, TheOrganisationPickerLoadsTheChosenOne)
     EXPECT_EQ(chosen.ClientRegId, "010000000001");
 }
 
+TEST_P(SpravFormTest, ShownWithoutAnEGAISObjectItRaises)
+{
+    form = new TEGAISSpravForm(nullptr);
+    try {
+        form->show();
+        ADD_FAILURE() << "shown without an EGAIS object";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "Не установлен обработчик ЕГАИС");
+    }
+    EXPECT_FALSE(form->isVisible());
+}
+
 MIRVALT_DB_TEST_SUITE(SpravFormTest);
 
 } // namespace
