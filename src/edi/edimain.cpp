@@ -109,6 +109,7 @@ QString TEDIMain::CheckedContent(TEDIDocType kind, const QString &content, const
     Log().Error(LastErrorMessage, QLatin1String(Tag));
     return QString();
 }
+
 bool TEDIMain::GetDocPrintForm(TEDIPacket &, QString &) { return false; }
 
 bool TEDIMain::ParseTTN(TEDIPacket &aPacket, TRestDoc &aTTN)
