@@ -258,6 +258,12 @@ QString TEDILight::GetDocContent(TEDIPacketType PacketType, const QString &aId)
     json answer;
     if (!call(folder(PacketType) + u'/' + segment(aId), TRESTRequestMethod::rmGET, nullptr, answer))
         return QString();
+    // A document of this operator is an object holding its "content".
+    if (!answer.is_object() || !answer.contains("content") || !answer["content"].is_object()) {
+        LastErrorMessage = QStringLiteral("Содержимое документа ") + aId + QStringLiteral(" не принято: нет документа в ответе");
+        Log().Error(LastErrorMessage, QLatin1String(Tag));
+        return QString();
+    }
     return QString::fromStdString(answer.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 

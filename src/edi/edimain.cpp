@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "crpt/certservice.h"
+#include "edi/edicontent.h"
 #include "edi/edilight.h"
 #include "edi/ediplatforma.h"
 #include "edi/edipotok.h"
@@ -96,6 +97,19 @@ bool TEDIMain::SendAcceptUnsignedEvents(TEDIPacketList &Packetlist)
 }
 
 QString TEDIMain::GetDocContent(TEDIPacketType, const QString &) { return QString(); }
+
+QString TEDIMain::CheckedContent(TEDIDocType kind, const QString &content, const QString &id)
+{
+    if (content.isEmpty())
+        return content;
+    QString why;
+    if (EDIContentReadsAs(kind, content, why))
+        return content;
+    LastErrorMessage = QStringLiteral("Содержимое документа ") + id + QStringLiteral(" не принято: ") + why;
+    Log().Error(LastErrorMessage, QLatin1String(Tag));
+    return QString();
+}
+
 bool TEDIMain::GetDocPrintForm(TEDIPacket &, QString &) { return false; }
 
 bool TEDIMain::ParseTTN(TEDIPacket &aPacket, TRestDoc &aTTN)
@@ -289,6 +303,12 @@ bool TEDIMain::RequestFile(const QString &resource, TRESTRequestMethod Method, c
     }
     if (rest->StatusCode() != 200) {
         LastErrorMessage = rest->StatusText() + QStringLiteral(": Ошибка запроса файла. ") + rest->Content();
+        return false;
+    }
+    // A proxy's or maintenance page is not the file asked for.
+    if (EDIAnswerIsPage(rest->ResponseContentType()) && !ACCEPT.contains(QLatin1String("text/html"))) {
+        LastErrorMessage = QStringLiteral("Ошибка запроса файла: ответ оператора - веб-страница, а не файл");
+        Log().Error(LastErrorMessage + QStringLiteral(": ") + address, QLatin1String(Tag));
         return false;
     }
     AtomicFile::save(fileName, rest->RawBytes());

@@ -4,6 +4,7 @@
 #include "core/settings/deviceparams.h"
 #include "edi/edidocs.h"
 
+#include <QDateTime>
 #include <QIODevice>
 #include <QList>
 #include <QPair>
@@ -57,6 +58,10 @@ public:
     // A network operator without its address: nothing can be asked of it.
     bool AddressMissing() const { return !NoAddressMessage().isEmpty() && EDI_SERVER_ADRES.trimmed().isEmpty(); }
 
+    // The content when it reads as a document of that kind; otherwise empty
+    // (the stored content stays), with the reason logged and in LastErrorMessage.
+    QString CheckedContent(TEDIDocType kind, const QString &content, const QString &id);
+
     // One JSON request on the REST components, with the authorisation header
     // when there is a token.
     void SendRest(const QString &resource, const QString &contentType, TRESTRequestMethod Method,
@@ -78,6 +83,12 @@ public:
     // SendText as base64 text into the file as named. Only 200 succeeds.
     bool RequestFile(const QString &resource, TRESTRequestMethod Method, const QString &ACCEPT, const QString &SendText,
                      QString &aOutputFileName);
+
+    // Set by a list request that reads its period in windows, as each window
+    // is read whole: the window's end and the list's size then. A request
+    // that fails later still leaves these windows' packets to be kept.
+    QDateTime DocsCompleteUntil;
+    size_t DocsCompleteCount = 0;
 
     std::unique_ptr<TRestDataModule> rest;
     QString EDI_SERVER_ADRES;

@@ -6,6 +6,7 @@
 #include "core/settings/deployment.h"
 #include "core/settings/options.h"
 #include "crpt/certservice.h"
+#include "edi/edicontent.h"
 #include "edi/edivirtual.h"
 #include "edi/updmapping.h"
 
@@ -147,7 +148,7 @@ void TEDIPlatforma::AddFlows(const json &flows, TEDIPacketType PacketType, TEDIP
         TEDIFlow flow = ReadEDIFlow(f, PacketType, *StatusCodes, OperatorKind, inn);
         TEDIPacket &p = *flow.packet;
         if (p.DocType != ediUnknown)
-            p.Content = GetDocContent(PacketType, p.id);
+            p.Content = CheckedContent(p.DocType, GetDocContent(PacketType, p.id), p.id);
         if (!p.Contragent.EDI_ID.isEmpty()) {
             TEDIUserInfo partner;
             if (FindContragent(QString(), p.Contragent.EDI_ID, partner)) {
@@ -177,6 +178,8 @@ bool TEDIPlatforma::GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Fil
     if (DateTimeUtils::isZero(from) || WholeMonths(from, end) >= 25)
         from = end.addMonths(-24);
     const bool one = !Filter.DocumentID.isEmpty();
+    DocsCompleteUntil = QDateTime();
+    DocsCompleteCount = Packetlist.size();
     for (;;) {
         const QDateTime to = std::min(from.addMonths(1), end);
         for (int page = 0;; ++page) {
@@ -205,6 +208,10 @@ bool TEDIPlatforma::GetDocs(TEDIPacketType PacketType, TEDIRequestDocsFilter Fil
             result = true;
             if (answer.size() < size_t(PageSize))
                 break;
+        }
+        if (!one) {
+            DocsCompleteUntil = to;
+            DocsCompleteCount = Packetlist.size();
         }
         from = from.addMonths(1);
         if (one || to >= end)
@@ -265,6 +272,11 @@ QString TEDIPlatforma::GetDocContent(TEDIPacketType, const QString &aId)
     if (!SendRequest(DocumentResource(aId) + QStringLiteral("/content"), QString(), TRESTRequestMethod::rmGET,
                      QString(), text))
         return QString();
+    if (EDIAnswerIsPage(rest->ResponseContentType())) {
+        LastErrorMessage = QStringLiteral("Ответ оператора на запрос документа ") + aId + QStringLiteral(" - веб-страница");
+        Log().Error(LastErrorMessage, Tag);
+        return QString();
+    }
     // A UPD comes as windows-1251 bytes; its declaration says so.
     return EDIFileText(rest->RawBytes());
 }
@@ -341,19 +353,59 @@ bool TEDIPlatforma::SignDocument(const QString &aID, const QByteArray *expected)
 }
 
 bool TEDIPlatforma::PutTitleAndSign(const QString &resource, const QString &contentType, const json &body,
-                                    TEDIPacket &aPacket)
+                                    TEDIPacket &aPacket, const QString &decision)
 {
+    const QString key = aPacket.id + u'|' + resource;
+    // A title whose answer was lost may have been made: the flow, read anew
+    // by the caller, shows it as a draft of ours, and that one is signed.
+    const auto pending = m_pendingTitles.find(key);
+    if (pending != m_pendingTitles.end()) {
+        QStringList drafts;
+        for (const auto &doc : aPacket.Documents) {
+            const bool draft = doc->DocStatus == edsDraf || doc->DocStatus == edsWaitSend;
+            const bool ours = pending->id.isEmpty() ? !pending->before.contains(doc->id) : doc->id == pending->id;
+            if (draft && ours)
+                drafts << doc->id;
+        }
+        if (!drafts.isEmpty()) {
+            if (pending->decision != decision || drafts.size() > 1) {
+                LastErrorMessage = pending->decision != decision
+                                       ? QStringLiteral("У оператора ЭДО уже есть неподписанный титул с прежним решением "
+                                                        "по документу: второй не создаётся. Отправьте прежнее решение")
+                                       : QStringLiteral("У оператора ЭДО несколько неподписанных титулов по документу: "
+                                                        "неизвестно, какой подписать. Проверьте документ в кабинете оператора");
+                Log().Error(LastErrorMessage + QStringLiteral(": ") + aPacket.id, Tag);
+                return false;
+            }
+            Log().Info(QStringLiteral("Подписываем созданный ранее титул ") + drafts[0], Tag);
+            pending->id = drafts[0];
+            const bool ok = SignEvent(aPacket, drafts[0]);
+            if (ok)
+                m_pendingTitles.remove(key);
+            return ok;
+        }
+    }
+    PendingTitle made;
+    made.decision = decision;
+    for (const auto &doc : aPacket.Documents)
+        made.before.insert(doc->id);
+    m_pendingTitles.insert(key, made);
     rest->ClearParameters();
     json answer;
     if (!SendRequest(resource, contentType, TRESTRequestMethod::rmPUT, &body, answer)) {
         if (rest->StatusCode() >= 500)
             throw TEDIUnknownAnswer(QString::number(rest->StatusCode()) + u' ' + rest->StatusText());
+        m_pendingTitles.remove(key);
         return false;
     }
     const QString id = EDIJsonText(answer, "id");
     if (id.isEmpty())
         throw TEDIUnknownAnswer(QStringLiteral("нет идентификатора"));
-    return SignEvent(aPacket, id);
+    m_pendingTitles[key].id = id;
+    const bool ok = SignEvent(aPacket, id);
+    if (ok)
+        m_pendingTitles.remove(key);
+    return ok;
 }
 
 void TEDIPlatforma::SignOpenDocuments(TEDIPacket &aPacket)
@@ -384,7 +436,8 @@ bool TEDIPlatforma::AcceptDoc(bool Accept, TEDIPacket &aPacket)
                  {"fileName", "-"}};
     const json body{{"date", today().toStdString()}, {"type", "UtdAcceptance"}, {"signer", signer}, {"details", details}};
     return PutTitleAndSign(DocumentResource(aPacket.id) + QStringLiteral("/acceptance"),
-                           QStringLiteral("application/json;charset=UTF-8"), body, aPacket);
+                           QStringLiteral("application/json;charset=UTF-8"), body, aPacket,
+                           Accept ? QStringLiteral("ACCEPTED") : QStringLiteral("NOT_ACCEPTED"));
 }
 
 bool TEDIPlatforma::SendRequestCorrectionDoc(TEDIPacket &aPacket, const QString &aMessage)

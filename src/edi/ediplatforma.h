@@ -4,6 +4,8 @@
 #include "edi/edimain.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 
 // The client of the operator Платформа ЭДО (REST API version 3, JSON).
 // Addresses come from the deployment ([EDI] PlatformaURL, PlatformaSite).
@@ -63,9 +65,11 @@ protected:
     void SignOpenDocuments(TEDIPacket &aPacket);
     bool SendNotification(TEDIPacket &aPacket);
     // PUTs a title and signs the document the answer names. A refusal signs
-    // nothing.
+    // nothing. After an unknown outcome the retry (on the flow read anew)
+    // signs the draft title that attempt made instead of making a second
+    // one, or refuses when it cannot tell which or the decision changed.
     bool PutTitleAndSign(const QString &resource, const QString &contentType, const nlohmann::ordered_json &body,
-                         TEDIPacket &aPacket);
+                         TEDIPacket &aPacket, const QString &decision = QString());
     // Downloads document aID and uploads its detached signature; with
     // expected, signs only when the served bytes are exactly those.
     bool SignDocument(const QString &aID, const QByteArray *expected);
@@ -73,4 +77,13 @@ protected:
     // once the operator serves back exactly what was sent.
     bool PostUPD(TRestDoc &aTTN, const TEDIUserInfo &partner);
     nlohmann::ordered_json PersonObject(bool middleAlways) const;
+
+private:
+    // A title asked for whose outcome is not known yet, by packet and resource.
+    struct PendingTitle {
+        QString decision;
+        QString id;            // known once the operator named it
+        QSet<QString> before;  // the flow's documents before it was asked for
+    };
+    QHash<QString, PendingTitle> m_pendingTitles;
 };

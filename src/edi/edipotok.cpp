@@ -147,7 +147,7 @@ void TEDIPotok::fillPacket(const json &item, TEDIPacketType PacketType, bool wit
     if (!withStatusName)
         aPacket.DocStatusName.clear();
     if (contentOfAll || aPacket.DocType != ediUnknown)
-        aPacket.Content = GetDocContent(PacketType, aPacket.id);
+        aPacket.Content = CheckedContent(aPacket.DocType, GetDocContent(PacketType, aPacket.id), aPacket.id);
     if (!aPacket.Contragent.EDI_ID.isEmpty()) {
         TEDIUserInfo client;
         if (FindContragent(QString(), aPacket.Contragent.EDI_ID, client)) {

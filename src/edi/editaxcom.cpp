@@ -134,5 +134,5 @@ bool TEDITaxcom::AcceptDoc(bool Accept, TEDIPacket &aPacket)
     const json body{{"acceptanceDate", DateTimeUtils::Now().date().toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
                     {"signerDetails", {{"name", PersonObject(false)}, {"position", UserInfo.position.toStdString()}}}};
     return PutTitleAndSign(DocumentResource(aPacket.id) + QStringLiteral("/customer-title"),
-                           QStringLiteral("application/json;charset=UTF-8"), body, aPacket);
+                           QStringLiteral("application/json;charset=UTF-8"), body, aPacket, QStringLiteral("ACCEPTED"));
 }

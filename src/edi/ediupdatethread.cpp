@@ -8,6 +8,7 @@
 #include "edi/edimain.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -61,16 +62,42 @@ void TEDIUpdateThread::run()
         Options->SaveEDIUserInfo(edi->UserInfo);
 
         // A date advances only once its packets are stored: a failed request
-        // asks for the same period again next time.
-        TEDIRequestDocsFilter filter;
-        filter.DateFrom = requestDate(Options->GetEDIIncomingRequestDate(inn));
-        const bool incoming = edi->GetIncomingDocs(filter, list);
-        const QDateTime incomingAt = DateTimeUtils::Now();
-        report(onWorkProgress, QStringLiteral("Запись обновлений входящих документов"));
-        if (!list.empty())
-            db.SavePacketList(list);
-        if (incoming)
-            Options->SetEDIIncomingRequestDate(inn, incomingAt.addSecs(-24 * 3600));
+        // asks again from the end of the last window it read whole.
+        const auto requestDocs = [&](bool in, const QString &storing) {
+            TEDIRequestDocsFilter filter;
+            filter.DateFrom = requestDate(in ? Options->GetEDIIncomingRequestDate(inn)
+                                             : Options->GetEDIOutgoingRequestDate(inn));
+            const auto setDate = [&](const QDateTime &d) {
+                if (in)
+                    Options->SetEDIIncomingRequestDate(inn, d);
+                else
+                    Options->SetEDIOutgoingRequestDate(inn, d);
+            };
+            const auto keepWindows = [&] {
+                if (!list.empty())
+                    db.SavePacketList(list);
+                const QDateTime until = std::min(edi->DocsCompleteUntil, DateTimeUtils::Now()).addSecs(-24 * 3600);
+                if (edi->DocsCompleteUntil.isValid() && until > filter.DateFrom)
+                    setDate(until);
+            };
+            bool answered = false;
+            try {
+                answered = in ? edi->GetIncomingDocs(filter, list) : edi->GetOutgoingDocs(filter, list);
+            } catch (...) {
+                keepWindows();
+                throw;
+            }
+            const QDateTime at = DateTimeUtils::Now();
+            report(onWorkProgress, storing);
+            if (!answered) {
+                keepWindows();
+                return;
+            }
+            if (!list.empty())
+                db.SavePacketList(list);
+            setDate(at.addSecs(-24 * 3600));
+        };
+        requestDocs(true, QStringLiteral("Запись обновлений входящих документов"));
 
         if (op == opPlatforma) {
             report(onWorkProgress, QStringLiteral("Проверка статуса входящих накладных"));
@@ -89,15 +116,7 @@ void TEDIUpdateThread::run()
 
         report(onWorkProgress, QStringLiteral("Получение обновлений исходящих документов"));
         list.clear();
-        TEDIRequestDocsFilter out;
-        out.DateFrom = requestDate(Options->GetEDIOutgoingRequestDate(inn));
-        const bool outgoing = edi->GetOutgoingDocs(out, list);
-        const QDateTime outgoingAt = DateTimeUtils::Now();
-        report(onWorkProgress, QStringLiteral("Запись обновлений исходящих документов"));
-        if (!list.empty())
-            db.SavePacketList(list);
-        if (outgoing)
-            Options->SetEDIOutgoingRequestDate(inn, outgoingAt.addSecs(-24 * 3600));
+        requestDocs(false, QStringLiteral("Запись обновлений исходящих документов"));
 
         report(onWorkProgress, QStringLiteral("Получение списка квитанций для подписи"));
         for (TEDIPacketType direction : {edtIncomming, edtOutgoing}) {

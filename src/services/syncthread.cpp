@@ -8,9 +8,12 @@
 #include "core/datetimeutils.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "services/cloudjson.h"
 #include "services/syncdatamodule.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 using json = nlohmann::ordered_json;
 
@@ -248,6 +251,10 @@ void TSyncThread::UploadChangedProducts()
     const QDateTime walkStart = DateTimeUtils::Now();
     const QDateTime lastTo = Options->LastSyncToCloudDate();
     std::vector<int> cods;
+    unknownCreates.clear();
+    for (const QString &part : Options->UnknownCloudCreates().split(u',', Qt::SkipEmptyParts))
+        if (const int cod = part.toInt(); cod > 0)
+            unknownCreates.insert(cod);
     {
         QString sql = QStringLiteral("select Cod from Products");
         if (isSet(lastTo))
@@ -259,12 +266,19 @@ void TSyncThread::UploadChangedProducts()
         while (q.next())
             cods.push_back(q[0].toInt());
     }
+    // A card whose create went unanswered is walked whatever its edit time.
+    for (const int cod : unknownCreates)
+        if (std::find(cods.begin(), cods.end(), cod) == cods.end())
+            cods.push_back(cod);
     for (const int cod : cods) {
         if (isInterruptionRequested())
             return;   // unvisited cards wait for the next walk
         TProduct card;
-        if (!db.LoadProduct(cod, card))
+        if (!db.LoadProduct(cod, card)) {
+            if (unknownCreates.contains(cod))
+                MarkCreateUnknown(cod, false);
             continue;
+        }
         TProductInfo *record = nullptr;
         std::unique_ptr<TProductInfo> fetched;
         if (!card.ObjectId.isEmpty()) {
@@ -274,6 +288,9 @@ void TSyncThread::UploadChangedProducts()
             else if (localSyncDataModule->GetProductInfo(card.ObjectId, fetched))
                 record = fetched.get();
         }
+        // Only after an unknown outcome: a clean walk asks nothing more per card.
+        if (!record && unknownCreates.contains(cod) && FindCreatedRecord(card, fetched))
+            record = fetched.get();
         if (!record) {
             UploadProduct(true, card, nullptr);
             continue;
@@ -304,13 +321,63 @@ void TSyncThread::UploadProduct(bool create, TProduct &card, TProductInfo *recor
     // newer on the next run.
     info.fUpdateDate = card.LastEditDate;
     if (create) {
-        localSyncDataModule->PostProductInfo(info);
+        try {
+            localSyncDataModule->PostProductInfo(info);
+        } catch (const TCloudUnknownError &) {
+            // The cloud may hold the record: the next walk looks before creating.
+            MarkCreateUnknown(card.Cod, true);
+            throw;
+        }
         card.ObjectId = info.fObjectId;
         db.SaveProduct(card, false);
         db.SaveProductAlcCodes(card);
+        if (unknownCreates.contains(card.Cod))
+            MarkCreateUnknown(card.Cod, false);
     } else {
         localSyncDataModule->PutProductInfo(info);
     }
+}
+
+void TSyncThread::MarkCreateUnknown(int cod, bool unknown)
+{
+    if (unknown)
+        unknownCreates.insert(cod);
+    else
+        unknownCreates.remove(cod);
+    QList<int> sorted(unknownCreates.begin(), unknownCreates.end());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList parts;
+    for (const int c : sorted)
+        parts << QString::number(c);
+    Options->SetUnknownCloudCreates(parts.join(u','));
+}
+
+bool TSyncThread::FindCreatedRecord(TProduct &card, std::unique_ptr<TProductInfo> &found)
+{
+    TDBKassaDataModule &db = *SyncDBKassaDataModule;
+    TProductInfo mine;
+    ProductToProductInfo(mine, card, true);
+    const json own = CloudJson::ToJSON(mine, CloudTables::ProductInfo());
+    json where = json::object();
+    where["cod"] = own["cod"];
+    where["shortName"] = own["shortName"];
+    TProductInfoList matches;
+    TSyncDataModule::JSONArrayToParseProductList(
+        localSyncDataModule->QueryUserProducts(QString::fromStdString(where.dump()), 0), matches);
+    for (auto &[id, record] : matches) {
+        // A record another card stands for is not this card's.
+        if (id.isEmpty() || db.GetProductCodByObjectID(id) != 0)
+            continue;
+        Log().Info(QStringLiteral("Найдена запись облака карточки %1, созданная без ответа: %2").arg(card.Cod).arg(id), Tag);
+        card.ObjectId = id;
+        const QDateTime edited = card.LastEditDate;
+        db.SaveProduct(card, false);
+        card.LastEditDate = edited;
+        MarkCreateUnknown(card.Cod, false);
+        found = std::move(record);
+        return true;
+    }
+    return false;
 }
 
 void TSyncThread::ApplyCloudProduct(const TProductInfo &record)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QThread>
 
 #include <functional>
@@ -71,6 +72,10 @@ private:
     void UploadChangedProducts();
     void UploadProduct(bool create, TProduct &card, TProductInfo *record);
     void ApplyCloudProduct(const TProductInfo &record);
+    // The record a create that went unanswered made, looked up by the card's
+    // own code and name; linked to the card when found.
+    bool FindCreatedRecord(TProduct &card, std::unique_ptr<TProductInfo> &found);
+    void MarkCreateUnknown(int cod, bool unknown);
     void DeleteCloudCatalogue();
     void resolveGroup(TDBKassaDataModule &db, const TProductInfo &record, TProduct &card);
     QString updateDateFilter() const;
@@ -80,4 +85,5 @@ private:
     std::unique_ptr<TSyncDataModule> localSyncDataModule;
     TProductInfoList ParseProductList;
     QDateTime lastSyncFromCloudDate;
+    QSet<int> unknownCreates;
 };

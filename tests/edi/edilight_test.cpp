@@ -243,6 +243,19 @@ TEST_F(EDILightTest, ListsGoPageByPageAndReadEveryField)
     EXPECT_EQ(json::parse(p.Documents[0]->Content.toStdString())["content"]["number"], "p0-d");
 }
 
+TEST_F(EDILightTest, ContentThatIsNotTheDocumentIsAnErrorOfThatRequest)
+{
+    client->token = "t";
+    api.server.on("GET", "/api/v1/incoming-documents/busy", JsonReply({{"error", "технические работы"}}));
+    EXPECT_TRUE(client->GetDocContent(edtIncomming, "busy").isEmpty());
+    EXPECT_TRUE(client->LastErrorMessage.contains("не принято")) << client->LastErrorMessage.toStdString();
+    // A page is not JSON: the request fails, nothing is taken as content.
+    api.server.on("GET", "/api/v1/incoming-documents/page",
+                  kit::HttpReply(200, "<!DOCTYPE html><html></html>", "text/html"));
+    EXPECT_THROW(client->GetDocContent(edtIncomming, "page"), std::exception);
+    EXPECT_EQ(json::parse(client->GetDocContent(edtIncomming, "p1").toStdString())["content"]["number"], "p1");
+}
+
 TEST_F(EDILightTest, StatusAndTypeCodes)
 {
     struct S {

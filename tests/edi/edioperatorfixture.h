@@ -4,7 +4,11 @@
 #include "core/log.h"
 #include "core/net/curlhandle.h"
 #include "core/settings/deployment.h"
+#include "catalog/dbkassadatamodule.h"
 #include "crpt/certstoreservice.h"
+#include "edi/edidbdatamodule.h"
+#include "edi/edipass.h"
+#include "kit/dbfixture.h"
 #include "edi/edioperatorstandin.h"
 #include "kit/httpstandincerts.h"
 #include "kit/settingsscope.h"
@@ -15,6 +19,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The register and EDI databases of a test, tables made; the EDI module stays connected.
+inline std::unique_ptr<TEDIDBDataModule> CreateEDIStores()
+{
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(true);
+    auto store = std::make_unique<TEDIDBDataModule>();
+    store->ConnnectDB(true);
+    return store;
+}
 
 // What the operator tests share: the shop's signing certificate, the
 // deployment pointing at the stand-in, a set clock and the log.
@@ -81,4 +95,24 @@ protected:
     std::unique_ptr<EdiOperatorStandIn> api;
     QMutex logMutex;
     QStringList logged;
+};
+
+// An operator test on both engines with the EDI store open.
+class EdiStoreTest : public kit::DBFixture, protected EdiOperatorTestBase {
+protected:
+    void SetUp() override
+    {
+        kit::DBFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        store = CreateEDIStores();
+    }
+    void TearDown() override
+    {
+        store.reset();
+        tearDownOperator();
+        kit::DBFixture::TearDown();
+    }
+
+    std::unique_ptr<TEDIDBDataModule> store;
 };

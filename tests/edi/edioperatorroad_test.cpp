@@ -22,25 +22,8 @@ QByteArray goldenUPD()
 
 // One whole road per operator: list, store, load, parse, accept; the
 // operator then holds signatures that verify over what it served.
-class EDIOperatorRoadTest : public kit::DBFixture, protected EdiOperatorTestBase {
+class EDIOperatorRoadTest : public EdiStoreTest {
 protected:
-    void SetUp() override
-    {
-        kit::DBFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        TDBKassaDataModule kassa;
-        kassa.ConnectDB(true);
-        store = std::make_unique<TEDIDBDataModule>();
-        store->ConnnectDB(true);
-    }
-    void TearDown() override
-    {
-        store.reset();
-        tearDownOperator();
-        kit::DBFixture::TearDown();
-    }
-
     void road(TEDIPlatforma &client, const QByteArray &flows, TEDIOperator op)
     {
         const QByteArray upd = goldenUPD();
@@ -82,8 +65,6 @@ protected:
         EXPECT_TRUE(api->badSignatures().isEmpty());
         EXPECT_GE(api->verifiedSignatures().size(), 3);
     }
-
-    std::unique_ptr<TEDIDBDataModule> store;
 };
 
 TEST_P(EDIOperatorRoadTest, Platforma)

@@ -32,9 +32,9 @@ public:
                     [this](const kit::HttpRecord &r) { return stampLogin(r); });
         else
             http.on("POST", "/api/CertificateLogin", [this](const kit::HttpRecord &r) { return certificateLogin(r); });
-        http.onPrefix("GET", docs + "/", [this](const kit::HttpRecord &r) { return documentRoute(r); });
-        http.onPrefix("PUT", docs + "/", [this](const kit::HttpRecord &r) { return documentRoute(r); });
-        http.on("POST", docs, [this](const kit::HttpRecord &r) { return documentRoute(r); });
+        http.onPrefix("GET", docs + "/", [this](const kit::HttpRecord &r) { return afterActing(r); });
+        http.onPrefix("PUT", docs + "/", [this](const kit::HttpRecord &r) { return afterActing(r); });
+        http.on("POST", docs, [this](const kit::HttpRecord &r) { return afterActing(r); });
     }
 
     QString apiUrl() const { return http.baseUrl() + QStringLiteral("/api"); }
@@ -92,6 +92,21 @@ public:
         std::lock_guard lock(mutex);
         return enclosedStamps;
     }
+    // The titles made for a flow, in order: id, kind ("acceptance", ...) and
+    // whether a signature over them verified.
+    struct Title {
+        QByteArray id, kind;
+        bool isSigned = false;
+    };
+    QList<Title> titlesOf(const QByteArray &flow) const
+    {
+        std::lock_guard lock(mutex);
+        QList<Title> out;
+        for (const auto &[id, t] : titles.asKeyValueRange())
+            if (t.first == flow)
+                out << Title{id, t.second, verified.contains(id)};
+        return out;
+    }
     QByteArray lastToken() const
     {
         std::lock_guard lock(mutex);
@@ -101,6 +116,9 @@ public:
     kit::HttpStandIn http{kit::HttpStandIn::Tls::SelfSigned};
     // Asked first for every request; an answer replaces the operator's.
     std::function<std::optional<kit::HttpReply>(const kit::HttpRecord &)> fault;
+    // Asked after the operator acted on a document request: true drops the
+    // answer on the way back, so the client cannot tell it was done.
+    std::function<bool(const kit::HttpRecord &)> loseAnswer;
     // Serves an uploaded UPD changed (a wrong operator, or a man in the middle).
     bool alterUploads = false;
     QByteArray integratorId;   // the Integrator-Id a certificate login must carry
@@ -165,6 +183,14 @@ private:
         return json({{"token", tokens.last().toStdString()}});
     }
 
+    kit::HttpReply afterActing(const kit::HttpRecord &r)
+    {
+        kit::HttpReply reply = documentRoute(r);
+        if (loseAnswer && loseAnswer(r))
+            reply.dropConnection = true;
+        return reply;
+    }
+
     kit::HttpReply documentRoute(const kit::HttpRecord &r)
     {
         if (auto refused = gate(r))
@@ -199,6 +225,7 @@ private:
             // A title: a new document of ours the client must sign.
             const QByteArray titleId = what + "-" + QByteArray::number(++counter);
             contents[titleId] = "<" + what + " of=\"" + id + "\" n=\"" + QByteArray::number(counter) + "\"/>";
+            titles[titleId] = {id, what};
             return json({{"id", titleId.toStdString()}});
         }
         return kit::HttpReply(404, "нет такого ресурса");
@@ -210,5 +237,6 @@ private:
     mutable std::mutex mutex;
     QMap<QByteArray, QByteArray> contents;
     QList<QByteArray> verified, bad, enclosedStamps, tokens;
+    QMap<QByteArray, QPair<QByteArray, QByteArray>> titles;   // title id -> flow, kind
     int counter = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/settings/options.h"
 #include "edi/edioperatorfixture.h"
 #include "edi/ediplatforma.h"
+#include "edi/edivirtual.h"
 #include "edi/updmapping.h"
 #include "kit/httpstandinraw.h"
 #include "kit/printers.h"
@@ -272,6 +273,86 @@ TEST_F(PlatformaTest, AFlowBecomesAPacketWithItsContentPartnerAndFlattenedDocume
     EXPECT_EQ(p.Documents[0]->INN, OwnINN);
 }
 
+TEST_F(PlatformaTest, ContentThatIsNotTheDocumentIsAnErrorOfThatRequest)
+{
+    const QByteArray good = UPDTextToBytes(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"windows-1251\"?><Файл ИдФайл=\"f-1\"/>"));
+    const QByteArray page = "<!DOCTYPE html><html><body>Технические работы</body></html>";
+    struct Case {
+        const char *name;
+        kit::HttpReply reply;
+        bool kept;
+    };
+    const Case cases[] = {{"maintenance page", kit::HttpReply(200, page, "text/html; charset=utf-8"), false},
+                          {"page typed as XML", kit::HttpReply(200, page, "application/xml"), false},
+                          {"cut file", kit::HttpReply(200, good.left(good.size() - 3), "application/xml"), false},
+                          {"another document", kit::HttpReply(200, "<error>занято</error>", "application/xml"), false},
+                          {"not XML", kit::HttpReply(200, "OK", "text/plain"), false},
+                          {"the UPD", kit::HttpReply(200, good, "application/xml"), true}};
+    serveFlows([](const kit::HttpRecord &) { return json::array({flow("f-1")}); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        api->fault = [&c](const kit::HttpRecord &r) -> std::optional<kit::HttpReply> {
+            if (r.path.endsWith("/f-1/content"))
+                return c.reply;
+            return std::nullopt;
+        };
+        client->LastErrorMessage.clear();
+        TEDIRequestDocsFilter one;
+        one.DocumentID = "f-1";
+        TEDIPacketList list;
+        ASSERT_TRUE(client->GetIncomingDocs(one, list));
+        ASSERT_EQ(list.size(), 1u);
+        if (c.kept) {
+            EXPECT_EQ(list[0]->Content, EDIFileText(good));
+        } else {
+            // Empty: the stored content stays (the database keeps it).
+            EXPECT_TRUE(list[0]->Content.isEmpty()) << list[0]->Content.toStdString();
+            EXPECT_FALSE(client->LastErrorMessage.isEmpty());
+        }
+    }
+    // A print form answered with a page is not the file asked for.
+    api->fault = [page](const kit::HttpRecord &r) -> std::optional<kit::HttpReply> {
+        if (r.path.endsWith("/content"))
+            return kit::HttpReply(200, page, "text/html");
+        return std::nullopt;
+    };
+    TEDIPacket p;
+    p.id = "f-1";
+    QString file = QDir(home.path()).filePath("form.pdf");
+    EXPECT_FALSE(client->GetDocPrintForm(p, file));
+    EXPECT_TRUE(client->LastErrorMessage.contains("веб-страница")) << client->LastErrorMessage.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(PlatformaTest, AFailedWindowLeavesTheWindowsReadWholeMarked)
+{
+    serveFlows([](const kit::HttpRecord &r) {
+        json page = json::array();
+        if (r.queryValue("page") == "0")
+            page.push_back(flow(r.queryValue("created_after").left(10).toStdString(), "SIGNED", "UNFORMALIZED"));
+        return page;
+    });
+    api->fault = [](const kit::HttpRecord &r) -> std::optional<kit::HttpReply> {
+        if (r.queryValue("created_after").startsWith("2024-05-01"))
+            return kit::HttpReply(500, "сбой", "text/plain");
+        return std::nullopt;
+    };
+    TEDIRequestDocsFilter filter;
+    filter.DateFrom = QDateTime(QDate(2024, 3, 1), QTime(15, 0));
+    TEDIPacketList list;
+    EXPECT_THROW(client->GetIncomingDocs(filter, list), std::runtime_error);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(client->DocsCompleteUntil, QDateTime(QDate(2024, 5, 1), QTime(15, 0)));
+    EXPECT_EQ(client->DocsCompleteCount, 2u);
+
+    // A whole request marks its end.
+    api->fault = nullptr;
+    list.clear();
+    ASSERT_TRUE(client->GetIncomingDocs(filter, list));
+    EXPECT_EQ(client->DocsCompleteUntil, DateTimeUtils::Now());
+    EXPECT_EQ(client->DocsCompleteCount, 3u);
+}
+
 TEST(PlatformaCodes, FirstMatchWinsAndUnknownCodesFallBack)
 {
     struct S {
@@ -481,6 +562,67 @@ TEST_F(PlatformaAcceptTest, ARefusedTitleSignsNothingAndALostAnswerIsUnknown)
         for (const QString &line : api->trail())
             EXPECT_TRUE(!line.endsWith("/signature") || line.contains("/notification-")) << line.toStdString();
     }
+}
+
+// After an unknown outcome the flow, read anew, shows the title that attempt
+// made as a draft: the retry signs that one, never a second.
+TEST_F(PlatformaAcceptTest, ARetryAfterALostTitleAnswerSignsThatTitle)
+{
+    struct Case {
+        const char *name;
+        bool loseTitleAnswer;   // else the title's signature fails with 502 before it is taken
+    };
+    for (const Case c : {Case{"title answer lost", true}, Case{"signature not taken", false}}) {
+        SCOPED_TRACE(c.name);
+        auto p = incoming();
+        p->id = c.loseTitleAnswer ? "f-1" : "f-2";
+        const QByteArray flowId = p->id.toLatin1();
+        const QByteArray acceptance = Docs + "/" + flowId + "/acceptance";
+        auto once = std::make_shared<bool>(false);
+        api->loseAnswer = [&, once](const kit::HttpRecord &r) {
+            return c.loseTitleAnswer && r.method == "PUT" && r.path.endsWith(acceptance) && !std::exchange(*once, true);
+        };
+        api->fault = [&, once](const kit::HttpRecord &r) -> std::optional<kit::HttpReply> {
+            if (!c.loseTitleAnswer && r.path.contains("/acceptance-") && r.path.endsWith("/signature")
+                && !std::exchange(*once, true))
+                return kit::HttpReply(502, "bad gateway", "text/plain");
+            return std::nullopt;
+        };
+        EXPECT_THROW(client->AcceptDoc(true, *p), TNetError);
+        ASSERT_EQ(api->titlesOf(flowId).size(), 2);   // the notification, the acceptance
+
+        // The flow as the operator now lists it.
+        const auto refreshed = [&] {
+            auto q = incoming();
+            q->id = p->id;
+            for (const auto &t : api->titlesOf(flowId)) {
+                auto d = std::make_unique<TEDIDoc>();
+                d->id = QString::fromLatin1(t.id);
+                d->DocStatus = t.isSigned ? edsSigned : edsWaitSend;
+                q->Documents.push_back(std::move(d));
+            }
+            return q;
+        };
+        // Another decision cannot use that title, nor make a second.
+        auto q = refreshed();
+        EXPECT_FALSE(client->AcceptDoc(false, *q));
+        EXPECT_TRUE(client->LastErrorMessage.contains("прежним решением")) << client->LastErrorMessage.toStdString();
+        EXPECT_EQ(api->requestsTo("PUT", acceptance).size(), 1);
+
+        q = refreshed();
+        ASSERT_TRUE(client->AcceptDoc(true, *q));
+        EXPECT_EQ(api->requestsTo("PUT", acceptance).size(), 1);
+        int titles = 0;
+        for (const auto &t : api->titlesOf(flowId))
+            if (t.kind == "acceptance") {
+                ++titles;
+                EXPECT_TRUE(t.isSigned);
+            }
+        EXPECT_EQ(titles, 1);
+        api->loseAnswer = nullptr;
+        api->fault = nullptr;
+    }
+    EXPECT_TRUE(api->badSignatures().isEmpty());
 }
 
 TEST_F(PlatformaAcceptTest, ACorrectionRequestNotifiesThenSignsTheRejection)

@@ -6,6 +6,7 @@
 #include "edi/edidbdatamodule.h"
 #include "edi/edipotok.h"
 #include "edi/ediupdatethread.h"
+#include "edi/edioperatorfixture.h"
 #include "edioperatorshop.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
@@ -317,6 +318,37 @@ TEST_F(EDIPotokTest, OneDocumentByIdAndOnlyIncomingWaitsForSignatures)
     EXPECT_EQ(api.server.requestCount(), before);
 }
 
+TEST_F(EDIPotokTest, ContentThatIsNotTheDocumentIsAnErrorOfThatRequest)
+{
+    edi->token = "t";
+    const QByteArray upd = servedUPD();
+    struct Case {
+        const char *name;
+        QByteArray served;
+        bool kept;
+    };
+    const Case cases[] = {{"maintenance page", "<!DOCTYPE html><html><body>Технические работы</body></html>", false},
+                          {"cut file", upd.left(upd.size() / 2), false},
+                          {"the UPD", upd, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        api.on("GET", "documents/document", [&c](const kit::HttpRecord &r) {
+            return JsonReply(ok({{"docId", r.queryValue("docId").toStdString()},
+                                 {"docTypeId", 8},
+                                 {"docStateId", 22},
+                                 {"content", c.served.toBase64().toStdString()}}));
+        });
+        TEDIRequestDocsFilter filter;
+        filter.DocumentID = "doc-7";
+        TEDIPacketList list;
+        ASSERT_TRUE(edi->GetIncomingDocs(filter, list));
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->Content.isEmpty(), !c.kept);
+        if (c.kept)
+            EXPECT_TRUE(list[0]->Content.contains("Сыр «Д»"));
+    }
+}
+
 TEST_F(EDIPotokTest, AcceptanceSignsTheServedBytesAndARefusalSignsNothing)
 {
     edi->token = "t";
@@ -574,20 +606,7 @@ TEST_P(EDIPotokRoadTest, ThePassSignsWaitingReceiptsButNeverAWholeDocument)
     TEDIDBDataModule db;
     db.ConnnectDB(true);
     Options->SetAutoSignReceipts(true);
-    bool ended = false;
-    QString error;
-    auto *thread = new TEDIUpdateThread;
-    thread->onWorkEnd = [&](const QString &t) {
-        error = t;
-        ended = true;
-    };
-    thread->start();
-    QElapsedTimer clock;
-    clock.start();
-    while (!ended && !clock.hasExpired(20000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(error, QString());
+    EXPECT_EQ(RunEDIPass(20000), QString());
     EXPECT_EQ(db.EDIDatabase.query("select count(*) from EDIPackets").scalar().toInt(), 1);
     const auto posts = api->requestsTo("POST", "documents/add-signature");
     ASSERT_EQ(posts.size(), 1);

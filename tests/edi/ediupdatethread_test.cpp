@@ -5,6 +5,7 @@
 #include "crpt/certservice.h"
 #include "edi/edidbdatamodule.h"
 #include "edi/edimain.h"
+#include "edi/edipass.h"
 #include "edi/ediupdatethread.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
@@ -38,6 +39,9 @@ struct Script {
     QStringList documentIds;
     bool incomingAnswer = true;
     bool failOutgoing = false;
+    // The incoming list reads one window whole, then fails (raising or not).
+    int incomingFailsAfterWindow = 0;   // 1: raises, 2: answers false
+    QDateTime windowEnd;
     int signCalls = 0;
     QStringList signedIds;
 };
@@ -73,6 +77,14 @@ public:
         }
         script.incomingFrom << f.DateFrom;
         list.push_back(packet("IN-1", edtIncomming));
+        if (script.incomingFailsAfterWindow) {
+            DocsCompleteUntil = script.windowEnd;
+            DocsCompleteCount = list.size();
+            list.push_back(packet("IN-2", edtIncomming));
+            if (script.incomingFailsAfterWindow == 1)
+                throw std::runtime_error("Ошибка получения списка документов: 502");
+            return false;
+        }
         return script.incomingAnswer;
     }
     bool GetUnsignedEvents(TEDIPacketType type, TEDIPacketList &list) override
@@ -132,24 +144,10 @@ protected:
     // Runs one pass; the main thread keeps its event loop running meanwhile.
     QString pass()
     {
-        bool ended = false;
-        QString error;
-        auto *thread = new TEDIUpdateThread;
-        thread->onWorkProgress = [this](const QString &t) {
+        return RunEDIPass(20000, [this](const QString &t) {
             EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
             progress << t;
-        };
-        thread->onWorkEnd = [&](const QString &t) {
-            error = t;
-            ended = true;
-        };
-        thread->start();
-        QElapsedTimer clock;
-        clock.start();
-        while (!ended && !clock.hasExpired(20000))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_TRUE(ended);
-        return error;
+        });
     }
     int stored(const QString &sql)
     {
@@ -225,6 +223,26 @@ TEST_P(EDIUpdateThreadTest, ARequestAnsweringFalseDoesNotAdvanceItsDate)
     EXPECT_EQ(script.incomingFrom[0], before);
     EXPECT_EQ(Options->GetEDIIncomingRequestDate(Inn), before);
     EXPECT_EQ(Options->GetEDIOutgoingRequestDate(Inn), now.addSecs(-24 * 3600));
+}
+
+TEST_P(EDIUpdateThreadTest, AFailedListKeepsWhatItReadAndItsDateMovesToTheLastWholeWindow)
+{
+    Options->SetEDIOperator(opPotok);
+    const QDateTime before(QDate(2022, 3, 10), QTime(12, 0));
+    script.windowEnd = QDateTime(QDate(2023, 7, 10), QTime(12, 0));
+    for (const int failure : {1, 2}) {
+        SCOPED_TRACE(failure);
+        Options->SetEDIIncomingRequestDate(Inn, before);
+        script.incomingFailsAfterWindow = failure;
+        const QString error = pass();
+        EXPECT_EQ(error, failure == 1 ? "Ошибка получения списка документов: 502" : QString());
+        EXPECT_EQ(stored("select count(*) from EDIPackets where id in ('IN-1', 'IN-2')"), 2);
+        EXPECT_EQ(Options->GetEDIIncomingRequestDate(Inn), script.windowEnd.addSecs(-24 * 3600));
+    }
+    // A window end before the stored date never moves it back.
+    Options->SetEDIIncomingRequestDate(Inn, script.windowEnd.addDays(10));
+    pass();
+    EXPECT_EQ(Options->GetEDIIncomingRequestDate(Inn), script.windowEnd.addDays(10));
 }
 
 MIRVALT_DB_TEST_SUITE(EDIUpdateThreadTest);

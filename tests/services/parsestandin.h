@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTimeZone>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -95,6 +96,8 @@ public:
     std::mutex mutex;
     std::map<std::string, json> objects;
     int nextId = 0;
+    // Asked for each create once it is stored (under the lock): true drops the answer.
+    std::function<bool(const json &)> loseCreateAnswer;
 
 private:
     std::string ownerOf(const kit::HttpRecord &r)
@@ -165,7 +168,10 @@ private:
         const std::string id = "new" + std::to_string(++nextId);
         o["objectId"] = id;
         objects[id] = o;
-        return answer(201, {{"objectId", id}, {"createdAt", "2024-01-01T00:00:00.000Z"}});
+        kit::HttpReply made = answer(201, {{"objectId", id}, {"createdAt", "2024-01-01T00:00:00.000Z"}});
+        // Stored, then the answer lost on the way back.
+        made.dropConnection = loseCreateAnswer && loseCreateAnswer(o);
+        return made;
     }
     kit::HttpReply put(const kit::HttpRecord &r)
     {

@@ -3,10 +3,12 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/product.h"
 #include "core/critical.h"
+#include "core/db/transaction.h"
 #include "core/datetimeutils.h"
 #include "core/settings/options.h"
 #include "services/parsestandin.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -226,6 +228,92 @@ TEST_P(SyncThreadTest, DeleteModeEmptiesTheCloudAndTouchesNothingHere)
     EXPECT_EQ(load(a).ShortName, "Касса A");
     EXPECT_EQ(Options->LastSyncFromCloudDate(), at(1, 8));
     EXPECT_EQ(Options->LastSyncToCloudDate(), at(1, 9));
+}
+
+TEST_P(SyncThreadTest, ACreateWhoseAnswerWasLostIsFoundByTheCardNotCreatedAgain)
+{
+    const int lost = card("Сыр", at(3, 10));
+    const int other = card("Сыр", at(3, 11));   // same name, another card
+    const int later = card("Масло", at(3, 12));
+    DateTimeUtils::SetTestNow(at(6, 12));
+    // Downloads ask only for records newer than this: the orphan, dated by
+    // its card, never comes down.
+    Options->SetLastSyncFromCloudDate(at(5, 0));
+    cloud->loseCreateAnswer = [lost](const json &o) { return o.value("cod", 0) == lost; };
+    EXPECT_TRUE(run().startsWith("Ошибка синхронизации: Ответ облачного сервера не получен"));
+    EXPECT_EQ(Options->UnknownCloudCreates(), QString::number(lost));
+    const size_t afterFirst = cloud->size();
+    ASSERT_GE(afterFirst, 1u);
+
+    // The next run links the record the lost answer named; the other cards
+    // are created as usual.
+    cloud->loseCreateAnswer = nullptr;
+    cloud->server.clearRequests();
+    EXPECT_EQ(run(), TSyncThread::DoneText());
+    EXPECT_EQ(cloud->size(), 3u);
+    std::map<int, int> perCard;
+    for (const auto &[id, o] : cloud->objects)
+        ++perCard[o.value("cod", 0)];
+    EXPECT_EQ(perCard, (std::map<int, int>{{lost, 1}, {other, 1}, {later, 1}}));
+    EXPECT_EQ(cloud->object(load(lost).ObjectId.toStdString()).value("cod", 0), lost);
+    EXPECT_TRUE(Options->UnknownCloudCreates().isEmpty());
+    // One look-up, for that card alone: by its code and name.
+    int lookUps = 0;
+    for (const kit::HttpRecord &r : cloud->requests("GET"))
+        if (r.queryValue("where").contains("\"cod\"")) {
+            ++lookUps;
+            EXPECT_EQ(ParseStandIn::reply(r.queryValue("where")),
+                      json::parse(QString(R"({"cod":%1,"shortName":"Сыр"})").arg(lost).toStdString()));
+        }
+    EXPECT_EQ(lookUps, 1);
+
+    // Later runs ask nothing more for it.
+    cloud->server.clearRequests();
+    EXPECT_EQ(run(), TSyncThread::DoneText());
+    EXPECT_EQ(cloud->size(), 3u);
+    for (const kit::HttpRecord &r : cloud->requests("GET"))
+        EXPECT_FALSE(r.queryValue("where").contains("\"cod\""));
+}
+
+TEST_P(SyncThreadTest, ALostCreateWithNothingStoredIsCreatedOnceNextTime)
+{
+    const int cod = card("Творог", at(3, 10));
+    // Dropped before the cloud stored anything: the look-up finds nothing.
+    kit::HttpReply dropped(201, "{}", "application/json");
+    dropped.dropConnection = true;
+    cloud->server.onPrefix("POST", "/parse/classes/UserProducts", [dropped](const kit::HttpRecord &) { return dropped; });
+    EXPECT_TRUE(run().startsWith("Ошибка синхронизации: "));
+    EXPECT_EQ(cloud->size(), 0u);
+    cloud->server.onPrefix("POST", "/parse/classes/UserProducts", [this](const kit::HttpRecord &r) {
+        json o = ParseStandIn::reply(r.body);
+        o["objectId"] = "made";
+        cloud->add(o);
+        return ParseStandIn::answer(201, {{"objectId", "made"}});
+    });
+    EXPECT_EQ(run(), TSyncThread::DoneText());
+    EXPECT_EQ(cloud->size(), 1u);
+    EXPECT_EQ(load(cod).ObjectId, "made");
+    EXPECT_TRUE(Options->UnknownCloudCreates().isEmpty());
+}
+
+// The look-up runs only after an unknown outcome: a clean first sync of
+// 1,000 cards is one create per card and nothing else per card.
+TEST_P(SyncThreadTest, ACleanSyncOfAThousandCardsAsksNothingMorePerCard)
+{
+    {
+        db::Transaction tx(kassa->KassaDatabase);
+        for (int i = 0; i < 1000; ++i)
+            card(QString("Товар %1").arg(i), at(3, 10, i % 60));
+        tx.commit();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run(), TSyncThread::DoneText());
+    std::printf("Clean sync of 1000 cards: %lld ms\n", qint64(clock.elapsed()));
+    EXPECT_EQ(cloud->size(), 1000u);
+    EXPECT_EQ(cloud->requests("POST").size(), 1000 + 2);   // the creates, login, logout
+    EXPECT_EQ(cloud->requests("GET").size(), 2);           // groups, goods
+    EXPECT_EQ(cloud->requests("PUT").size(), 0);
 }
 
 MIRVALT_DB_TEST_SUITE(SyncThreadTest);
