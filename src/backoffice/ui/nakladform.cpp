@@ -311,6 +311,7 @@ void TNakladForm::SelectItem(const QString &APrompt, QObject *, std::function<vo
 {
     inChoice = true;
     BottomPanel->show();
+    m_prompt = APrompt;
     HeaderLabel->setText(APrompt);
     fOKProc = std::move(AOKProc);
     // The form frees itself on closing; the modal run ends then.
@@ -440,8 +441,7 @@ void TNakladForm::MainTabControlChange()
     DocTypeFilterComboBox->setVisible(page == StartTabItem);
     LastMark.clear();
     if (page == StartTabItem) {
-        if (!inChoice)
-            HeaderLabel->setText(QStringLiteral("Складские документы"));
+        HeaderLabel->setText(inChoice ? m_prompt : QStringLiteral("Складские документы"));
         Row = nullptr;
         m_newRow.reset();
         m_editor.reset();

@@ -153,6 +153,7 @@ private:
     };
     std::vector<TListRow> DocsListRows;
     bool m_showingTexts = false;
+    QString m_prompt;   // the list's header in choice mode
     std::unique_ptr<TRestDocRow> m_newRow;   // the row page's row until it is saved
     std::unique_ptr<TRestDocRowEditor> m_editor;
 };
