@@ -167,10 +167,9 @@ void TInventForm::buildRowsPage()
                                  [this] { AddRestsButtonClick(); });
     AddGroupCornerButton = touchButton(QStringLiteral("Добавить группу"), "AddGroupCornerButton", RowsToolBar,
                                        [this] { AddGroupCornerButtonClick(); });
-    NewProductButton = touchButton(QStringLiteral("Новый товар"), "NewProductButton", RowsToolBar);
+    NewProductButton = touchButton(QStringLiteral("Новый товар"), "NewProductButton", RowsToolBar,
+                                   [this] { NewProductButtonClick(); });
     addButtons(bar, {AddProductButton, AddRestsButton, AddGroupCornerButton, NewProductButton});
-    // The new-product wizard is not part of this screen yet.
-    NewProductButton->hide();
     v->addWidget(RowsToolBar);
 
     InventRowsListView->OnPainting = [this](QObject *) { InventRowsListViewPainting(); };

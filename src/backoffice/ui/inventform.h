@@ -42,9 +42,11 @@ public:
     void NewInventButtonClick();
     void OpenInvent(int Cod);
     void ShowInventRows(int Filter, int SelectIndex);
-    void ShowRowInfo();
+    void ShowRowInfo() override;
     void SaveRowListBoxItemClick();
     void AddProductButtonClick();
+    // A new row for a card made with the new-product wizard.
+    void NewProductButtonClick();
     void ChoiseProductButtonClick();
     void AddGroupCornerButtonClick();
     void AddRestsButtonClick();
@@ -69,8 +71,7 @@ public:
     QPushButton *GotoRowsListBoxItem = nullptr, *PrintListBoxItem = nullptr, *SendOfficeListBoxItem = nullptr,
                 *SaveCSVListBoxItem = nullptr, *CopyInventListBoxItem = nullptr;
     QWidget *RowsToolBar = nullptr;
-    QPushButton *AddProductButton = nullptr, *AddRestsButton = nullptr, *AddGroupCornerButton = nullptr,
-                *NewProductButton = nullptr, *SearchRowsButton = nullptr;
+    QPushButton *AddRestsButton = nullptr, *AddGroupCornerButton = nullptr, *SearchRowsButton = nullptr;
     QRadioButton *AllRadioButton = nullptr, *PlusRadioButton = nullptr, *MinusRadioButton = nullptr;
     QLineEdit *RealQuantityEdit = nullptr;
     QPushButton *SetFaktButton = nullptr, *Button1 = nullptr, *SaveRowListBoxItem = nullptr;

@@ -241,6 +241,22 @@ void TInventForm::AddProductButtonClick()
     ChoiseProductButtonClick();
 }
 
+void TInventForm::NewProductButtonClick()
+{
+    if (!Invent || Invent->Accepted || !CreateProduct)
+        return;
+    newRow();
+    TInventRow *row = Row;
+    // The row keeps a rest of 0 until the rests are read into the rows.
+    createProduct(row->Product, [this, row] { return Row == row; }, true, [this, row] {
+        // A cancelled card takes its new row with it.
+        if (Row == row) {
+            Row = nullptr;
+            m_newRow.reset();
+        }
+    });
+}
+
 void TInventForm::ChoiseProductButtonClick()
 {
     if (!Row || !Invent)

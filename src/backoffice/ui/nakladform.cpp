@@ -10,7 +10,6 @@
 #include "catalog/ui/contragentslistform.h"
 #include "catalog/ui/kassaspravform.h"
 #include "catalog/ui/printlabelsform.h"
-#include "catalog/ui/productcreatemasterform.h"
 #include "core/datetimeutils.h"
 #include "core/db/query.h"
 #include "core/settings/options.h"
@@ -60,15 +59,6 @@ std::function<bool(TProduct &, QWidget *)> TNakladForm::EditProduct = [](TProduc
     auto *form = new TKassaSpravForm;
     return form->EditProduct(product);
 };
-
-std::function<void(TProduct &, std::function<void()>, std::function<void()>, QWidget *)> TNakladForm::CreateProduct =
-    [](TProduct &product, std::function<void()> ok, std::function<void()> cancel, QWidget *owner) {
-        auto *wizard = new TProductCreateMasterForm(owner);
-        // The wizard takes the scanner while it is open; ok and cancel give it back.
-        if (ScanerThread)
-            ScanerThread->SetOnReceiveData([wizard](const QString &data) { wizard->onReceiveData(data); });
-        wizard->GetProduct(QString(), product, std::move(ok), std::move(cancel));
-    };
 
 std::function<int(QWidget *)> TNakladForm::PickContragent = [](QWidget *owner) {
     auto *form = new TContragentsListForm(owner);
@@ -237,7 +227,6 @@ void TNakladForm::showEvent(QShowEvent *event)
 {
     TStockForm::showEvent(event);
     BottomPanel->setVisible(inChoice);
-    NewProductButton->setVisible(Options->CanAddNewProduct());
 }
 
 // ---- the documents list
@@ -311,6 +300,7 @@ void TNakladForm::SelectItem(const QString &APrompt, QObject *, std::function<vo
 {
     inChoice = true;
     BottomPanel->show();
+    m_prompt = APrompt;
     HeaderLabel->setText(APrompt);
     fOKProc = std::move(AOKProc);
     // The form frees itself on closing; the modal run ends then.
@@ -440,8 +430,7 @@ void TNakladForm::MainTabControlChange()
     DocTypeFilterComboBox->setVisible(page == StartTabItem);
     LastMark.clear();
     if (page == StartTabItem) {
-        if (!inChoice)
-            HeaderLabel->setText(QStringLiteral("Складские документы"));
+        HeaderLabel->setText(inChoice ? m_prompt : QStringLiteral("Складские документы"));
         Row = nullptr;
         m_newRow.reset();
         m_editor.reset();

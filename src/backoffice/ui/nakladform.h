@@ -46,9 +46,6 @@ public:
     // The partners list as a picker: the chosen key, 0 for none.
     // The goods card editor of "Изменить товар"; true when the card was changed.
     static std::function<bool(TProduct &product, QWidget *owner)> EditProduct;
-    // The new-product wizard: fills the card, then runs ok or cancel.
-    static std::function<void(TProduct &product, std::function<void()> ok, std::function<void()> cancel, QWidget *owner)>
-        CreateProduct;
     static std::function<int(QWidget *owner)> PickContragent;
     // A stored EGAIS waybill chosen by the user; null when cancelled.
     static std::function<TEGAISDOCPtr(QWidget *owner)> PickEGAISWaybill;
@@ -63,7 +60,7 @@ public:
     void OpenDoc(int Cod);
     void ShowDocInfo();
     void ShowDocRows(int SelectIndex);
-    void ShowRowInfo();
+    void ShowRowInfo() override;
     void SaveRestsButtonClick() override;
     void ChoiceContragentButtonClick();
     void GotoRowsListBoxItemClick();
@@ -91,7 +88,6 @@ public:
     QPushButton *GotoRowsListBoxItem = nullptr, *PrintLabelsListBoxItem = nullptr, *PrintTTNListBoxItem = nullptr;
     TListView *RowsListView = nullptr;
     QWidget *DocToolBar = nullptr;
-    QPushButton *AddProductButton = nullptr, *NewProductButton = nullptr;
     QLabel *RowsSummaLabel = nullptr;
     QPushButton *PrintLabelButton = nullptr;
     QLabel *OldPriceLabel = nullptr;
@@ -153,6 +149,7 @@ private:
     };
     std::vector<TListRow> DocsListRows;
     bool m_showingTexts = false;
+    QString m_prompt;   // the list's header in choice mode
     std::unique_ptr<TRestDocRow> m_newRow;   // the row page's row until it is saved
     std::unique_ptr<TRestDocRowEditor> m_editor;
 };

@@ -295,24 +295,7 @@ void TNakladForm::NewProductButtonClick()
         return;
     newRow();
     TRestDocRow *row = Row;
-    CreateProduct(
-        row->Product,
-        [this, row] {
-            takeScanner();
-            // Another row may have become current meanwhile.
-            if (Row != row)
-                return;
-            try {
-                DBKassaDataModule->SaveProduct(row->Product, false);
-            } catch (const std::exception &e) {
-                ShowFailure(QStringLiteral("Ошибка сохранения товара: "), e, QStringLiteral("NakladForm"));
-                return;
-            }
-            MainTabControl->setCurrentWidget(RowTabItem);
-            if (MainTabControl->currentWidget() == RowTabItem)
-                ShowRowInfo();
-        },
-        [this] { takeScanner(); }, this);
+    createProduct(row->Product, [this, row] { return Row == row; }, false, {});
 }
 
 void TNakladForm::SetRowProduct(const TProduct &aProduct)

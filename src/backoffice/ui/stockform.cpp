@@ -5,6 +5,8 @@
 #include "backoffice/ui/stockwidgets.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/productcreatemasterform.h"
+#include "core/settings/options.h"
 #include "core/keymap.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
@@ -21,6 +23,15 @@
 #include <QVBoxLayout>
 
 using namespace stockui;
+
+std::function<void(TProduct &, std::function<void()>, std::function<void()>, QWidget *)> TStockForm::CreateProduct =
+    [](TProduct &product, std::function<void()> ok, std::function<void()> cancel, QWidget *owner) {
+        auto *wizard = new TProductCreateMasterForm(owner);
+        // The wizard takes the scanner while it is open; ok and cancel give it back.
+        if (ScanerThread)
+            ScanerThread->SetOnReceiveData([wizard](const QString &data) { wizard->onReceiveData(data); });
+        wizard->GetProduct(QString(), product, std::move(ok), std::move(cancel));
+    };
 
 bool TStockForm::ChooseProduct(const QString &caption, TProduct &product, const QString &searchText)
 {
@@ -144,7 +155,40 @@ void TStockForm::fillList(TListView *list, std::size_t rows, const std::function
 void TStockForm::showEvent(QShowEvent *event)
 {
     TBaseForm::showEvent(event);
+    NewProductButton->setVisible(Options->CanAddNewProduct());
     takeScanner();
+}
+
+void TStockForm::createProduct(TProduct &card, const std::function<bool()> &current, bool withAlcCodes,
+                               std::function<void()> cancelled)
+{
+    if (!CreateProduct)
+        return;
+    CreateProduct(
+        card,
+        [this, &card, current, withAlcCodes] {
+            takeScanner();
+            // Another row may have become current meanwhile.
+            if (!current())
+                return;
+            try {
+                DBKassaDataModule->SaveProduct(card, false);
+                if (withAlcCodes)
+                    DBKassaDataModule->SaveProductAlcCodes(card);
+            } catch (const std::exception &e) {
+                ShowFailure(QStringLiteral("Ошибка сохранения товара: "), e, objectName());
+                return;
+            }
+            MainTabControl->setCurrentWidget(RowTabItem);
+            if (MainTabControl->currentWidget() == RowTabItem)
+                ShowRowInfo();
+        },
+        [this, cancelled = std::move(cancelled)] {
+            takeScanner();
+            if (cancelled)
+                cancelled();
+        },
+        this);
 }
 
 void TStockForm::hideEvent(QHideEvent *event)

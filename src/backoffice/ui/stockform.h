@@ -26,6 +26,10 @@ class TStockForm : public TBaseForm {
     Q_OBJECT
 public:
     using ProductPicker = std::function<bool(const QString &caption, TProduct &product, const QString &searchText)>;
+    // The new-product wizard: fills the card, then runs ok or cancel; the
+    // program's own by default, tests put theirs.
+    static std::function<void(TProduct &product, std::function<void()> ok, std::function<void()> cancel, QWidget *owner)>
+        CreateProduct;
     // The program's goods picker.
     static bool ChooseProduct(const QString &caption, TProduct &product, const QString &searchText);
 
@@ -37,6 +41,8 @@ public:
     void BackButtonClick() override;
     // Fixing the header's document.
     virtual void SaveRestsButtonClick() = 0;
+    // The row page shown anew.
+    virtual void ShowRowInfo() = 0;
     // "Печать остатков".
     virtual void PrintRestsButtonClick() = 0;
 
@@ -45,6 +51,7 @@ public:
     QPushButton *DeleteButton = nullptr, *PrintRestsButton = nullptr;
     QCheckBox *AcceptedCheckBox = nullptr;
     QPushButton *SaveRestsButton = nullptr;
+    QPushButton *AddProductButton = nullptr, *NewProductButton = nullptr;   // on the rows page
     QPushButton *ChoiseProductButton = nullptr;
     QLabel *ProductInfoLabel = nullptr, *RowCountListBoxItem = nullptr;
 
@@ -74,6 +81,11 @@ protected:
     void readList(TListView *list, const std::function<void()> &clearRows, const std::function<void()> &readRows,
                   const QString &failure);
     void fillList(TListView *list, std::size_t rows, const std::function<bool()> &AddItem);
+    // The card of a new row made with CreateProduct, the scanner the wizard's
+    // while it is open: a finished card is stored (with its alcohol codes
+    // when asked) and the row page shown while the row is still current.
+    void createProduct(TProduct &card, const std::function<bool()> &current, bool withAlcCodes,
+                       std::function<void()> cancelled);
     // A picker's choice; the scanner comes back here either way.
     bool pick(const ProductPicker &picker, const QString &caption, TProduct &product, const QString &search);
     // The scanner again, after a dialog that took it.

@@ -1,6 +1,7 @@
 #include "backoffice/backofficetestkit.h"
 #include "backoffice/stockscan.h"
 #include "backoffice/ui/inventform.h"
+#include "catalog/ui/productcreatemasterform.h"
 #include "core/barcodeutils.h"
 #include "core/ui/uiutils.h"
 #include "fiscal/scanerthread.h"
@@ -16,10 +17,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QIcon>
+#include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace backofficetest;
 using SI = kit::ScriptedInteraction;
@@ -336,6 +342,137 @@ TEST_P(InventFormTest, TheSerialScannerReachesTheFormAndComesBackAfterThePicker)
     ScanerThread = before;
 }
 
+TEST_P(InventFormTest, RowImagesTellEqualSurplusAndShortage)
+{
+    TInventForm &f = rowsPage();
+    const double counts[][2] = {{2, 2}, {1, 3}, {5, 4}};   // rest, counted
+    for (const auto &c : counts) {
+        auto row = std::make_unique<TInventRow>();
+        kassa->LoadProduct(milk, row->Product);
+        row->Quantity = c[0];
+        row->RealQuantity = c[1];
+        f.Invent->Rows.push_back(std::move(row));
+    }
+    f.ShowInventRows(0, -1);
+    const QStringList images = rowTexts("Image");
+    EXPECT_EQ(images, (QStringList{"0", "2", "3"}));   // "ok", "Plus", "Minus"
+    // "ok", "false", "Plus", "Minus": four different pictures on both lists.
+    for (TListView *list : {f.InventsListView, f.InventRowsListView}) {
+        ASSERT_EQ(list->Images().size(), 4);
+        QSet<QByteArray> pictures;
+        for (const QIcon &icon : list->Images()) {
+            const QImage image = icon.pixmap(32, 32).toImage();
+            pictures.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
+        }
+        EXPECT_EQ(pictures.size(), 4);
+    }
+}
+
+// The real new-product wizard on the rows page with a serial scanner.
+class InventNewProductTest : public InventFormTest {
+protected:
+    void SetUp() override
+    {
+        InventFormTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Options->SetUseCloudSprav(false);
+        before = ScanerThread;
+        ScanerThread = &scanner;
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->hide();
+        ScanerThread = before;
+        InventFormTest::TearDown();
+    }
+    // Runs in the wizard's modal loop once it is open.
+    void inWizard(std::function<void(TProductCreateMasterForm &)> steps)
+    {
+        QTimer::singleShot(0, form.get(), [this, steps] {
+            QPointer<TProductCreateMasterForm> wizard = form->findChild<TProductCreateMasterForm *>();
+            ASSERT_TRUE(wizard);
+            steps(*wizard);
+        });
+    }
+    ScriptedScanner scanner;
+    TScanerThread *before = nullptr;
+};
+
+TEST_P(InventNewProductTest, TheWizardGetsTheScannerAndItsCardIsCountedOnANewRow)
+{
+    TInventForm &f = rowsPage();
+    EXPECT_TRUE(f.NewProductButton->isVisibleTo(&f));
+    const QString code = ean("460000000077");
+    inWizard([&](TProductCreateMasterForm &wizard) {
+        scanner.Read(code.toLatin1() + "\r");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.FullNameEdit->isVisible(); }));
+        EXPECT_TRUE(f.Invent->Rows.empty());   // the code went to the wizard
+        wizard.FullNameEdit->setText("Квас хлебный");
+        wizard.SaveButton->click();
+    });
+    f.NewProductButtonClick();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.RowTabItem);
+    ASSERT_NE(f.Row, nullptr);
+    TProduct stored;
+    ASSERT_TRUE(kassa->FindByBarcode(code, stored));
+    EXPECT_EQ(stored.ShortName, "Квас хлебный");
+    EXPECT_EQ(f.Row->Product.Cod, stored.Cod);
+    EXPECT_EQ(f.ProductInfoLabel->text(), "Квас хлебный ");
+    EXPECT_FALSE(f.ChoiseProductButton->isEnabled());
+    EXPECT_DOUBLE_EQ(f.Row->Quantity, 0);
+    f.RealQuantityEdit->setText("4");
+    f.SaveRowListBoxItemClick();
+    ASSERT_EQ(f.Invent->Rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(f.Invent->Rows[0]->RealQuantity, 4);
+    EXPECT_EQ(rowsStored(), 1);
+
+    // The scanner is this screen's again.
+    scanner.Read(ean("460000000001").toLatin1() + "\r");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Invent->Rows.size() == 2; }));
+}
+
+TEST_P(InventNewProductTest, ACancelledWizardLeavesNoRowAndGivesTheScannerBack)
+{
+    TInventForm &f = rowsPage();
+    inWizard([&](TProductCreateMasterForm &wizard) { QTest::keyClick(&wizard, Qt::Key_Escape); });
+    f.NewProductButtonClick();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    EXPECT_EQ(f.Row, nullptr);
+    EXPECT_TRUE(f.Invent->Rows.empty());
+    scanner.Read(ean("460000000002").toLatin1() + "\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Invent->Rows.size() == 1; }));
+    EXPECT_EQ(f.Invent->Rows[0]->Product.Cod, bread);
+}
+
+TEST_P(InventFormTest, ANewAlcoholCardIsStoredWithItsAlcoholCode)
+{
+    const auto saved = TInventForm::CreateProduct;
+    TInventForm::CreateProduct = [](TProduct &product, std::function<void()> ok, std::function<void()>, QWidget *) {
+        product.ShortName = "Вино столовое";
+        product.FullName = product.ShortName;
+        product.SetProductType(ptAlcohol);
+        product.AddAlcCode("0150320000002");
+        ok();
+    };
+    TInventForm &f = rowsPage();
+    f.NewProductButtonClick();
+    TInventForm::CreateProduct = saved;
+    ASSERT_NE(f.Row, nullptr);
+    TProduct found;
+    ASSERT_TRUE(kassa->FindByAPCode("0150320000002", found));
+    EXPECT_EQ(found.Cod, f.Row->Product.Cod);
+}
+
+TEST_P(InventFormTest, NewProductOnlyWhereTheSettingsAllowIt)
+{
+    Options->SetCanAddNewProduct(false);
+    TInventForm &f = rowsPage();
+    EXPECT_FALSE(f.NewProductButton->isVisibleTo(&f));
+    EXPECT_TRUE(f.AddProductButton->isVisibleTo(&f));
+}
+
 class InventFormSendTest : public InventFormTest {
 protected:
     kit::FtpServer server;
@@ -395,5 +532,6 @@ TEST_P(InventFormSendTest, CSVNameAndSendingToTheChannels)
 
 MIRVALT_DB_TEST_SUITE(InventFormTest);
 MIRVALT_DB_TEST_SUITE(InventFormSendTest);
+MIRVALT_DB_TEST_SUITE(InventNewProductTest);
 
 } // namespace

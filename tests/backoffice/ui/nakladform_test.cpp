@@ -407,6 +407,25 @@ TEST_P(NakladFormTest, ChoiceModeTapSelectsAndOkHandsTheKey)
     }
 }
 
+TEST_P(NakladFormTest, ChoiceModeKeepsItsPromptAfterANewDocumentIsLeft)
+{
+    auto *f = new TNakladForm;
+    QPointer<TNakladForm> guard(f);
+    QString header;
+    QTimer::singleShot(0, f, [&] {
+        f->NewDocButtonClick();
+        EXPECT_EQ(f->HeaderLabel->text(), "Документ");
+        f->BackButtonClick();
+        EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
+        header = f->HeaderLabel->text();
+        f->close();
+    });
+    f->SelectItem("Выберите накладную", nullptr, [] {});
+    QApplication::processEvents();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(header, "Выберите накладную");
+}
+
 TEST_P(NakladFormTest, EGAISWaybillTakenOver)
 {
     TProduct beer;
