@@ -309,6 +309,20 @@ void TStartSequence::HandOver()
         OpenFirstWindow();
 }
 
+TEGAIS *TStartSequence::NewKassaEGAIS()
+{
+    auto *egais = new TEGAIS;
+    bool ok = false;
+    int port = Options->UtmPort().toInt(&ok);
+    if (!ok)
+        port = 8080;
+    TUTM &utm = egais->UTM();
+    utm.host = Options->UtmHost();
+    utm.port = port;
+    utm.fFSRARID = Options->FSRARID();
+    return egais;
+}
+
 void TStartSequence::OpenFirstWindow()
 {
     if (!Options->StartKassa()) {
@@ -317,16 +331,7 @@ void TStartSequence::OpenFirstWindow()
         return;
     }
     try {
-        auto *egais = new TEGAIS;
-        bool ok = false;
-        int port = Options->UtmPort().toInt(&ok);
-        if (!ok)
-            port = 8080;
-        TUTM &utm = egais->UTM();
-        utm.host = Options->UtmHost();
-        utm.port = port;
-        utm.fFSRARID = Options->FSRARID();
-        KASSAEGAIS = egais;
+        KASSAEGAIS = NewKassaEGAIS();
         if (!StartHooks().CreateKassaStartForm)
             throw std::runtime_error("Окно кассы не подключено");
         QWidget *form = StartHooks().CreateKassaStartForm();
