@@ -346,11 +346,16 @@ QWidget *TEGAISMainForm::BuildAllDocsPage()
     for (int type = 0; type < EGAISDocTypeCount; ++type)
         AllDocsFilterComboBox->addItem(QString::fromUtf8(TEGAISDocTypeNames[type]), type);
     bar->addWidget(AllDocsFilterComboBox, 1);
-    SaveDocsButton = Button(QStringLiteral("Сохранить в XML"), page);
-    bar->addWidget(SaveDocsButton);
-    LoadXMLButton = Button(QStringLiteral("Загрузить XML"), page);
-    bar->addWidget(LoadXMLButton);
     layout->addLayout(bar);
+    // A row of their own: beside the filter of long type names they would
+    // widen the window past the screen.
+    auto *files = new QHBoxLayout;
+    SaveDocsButton = Button(QStringLiteral("Сохранить в XML"), page);
+    files->addWidget(SaveDocsButton);
+    LoadXMLButton = Button(QStringLiteral("Загрузить XML"), page);
+    files->addWidget(LoadXMLButton);
+    files->addStretch(1);
+    layout->addLayout(files);
     UpdateAllButton = Button(QStringLiteral("Нет данных. Нажмите чтобы обновить"), page);
     UpdateAllButton->hide();
     layout->addWidget(UpdateAllButton);

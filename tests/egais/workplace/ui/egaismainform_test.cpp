@@ -550,6 +550,10 @@ TEST_P(WorkplaceTest, ServiceDocumentsAreSavedAsListedAndAFileLoadsTypedByItsNam
     EXPECT_FALSE(f.SaveDocsButton->isHidden());
     EXPECT_FALSE(f.LoadXMLButton->isHidden());
     EXPECT_GE(f.SaveDocsButton->minimumHeight(), 48);
+    // With a drawer open beside the lists the window still fits 1024 points.
+    f.TTNMultiView->show();
+    EXPECT_LE(f.minimumSizeHint().width(), 1024);
+    f.TTNMultiView->hide();
 
     const QString out = folder() + "/out";
     QDir().mkpath(out);
