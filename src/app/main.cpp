@@ -19,6 +19,7 @@
 #include "core/settings/options.h"
 #include "core/settings/optionskey.h"
 #include "core/ui/application.h"
+#include "core/ui/modalloop.h"
 #include "core/ui/uihooks.h"
 #include "catalog/ui/goodspicker.h"
 #include "backoffice/ui/backstartform.h"
@@ -36,6 +37,7 @@
 #include "egais/egaisservice.h"
 #include "egais/workplace/ui/checkmarkform.h"
 #include "egais/workplace/ui/egaisspravform.h"
+#include "egais/workplace/ui/spravcontragentpicker.h"
 #include "egais/workplace/ui/utmconnectframe.h"
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassastartform.h"
@@ -52,6 +54,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -164,6 +167,10 @@ int main(int argc, char *argv[])
     SetCheckStore(&checkStore);
     TEGAISReferencePicker egaisReference;
     SetCatalogEGAISReference(&egaisReference);
+    // The declaration screen picks its shipper in the EGAIS reference book.
+    EGAISContragentPickerMaker() = [](QWidget *owner, TEGAIS &egais) -> std::unique_ptr<IEGAISContragentPicker> {
+        return std::make_unique<TSpravContragentPicker>(owner, egais);
+    };
     TActEditorFeedback shiftActsEditor;   // a shift's write-off acts reviewed in the act editor
     SetShiftActsFeedback(&shiftActsEditor);
     TBackStartForm::SetGoodsOpener([](QWidget *owner) { (new TKassaSpravForm(owner))->show(); });
@@ -224,8 +231,19 @@ int main(int argc, char *argv[])
     StartForm = new TStartForm;
     // A UTM connected from the start form opens the register menu or, when the
     // program is the EGAIS workplace alone, the workplace over that UTM.
-    StartForm->UTMFrameCreated = [alcCodeByBarcode](TUTMConnectFrame &frame) {
-        frame.onConnected = [&frame, alcCodeByBarcode] {
+    // "Касса" in the workplace that runs alone: the register menu over an
+    // EGAIS object of its own, modal, the object freed when the menu closes.
+    const auto openKassa = [](QWidget *) {
+        std::unique_ptr<TEGAIS> egais(TStartSequence::NewKassaEGAIS());
+        KASSAEGAIS = egais.get();
+        QPointer<TKassaStartForm> menu = new TKassaStartForm;
+        RunModal(menu);
+        if (menu)
+            delete menu;
+        KASSAEGAIS = nullptr;
+    };
+    StartForm->UTMFrameCreated = [alcCodeByBarcode, openKassa](TUTMConnectFrame &frame) {
+        frame.onConnected = [&frame, alcCodeByBarcode, openKassa] {
             const TUTM &utm = frame.ConnectedUTM();
             if (Options->StartKassa()) {
                 StartHooks().CreateKassaStartForm();
@@ -238,6 +256,7 @@ int main(int argc, char *argv[])
                 workplace->AlcCodeByBarcode = alcCodeByBarcode;
                 workplace->OwnsEGAIS = true;
                 workplace->IsMainForm = true;
+                workplace->OpenKassa = openKassa;
                 UIHooks().MainWindow = workplace;
                 workplace->Start(false);
             }

@@ -95,4 +95,7 @@ struct TCRPTRequestDocsFilter {
     QString pageDir;
     QString participantInn;
     QString pg;
+    // The last document of the page before (its ID, with orderedColumnValue
+    // its date and pageDir "NEXT"): the request asks for the page after it.
+    QString did;
 };

@@ -322,10 +322,21 @@ bool TMarkService::GetDocList(const TCRPTRequestDocsFilter &filter, TCRPTDocList
     if (filter.DateTo.isValid())
         addParam(QStringLiteral("dateTo"), CRPTDateText(dayEnd(filter.DateTo)), false);
     addParam(QStringLiteral("limit"), QString::number(limit));
+    if (!filter.did.isEmpty()) {
+        addParam(QStringLiteral("did"), filter.did);
+        addParam(QStringLiteral("pageDir"), filter.pageDir.isEmpty() ? QStringLiteral("NEXT") : filter.pageDir);
+        if (!filter.orderedColumnValue.isEmpty())
+            addParam(QStringLiteral("orderedColumnValue"), filter.orderedColumnValue, false);
+    }
+    DocsNextPage = false;
     json answer;
     if (!SendRequest(QStringLiteral("v3/facade/doc/listV2"), TRESTRequestMethod::rmGET, nullptr, answer))
         return false;
     const json &results = resultsOf(answer);
+    // Without the operator's flag a full page may have another behind it.
+    const auto flag = answer.find("nextPage");
+    DocsNextPage = flag != answer.end() && flag->is_boolean() ? flag->get<bool>()
+                                                              : !results.empty() && int(results.size()) >= limit;
     Log().Info(QStringLiteral("Получено документов:") + QString::number(results.size()), QStringLiteral("GetDocList"));
     const QString inn = CertService ? CertService->CertInfo().INN : QString();
     for (const json &item : results) {

@@ -53,6 +53,8 @@ public:
     bool UpdateUserToken();
     bool GetMarkList(const TRequestMarkFilter &filter, TCRPTMarkList &aMarkList);
     bool GetDocList(const TCRPTRequestDocsFilter &filter, TCRPTDocList &aDocList);
+    // After GetDocList: the operator has a page after the one read.
+    bool DocsNextPage = false;
     // A new code owned by the caller.
     bool GetMarkInfo(const QString &aMark, std::unique_ptr<TCRPTMark> &aCRPTMark);
     bool GetDoc(const QString &aDocID, QString &aDocText);

@@ -69,50 +69,17 @@ protected:
                                           {"MainFormWidth", Screen.width()}, {"MainFormHeight", Screen.height()}})
             options.WriteInteger("MAIN", name, value);
     }
-    void TearDown() override
-    {
-        if (program.state() == QProcess::Running) {
-            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-            if (!program.waitForFinished(20000))
-                program.kill();
-            program.waitForFinished(5000);
-        }
-    }
+    void TearDown() override { xvfb::stopProgram(program); }
 
-    bool start()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.home());
-        env.insert("DISPLAY", x.display());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("MIRVALT_OPTIONS_KEY", QString::fromLatin1(kit::testKeyHex()));
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(MIRVALT_EXECUTABLE, {});
-        return program.waitForStarted(10000);
-    }
+    bool start() { return xvfb::startProgram(program, x, home.home(), kit::testKeyHex()); }
 
     // The window with the title, once it is shown.
-    QString window(const QString &title, int ms = 30000)
-    {
-        QString id;
-        xvfb::waitUntil([&] { return !(id = x.findWindow("^" + QRegularExpression::escape(title) + "$")).isEmpty(); }, ms);
-        return id;
-    }
+    QString window(const QString &title, int ms = 30000) { return xvfb::waitForWindow(x, title, ms); }
 
     // The screen once it has stood still, saved as the step's picture.
     QImage shot(const QString &step)
     {
-        QImage last = x.screen();
-        xvfb::waitUntil(
-            [&] {
-                QThread::msleep(250);
-                const QImage now = x.screen();
-                const bool still = now == last;
-                last = now;
-                return still;
-            },
-            5000);
+        const QImage last = xvfb::stillScreen(x);
         EXPECT_TRUE(last.save(QDir(shotsFolder()).filePath(QString("%1.png").arg(step)), "PNG")) << step.toStdString();
         return last;
     }

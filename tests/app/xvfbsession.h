@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRect>
 #include <QStandardPaths>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <csignal>
 #include <functional>
 
 namespace xvfb {
@@ -173,5 +175,55 @@ private:
     QString m_display;
     QProcess m_server;
 };
+
+// The program started on the session's display, with its home and the test
+// key of the settings store.
+inline bool startProgram(QProcess &program, const Session &x, const QString &home, const QByteArray &optionsKey)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("MIRVALT_OPTIONS_KEY"), QString::fromLatin1(optionsKey));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(MIRVALT_EXECUTABLE), {});
+    return program.waitForStarted(10000);
+}
+
+// The program asked to end (SIGTERM), killed when it does not.
+inline void stopProgram(QProcess &program)
+{
+    if (program.state() != QProcess::Running)
+        return;
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    if (!program.waitForFinished(20000))
+        program.kill();
+    program.waitForFinished(5000);
+}
+
+// The visible window with exactly this title, once it is shown; empty after ms.
+inline QString waitForWindow(const Session &x, const QString &title, int ms)
+{
+    QString id;
+    waitUntil([&] { return !(id = x.findWindow("^" + QRegularExpression::escape(title) + "$")).isEmpty(); }, ms);
+    return id;
+}
+
+// The screen once it has stood still (or after five seconds).
+inline QImage stillScreen(const Session &x)
+{
+    QImage last = x.screen();
+    waitUntil(
+        [&] {
+            QThread::msleep(250);
+            const QImage now = x.screen();
+            const bool still = now == last;
+            last = now;
+            return still;
+        },
+        5000);
+    return last;
+}
 
 } // namespace xvfb

@@ -233,6 +233,11 @@ MIRVALT_SCREENS(egais)
         f->DocTypesTabControl->setCurrentWidget(f->RestsTabItem);
         return f;
     });
+    add("egais_main_service", [state](QSize s) {
+        auto *f = state->main(s);
+        f->DocTypesTabControl->setCurrentWidget(f->AllDocsTabItem);
+        return f;
+    });
     add("egais_main_menu", [state](QSize s) {
         auto *f = state->main(s);
         f->LeftMultiView->show();

@@ -5,7 +5,7 @@
 #include "catalog/product.h"
 #include "catalog/ui/catalogegaisreference.h"
 #include "catalog/ui/goodslistfill.h"
-#include "catalog/ui/kassaimages.h"
+#include "core/ui/kassaimages.h"
 #include "catalog/ui/producteditframe.h"
 #include "catalog/userrights.h"
 #include "core/barcodeutils.h"

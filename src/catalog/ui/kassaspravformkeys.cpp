@@ -1,7 +1,7 @@
 #include "catalog/ui/kassaspravform.h"
 
 #include "catalog/dbkassadatamodule.h"
-#include "catalog/ui/kassaimages.h"
+#include "core/ui/kassaimages.h"
 #include "catalog/ui/producteditframe.h"
 #include "catalog/userrights.h"
 #include "core/barcodeutils.h"

@@ -2,7 +2,7 @@
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/goodslistfill.h"
-#include "catalog/ui/kassaimages.h"
+#include "core/ui/kassaimages.h"
 #include "catalog/ui/kassaspravformparts.h"
 #include "catalog/ui/producteditframe.h"
 #include "catalog/userrights.h"

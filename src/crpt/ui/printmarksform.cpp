@@ -190,7 +190,8 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
     DesignReportButton = touchButton(QStringLiteral("Дизайнер этикеток"), "DesignReportButton");
     PrintButton = touchButton(QStringLiteral("Печать"), "PrintButton");
     SavePDFButton = touchButton(QStringLiteral("В PDF"), "SavePDFButton");
-    for (QPushButton *b : {DesignReportButton, PrintButton, SavePDFButton})
+    SaveHTMLButton = touchButton(QStringLiteral("В HTML"), "SaveHTMLButton");
+    for (QPushButton *b : {DesignReportButton, PrintButton, SavePDFButton, SaveHTMLButton})
         left->addWidget(b);
     p->addLayout(left, 1);
     PreviewLabel = new QLabel;
@@ -229,6 +230,11 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
         QString file = QStringLiteral("labels.pdf");
         if (SelectFile(true, file, QStringLiteral("PDF|*.pdf"), this))
             SavePDF(file);
+    });
+    connect(SaveHTMLButton, &QPushButton::clicked, this, [this] {
+        QString file = QStringLiteral("labels.html");
+        if (SelectFile(true, file, QStringLiteral("HTML|*.html"), this))
+            SaveHTML(file);
     });
     connect(PrintButton, &QPushButton::clicked, this, [this] {
         if (m_report->IsLoaded())
@@ -340,6 +346,10 @@ void TPrintMarksForm::LoadFromCSVButtonClick()
     m_doc->Marks.Clear();
     LoadedMarksCount = 0;
     const bool full = FullCodeSwitch->isChecked();
+    // Labels print the name: a field left empty gives the field's own caption.
+    QString name = CSVNameEdit->text().trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Наименование товара");
     for (QByteArray line : file.readAll().split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -353,7 +363,7 @@ void TPrintMarksForm::LoadFromCSVButtonClick()
             continue;
         auto mark = std::make_unique<TCRPTMark>();
         mark->fcis = code;
-        mark->fproductName = CSVNameEdit->text();
+        mark->fproductName = name;
         m_doc->Marks.Add(std::move(mark));
     }
     ShowMarks();
@@ -448,6 +458,12 @@ void TPrintMarksForm::SavePDF(const QString &fileName)
 {
     if (m_report->IsLoaded())
         m_report->Export(TReportExport::PDF, fileName, false);
+}
+
+void TPrintMarksForm::SaveHTML(const QString &fileName)
+{
+    if (m_report->IsLoaded())
+        m_report->Export(TReportExport::HTML, fileName, false);
 }
 
 void TPrintMarksForm::DesignReportButtonClick()

@@ -37,6 +37,7 @@ public:
     void NewDocButtonClick();
     void DeleteButtonClick();
     void SavePDF(const QString &fileName);
+    void SaveHTML(const QString &fileName);
     // The codes of CRPTDoc into the list, with the paging panel.
     void ShowMarks();
 
@@ -64,7 +65,8 @@ public:
     QPushButton *ChoiseCSVButton = nullptr, *LoadFromCSVButton = nullptr;
     QListWidget *LabelsListView = nullptr;
     QLabel *PreviewLabel = nullptr;
-    QPushButton *DesignReportButton = nullptr, *PrintButton = nullptr, *SavePDFButton = nullptr;
+    QPushButton *DesignReportButton = nullptr, *PrintButton = nullptr, *SavePDFButton = nullptr,
+                *SaveHTMLButton = nullptr;
 
     // Opens the documents screen for a new document; the program's own by
     // default, tests record the call.

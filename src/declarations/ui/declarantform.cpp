@@ -264,8 +264,15 @@ void TDeclarantForm::ChoiceFileButtonClick()
 void TDeclarantForm::ContragentChoiseButtonClick()
 {
     try {
-        std::unique_ptr<IEGAISContragentPicker> picker =
-            PickerFactory ? PickerFactory() : NewEGAISContragentChoice(EGAIS->DBDataModule());
+        std::unique_ptr<IEGAISContragentPicker> picker;
+        if (PickerFactory)
+            picker = PickerFactory();
+        else if (EGAISContragentPickerMaker())
+            picker = EGAISContragentPickerMaker()(this, *EGAIS);
+        if (!picker) {
+            message(QStringLiteral("Справочник организаций ЕГАИС недоступен"));
+            return;
+        }
         TEGAISContragent contragent;
         if (!picker->GetContragent(contragent) || contragent.ClientRegId.isEmpty())
             return;

@@ -55,7 +55,7 @@ public:
     QPushButton *SaveToFileButton = nullptr;
 
     // Seams of the screen, set by tests: the save dialog (SelectFile when
-    // unset), the shipper picker (the EGAIS organisations), the notices
+    // unset), the shipper picker (EGAISContragentPickerMaker's when unset), the notices
     // (ShowMessageDialog) and today's date.
     std::function<bool(bool saveMode, QString &fileName, const QString &filter)> onSelectFile;
     std::function<std::unique_ptr<IEGAISContragentPicker>()> PickerFactory;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
-class TDBEGAISDataModule;
+class QWidget;
+class TEGAIS;
 class TEGAISContragent;
 
 // Picks one EGAIS organisation, as the EGAIS reference book does in choosing
@@ -14,6 +16,8 @@ public:
     virtual bool GetContragent(TEGAISContragent &Contragent) = 0;
 };
 
-// Until the reference-book screen comes: a choice over the stored
-// organisations by name, INN and KPP.
-std::unique_ptr<IEGAISContragentPicker> NewEGAISContragentChoice(TDBEGAISDataModule &db);
+// The reference book's organisation picker over a screen's EGAIS object. The
+// book's screens link above this library, so the program sets it; unset, no
+// organisation can be picked.
+using TEGAISContragentPickerMaker = std::function<std::unique_ptr<IEGAISContragentPicker>(QWidget *Owner, TEGAIS &EGAIS)>;
+TEGAISContragentPickerMaker &EGAISContragentPickerMaker();

@@ -309,6 +309,15 @@ void TStartSequence::HandOver()
         OpenFirstWindow();
 }
 
+TEGAIS *TStartSequence::NewKassaEGAIS()
+{
+    // Its UTM is read from the settings at each use (host, port as a number
+    // or 8080, FSRARID), so a UTM changed on any screen reaches it.
+    auto *egais = new TEGAIS;
+    egais->FollowSettings();
+    return egais;
+}
+
 void TStartSequence::OpenFirstWindow()
 {
     if (!Options->StartKassa()) {
@@ -317,9 +326,7 @@ void TStartSequence::OpenFirstWindow()
         return;
     }
     try {
-        auto *egais = new TEGAIS;
-        egais->FollowSettings();
-        KASSAEGAIS = egais;
+        KASSAEGAIS = NewKassaEGAIS();
         if (!StartHooks().CreateKassaStartForm)
             throw std::runtime_error("Окно кассы не подключено");
         QWidget *form = StartHooks().CreateKassaStartForm();

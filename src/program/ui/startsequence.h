@@ -9,6 +9,7 @@
 
 class QThread;
 class TDBKassaDataModule;
+class TEGAIS;
 class TDBUsersDataModule;
 
 // What the start thread does through libraries below the screens (or not yet
@@ -56,6 +57,9 @@ public:
 
     // The data-file error of the register, archive, marking and EDI files.
     static QString DataFileError(const QString &fileName, const QString &error);
+    // The register's own EGAIS object over the UTM of the settings (port
+    // 8080 when the setting is not a number); the caller owns it.
+    static TEGAIS *NewKassaEGAIS();
 
 private:
     void Run();

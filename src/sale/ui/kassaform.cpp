@@ -20,6 +20,8 @@
 #include "core/ui/uiutils.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"
+#include "egais/egaisproduct.h"
+#include "egais/workplace/ui/egaisspravform.h"
 #include "fiscal/scanerthread.h"
 #include "fiscal/ui/scalesform.h"
 #include "sale/salecontroller.h"
@@ -497,28 +499,26 @@ void TKassaForm::connectScanner()
 
 bool TKassaForm::PickEGAISProduct(QString &alcCode)
 {
-    // The EGAIS reference as a list of the products with rests.
-    ISaleEGAISData *egais = m_sale->EGAISData();
-    if (!egais)
+    // The EGAIS reference book over the register's EGAIS object, on the
+    // products with rests.
+    if (!KASSAEGAIS) {
+        ShowMessageDialog(QStringLiteral("Справочник ЕГАИС недоступен"));
         return false;
-    QList<QPair<QString, QString>> products;
+    }
+    QPointer<TEGAISSpravForm> picker = new TEGAISSpravForm(KASSAEGAIS, this);
+    picker->setWindowFlag(Qt::Window);
+    TEGAISProduct product;
+    bool chosen = false;
     try {
-        products = egais->ProductsOnRests(Options->FSRARID());
+        chosen = picker->GetProduct(product, true);
     } catch (const std::exception &e) {
         ShowMessageDialog(QString::fromUtf8(e.what()));
-        return false;
     }
-    if (products.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("В справочнике ЕГАИС нет товаров с остатками"));
+    if (picker)
+        picker->deleteLater();
+    if (!chosen || product.AlcCod.isEmpty())
         return false;
-    }
-    QStringList names;
-    for (const auto &p : products)
-        names << p.second;
-    const int chosen = UserInteraction().Choice(QStringLiteral("Выберите товар из справочника ЕГАИС"), names);
-    if (chosen < 0 || chosen >= products.size())
-        return false;
-    alcCode = products[chosen].first;
+    alcCode = product.AlcCod;
     return true;
 }
 

@@ -276,6 +276,49 @@ TEST_F(DocListTest, UpdateDownloadsTheListBehindTheOverlay)
     EXPECT_EQ(form->Doc().ID, QStringLiteral("d1"));
 }
 
+TEST_F(DocListTest, UpdateReadsEveryPageTheOperatorHas)
+{
+    const auto doc = [](const char *id, const char *date) {
+        return QByteArray(R"({"number":")") + id + R"(","type":"LP_INTRODUCE_OST","status":"CHECKED_OK","docDate":")" + date +
+               R"("})";
+    };
+    api.on("GET", "v3/facade/doc/listV2", [&](const kit::HttpRecord &r) {
+        const QByteArray after = r.queryValue("did");
+        QByteArray body;
+        if (after.isEmpty())
+            body = "{\"results\":[" + doc("d1", "2024-03-06T10:00:00.000Z") + "," + doc("d2", "2024-03-05T10:00:00.000Z") +
+                   "],\"nextPage\":true}";
+        else if (after == "d2")
+            body = "{\"results\":[" + doc("d3", "2024-03-04T10:00:00.000Z") + "],\"nextPage\":false}";
+        else
+            body = "{\"results\":[],\"nextPage\":false}";
+        return kit::HttpReply(200, body, "application/json");
+    });
+    form->UpdateButton->click();
+    ASSERT_TRUE(waitFor([&] { return form->ItemsListView->ItemCount() == 3; }));
+    const auto requests = api.requestsTo("GET", "v3/facade/doc/listV2");
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_TRUE(requests[0].queryValue("did").isEmpty());
+    EXPECT_EQ(requests[1].queryValue("did"), "d2");
+    EXPECT_EQ(requests[1].queryValue("pageDir"), "NEXT");
+    EXPECT_TRUE(requests[1].queryValue("orderedColumnValue").startsWith("2024-03-05")) << requests[1].queryValue("orderedColumnValue").toStdString();
+    db::Query q(service->CRPTDBDataModule.Database, QStringLiteral("select count(*) from CRPTDocs"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q[0].toInt(), 3);
+}
+
+TEST_F(DocListTest, AnOperatorThatRepeatsItsPageEndsTheDownload)
+{
+    api.on("GET", "v3/facade/doc/listV2",
+           kit::HttpReply(200, R"({"results":[{"number":"d1","type":"LP_INTRODUCE_OST","status":"CHECKED_OK",
+                                  "docDate":"2024-03-05T10:00:00.000Z"}],"nextPage":true})",
+                          "application/json"));
+    form->UpdateButton->click();
+    // The list is refilled once the download has ended.
+    ASSERT_TRUE(waitFor([&] { return form->ItemsListView->ItemCount() == 1; }));
+    EXPECT_EQ(api.requestsTo("GET", "v3/facade/doc/listV2").size(), 2);
+}
+
 TEST_F(DocListTest, ADownloadFailureIsShown)
 {
     api.on("GET", "v3/facade/doc/listV2", kit::HttpReply(500, "сервис недоступен"));

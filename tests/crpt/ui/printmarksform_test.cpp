@@ -119,6 +119,47 @@ TEST_F(PrintMarksTest, CSVLinesWithAndWithoutTheirCheckPart)
     form->LoadFromCSVButton->click();
 }
 
+TEST_F(PrintMarksTest, CSVCodesWithTheNameLeftEmptyCarryTheFieldsCaption)
+{
+    const QString file = home.filePath(QStringLiteral("marks.csv"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0104601234567893215Qbag!\n");
+    f.close();
+    form->CSVPathEdit->setText(file);
+    for (const QString &typed : {QString(), QStringLiteral("   ")}) {
+        form->CSVNameEdit->setText(typed);
+        form->LoadFromCSVButton->click();
+        ASSERT_EQ(form->CRPTDoc().Marks.Count(), 1);
+        EXPECT_EQ(form->CRPTDoc().Marks[0]->fproductName, QStringLiteral("Наименование товара"));
+    }
+}
+
+TEST_F(PrintMarksTest, TheLabelsPreviewExportsToHTMLBesidePDF)
+{
+    Options->SetRealPath(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/"));
+    auto m = std::make_unique<TCRPTMark>();
+    m->fcis = QStringLiteral("0104601234567893215Qbag!");
+    m->fproductName = QStringLiteral("Молоко & сливки");
+    m->fgtin = QStringLiteral("04601234567893");
+    form->CRPTDoc().Marks.Add(std::move(m));
+    form->ShowPreviewButton->click();
+    EXPECT_FALSE(form->SaveHTMLButton->isHidden());
+    EXPECT_GE(form->SaveHTMLButton->minimumHeight(), 48);
+    kit::TempDir out;
+    const QString html = out.filePath(QStringLiteral("labels.html"));
+    form->SaveHTML(html);   // nothing chosen yet: no file
+    EXPECT_FALSE(QFile::exists(html));
+    form->LabelsListViewItemClick(0);
+    form->SaveHTML(html);
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<html"), Qt::CaseInsensitive)) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Молоко &amp; сливки"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("04601234567893")));
+}
+
 TEST_F(PrintMarksTest, NothingToPrintIsTold)
 {
     SI ui({SI::message(QStringLiteral("Заполните строки списком марок для печати"))});

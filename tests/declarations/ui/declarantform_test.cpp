@@ -4,6 +4,9 @@
 #include "core/xml/cp1251codec.h"
 #include "declarations/ui/declarantform.h"
 #include "declarations/ui/egaiscontragentpicker.h"
+#include "egais/workplace/ui/egaisspravform.h"
+#include "egais/workplace/ui/spravcontragentpicker.h"
+#include "kit/waitfor.h"
 #include "egais/egaiscontragent.h"
 #include "kit/printers.h"
 
@@ -13,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
@@ -162,6 +166,55 @@ TEST_P(DeclarantScreen, APickedShipperFiltersAndTheClearButtonTakesItBack)
     EXPECT_EQ(f->ShipperNameLabel->text(), QStringLiteral("ООО Вега 2200000001/220001001"));
     QTest::mouseClick(f->ClearShipperButton, Qt::LeftButton);
     EXPECT_EQ(f->ShipperNameLabel->text(), QStringLiteral("Все поставщики"));
+    EXPECT_EQ(f->ShiperCod, 0);
+}
+
+TEST_P(DeclarantScreen, TheShipperIsPickedInTheEGAISReferenceBook)
+{
+    org(101, 1, QStringLiteral("010000000101"), QStringLiteral("ООО Вега"), QStringLiteral("Вега"), QStringLiteral("2200000001"),
+        QStringLiteral("220001001"), QStringLiteral("643"), QStringLiteral("22"));
+    org(102, 1, QStringLiteral("010000000102"), QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"), QStringLiteral("2200000002"),
+        QStringLiteral("220001001"), QStringLiteral("643"), QStringLiteral("22"));
+    EGAISContragentPickerMaker() = [](QWidget *owner, TEGAIS &egais) -> std::unique_ptr<IEGAISContragentPicker> {
+        return std::make_unique<TSpravContragentPicker>(owner, egais);
+    };
+    TDeclarantForm *f = open();
+    const auto book = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<TEGAISSpravForm *>(w); s && s->isVisible())
+                return s;
+        return static_cast<TEGAISSpravForm *>(nullptr);
+    };
+    QStringList listed;
+    for (bool confirm : {true, false}) {
+        kit::whenTrue([book] { return book() && book()->ContragentsListView->count() > 0; }, [book, &listed, confirm] {
+            TEGAISSpravForm *s = book();
+            EXPECT_EQ(s->SpravTabControl->currentWidget(), s->ContragentsTabItem);
+            listed.clear();
+            for (int i = 0; i < s->ContragentsListView->count(); ++i) {
+                QListWidgetItem *item = s->ContragentsListView->item(i);
+                listed << item->text().section('\n', 0, 0);
+                if (item->text().contains(QStringLiteral("Вега")))
+                    s->ContragentsListView->setCurrentItem(item);
+            }
+            (confirm ? s->OkButton : s->CancelButton)->click();
+        });
+        QTest::mouseClick(f->ContragentChoiseButton, Qt::LeftButton);
+        EXPECT_TRUE(listed.contains(QStringLiteral("Альфа")) || listed.contains(QStringLiteral("ООО Альфа")))
+            << listed.join(" | ").toStdString();
+        // Cancelled: the shipper picked before stays.
+        EXPECT_EQ(f->ShipperNameLabel->text(), QStringLiteral("Вега 2200000001/220001001"));
+        EXPECT_EQ(f->ShiperCod, 101);
+    }
+    EGAISContragentPickerMaker() = nullptr;
+}
+
+TEST_P(DeclarantScreen, WithoutTheReferenceBookTheScreenSaysSo)
+{
+    EGAISContragentPickerMaker() = nullptr;
+    TDeclarantForm *f = open();
+    QTest::mouseClick(f->ContragentChoiseButton, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Справочник организаций ЕГАИС недоступен")});
     EXPECT_EQ(f->ShiperCod, 0);
 }
 

@@ -19,7 +19,12 @@
 #include "fiscal/scanerthread.h"
 #include "catalog/ui/kassaspravform.h"
 #include "catalog/ui/producteditframe.h"
+#include "egais/dbegaisdatamodule.h"
+#include "egais/egais.h"
 #include "egais/egaisproduct.h"
+#include "egais/utm.h"
+#include "egais/workplace/ui/egaisspravform.h"
+#include "egais/workplace/ui/workplacelist.h"
 #include "services/getproductinfothread.h"
 #include "sale/saleports.h"
 #include "core/db/query.h"
@@ -36,6 +41,8 @@
 #include <atomic>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -611,9 +618,46 @@ public:
 // product's code and names go into the row.
 TEST_P(KassaFormTest, RowEditorTakesBeerFromTheEGAISReference)
 {
-    ScriptedInteraction script({ScriptedInteraction::answer("Для товара не указан код в ЕГАИС", "Да"),
-                                ScriptedInteraction::choose("Выберите товар из справочника ЕГАИС",
-                                                            "Пиво тёмное «Бархатное» 0,5 л")});
+    ScriptedInteraction script({ScriptedInteraction::answer("Для товара не указан код в ЕГАИС", "Да")});
+    // The register's EGAIS object over two products on the shop's rests.
+    const QString id = QStringLiteral("030000000001");
+    const QDateTime day = QDate::currentDate().startOfDay();
+    Options->SetRestsDate(id, 1, day);
+    Options->SetRestsDate(id, 2, day);
+    TDBEGAISDataModule().ConnectDB(true);
+    auto egais = std::make_unique<TEGAIS>();
+    egais->UTM().fFSRARID = id;
+    for (const auto &[alc, name] : {std::pair{"0300000000000000901", "Пиво светлое «Северное»"},
+                                    std::pair{"0300000000000000902", "Пиво тёмное «Бархатное» 0,5 л"}}) {
+        egais->DBDataModule().Database.exec(
+            "insert into EGAISProducts(AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode, UnitType) "
+            "values(:A, :N, '', '0.5', '4', '261', 'Packed')",
+            {{"A", QString::fromLatin1(alc)}, {"N", QString::fromUtf8(name)}});
+        egais->DBDataModule().Database.exec(
+            "insert into Rests(FSRARID, ProductCod, RestsDate, Registr, Quantity, FormARegID, FormBRegID) "
+            "values(:F, (select Cod from EGAISProducts where AlcCod = :A), :D, 2, 5, '', '')",
+            {{"F", id}, {"A", QString::fromLatin1(alc)}, {"D", day}});
+    }
+    KASSAEGAIS = egais.get();
+    // The reference book shows its products with rests; the dark beer is chosen.
+    QStringList listed;
+    const auto book = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TEGAISSpravForm *>(w); f && f->isVisible())
+                return f;
+        return static_cast<TEGAISSpravForm *>(nullptr);
+    };
+    kit::whenTrue([book] { return book() != nullptr; }, [book, &listed] {
+        TEGAISSpravForm *f = book();
+        EXPECT_TRUE(f->OnRestsProductsRadioButton->isChecked());
+        for (int i = 0; i < f->ProductListView->count(); ++i) {
+            QListWidgetItem *item = f->ProductListView->item(i);
+            listed << workplacelist::Text(item, "Text");
+            if (workplacelist::Text(item, "Text").contains("Бархатное"))
+                f->ProductListView->setCurrentItem(item);
+        }
+        f->OkButton->click();
+    });
     Options->SetUseEGAIS(true);
     Options->SetSendBeerInEGAIS(true);
     Options->SetCheckAlcoMRC(false);
@@ -642,7 +686,9 @@ TEST_P(KassaFormTest, RowEditorTakesBeerFromTheEGAISReference)
     ASSERT_TRUE(kassa->LoadProductAlcCodes(stored, true));
     EXPECT_EQ(stored.AlcCodes, QStringList{"0300000000000000902"});
     EXPECT_EQ(stored.ShortName, "Пиво тёмное 0.5");
+    EXPECT_EQ(listed.size(), 2) << listed.join(" | ").toStdString();
     form->Sale().SetEGAISData(nullptr);
+    KASSAEGAIS = nullptr;
 }
 
 // ---- customer display and new goods

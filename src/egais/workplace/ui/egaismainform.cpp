@@ -293,6 +293,7 @@ void TEGAISMainForm::BuildLayout()
     connect(MenuButton, &QPushButton::clicked, this, [this] { LeftMultiView->setVisible(!LeftMultiView->isVisible()); });
     connect(BackButton, &QPushButton::clicked, this, &TEGAISMainForm::BackButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(UpdateUTMButton, &QPushButton::clicked, this, &TEGAISMainForm::UpdateUTMButtonClick);
     connect(CloseInfoPanelButton, &QPushButton::clicked, InfoToolBar, &QWidget::hide);
     connect(fsraridLabel, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(EGAIS().UTM().fsrarID());
@@ -410,6 +411,7 @@ void TEGAISMainForm::FormShow()
         UpdateConnectionInfo(Options->CheckUTMOnStart());
     Options->WriteBool(QStringLiteral("MAIN"), QStringLiteral("FirstStart"), false);
     Options->SetLastVersionCod(BuildCode);
+    Options->WriteString(QStringLiteral("OPTIONS"), QStringLiteral("LastVersion"), QString::fromLatin1(version));
     Log().Info(QStringLiteral("Вход в раздел ЕГАИС"), QStringLiteral("EGAIS"));
     if (IsMainForm && !m_serviceThread) {
         m_serviceThread = std::make_unique<TServiceThread>();

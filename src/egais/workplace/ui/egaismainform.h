@@ -94,6 +94,13 @@ public:
     void SaveTTNButtonClick();
     void AddTTNFromFile(const QString &FileName);
     void AddTTNFromFileListBoxItemClick();
+    // The service documents on the list, as XML files into the folder.
+    void SaveDocsToFolder(const QString &Folder);
+    void SaveDocsButtonClick();
+    // One EGAIS document from a file, typed by its name; the list stays as it is.
+    void LoadXMLFile(const QString &FileName);
+    void LoadXMLButtonClick();
+    void UpdateUTMButtonClick();
     void AddTTNListBoxItemClick();
     void OptionsListBoxItemClick();
     void RestsItemClick(TListViewItem *Item);
@@ -174,6 +181,8 @@ public:
     TListView *RestsListView = nullptr;
     QComboBox *AllDocsFilterComboBox = nullptr;
     QPushButton *UpdateAllButton = nullptr;
+    QPushButton *SaveDocsButton = nullptr;
+    QPushButton *LoadXMLButton = nullptr;
     TListView *AllDocsListView = nullptr;
 
     TEGAISTTNFrame *TTNInfoFrame = nullptr;

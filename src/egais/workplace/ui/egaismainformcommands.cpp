@@ -250,6 +250,55 @@ void TEGAISMainForm::AddTTNFromFileListBoxItemClick()
     AddTTNFromFile(file);
 }
 
+void TEGAISMainForm::SaveDocsToFolder(const QString &Folder)
+{
+    try {
+        DOCList->SaveXML(Folder);
+    } catch (const std::exception &e) {
+        UserInteraction().Message(QStringLiteral("Ошибка сохранения документов: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TEGAISMainForm::SaveDocsButtonClick()
+{
+    QString file = QStringLiteral("Docs.xml");
+    if (!SelectFile(true, file, QStringLiteral("*.xml"), this))
+        return;
+    SaveDocsToFolder(QFileInfo(file).absolutePath());
+}
+
+void TEGAISMainForm::LoadXMLFile(const QString &FileName)
+{
+    Log().Info(QStringLiteral("Загрузка документа из файла ") + FileName, QStringLiteral("EGAIS"));
+    TEGAISDOC doc;
+    try {
+        doc.LoadXML(FileName);
+        if (doc.XML.isEmpty()) {
+            UserInteraction().Message(QStringLiteral("Файл пуст или не найден: ") + FileName);
+            return;
+        }
+        doc.Adres = QFileInfo(FileName).fileName();
+        doc.DocType = GetEGAISDocType(doc.Adres);
+        EGAIS().DBDataModule().SaveDoc(EGAIS().UTM().fsrarID(), doc, true);
+    } catch (const std::exception &e) {
+        UserInteraction().Message(QStringLiteral("Ошибка загрузки документа: ") + QString::fromUtf8(e.what()));
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("EGAIS"));
+    }
+}
+
+void TEGAISMainForm::LoadXMLButtonClick()
+{
+    QString file;
+    if (!SelectFile(false, file, QStringLiteral("*.xml"), this))
+        return;
+    LoadXMLFile(file);
+}
+
+void TEGAISMainForm::UpdateUTMButtonClick()
+{
+    TEGAISOptionsForm::InstallUTMUpdate();
+}
+
 void TEGAISMainForm::AddTTNListBoxItemClick()
 {
     if (Options->UseUsers() && !UserHasRight(&TUser::AcceptEGAISTTN)) {

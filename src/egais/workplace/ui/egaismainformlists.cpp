@@ -17,10 +17,12 @@
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/workplaceperiods.h"
 #include "egais/workplace/workplacetexts.h"
+#include "core/ui/kassaimages.h"
 #include "core/ui/myperiodquery.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -297,7 +299,14 @@ QWidget *TEGAISMainForm::BuildRestsPage()
         rest("Rest1Text", 20, 100, 32);
         rest("Rest2NameText", 120, 50, 54);
         rest("Rest2Text", 20, 100, 54);
+        // Marked or not: the goods lists' bottle, right of the name.
+        TListItemImage *type = a.AddImage(QStringLiteral("ProductTypeImage"));
+        type->Align = TListItemAlign::Trailing;
+        type->PlaceOffset = QPointF(-20, 3);
+        type->Width = 26;
+        type->Height = 26;
     }
+    RestsListView->SetImages(KassaImageList(LightLook()));
     layout->addWidget(RestsListView, 1);
 
     auto radio = [this](QRadioButton *r, int registr, bool negative) {
@@ -338,6 +347,15 @@ QWidget *TEGAISMainForm::BuildAllDocsPage()
         AllDocsFilterComboBox->addItem(QString::fromUtf8(TEGAISDocTypeNames[type]), type);
     bar->addWidget(AllDocsFilterComboBox, 1);
     layout->addLayout(bar);
+    // A row of their own: beside the filter of long type names they would
+    // widen the window past the screen.
+    auto *files = new QHBoxLayout;
+    SaveDocsButton = Button(QStringLiteral("Сохранить в XML"), page);
+    files->addWidget(SaveDocsButton);
+    LoadXMLButton = Button(QStringLiteral("Загрузить XML"), page);
+    files->addWidget(LoadXMLButton);
+    files->addStretch(1);
+    layout->addLayout(files);
     UpdateAllButton = Button(QStringLiteral("Нет данных. Нажмите чтобы обновить"), page);
     UpdateAllButton->hide();
     layout->addWidget(UpdateAllButton);
@@ -351,6 +369,8 @@ QWidget *TEGAISMainForm::BuildAllDocsPage()
             FillDocList();
     });
     connect(UpdateAllButton, &QPushButton::clicked, this, &TEGAISMainForm::RequestFromUTM);
+    connect(SaveDocsButton, &QPushButton::clicked, this, &TEGAISMainForm::SaveDocsButtonClick);
+    connect(LoadXMLButton, &QPushButton::clicked, this, &TEGAISMainForm::LoadXMLButtonClick);
     AllDocsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         const int i = item ? item->Tag : -1;
         if (i >= 0 && i < int(DOCList->size()))
@@ -745,6 +765,8 @@ void TEGAISMainForm::AddRestsRow()
         if (auto *t = item->Find<TListItemText>(QStringLiteral("Rest2Text")))
             t->TextColor = Shade(rest2);
         item->SetData(QStringLiteral("ProductTypeImage"), product.isMarked() ? 0 : 1);
+        if (auto *image = item->Find<TListItemImage>(QStringLiteral("ProductTypeImage")))
+            image->ImageIndex = product.isMarked() ? 0 : 1;
     }
     if (!m_restsPending)
         RestsQuery.reset();

@@ -8,9 +8,11 @@
 #include "egais/egais.h"
 #include "egais/utm.h"
 #include "egais/workplace/workplaceperiods.h"
+#include "program/maindatamodule.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +55,7 @@ TEGAISOptionsForm::TEGAISOptionsForm(TEGAIS &aEGAIS, QWidget *parent)
     UpdateUTMButton->setMinimumHeight(48);
     AddToolBarButton(UpdateUTMButton);
     UpdateUTMButton->hide();
+    connect(UpdateUTMButton, &QPushButton::clicked, this, [] { InstallUTMUpdate(); });
 
     MainTabControl = new QTabWidget(ClientArea());
     ClientLayout()->addWidget(MainTabControl);
@@ -134,6 +138,43 @@ TEGAISOptionsForm::TEGAISOptionsForm(TEGAIS &aEGAIS, QWidget *parent)
 TEGAISOptionsForm::~TEGAISOptionsForm()
 {
     FormClose();
+}
+
+void TEGAISOptionsForm::InstallUTMUpdate()
+{
+    if (TMainDataModule::isNewUTMDonloaded())
+        TMainDataModule::UpdateUTMMaster(true);
+    else
+        UserInteraction().Message(QStringLiteral("Обновление УТМ еще не загружено на ваш компьютер. Попробуйте повторить позже"));
+}
+
+std::function<bool(const QString &)> &TEGAISOptionsForm::UTMUpdateReady()
+{
+    static std::function<bool(const QString &)> ready = [](const QString &version) {
+        return TMainDataModule::ReadyToUpdateUTM(version, false);
+    };
+    return ready;
+}
+
+void TEGAISOptionsForm::showEvent(QShowEvent *event)
+{
+    TBaseForm::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    UpdateUTMButton->hide();
+    // The installer's checksum takes a while on a large file.
+    QPointer<QPushButton> button(UpdateUTMButton);
+    auto ready = UTMUpdateReady();
+    QThread *check = QThread::create([button, ready, version = m_egais.UTM().Version()] {
+        if (ready && ready(version))
+            QMetaObject::invokeMethod(qApp, [button] {
+                if (button)
+                    button->show();
+            }, Qt::QueuedConnection);
+    });
+    connect(check, &QThread::finished, check, &QObject::deleteLater);
+    check->start();
 }
 
 void TEGAISOptionsForm::closeEvent(QCloseEvent *event)

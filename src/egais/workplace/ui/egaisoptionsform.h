@@ -28,6 +28,11 @@ public:
     // Re-export of the documents of the whole days From..To to the office.
     void Reexport(const QDate &From, const QDate &To);
     void SendDocsListBoxItemClick();
+    // Asks the UTM manager to install a downloaded UTM update, or says there is none yet.
+    static void InstallUTMUpdate();
+    // Whether a downloaded UTM update waits for the UTM's version; the options
+    // form asks it off the GUI thread (tests set it).
+    static std::function<bool(const QString &UTMVersion)> &UTMUpdateReady();
 
     QTabWidget *MainTabControl = nullptr;
     QWidget *OptionsTabItem = nullptr;
@@ -48,12 +53,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // False when the settings could not be stored (the user has been told).
     bool FormClose();
     TEGAIS &m_egais;
     bool m_written = false;
+    bool m_shown = false;
     QWidget *m_egaisPage = nullptr;
 
 public:

@@ -319,10 +319,12 @@ QWidget *TEGAISRestsAddForm::BuildMarksPage()
     MarkCopyEdit->setReadOnly(true);
     l->addWidget(MarkCopyEdit);
     connect(LoadMarksButton, &QPushButton::clicked, this, &TEGAISRestsAddForm::LoadMarksButtonClick);
-    connect(MarkListView, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        MarkCopyEdit->setText(Text(item, QStringLiteral("Text")));
+    OnItemTap(MarkListView, [this](QListWidgetItem *item, bool onDeleteImage) {
+        if (onDeleteImage)
+            MarkRowDeleteClicked(item);
+        else
+            MarkCopyEdit->setText(Text(item, QStringLiteral("Text")));
     });
-    connect(MarkListView, &QListWidget::itemDoubleClicked, this, &TEGAISRestsAddForm::MarkRowDeleteClicked);
     return page;
 }
 

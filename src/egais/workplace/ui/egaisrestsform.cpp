@@ -129,6 +129,8 @@ QWidget *TEGAISRestsForm::BuildRestsPage()
     title->setWordWrap(true);
     l->addWidget(title);
     RestsListView = MakeList(page, QStringLiteral("RestsListView"));
+    RestsSearchBox = AddSearchBox(RestsListView, page);
+    l->addWidget(RestsSearchBox);
     l->addWidget(RestsListView, 1);
     connect(RestsListView, &QListWidget::itemClicked, this, &TEGAISRestsForm::RestsListViewItemClick);
     return page;

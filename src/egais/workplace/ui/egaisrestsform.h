@@ -83,6 +83,7 @@ public:
     QPushButton *RefreshPartyButton = nullptr;
     QPushButton *LoadMarksButton = nullptr;
     QListWidget *RestsListView = nullptr;
+    QLineEdit *RestsSearchBox = nullptr;
     QLabel *ProductNameLabel = nullptr;
     QLabel *ProductInfoLabel = nullptr;
     QLineEdit *ProductCodEdit = nullptr;
@@ -114,6 +115,7 @@ public:
     QPushButton *HistoryButton = nullptr;
     QPushButton *AllMarksButton = nullptr;
     QListWidget *MarkListView = nullptr;
+    QLineEdit *MarkSearchBox = nullptr;
     QLineEdit *MarkCopyEdit = nullptr;
 
     TEGAISTTN &TTN() { return *fTTN; }

@@ -153,6 +153,8 @@ QWidget *TEGAISRestsForm::BuildMarkPage()
     info->addLayout(queries);
     l->addWidget(PartyInfoPanel);
     MarkListView = MakeList(page, QStringLiteral("MarkListView"));
+    MarkSearchBox = AddSearchBox(MarkListView, page);
+    l->addWidget(MarkSearchBox);
     l->addWidget(MarkListView, 1);
     MarkCopyEdit = new QLineEdit(page);
     MarkCopyEdit->setObjectName(QStringLiteral("MarkCopyEdit"));

@@ -126,6 +126,8 @@ TEGAISSpravForm::TEGAISSpravForm(TEGAIS *aEGAIS, QWidget *parent) : TBaseForm(pa
     ContragentsTabItem = new QWidget(SpravTabControl);
     auto *contragents = new QVBoxLayout(ContragentsTabItem);
     ContragentsListView = MakeList(ContragentsTabItem, QStringLiteral("ContragentsListView"));
+    ContragentsSearchBox = AddSearchBox(ContragentsListView, ContragentsTabItem, [this] { FillMore(); });
+    contragents->addWidget(ContragentsSearchBox);
     contragents->addWidget(ContragentsListView, 1);
     SpravTabControl->addTab(ContragentsTabItem, QStringLiteral("Партнеры"));
 

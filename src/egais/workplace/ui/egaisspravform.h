@@ -68,6 +68,7 @@ public:
     QRadioButton *OnRestsProductsRadioButton = nullptr;
     QListWidget *ProductListView = nullptr;
     QListWidget *ContragentsListView = nullptr;
+    QLineEdit *ContragentsSearchBox = nullptr;
     QWidget *BottomPanel = nullptr;
     QPushButton *CancelButton = nullptr;
     QPushButton *OkButton = nullptr;

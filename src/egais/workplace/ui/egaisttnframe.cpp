@@ -16,6 +16,7 @@
 #include "egais/egaisdocs.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/checkmarkframe.h"
+#include "egais/workplace/ui/workplacelist.h"
 #include "egais/workplace/workplacetexts.h"
 
 #include <QApplication>
@@ -485,26 +486,15 @@ void TEGAISTTNFrame::buildMarksPage()
     MarkListView = new QListWidget(MarksTabItem);
     MarkListView->setObjectName(QStringLiteral("MarkListView"));
     MarkListView->setWordWrap(true);
-    MarkListView->viewport()->installEventFilter(this);
+    // The delete image sits at the right end of a mark's item.
+    workplacelist::OnItemTap(MarkListView, [this](QListWidgetItem *item, bool onDeleteImage) {
+        MarkListViewItemClick(item, onDeleteImage);
+    });
     MarkCopyEdit = readOnly(MarksTabItem, "MarkCopyEdit");
     v->addWidget(MarksInfoLabel);
     v->addWidget(MarkListView, 1);
     v->addWidget(MarkCopyEdit);
     TTNTabControl->addWidget(MarksTabItem);
-}
-
-bool TEGAISTTNFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    // The delete image sits at the right end of a mark's item.
-    if (watched == MarkListView->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (QListWidgetItem *item = MarkListView->itemAt(me->pos())) {
-            const QRect r = MarkListView->visualItemRect(item);
-            MarkListViewItemClick(item, me->pos().x() >= r.right() - 60);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TEGAISTTNFrame::keyPressEvent(QKeyEvent *event)

@@ -8,7 +8,9 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMutex>
 
 #include <functional>
@@ -19,6 +21,14 @@ namespace {
 
 constexpr int FirstDrawableRole = Qt::UserRole + 300;
 const char *const NamesProperty = "workplaceDrawables";
+const QString DeleteImageName = QStringLiteral("DeleteImage");
+const char *const SearchBoxProperty = "workplaceSearchBox";
+
+QString searchText(const QListWidget *List)
+{
+    const auto *box = qobject_cast<QLineEdit *>(List->property(SearchBoxProperty).value<QObject *>());
+    return box ? box->text().trimmed() : QString();
+}
 
 void refreshShownText(QListWidgetItem *Item)
 {
@@ -46,13 +56,24 @@ public:
         const QWidget *view = option.widget;
         QStyle *style = view ? view->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
-        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).adjusted(2, 0, -2, 0);
+        QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).adjusted(2, 0, -2, 0);
         const bool selected = opt.state & QStyle::State_Selected;
         // The style sheet's colours reach the view's own palette, not the option's.
         const QPalette &palette = view ? view->palette() : opt.palette;
         const QColor plain = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
         painter->save();
         painter->setFont(opt.font);
+        const QString deleteImage = index.data(Role(DeleteImageName)).toString();
+        if (!deleteImage.isEmpty()) {
+            const QRect image(opt.rect.right() - DeleteImageWidth + 1, opt.rect.top(), DeleteImageWidth, opt.rect.height());
+            QFont big = opt.font;
+            big.setPointSizeF(big.pointSizeF() * 1.5);
+            painter->setFont(big);
+            painter->setPen(plain);
+            painter->drawText(image, Qt::AlignCenter, deleteImage);
+            painter->setFont(opt.font);
+            text.setRight(std::min(text.right(), image.left() - 4));
+        }
         int y = text.top();
         for (const auto &[line, color] : lines(index)) {
             const int height = lineHeight(opt, text.width(), line);
@@ -67,7 +88,9 @@ public:
     {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const int width = (opt.widget ? opt.widget->width() : 400) - 24;
+        int width = (opt.widget ? opt.widget->width() : 400) - 24;
+        if (!index.data(Role(DeleteImageName)).toString().isEmpty())
+            width -= DeleteImageWidth;
         int height = 0;
         for (const auto &[line, color] : lines(index))
             height += lineHeight(opt, std::max(width, 50), line);
@@ -109,11 +132,49 @@ private:
         }
         for (const QString &name : names) {
             const QString text = index.data(Role(name)).toString();
-            if (!text.trimmed().isEmpty())
+            if (name != DeleteImageName && !text.trimmed().isEmpty())
                 out.push_back({text, index.data(Role(name) + 1).toUInt()});
         }
         return out;
     }
+};
+
+class TItemTapFilter : public QObject {
+public:
+    TItemTapFilter(QListWidget *list, std::function<void(QListWidgetItem *, bool)> tap)
+        : QObject(list), m_list(list), m_tap(std::move(tap))
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_list->viewport())
+            return false;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_afterDoubleClick = true;
+            return true;
+        }
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        if (m_afterDoubleClick) {
+            m_afterDoubleClick = false;
+            return true;
+        }
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        QListWidgetItem *item = m_list->itemAt(at);
+        if (!item)
+            return false;
+        const QRect r = m_list->visualItemRect(item);
+        m_tap(item, at.x() > r.right() - DeleteImageWidth);
+        return true;
+    }
+
+private:
+    QListWidget *m_list;
+    std::function<void(QListWidgetItem *, bool)> m_tap;
+    bool m_afterDoubleClick = false;
 };
 
 } // namespace
@@ -151,6 +212,11 @@ QListWidget *MakeList(QWidget *Parent, const QString &ObjectName)
     return list;
 }
 
+void OnItemTap(QListWidget *List, std::function<void(QListWidgetItem *Item, bool OnDeleteImage)> Tap)
+{
+    new TItemTapFilter(List, std::move(Tap));
+}
+
 void SetDrawable(QListWidgetItem *Item, const QString &Name, const QString &Value, quint32 Color)
 {
     QStringList names = Item->data(Role(QString::fromLatin1(NamesProperty))).toStringList();
@@ -168,7 +234,43 @@ QListWidgetItem *AddRow(QListWidget *List, const QList<std::pair<QString, QStrin
 {
     QListWidgetItem *item = MakeRow(Drawables, TextColor, ColoredDrawable);
     List->addItem(item);
+    ApplySearch(item);
     return item;
+}
+
+QLineEdit *AddSearchBox(QListWidget *List, QWidget *Parent, std::function<void()> Searched)
+{
+    auto *box = new QLineEdit(Parent);
+    box->setObjectName(List->objectName() + QStringLiteral("SearchBox"));
+    box->setPlaceholderText(QStringLiteral("Поиск"));
+    box->setClearButtonEnabled(true);
+    box->setMinimumHeight(48);
+    List->setProperty(SearchBoxProperty, QVariant::fromValue<QObject *>(box));
+    QObject::connect(box, &QLineEdit::textChanged, List, [List, Searched = std::move(Searched)] {
+        // One layout pass for the whole list, not one per item.
+        List->setUpdatesEnabled(false);
+        const QString text = searchText(List);
+        for (int i = 0; i < List->count(); ++i) {
+            QListWidgetItem *item = List->item(i);
+            const bool hide = !text.isEmpty() && !item->text().contains(text, Qt::CaseInsensitive);
+            if (item->isHidden() != hide)
+                item->setHidden(hide);
+        }
+        List->setUpdatesEnabled(true);
+        if (Searched)
+            Searched();
+    });
+    return box;
+}
+
+void ApplySearch(QListWidgetItem *Item)
+{
+    QListWidget *list = Item ? Item->listWidget() : nullptr;
+    if (!list)
+        return;
+    const QString text = searchText(list);
+    if (!text.isEmpty())
+        Item->setHidden(!Item->text().contains(text, Qt::CaseInsensitive));
 }
 
 QListWidgetItem *MakeRow(const QList<std::pair<QString, QString>> &Drawables, quint32 TextColor, const QString &ColoredDrawable)

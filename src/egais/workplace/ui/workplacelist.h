@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QWidget;
@@ -33,6 +34,19 @@ QListWidgetItem *AddRow(QListWidget *List, const QList<std::pair<QString, QStrin
 QListWidgetItem *MakeRow(const QList<std::pair<QString, QString>> &Drawables, quint32 TextColor = 0,
                          const QString &ColoredDrawable = QStringLiteral("Text"));
 QListWidgetItem *AddHeader(QListWidget *List, const QString &Text);
+// The drawable "DeleteImage" is drawn in this many points at the right end of its item.
+inline constexpr int DeleteImageWidth = 60;
+// Tap gets every click released on an item of the list, with whether it
+// landed on the right end where the item's delete image is; the second click
+// of a double click is no tap (the first may have removed the item under it).
+void OnItemTap(QListWidget *List, std::function<void(QListWidgetItem *Item, bool OnDeleteImage)> Tap);
+// A search box for the list: as the user types, the items whose shown text
+// does not hold the typed text (in any case) are hidden, and so are the items
+// added while it does; headers hide too. Searched runs after each change (a
+// lazy list takes its next rows then). The caller places the box.
+QLineEdit *AddSearchBox(QListWidget *List, QWidget *Parent, std::function<void()> Searched = {});
+// Shows or hides one item of a list by the list's search box.
+void ApplySearch(QListWidgetItem *Item);
 // Sets one drawable of an item and refreshes its shown text.
 void SetDrawable(QListWidgetItem *Item, const QString &Name, const QString &Value, quint32 Color = 0);
 // The last item's bottom lies no more than 10 points below the list's height

@@ -10,6 +10,7 @@
 #include "egais/workplace/ui/egaisdocinfoform.h"
 #include "egais/workplace/ui/egaismainform.h"
 #include "services/servicethread.h"
+#include "program/maindatamodule.h"
 #include "egais/workplace/ui/egaisoptionsform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
@@ -18,6 +19,7 @@
 #include "kit/scriptedinteraction.h"
 #include "kit/waitfor.h"
 #include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -446,6 +448,39 @@ TEST_P(WorkplaceTest, RestsShowOneRowPerProductWithTheNegativesRedAndAlone)
     EXPECT_EQ(opened, "Код: 0000000000000000002");
 }
 
+TEST_P(WorkplaceTest, ARestsRowDrawsTheBottleOfItsProductType)
+{
+    const QDateTime today = QDate::currentDate().startOfDay();
+    Options->SetRestsDate(Id, 2, today);
+    for (const auto &[cod, vcode] : {std::pair{1, "200"}, std::pair{2, "261"}}) {
+        edb().exec("insert into EGAISProducts(Cod, AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                   "values(:C, :A, :N, '', '0.5', '5', :V)",
+                   {{"C", cod}, {"A", QStringLiteral("%1").arg(cod, 19, 10, QChar('0'))}, {"N", QStringLiteral("Товар %1").arg(cod)},
+                    {"V", QString::fromLatin1(vcode)}});
+        edb().exec("insert into Rests(FSRARID, ProductCod, RestsDate, Registr, Quantity) values(:F, :P, :D, 2, 3)",
+                   {{"F", Id}, {"P", cod}, {"D", today}});
+    }
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.resize(1024, 768);
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    ASSERT_EQ(f.RestsListView->ItemCount(), 3);
+    ASSERT_GE(f.RestsListView->Images().size(), 2);
+    for (const auto &[i, image] : {std::pair{1, 0}, std::pair{2, 1}}) {
+        auto *drawn = row(f.RestsListView, i)->Find<TListItemImage>("ProductTypeImage");
+        ASSERT_TRUE(drawn) << i;
+        EXPECT_EQ(drawn->ImageIndex, image) << i;
+        EXPECT_EQ(row(f.RestsListView, i)->Data("ProductTypeImage").toInt(), image);
+    }
+    // The marked bottle's red is on the screen, right of the first row's name.
+    const QImage shot = f.RestsListView->grab().toImage();
+    bool red = false;
+    for (int y = 0; y < shot.height() && !red; ++y)
+        for (int x = shot.width() / 2; x < shot.width() && !red; ++x)
+            red = QColor(shot.pixel(x, y)).rgb() == qRgb(0xB0, 0x3A, 0x2E);
+    EXPECT_TRUE(red);
+}
+
 TEST_P(WorkplaceTest, AGoodsBarcodeOnTheRestsTabFiltersByTheAlcoholCodeTheProgramFinds)
 {
     SI ui;
@@ -611,6 +646,95 @@ TEST_P(WorkplaceTest, SavedWaybillsAreNamedByDateAndAddress)
     QDir().mkpath(out);
     f.SaveTTNToFolder(out);
     EXPECT_TRUE(QFile::exists(out + "/2024-03-05_14-07-09 WayBill_v4-ab12.xml"));
+}
+
+TEST_P(WorkplaceTest, EntryWritesTheProgramsVersionText)
+{
+    SI ui;
+    Options->WriteString("OPTIONS", "LastVersion", "0.0");
+    open();
+    EXPECT_EQ(Options->ReadString("OPTIONS", "LastVersion", QString()), QString::fromLatin1(version));
+}
+
+TEST_P(WorkplaceTest, ServiceDocumentsAreSavedAsListedAndAFileLoadsTypedByItsName)
+{
+    TEGAISDOC ticket;
+    ticket.Adres = "opt/out/Ticket/77";
+    ticket.DocDate = QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12));
+    ticket.XML = ticketXML("R1", "WayBill", true);
+    egais->SaveDoc(Id, ticket, true);
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.DocTypesTabControl->setCurrentWidget(f.AllDocsTabItem);
+    ASSERT_EQ(f.AllDocsListView->Items().Count(), 1);
+    EXPECT_FALSE(f.SaveDocsButton->isHidden());
+    EXPECT_FALSE(f.LoadXMLButton->isHidden());
+    EXPECT_GE(f.SaveDocsButton->minimumHeight(), 48);
+    // With a drawer open beside the lists the window still fits 1024 points.
+    f.TTNMultiView->show();
+    EXPECT_LE(f.minimumSizeHint().width(), 1024);
+    f.TTNMultiView->hide();
+
+    const QString out = folder() + "/out";
+    QDir().mkpath(out);
+    f.SaveDocsToFolder(out);
+    const QStringList saved = QDir(out).entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved.first().endsWith(".xml")) << saved.first().toStdString();
+    QFile written(out + "/" + saved.first());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("<tc:RegID>R1</tc:RegID>"));
+
+    // A loaded file is a document of the type its name says; the list stays.
+    const QString file = folder() + "/ReplyRests_v2-5.xml";
+    QFile rests(file);
+    ASSERT_TRUE(rests.open(QIODevice::WriteOnly));
+    rests.write(restsXML("2024-03-05T10:00:00", {{"0001", 2}}).toUtf8());
+    rests.close();
+    f.LoadXMLFile(file);
+    EXPECT_EQ(count("select count(*) from Docs where Adres = 'ReplyRests_v2-5.xml' and DocType = " +
+                    QString::number(GetEGAISDocType("ReplyRests_v2-5.xml"))), 1);
+    EXPECT_NE(GetEGAISDocType("ReplyRests_v2-5.xml"), 10);
+    EXPECT_EQ(f.AllDocsListView->Items().Count(), 1);
+
+    // A name without any UTM path is a type-10 document.
+    const QString plain = folder() + "/plain.xml";
+    QFile p(plain);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write("<a/>");
+    p.close();
+    f.LoadXMLFile(plain);
+    EXPECT_EQ(count("select count(*) from Docs where Adres = 'plain.xml' and DocType = 10"), 1);
+}
+
+TEST_P(WorkplaceTest, AnEmptyOrMissingXMLFileStoresNothingAndSaysSo)
+{
+    SI ui({SI::message("Файл пуст или не найден")});
+    TEGAISMainForm &f = open();
+    f.LoadXMLFile(folder() + "/none.xml");
+    EXPECT_EQ(count("select count(*) from Docs"), 0);
+}
+
+TEST_P(WorkplaceTest, UpdateUTMWithoutADownloadedUpdateSaysSoOnBothScreens)
+{
+    const QString none = "Обновление УТМ еще не загружено на ваш компьютер. Попробуйте повторить позже";
+    SI ui({SI::message(none), SI::message(none)});
+    TEGAISMainForm &f = open();
+    f.UpdateUTMButton->click();
+    bool asked = false;
+    TEGAISOptionsForm::UTMUpdateReady() = [&asked](const QString &) {
+        asked = true;
+        return true;
+    };
+    auto *options = new TEGAISOptionsForm(*facade, &f);
+    options->show();
+    // A ready update shows the button, from the check's own thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !options->UpdateUTMButton->isHidden(); }, 10000));
+    EXPECT_TRUE(asked);
+    options->UpdateUTMButton->click();
+    options->close();
+    TEGAISOptionsForm::UTMUpdateReady() = [](const QString &v) { return TMainDataModule::ReadyToUpdateUTM(v, false); };
+    EXPECT_EQ(ui.AskedSoFar().size(), 2);
 }
 
 TEST_P(WorkplaceTest, ByNumberSendsEachNumberAndWritesOneLineEach)

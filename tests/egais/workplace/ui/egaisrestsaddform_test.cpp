@@ -1,6 +1,8 @@
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "workplacescreenfixture.h"
 
+#include <QMouseEvent>
+
 #include "egais/egaispartnerhooks.h"
 #include "egais/workplace/acteditordoc.h"
 #include "egais/workplace/ui/checkmarkframe.h"
@@ -671,6 +673,42 @@ TEST_P(ActEditorTest, APastedMarkIsAScanAndAnUnknownLongMarkJoinsTheMarkedRow)
     key(&f, Qt::Key_Delete);
     EXPECT_EQ(f.MarkListView->count(), 1);
     EXPECT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
+}
+
+TEST_P(ActEditorTest, ATapOnAMarksDeleteImageRemovesItAndElsewhereCopiesIt)
+{
+    TEGAISRests doc;
+    doc.DocType = 19;
+    doc.Rows.push_back(row(vodka, 2, "10"));
+    const QString first = exciseMark("00000000002", u'A'), second = exciseMark("00000000002", u'B');
+    doc.Rows[0]->AddMark(first, true, QDateTime(), QString());
+    doc.Rows[0]->AddMark(second, true, QDateTime(), QString());
+    TEGAISRestsAddForm &f = open(&doc, false);
+    tap(f.RowsListView, f.RowsListView->item(0));
+    f.ActMarksListBoxItem->click();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.MarkTabItem);
+    ASSERT_EQ(f.MarkListView->count(), 2);
+    const auto at = [&](int i, bool onImage) {
+        const QRect r = f.MarkListView->visualItemRect(f.MarkListView->item(i));
+        return QPoint(onImage ? r.right() - 10 : r.left() + 20, r.center().y());
+    };
+    QTest::mouseClick(f.MarkListView->viewport(), Qt::LeftButton, {}, at(1, false));
+    EXPECT_EQ(f.MarkCopyEdit->text(), second);
+    EXPECT_EQ(f.MarkListView->count(), 2);
+    QTest::mouseClick(f.MarkListView->viewport(), Qt::LeftButton, {}, at(0, true));
+    ASSERT_EQ(f.MarkListView->count(), 1);
+    ASSERT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
+    EXPECT_EQ(f.Rests().Rows[0]->Marks()[0]->Mark, second);
+    EXPECT_EQ(f.MarkCopyEdit->text(), second);
+    // The second click of a double click (press, double click, release)
+    // lands on the mark that moved up: it is kept.
+    const QPointF p = at(0, true);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, p, f.MarkListView->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.MarkListView->viewport(), &e);
+    }
+    EXPECT_EQ(f.MarkListView->count(), 1);
 }
 
 TEST_P(ActEditorTest, RestsInPartsNeedAnEndAndLoadTheirRange)

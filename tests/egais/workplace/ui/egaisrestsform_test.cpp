@@ -117,6 +117,37 @@ TEST_P(RestsFormTest, OneRestOpensOnItsInformationTwoStayOnTheRegisterChoice)
     EXPECT_TRUE(ui.AskedSoFar().isEmpty());
 }
 
+TEST_P(RestsFormTest, TheRestsSearchBoxFiltersAsTheUserTypes)
+{
+    storeProductRests();
+    SI ui;
+    TEGAISRestsForm &f = open();
+    f.PrepareRests(productCod("ALCC"), {}, {}, 0);
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.RestsTabItem);
+    EXPECT_TRUE(f.RestsSearchBox->isVisible());
+    EXPECT_GE(f.RestsSearchBox->height(), 48);
+    QTest::keyClicks(f.RestsSearchBox, "fb-3");
+    EXPECT_EQ(texts(f.RestsListView), QStringList{"  № справки Б FB-3(помарочный)"});
+    f.RestsSearchBox->clear();
+    EXPECT_EQ(texts(f.RestsListView).size(), 4);
+}
+
+TEST_P(RestsFormTest, TheMarksSearchBoxFiltersAsTheUserTypes)
+{
+    storeParties();
+    SI ui;
+    TEGAISRestsForm &f = open();
+    f.PrepareParties();
+    tap(f.PartyListView, itemWith(f.PartyListView, "Text", "FB-0 "));
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.MarkTabItem);
+    EXPECT_TRUE(f.MarkSearchBox->isVisible());
+    ASSERT_EQ(texts(f.MarkListView), (QStringList{markP1, markP2}));
+    QTest::keyClicks(f.MarkSearchBox, markP2.right(6).toLower());
+    EXPECT_EQ(texts(f.MarkListView), QStringList{markP2});
+    QTest::keyClicks(f.MarkSearchBox, "zz");
+    EXPECT_TRUE(texts(f.MarkListView).isEmpty());
+}
+
 TEST_P(RestsFormTest, AGivenFormBOpensAtOnceWithItsSupplyAndAShopRestTakesTheCardPrice)
 {
     storeProductRests();

@@ -199,6 +199,39 @@ TEST_P(SpravFormTest, EnterTurnsAMarkInTheFilterIntoItsAlcoholCodeWithoutTheRegi
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.SpravTabItem);
 }
 
+TEST_P(SpravFormTest, TheOrganisationsSearchBoxFindsOneBeyondTheRowsMadeSoFar)
+{
+    for (int i = 0; i < 80; ++i)
+        edb().exec("insert into EGAISContragents(ContragentType, ClientRegId, FullName, ShortName, INN, KPP) "
+                   "values(1, :R, :N, :N, :I, '770001001')",
+                   {{"R", QStringLiteral("0100000%1").arg(i, 5, 10, QChar('0'))},
+                    {"N", QStringLiteral("Организация %1").arg(i, 2, 10, QChar('0'))},
+                    {"I", QStringLiteral("77000%1").arg(i, 5, 10, QChar('0'))}});
+    SI ui;
+    TEGAISSpravForm &f = open();
+    f.SpravTabControl->setCurrentWidget(f.ContragentsTabItem);
+    ASSERT_TRUE(f.ContragentsSearchBox->isVisible());
+    EXPECT_GE(f.ContragentsSearchBox->height(), 48);
+    ASSERT_LT(f.ContragentsListView->count(), 80);   // the rest come as the list scrolls
+    // Typed key by key, as a user does (letters of any alphabet).
+    const auto type = [&](const QString &text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f.ContragentsSearchBox, &press);
+        }
+    };
+    type("организация 7");
+    const QStringList seven = texts(f.ContragentsListView);
+    ASSERT_FALSE(seven.isEmpty());
+    for (const QString &t : seven)
+        EXPECT_TRUE(t.startsWith("Организация 7")) << t.toStdString();
+    type("9");
+    EXPECT_EQ(texts(f.ContragentsListView), QStringList{"Организация 79"});
+    // Every row was made on the way to the last one; all show again.
+    f.ContragentsSearchBox->clear();
+    EXPECT_EQ(texts(f.ContragentsListView).size(), 80);
+}
+
 TEST_P(SpravFormTest, TheOrganisationPickerLoadsTheChosenOne)
 {
     storeReference();

@@ -1,4 +1,4 @@
-#include "catalog/ui/kassaimages.h"
+#include "core/ui/kassaimages.h"
 
 #include <QPainter>
 #include <QPainterPath>
