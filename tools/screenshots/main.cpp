@@ -17,6 +17,7 @@
 #include "core/ui/application.h"
 #include "core/ui/baseform.h"
 #include "core/ui/baselistform.h"
+#include "core/ui/basedialogform.h"
 #include "core/ui/buttonsframe.h"
 #include "core/ui/buttonsmenuframe.h"
 #include "core/ui/mainuiservices.h"
@@ -64,11 +65,19 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
@@ -169,7 +178,8 @@ public:
     bool render(const QString &name, QSize size, bool dark, const std::function<QWidget *(QSize)> &build,
                 bool opened = false)
     {
-        QPointer<QWidget> form = build(size);
+        // Opened: built in the menu's window, as the program starts it there.
+        QPointer<QWidget> form = build(opened ? FreshMenuSize : size);
         if (!form) {
             say(QStringLiteral("%1: экран не построен").arg(name));
             return false;
@@ -182,6 +192,21 @@ public:
                                 QRect(QPoint(0, 0), size));
             form->resize(g.Width, g.Height);
             settle();
+            // The dialog is shown again over the window at that size, as the
+            // program shows it over the window it has opened.
+            for (TBaseDialogForm *dialog : form->findChildren<TBaseDialogForm *>())
+                if (dialog->isVisible())
+                    dialog->Show();
+            settle();
+            if (form->width() > size.width() || form->height() > size.height()) {
+                say(QStringLiteral("%1 %2x%3: окно выросло до %4x%5, больше экрана")
+                        .arg(name)
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(form->width())
+                        .arg(form->height()));
+                ++m_findings;
+            }
             expected = form->size();   // a layout whose height follows its width may take a pixel more
         }
         form->repaint();   // the lazily filled lists read their rows while painting
@@ -741,10 +766,58 @@ std::unique_ptr<TOptions> freshOptions(const QString &dataDir, int n, const QByt
 
 } // namespace
 
+// The offscreen screen (800x600 by default) at the size drawn: a window
+// grows within the screen's free area, as on the shop's screen.
+std::string offscreenConfig(QSize size)
+{
+    const std::string file = QDir::temp().filePath(QStringLiteral("mirvalt_screenshots_screen_%1.json")
+                                                       .arg(QCoreApplication::applicationPid()))
+                                 .toStdString();
+    if (FILE *f = std::fopen(file.c_str(), "w")) {
+        std::fprintf(f, "{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": %d, "
+                        "\"height\": %d, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+                     size.width(), size.height());
+        std::fclose(f);
+    }
+    return file;
+}
+
+// Without --size: one run of this program per size, each on a screen of its own size.
+int runPerSize(int argc, char *argv[])
+{
+    int rc = 0;
+    for (const char *size : {"1024x768", "1280x1024", "1920x1080"}) {
+        std::vector<char *> args(argv, argv + argc);
+        args.push_back(const_cast<char *>("--size"));
+        args.push_back(const_cast<char *>(size));
+        args.push_back(nullptr);
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0
+            || waitpid(pid, &status, 0) != pid)
+            return 1;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        if (code == 2)
+            return 2;
+        rc = std::max(rc, code);
+    }
+    return rc;
+}
+
 int main(int argc, char *argv[])
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QSize screen;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%dx%d", &screen.rwidth(), &screen.rheight()) == 2)
+            break;
+    if (!screen.isValid())
+        return runPerSize(argc, argv);
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string screenFile = offscreenConfig(screen);
+    if (!platform || std::strcmp(platform, "offscreen") == 0)
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screenFile).c_str(), 1);
     TApplication app(argc, argv);
+    std::remove(screenFile.c_str());
     // One style, size or settings only: the test run checks each on its own
     // so that no single run comes near its time-out.
     QStringList args = app.arguments().mid(1);
@@ -765,13 +838,12 @@ int main(int argc, char *argv[])
         }
         args.remove(i, 2);
     }
-    // --opened: each screen of a fresh installation also at the size the
-    // program opens it (always when the PNG files are written).
-    const bool openedAsked = args.removeAll(QStringLiteral("--opened")) > 0;
+    // Each screen of a fresh installation is also drawn at the size the
+    // program opens it; --opened (the default) is still understood.
+    args.removeAll(QStringLiteral("--opened"));
     const bool checkOnly = args.size() == 1 && args[0] == QLatin1String("--check");
-    const bool opened = openedAsked || !checkOnly;
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")) != checkOnly) {
-        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check [--opened] [--look dark|light] "
+        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check [--look dark|light] "
                            "[--size ШxВ] [--settings fresh|variants]"));
         return 2;
     }
@@ -923,7 +995,10 @@ int main(int argc, char *argv[])
                     }
                     Options->SetKassaClassicStyle(light);
                     ok = r.render(name + suffix + ' ' + style, size, !light, build) && ok;
-                    if (profile == Profile::Fresh && opened) {
+                    // The start screens are the first window, opened at their own size before any
+                    // menu; a portrait screen is one of a portrait monitor, not of the menu's window.
+                    if (profile == Profile::Fresh && !name.startsWith(QLatin1String("start_"))
+                        && !name.contains(QLatin1String("portrait"))) {
                         // Again as the program opens it: from the menu's window.
                         fresh = freshOptions(data.path(), ++drawn, key);
                         Options = fresh.get();

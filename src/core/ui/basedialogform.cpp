@@ -66,6 +66,7 @@ TBaseDialogForm::~TBaseDialogForm() = default;
 void TBaseDialogForm::Show()
 {
     CoverForm(aParentForm);
+    FitOwnerToPanel();
     if (isWindow())   // no screen to cover: above every other, or nothing could answer it
         setWindowModality(Qt::ApplicationModal);
     show();

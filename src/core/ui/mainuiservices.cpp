@@ -31,9 +31,11 @@ namespace {
 // The folder of the last file chosen in a file dialog, for this run.
 QString LastFileFolder;
 
+} // namespace
+
 // The screen's free area less the window's frame (the owner's, as the form
 // has none before it is shown).
-QRect freeArea(const QWidget *form, const QWidget *owner)
+QRect FormFreeArea(const QWidget *form, const QWidget *owner)
 {
     const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -43,8 +45,6 @@ QRect freeArea(const QWidget *form, const QWidget *owner)
     }
     return area;
 }
-
-} // namespace
 
 QSize NeededFormSize(const QWidget *form)
 {
@@ -87,7 +87,7 @@ void SetStyle(QWidget *form)
             } else {
                 form->setWindowState(form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
                 // Neither a small owner nor an old stored size cuts the screen's controls.
-                g = OpeningGeometry(form, g, freeArea(form, owner));
+                g = OpeningGeometry(form, g, FormFreeArea(form, owner));
                 form->move(g.Left, g.Top);
                 form->resize(g.Width, g.Height);
             }

@@ -22,6 +22,9 @@ QString FormSectionName(const QWidget *form);
 // is on, the dark one otherwise. A child widget only gets the style.
 void SetStyle(QWidget *form);
 
+// The screen's free area for the form's window, less the window frame (the
+// owner's when given, as a form has none before it is shown).
+QRect FormFreeArea(const QWidget *form, const QWidget *owner = nullptr);
 // The size a form's layout asks for: its size hint, never under its minimum.
 QSize NeededFormSize(const QWidget *form);
 // Where a normal form opens that starts at start (its owner's or its stored
