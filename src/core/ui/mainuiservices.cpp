@@ -60,6 +60,18 @@ UiGeometry::TFormGeometry OpeningGeometry(const QWidget *form, UiGeometry::TForm
     return UiGeometry::OpenFormGeometry(start, NeededFormSize(form), freeArea);
 }
 
+void GrowToNeed(QWidget *form)
+{
+    if (!form || !form->isWindow() || !form->isVisible() || form->isMaximized() || form->isFullScreen())
+        return;
+    const UiGeometry::TFormGeometry g =
+        OpeningGeometry(form, {form->x(), form->y(), form->width(), form->height(), false}, FormFreeArea(form, form));
+    if (QSize(g.Width, g.Height) == form->size())
+        return;
+    form->move(g.Left, g.Top);
+    form->resize(g.Width, g.Height);
+}
+
 void SetStyle(QWidget *form)
 {
     if (!form)

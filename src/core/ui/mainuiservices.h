@@ -32,6 +32,10 @@ QSize NeededFormSize(const QWidget *form);
 UiGeometry::TFormGeometry OpeningGeometry(const QWidget *form, UiGeometry::TFormGeometry start,
                                           const QRect &freeArea);
 
+// A shown normal window whose layout came to need more (a frame opened in it)
+// grows to that need within the screen's free area.
+void GrowToNeed(QWidget *form);
+
 // Called when the main windows close.
 void SaveStyle(QWidget *form);
 

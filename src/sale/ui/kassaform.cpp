@@ -424,6 +424,7 @@ void TKassaForm::setActiveFrame(TKassaFormBaseFrame *frame)
     frame->Show();
     OkCancelButtonsLayout->show();
     RowsTabControl->setCurrentWidget(FramesTabItem);
+    GrowToNeed(this);   // a window opened small for the receipt is not cut by the frame
 }
 
 void TKassaForm::ShowAlcoMarkFrame(const QString &)
@@ -678,6 +679,7 @@ void TKassaForm::ShowPinPadFrame()
     RowsTabControl->setCurrentWidget(FramesTabItem);
     frame->show();
     frame->Init();
+    GrowToNeed(this);
     // Last: without a terminal the frame ends at once and shows the receipt.
     frame->Show();
 }
