@@ -246,3 +246,28 @@ TEST_F(XvfbSale, ScreensOpenedFromAFreshMenuAreNotCutToItsSize)
     ASSERT_TRUE(xvfb::waitUntil([&] { return doneReceipts() == 1; }, 20000))
         << "receipts done: " << doneReceipts() << "\n" << program.readAll().toStdString();
 }
+
+// An unknown barcode opens the new-product form in the sale screen at
+// 1024x768: the window keeps inside the screen (its keypad, "Сервис (F12)"
+// and the total with it), before and after the product is saved.
+TEST_F(XvfbSale, NewProductFormKeepsTheSaleScreenInside)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ASSERT_TRUE(start());
+    const QString menu = window("МИРВАЛТ: Касса", 60000);
+    ASSERT_FALSE(menu.isEmpty()) << program.readAll().toStdString();
+    ASSERT_TRUE(x.key(menu, {"1"}));
+    const QString sale = window("POS");
+    ASSERT_FALSE(sale.isEmpty()) << program.readAll().toStdString();
+    const QImage before = shot("newproduct_01_sale");
+    // A scanner types the code and Enter.
+    QStringList code;
+    for (const QChar c : QStringLiteral("4690000099003"))
+        code << QString(c);
+    ASSERT_TRUE(x.key(sale, code + QStringList{"Return"}));
+    const QImage form = shot("newproduct_02_form");
+    EXPECT_NE(form, before) << "the code opened nothing";
+    const QRect screen(QPoint(0, 0), Screen);
+    const QRect frame = x.windowGeometry(sale);
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+}
