@@ -17,6 +17,24 @@ TFormGeometry FitFormGeometry(TFormGeometry g, const QSize &screen)
     return g;
 }
 
+TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available)
+{
+    if (g.Maximized)
+        return g;
+    // Grown to the need as far as the area allows; a place larger than the
+    // area was asked for as it is.
+    const QSize need = available.isEmpty() ? needed : needed.boundedTo(available.size());
+    g.Width = std::max({g.Width, need.width(), MinFormSize});
+    g.Height = std::max({g.Height, need.height(), MinFormSize});
+    if (available.isEmpty())
+        return g;
+    if (g.Left < available.x() || g.Left + g.Width > available.x() + available.width())
+        g.Left = available.x();
+    if (g.Top < available.y() || g.Top + g.Height > available.y() + available.height())
+        g.Top = available.y();
+    return g;
+}
+
 bool IsPortrait(const QSizeF &frame)
 {
     return frame.height() > frame.width();

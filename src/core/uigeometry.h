@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -26,6 +27,13 @@ constexpr int MinFormSize = 500;
 // moves to the left or top edge when it would pass the screen's right or
 // bottom edge. A maximised one is left as it is.
 TFormGeometry FitFormGeometry(TFormGeometry g, const QSize &screen);
+
+// The place a normal window opens at: at least MinFormSize and the size its
+// layout needs, however small its owner or its stored place; grown no larger
+// than the screen's free area, and moved to the area's left or top edge when
+// it would pass the area's edge. A maximised one is
+// left as it is.
+TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available);
 
 // Tile menu. Portrait: the frame is taller than wide (two columns in a
 // scroll box); landscape: four columns, two rows.

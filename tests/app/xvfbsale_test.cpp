@@ -154,3 +154,87 @@ TEST_F(XvfbSale, OneSaleByKeysFitsTheScreenAndShowsItsTotalAndCloseButton)
         << "receipts done: " << doneReceipts() << "\n" << program.readAll().toStdString();
     shot("07_next_sale");
 }
+// A fresh installation's register menu is 676x500: the settings and the sale
+// screen opened from it are not cut to that size but open at what their
+// layout needs, inside the 1024x768 screen; so does the sale screen with the
+// change dialog over it.
+TEST_F(XvfbSale, ScreensOpenedFromAFreshMenuAreNotCutToItsSize)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    {
+        TOptions options(home.dataPath() + "EgaisOptions.db", QByteArray::fromHex(kit::testKeyHex()));
+        for (const auto &[name, value] : {std::pair{"MainFormLeft", 0}, {"MainFormTop", 0}, {"MainFormWidth", 676},
+                                          {"MainFormHeight", 500}})
+            options.WriteInteger("MAIN", name, value);
+    }
+    ASSERT_TRUE(start());
+    const QRect screen(QPoint(0, 0), Screen);
+    auto grown = [&](const QRect &r) {
+        return ::testing::AssertionResult(screen.contains(r) && (r.width() > 676 || r.height() > 500))
+               << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    };
+
+    const QString menu = window("МИРВАЛТ: Касса", 60000);
+    ASSERT_FALSE(menu.isEmpty()) << program.readAll().toStdString();
+    EXPECT_EQ(x.windowGeometry(menu).size(), QSize(676, 500));
+    shot("fresh_01_menu");
+
+    // "9": the settings, whose title and tabs a 676x500 window cut.
+    ASSERT_TRUE(x.key(menu, {"9"}));
+    const QString settings = window("Настройки кассы");
+    ASSERT_FALSE(settings.isEmpty()) << program.readAll().toStdString();
+    EXPECT_TRUE(grown(x.windowGeometry(settings)));
+    shot("fresh_02_settings");
+    x.key(settings, {"Escape"});   // the window may be gone before xdotool reads its name back
+    ASSERT_TRUE(xvfb::waitUntil([&] { return x.findWindow("^Настройки кассы$").isEmpty(); }, 20000));
+
+    // "1": the sale screen; a price, "Закрыть чек" (found by its green),
+    // cash and the change dialog over it.
+    ASSERT_TRUE(x.key(menu, {"1"}));
+    const QString sale = window("POS");
+    ASSERT_FALSE(sale.isEmpty()) << program.readAll().toStdString();
+    const QRect frame = x.windowGeometry(sale);
+    EXPECT_TRUE(grown(frame));
+    ASSERT_TRUE(x.key(sale, {"1", "5", "0", "Return"}));
+    const QImage row = shot("fresh_03_row");
+    const QRect close = colourArea(row, frame, qRgb(0x1a, 0x7f, 0x1a));
+    ASSERT_FALSE(close.isEmpty()) << "no close button on the screen";
+    EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(close));
+    ASSERT_TRUE(x.click(close.center()));
+    shot("fresh_04_pay_methods");
+    ASSERT_TRUE(x.key(sale, {"Return"}));
+    shot("fresh_05_change");
+    // The change dialog (its banknote rows and keypad) needs more height than
+    // the receipt did: the window grows to it, still inside the screen.
+    const QRect change = x.windowGeometry(sale);
+    EXPECT_TRUE(screen.contains(change)) << change.width() << "x" << change.height();
+    EXPECT_GT(change.height(), 500) << change.width() << "x" << change.height();
+    ASSERT_TRUE(x.key(sale, {"Return"}));
+    ASSERT_TRUE(xvfb::waitUntil([&] { return doneReceipts() == 1; }, 20000))
+        << "receipts done: " << doneReceipts() << "\n" << program.readAll().toStdString();
+}
+
+// An unknown barcode opens the new-product form in the sale screen at
+// 1024x768: the window keeps inside the screen (its keypad, "Сервис (F12)"
+// and the total with it), before and after the product is saved.
+TEST_F(XvfbSale, NewProductFormKeepsTheSaleScreenInside)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ASSERT_TRUE(start());
+    const QString menu = window("МИРВАЛТ: Касса", 60000);
+    ASSERT_FALSE(menu.isEmpty()) << program.readAll().toStdString();
+    ASSERT_TRUE(x.key(menu, {"1"}));
+    const QString sale = window("POS");
+    ASSERT_FALSE(sale.isEmpty()) << program.readAll().toStdString();
+    const QImage before = shot("newproduct_01_sale");
+    // A scanner types the code and Enter.
+    QStringList code;
+    for (const QChar c : QStringLiteral("4690000099003"))
+        code << QString(c);
+    ASSERT_TRUE(x.key(sale, code + QStringList{"Return"}));
+    const QImage form = shot("newproduct_02_form");
+    EXPECT_NE(form, before) << "the code opened nothing";
+    const QRect screen(QPoint(0, 0), Screen);
+    const QRect frame = x.windowGeometry(sale);
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+}

@@ -27,6 +27,40 @@ TEST(UiGeometry, FormGeometryIsKeptOnTheScreenAndAtLeast500)
     }
 }
 
+// A window opens at least at the size its layout needs, whatever its owner
+// or its stored place, within the screen's free area.
+TEST(UiGeometry, FormOpensAtTheSizeItNeedsWithinTheFreeArea)
+{
+    struct Case {
+        TFormGeometry start;
+        QSize needed;
+        QRect free;
+        TFormGeometry expected;
+    };
+    const Case cases[] = {
+        // A fresh menu's 676x500 owner, a screen that needs 900x640.
+        {{0, 0, 676, 500, false}, {900, 640}, {0, 0, 1024, 768}, {0, 0, 900, 640, false}},
+        {{0, 0, 676, 500, false}, {900, 640}, {0, 0, 1280, 1024}, {0, 0, 900, 640, false}},
+        // Larger than the screen: capped to the free area and moved into it.
+        {{200, 100, 676, 500, false}, {1300, 900}, {0, 0, 1024, 768}, {0, 0, 1024, 768, false}},
+        {{0, 0, 1100, 800, false}, {600, 500}, {0, 0, 1024, 768}, {0, 0, 1100, 800, false}},   // not shrunk
+        {{0, 0, 676, 500, false}, {900, 700}, {0, 30, 1024, 738}, {0, 30, 900, 700, false}},   // a panel on top
+        // Moved to the edge it would pass.
+        {{500, 400, 676, 500, false}, {700, 500}, {0, 0, 1024, 768}, {0, 0, 700, 500, false}},
+        {{300, 10, 676, 500, false}, {700, 500}, {0, 0, 1024, 768}, {300, 10, 700, 500, false}},
+        // A stored place that is large enough is kept; a small need changes nothing.
+        {{40, 30, 950, 700, false}, {800, 600}, {0, 0, 1024, 768}, {40, 30, 950, 700, false}},
+        {{0, 0, 300, 200, false}, {100, 100}, {0, 0, 1024, 768}, {0, 0, 500, 500, false}},
+        {{10, 10, 100, 100, true}, {1300, 900}, {0, 0, 1024, 768}, {10, 10, 100, 100, true}},   // maximised
+    };
+    for (const Case &c : cases) {
+        const TFormGeometry g = OpenFormGeometry(c.start, c.needed, c.free);
+        EXPECT_EQ(g, c.expected) << c.start.Width << "x" << c.start.Height << " needs " << c.needed.width() << "x"
+                                 << c.needed.height() << " -> " << g.Left << "," << g.Top << " " << g.Width << "x"
+                                 << g.Height;
+    }
+}
+
 TEST(UiGeometry, MenuTiles)
 {
     // Landscape: four columns, two rows, height not above the width.

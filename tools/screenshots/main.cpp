@@ -17,8 +17,10 @@
 #include "core/ui/application.h"
 #include "core/ui/baseform.h"
 #include "core/ui/baselistform.h"
+#include "core/ui/basedialogform.h"
 #include "core/ui/buttonsframe.h"
 #include "core/ui/buttonsmenuframe.h"
+#include "core/ui/mainuiservices.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"
 #include "core/ui/myinputquery.h"
@@ -45,6 +47,7 @@
 #include <QGridLayout>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -58,18 +61,30 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
 const QSize TouchCheckSize(1024, 768);
+// The register menu's window on a fresh installation (not full screen): the
+// window every screen of the register opens from.
+const QSize FreshMenuSize(676, 500);
 
 void say(const QString &text)
 {
@@ -157,20 +172,54 @@ public:
     ScreenRenderer(QString outDir, db::Connection *goods) : m_outDir(std::move(outDir)), m_goods(goods) {}
 
     // Builds the screen at the size, checks it, saves it (unless only
-    // checking) and closes it.
-    bool render(const QString &name, QSize size, bool dark, const std::function<QWidget *(QSize)> &build)
+    // checking) and closes it. opened: at the size the program opens it on a
+    // screen of that size from a fresh installation's register menu, which
+    // the screen's window starts from.
+    bool render(const QString &name, QSize size, bool dark, const std::function<QWidget *(QSize)> &build,
+                bool opened = false)
     {
-        QPointer<QWidget> form = build(size);
+        // Opened: built in the menu's window, as the program starts it there.
+        QPointer<QWidget> form = build(opened ? FreshMenuSize : size);
         if (!form) {
             say(QStringLiteral("%1: экран не построен").arg(name));
             return false;
         }
         settle();
+        QSize expected = size;
+        if (opened && form->isWindow() && !form->isMaximized()) {
+            const UiGeometry::TFormGeometry g =
+                OpeningGeometry(form, {0, 0, FreshMenuSize.width(), FreshMenuSize.height(), false},
+                                QRect(QPoint(0, 0), size));
+            form->resize(g.Width, g.Height);
+            settle();
+            // The dialog is shown again over the window at that size, as the
+            // program shows it over the window it has opened.
+            for (TBaseDialogForm *dialog : form->findChildren<TBaseDialogForm *>())
+                if (dialog->isVisible())
+                    dialog->Show();
+            settle();
+            if (form->width() > size.width() || form->height() > size.height()) {
+                say(QStringLiteral("%1 %2x%3: окно выросло до %4x%5, больше экрана")
+                        .arg(name)
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(form->width())
+                        .arg(form->height()));
+                ++m_findings;
+            }
+            expected = form->size();   // a layout whose height follows its width may take a pixel more
+        }
         form->repaint();   // the lazily filled lists read their rows while painting
         settle();
         const QPixmap shot = form->grab();
-        const QString screen = QStringLiteral("%1 %2x%3").arg(name).arg(size.width()).arg(size.height());
-        bool ok = shot.size() == size;
+        const QString screen = opened ? QStringLiteral("%1 открыт %2x%3 на экране %4x%5")
+                                            .arg(name)
+                                            .arg(expected.width())
+                                            .arg(expected.height())
+                                            .arg(size.width())
+                                            .arg(size.height())
+                                      : QStringLiteral("%1 %2x%3").arg(name).arg(size.width()).arg(size.height());
+        bool ok = opened || shot.size() == expected;
         if (!ok)
             say(QStringLiteral("%1: снимок %2x%3").arg(screen).arg(shot.width()).arg(shot.height()));
         const QStringList findings =
@@ -180,7 +229,10 @@ public:
         m_findings += int(findings.size());
         if (!m_outDir.isEmpty()) {   // a wrong-sized shot too: it shows what went wrong
             const QString file = QDir(m_outDir).filePath(
-                QStringLiteral("%1_%2x%3.png").arg(QString(name).replace(' ', '_')).arg(size.width()).arg(size.height()));
+                QStringLiteral("%1%2_%3x%4.png")
+                    .arg(QString(name).replace(' ', '_'), opened ? QStringLiteral("_opened") : QString())
+                    .arg(size.width())
+                    .arg(size.height()));
             const bool saved = shot.save(file, "PNG");
             ok = saved && ok;
             if (!saved)
@@ -568,6 +620,39 @@ public:
 
 private:
     // The form a dialog or overlay covers.
+public:
+    // The file dialog as SelectFile shows it, over the screen that asks, for
+    // a backup named without a folder.
+    QWidget *fileDialog(QSize size, bool save)
+    {
+        TBaseForm *form = coveredForm(size);
+        auto *dialog = new QFileDialog(form);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog->setNameFilters({QStringLiteral("*.zip")});
+        const QString name = QStringLiteral("backup.zip");
+        dialog->setDirectory(FileDialogFolder(name));
+        dialog->selectFile(name);
+        // The dialog's own small tool buttons are for the mouse.
+        for (QWidget *w : dialog->findChildren<QWidget *>())
+            if (qobject_cast<QToolButton *>(w))
+                w->setProperty("touchTarget", false);
+        QObject::connect(dialog, &QObject::destroyed, form, &QWidget::close);
+        dialog->show();
+        dialog->resize(size);
+        settle();
+        const QString folder = QDir(dialog->directory()).absolutePath();
+        if (folder == QDir::currentPath() && folder != QDir::homePath()) {
+            std::printf("filedialog %dx%d: открыт в рабочей папке программы %s\n", size.width(), size.height(),
+                        folder.toUtf8().constData());
+            ++m_findings;
+        }
+        return dialog;
+    }
+
+private:
     TBaseForm *coveredForm(QSize size)
     {
         TBaseForm *form = newForm(QStringLiteral("SaleForm"), QStringLiteral("Продажа"), size);
@@ -681,10 +766,58 @@ std::unique_ptr<TOptions> freshOptions(const QString &dataDir, int n, const QByt
 
 } // namespace
 
+// The offscreen screen (800x600 by default) at the size drawn: a window
+// grows within the screen's free area, as on the shop's screen.
+std::string offscreenConfig(QSize size)
+{
+    const std::string file = QDir::temp().filePath(QStringLiteral("mirvalt_screenshots_screen_%1.json")
+                                                       .arg(QCoreApplication::applicationPid()))
+                                 .toStdString();
+    if (FILE *f = std::fopen(file.c_str(), "w")) {
+        std::fprintf(f, "{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": %d, "
+                        "\"height\": %d, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+                     size.width(), size.height());
+        std::fclose(f);
+    }
+    return file;
+}
+
+// Without --size: one run of this program per size, each on a screen of its own size.
+int runPerSize(int argc, char *argv[])
+{
+    int rc = 0;
+    for (const char *size : {"1024x768", "1280x1024", "1920x1080"}) {
+        std::vector<char *> args(argv, argv + argc);
+        args.push_back(const_cast<char *>("--size"));
+        args.push_back(const_cast<char *>(size));
+        args.push_back(nullptr);
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0
+            || waitpid(pid, &status, 0) != pid)
+            return 1;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        if (code == 2)
+            return 2;
+        rc = std::max(rc, code);
+    }
+    return rc;
+}
+
 int main(int argc, char *argv[])
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QSize screen;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%dx%d", &screen.rwidth(), &screen.rheight()) == 2)
+            break;
+    if (!screen.isValid())
+        return runPerSize(argc, argv);
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string screenFile = offscreenConfig(screen);
+    if (!platform || std::strcmp(platform, "offscreen") == 0)
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screenFile).c_str(), 1);
     TApplication app(argc, argv);
+    std::remove(screenFile.c_str());
     // One style, size or settings only: the test run checks each on its own
     // so that no single run comes near its time-out.
     QStringList args = app.arguments().mid(1);
@@ -705,10 +838,13 @@ int main(int argc, char *argv[])
         }
         args.remove(i, 2);
     }
+    // Each screen of a fresh installation is also drawn at the size the
+    // program opens it; --opened (the default) is still understood.
+    args.removeAll(QStringLiteral("--opened"));
     const bool checkOnly = args.size() == 1 && args[0] == QLatin1String("--check");
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")) != checkOnly) {
-        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check [--look dark|light] [--size ШxВ] "
-                           "[--settings fresh|variants]"));
+        say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check [--look dark|light] "
+                           "[--size ШxВ] [--settings fresh|variants]"));
         return 2;
     }
     const QString outDir = checkOnly ? QString() : args[0];
@@ -789,6 +925,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("scales_unstable"), [&](QSize s) { return r.scales(s, ScreenRenderer::Weighing::Unstable); }},
         {QStringLiteral("scales_manual"), [&](QSize s) { return r.scales(s, ScreenRenderer::Weighing::Manual); }},
         {QStringLiteral("period"), [&](QSize s) { return r.period(s); }},
+        {QStringLiteral("filedialog_save"), [&](QSize s) { return r.fileDialog(s, true); }},
+        {QStringLiteral("filedialog_open"), [&](QSize s) { return r.fileDialog(s, false); }},
         {QStringLiteral("columnlist"), [&](QSize s) { return r.columnList(s); }},
         {QStringLiteral("reports"), [](QSize s) { return reportscreens::reportsFrame(s); }},
         {QStringLiteral("report_params"), [](QSize s) { return reportscreens::reportParams(s); }},
@@ -836,6 +974,8 @@ int main(int argc, char *argv[])
     // from the settings a new installation has (EGAIS on, a register with its
     // serial number), plus only what the screen itself sets.
     int drawn = 0;
+    // A few screens only, while one is being worked on.
+    const QRegularExpression only(qEnvironmentVariable("MIRVALT_SCREENS_ONLY"));
     for (const Profile profile : profiles)
         for (const bool light : styles) {
             const QString style = light ? QStringLiteral("light") : QStringLiteral("dark");
@@ -843,6 +983,8 @@ int main(int argc, char *argv[])
             screenregistry::SetFreshInstallation(profile == Profile::Fresh);
             for (const QSize size : sizes)
                 for (const auto &[name, build] : screens) {
+                    if (!only.pattern().isEmpty() && !only.match(name).hasMatch())
+                        continue;
                     std::unique_ptr<TOptions> fresh;
                     if (profile == Profile::Fresh) {
                         fresh = freshOptions(data.path(), ++drawn, key);
@@ -853,6 +995,16 @@ int main(int argc, char *argv[])
                     }
                     Options->SetKassaClassicStyle(light);
                     ok = r.render(name + suffix + ' ' + style, size, !light, build) && ok;
+                    // The start screens are the first window, opened at their own size before any
+                    // menu; a portrait screen is one of a portrait monitor, not of the menu's window.
+                    if (profile == Profile::Fresh && !name.startsWith(QLatin1String("start_"))
+                        && !name.contains(QLatin1String("portrait"))) {
+                        // Again as the program opens it: from the menu's window.
+                        fresh = freshOptions(data.path(), ++drawn, key);
+                        Options = fresh.get();
+                        Options->SetKassaClassicStyle(light);
+                        ok = r.render(name + suffix + ' ' + style, size, !light, build, true) && ok;
+                    }
                     Options = options.get();
                 }
         }

@@ -10,10 +10,14 @@
 #include "fiscal/kassacheckstore.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
+#include "sale/ui/kassaformproductframe.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -102,6 +106,27 @@ struct SaleScreens {
         }
         return f;
     }
+
+    // The new-product form of an unknown barcode; saved: a name and a price typed and Enter
+    // pressed, back at the receipt.
+    TKassaForm *newProduct(QSize size, bool saved)
+    {
+        TKassaForm *f = form(size, nullptr, MakeEAN13(469, 9900));   // a barcode the register does not know
+        QApplication::processEvents();
+        auto *editor = qobject_cast<TKassaFormProductFrame *>(f->ActiveFrame);
+        if (!editor || !saved)
+            return f;
+        editor->NotAlcButton->click();
+        editor->ProductNameMemo->setText(QStringLiteral("Печенье овсяное 300 г"));
+        QApplication::processEvents();
+        for (const QChar c : QStringLiteral("59\r")) {
+            const int key = c == QLatin1Char('\r') ? Qt::Key_Return : Qt::Key_0 + (c.unicode() - '0');
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, c == QLatin1Char('\r') ? QString() : QString(c));
+            QApplication::sendEvent(f, &press);
+            QApplication::processEvents();
+        }
+        return f;
+    }
 };
 
 } // namespace
@@ -112,6 +137,8 @@ MIRVALT_SCREENS(sale)
     add(QStringLiteral("sale_check"), [state](QSize s) { return state->form(s, nullptr); });
     add(QStringLiteral("sale_roweditor"), [state](QSize s) { return state->form(s, nullptr, MakeEAN13(469, 9300)); });
     add(QStringLiteral("sale_alcomark"), [state](QSize s) { return state->form(s, nullptr, MakeEAN13(469, 9200)); });
+    add(QStringLiteral("sale_newproduct"), [state](QSize s) { return state->newProduct(s, false); });
+    add(QStringLiteral("sale_newproduct_saved"), [state](QSize s) { return state->newProduct(s, true); });
     add(QStringLiteral("sale_mark"), [state](QSize s) { return state->form(s, nullptr, MakeEAN13(469, 9100)); });
     // A tall window within the shot: the portrait check view.
     add(QStringLiteral("sale_portrait"), [state](QSize s) {

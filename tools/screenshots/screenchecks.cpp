@@ -19,10 +19,12 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
+#include <QTextEdit>
 
 
 namespace ScreenChecks {
@@ -147,13 +149,50 @@ private:
 
     void visit(QWidget *w)
     {
+        QList<QWidget *> inputs;
         for (QObject *child : w->children()) {
             auto *c = qobject_cast<QWidget *>(child);
             if (!c || !c->isVisible() || c->isWindow())
                 continue;
             check(c);
             visit(c);
+            if (!qobject_cast<TOverlayForm *>(c) && holdsInput(c))
+                inputs << c;
         }
+        checkOverlaps(inputs);
+    }
+
+    static bool isInput(const QWidget *w)
+    {
+        return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+               || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTextEdit *>(w)
+               || qobject_cast<const QPlainTextEdit *>(w);
+    }
+
+    // The widget is an input or holds a visible one (a row of a form).
+    static bool holdsInput(const QWidget *w)
+    {
+        if (isInput(w))
+            return true;
+        for (const QWidget *c : w->findChildren<QWidget *>())
+            if (isInput(c) && c->isVisibleTo(w) && c->window() == w->window())
+                return true;
+        return false;
+    }
+
+    // Fields laid over one another (a layout squeezed below its need): each
+    // hides part of the other.
+    void checkOverlaps(const QList<QWidget *> &siblings)
+    {
+        for (int i = 0; i < siblings.size(); ++i)
+            for (int j = i + 1; j < siblings.size(); ++j) {
+                const QRect both = siblings[i]->geometry().intersected(siblings[j]->geometry());
+                if (both.width() > 1 && both.height() > 1)
+                    say(siblings[i], QStringLiteral("заходит на %1 (%2x%3 px)")
+                                         .arg(nameOf(siblings[j]))
+                                         .arg(both.width())
+                                         .arg(both.height()));
+            }
     }
 
     void check(QWidget *w)
@@ -360,8 +399,10 @@ private:
     void checkButtonFits(QAbstractButton *button)
     {
         const QFontMetrics fm(button->font());
-        const int needW = fm.horizontalAdvance(button->text()) + 4;
-        const int needH = fm.height();
+        // A caption of several lines is as wide as its widest and as high as all.
+        const QSize text = fm.size(0, button->text());
+        const int needW = text.width() + 4;
+        const int needH = text.height();
         if (needW > button->width() || needH > button->height())
             say(button, QStringLiteral("текст обрезан (нужно %1x%2, есть %3x%4)")
                             .arg(needW)

@@ -16,7 +16,18 @@ QWidget *TBaseDialogForm::CoveredForm(QWidget *parent)
 {
     if (QWidget *form = GetParentForm(parent))
         return form;
-    return QApplication::activeWindow();
+    // Without an owner: the top modal screen, the only one that takes input
+    // while it is open; else the active window, else one that is shown.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    QWidget *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
+            && !qobject_cast<TOverlayForm *>(w))
+            shown = w;
+    return shown;
 }
 
 QList<TBaseDialogForm *> TBaseDialogForm::DialogsOver(QWidget *form)
@@ -37,6 +48,17 @@ TBaseDialogForm::TBaseDialogForm(QWidget *parent) : TOverlayForm(CoveredForm(par
     setFocusPolicy(Qt::StrongFocus);
     SetTextRole(this, TTextRole::Body);
     hide();
+    if (aParentForm)
+        aParentForm->installEventFilter(this);
+}
+
+bool TBaseDialogForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A screen that closes takes its open messages with it: none is left
+    // waiting for an answer over a window that is gone.
+    if (watched == aParentForm && event->type() == QEvent::Hide && !event->spontaneous() && !isHidden() && !m_closed)
+        Close(TModalResult::Cancel);
+    return TOverlayForm::eventFilter(watched, event);
 }
 
 TBaseDialogForm::~TBaseDialogForm() = default;
@@ -44,6 +66,9 @@ TBaseDialogForm::~TBaseDialogForm() = default;
 void TBaseDialogForm::Show()
 {
     CoverForm(aParentForm);
+    FitOwnerToPanel();
+    if (isWindow())   // no screen to cover: above every other, or nothing could answer it
+        setWindowModality(Qt::ApplicationModal);
     show();
     raise();
     activateWindow();

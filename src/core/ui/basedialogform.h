@@ -20,7 +20,7 @@ class TBaseDialogForm : public TOverlayForm {
     Q_OBJECT
 public:
     // parent: the form, any control on it (its window is covered), or null
-    // for the active window.
+    // for the top modal screen, else the active window.
     explicit TBaseDialogForm(QWidget *parent);
     ~TBaseDialogForm() override;
 
@@ -58,6 +58,7 @@ protected:
     void RouteKeysFrom(QWidget *control);
 
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool m_closed = false;

@@ -10,6 +10,7 @@
 #include "core/ui/winstylesdatamodule.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
@@ -27,25 +28,66 @@ QString FormSectionName(const QWidget *form)
 
 namespace {
 
-QSize screenSize(const QWidget *form)
-{
-    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
+// The folder of the last file chosen in a file dialog, for this run.
+QString LastFileFolder;
 
 } // namespace
+
+// The screen's free area less the window's frame (the owner's, as the form
+// has none before it is shown).
+QRect FormFreeArea(const QWidget *form, const QWidget *owner)
+{
+    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (owner) {
+        const QSize frame = owner->frameGeometry().size() - owner->size();
+        area.setSize(area.size() - frame.expandedTo(QSize(0, 0)));
+    }
+    return area;
+}
+
+QSize NeededFormSize(const QWidget *form)
+{
+    return form->sizeHint()
+        .expandedTo(form->minimumSizeHint())
+        .expandedTo(form->minimumSize())
+        .boundedTo(form->maximumSize());
+}
+
+UiGeometry::TFormGeometry OpeningGeometry(const QWidget *form, UiGeometry::TFormGeometry start,
+                                          const QRect &freeArea)
+{
+    return UiGeometry::OpenFormGeometry(start, NeededFormSize(form), freeArea);
+}
+
+void GrowToNeed(QWidget *form)
+{
+    if (!form || !form->isWindow() || !form->isVisible() || form->isMaximized() || form->isFullScreen())
+        return;
+    const UiGeometry::TFormGeometry g =
+        OpeningGeometry(form, {form->x(), form->y(), form->width(), form->height(), false}, FormFreeArea(form, form));
+    if (QSize(g.Width, g.Height) == form->size())
+        return;
+    form->move(g.Left, g.Top);
+    form->resize(g.Width, g.Height);
+}
 
 void SetStyle(QWidget *form)
 {
     if (!form)
         return;
+    // Child widgets take the style of their window; the window takes it
+    // first, as its size hint depends on it.
+    if (form->isWindow())
+        form->setStyleSheet(TWinStylesDataModule::StyleBook(Options && Options->KassaClassicStyle()));
     if (form->isWindow() && Options) {
         if (Options->FullScreen()) {
             form->setWindowFlag(Qt::FramelessWindowHint, true);
             form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         } else {
             form->setWindowFlag(Qt::FramelessWindowHint, false);
-            if (QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : nullptr) {
+            QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : nullptr;
+            if (owner) {
                 form->move(owner->pos());
                 form->resize(owner->size());
                 form->setWindowState(owner->windowState());
@@ -56,15 +98,13 @@ void SetStyle(QWidget *form)
                 form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
             } else {
                 form->setWindowState(form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-                g = UiGeometry::FitFormGeometry(g, screenSize(form));
+                // Neither a small owner nor an old stored size cuts the screen's controls.
+                g = OpeningGeometry(form, g, FormFreeArea(form, owner));
                 form->move(g.Left, g.Top);
                 form->resize(g.Width, g.Height);
             }
         }
     }
-    // Child widgets take the style of their window.
-    if (form->isWindow())
-        form->setStyleSheet(TWinStylesDataModule::StyleBook(Options && Options->KassaClassicStyle()));
 }
 
 void SaveStyle(QWidget *form)
@@ -89,6 +129,13 @@ void OpenBrowserURL(const QString &url, QWidget *parent)
     RunModal(form);
 }
 
+QString FileDialogFolder(const QString &fileName)
+{
+    // Never the working folder the program happens to run in.
+    const QString base = !LastFileFolder.isEmpty() && QDir(LastFileFolder).exists() ? LastFileFolder : QDir::homePath();
+    return fileName.isEmpty() ? base : QFileInfo(QDir(base).filePath(fileName)).absolutePath();
+}
+
 bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent, const QString &defaultSuffix)
 {
     QFileDialog dialog(parent ? parent->window() : QApplication::activeWindow());
@@ -103,13 +150,12 @@ bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget
     }
     if (!filter.isEmpty())
         dialog.setNameFilters({filter});
-    if (!fileName.isEmpty()) {
-        const QFileInfo file(fileName);
-        dialog.setDirectory(file.absolutePath());
-        dialog.selectFile(file.fileName());
-    }
+    dialog.setDirectory(FileDialogFolder(fileName));
+    if (!fileName.isEmpty())
+        dialog.selectFile(QFileInfo(fileName).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     fileName = dialog.selectedFiles().constFirst();
+    LastFileFolder = QFileInfo(fileName).absolutePath();
     return true;
 }

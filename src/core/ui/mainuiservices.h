@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/uigeometry.h"
+
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -13,10 +17,24 @@ QString FormSectionName(const QWidget *form);
 // Called by every form when it is created. Full-screen mode (MAIN/FullScreen):
 // no border, maximised, no geometry read. Otherwise a sizeable border; a form
 // owned by another window first takes over that window's place and state,
-// then reads its own section with the current values as defaults and is kept
-// on the screen. Every form gets the light style book when KassaClassicStyle
+// then reads its own section with the current values as defaults, and opens
+// at least at the size its layout needs within the screen's free area. Every form gets the light style book when KassaClassicStyle
 // is on, the dark one otherwise. A child widget only gets the style.
 void SetStyle(QWidget *form);
+
+// The screen's free area for the form's window, less the window frame (the
+// owner's when given, as a form has none before it is shown).
+QRect FormFreeArea(const QWidget *form, const QWidget *owner = nullptr);
+// The size a form's layout asks for: its size hint, never under its minimum.
+QSize NeededFormSize(const QWidget *form);
+// Where a normal form opens that starts at start (its owner's or its stored
+// place) on a screen with the free area: at least its needed size, within the area.
+UiGeometry::TFormGeometry OpeningGeometry(const QWidget *form, UiGeometry::TFormGeometry start,
+                                          const QRect &freeArea);
+
+// A shown normal window whose layout came to need more (a frame opened in it)
+// grows to that need within the screen's free area.
+void GrowToNeed(QWidget *form);
 
 // Called when the main windows close.
 void SaveStyle(QWidget *form);
@@ -24,9 +42,14 @@ void SaveStyle(QWidget *form);
 // The browser frame on the parent, or in a new browser window shown modally.
 void OpenBrowserURL(const QString &url, QWidget *parent = nullptr);
 
+// The folder a file dialog for the file starts in: the file's own when its
+// path is absolute; else (a bare or relative name, or none) under the folder
+// last chosen in this run, or the user's home.
+QString FileDialogFolder(const QString &fileName);
+
 // The save or open file dialog with one filter entry (the mask itself),
-// starting at the given file when there is one. True and the chosen path
-// when confirmed. A name typed without extension in the open dialog gets
-// the default extension.
+// starting at the given file when there is one (FileDialogFolder). True and
+// the chosen path when confirmed. A name typed without extension in the open
+// dialog gets the default extension.
 bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent = nullptr,
                 const QString &defaultSuffix = QStringLiteral("zip"));

@@ -18,6 +18,11 @@ public:
     QWidget *aParentForm = nullptr;
     QFrame *r1 = nullptr;
 
+    // A covered window too small for the panel's layout (a small stored or
+    // inherited size) grows until the panel shows whole, within the free area
+    // (the screen's when empty); a maximised or full-screen one stays.
+    void FitOwnerToPanel(const QRect &freeArea = QRect());
+
 protected:
     // Covers the form (another one when re-targeted) and places the panel.
     void CoverForm(QWidget *form);

@@ -117,7 +117,8 @@ QColor ReadableOn(const QColor &text, const QColor &background, double ratio)
     QColor best = opaque;
     for (int step = 1; step <= 100; ++step) {
         const float lightness = darken ? l * (1 - step / 100.0f) : l + (1 - l) * step / 100.0f;
-        best = QColor::fromHslF(h, s, lightness);
+        // Judged as it is drawn, in whole 8-bit channels.
+        best = QColor(QColor::fromHslF(h, s, lightness).rgb());
         if (ContrastRatio(best, background) >= ratio)
             break;
     }

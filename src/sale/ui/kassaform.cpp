@@ -427,6 +427,7 @@ void TKassaForm::setActiveFrame(TKassaFormBaseFrame *frame)
     frame->Show();
     OkCancelButtonsLayout->show();
     RowsTabControl->setCurrentWidget(FramesTabItem);
+    GrowToNeed(this);   // a window opened small for the receipt is not cut by the frame
 }
 
 void TKassaForm::ShowAlcoMarkFrame(const QString &)
@@ -679,6 +680,7 @@ void TKassaForm::ShowPinPadFrame()
     RowsTabControl->setCurrentWidget(FramesTabItem);
     frame->show();
     frame->Init();
+    GrowToNeed(this);
     // Last: without a terminal the frame ends at once and shows the receipt.
     frame->Show();
 }

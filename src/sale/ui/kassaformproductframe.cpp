@@ -14,6 +14,7 @@
 #include "core/keymap.h"
 #include "core/settings/options.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/wraprowlayout.h"
 #include "core/utils.h"
 #include "sale/checkviewtext.h"
 #include "sale/salecontroller.h"
@@ -79,14 +80,14 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
         return b;
     };
     ProductEditPanel = new QWidget(this);
-    auto *edit = new QHBoxLayout(ProductEditPanel);
+    // Wide captions beside the keypad: what a 1024 px screen has no room for goes to a second line.
+    auto *edit = new TWrapRowLayout(ProductEditPanel, 6, 6);
     edit->setContentsMargins(0, 0, 0, 0);
     ChangeNameButton = touch(QStringLiteral("Изменить наименование (F1)"), "ChangeNameButton");
     EditProductButton = touch(QStringLiteral("Карточка товара (F2)"), "EditProductButton");
     ChoiseEGAISButton = touch(QStringLiteral("Из справочника ЕГАИС"), "ChoiseEGAISButton");
     for (QPushButton *b : {ChangeNameButton, EditProductButton, ChoiseEGAISButton})
         edit->addWidget(b);
-    edit->addStretch(1);
     main->addWidget(ProductEditPanel);
 
     auto *body = new QHBoxLayout;
@@ -137,7 +138,7 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     connect(MarkedTypeButton, &QPushButton::clicked, this, [this] { MarkedTypeButtonClick(); });
 
     ProductTypePanel = new QWidget(this);
-    auto *types = new QHBoxLayout(ProductTypePanel);
+    auto *types = new TWrapRowLayout(ProductTypePanel, 6, 6);
     types->setContentsMargins(0, 0, 0, 0);
     auto *typeCaption = new QLabel(QStringLiteral("Укажите тип товара"), this);
     SetTextRole(typeCaption, TTextRole::Body);

@@ -9,6 +9,7 @@
 #include "uitestkeys.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QTest>
 
 using namespace uitest;
@@ -173,6 +175,80 @@ TEST_F(BaseFormTest, SelectFileOffersTheMaskAndStartsAtTheFile)
     });
     EXPECT_TRUE(SelectFile(true, name, "*.zip"));
     EXPECT_EQ(name, dir.filePath("ARHIV/new.zip"));
+}
+
+// A bare name starts at home, not in the working folder; then in the folder
+// last chosen.
+TEST_F(BaseFormTest, SelectFileStartsAtHomeThenInTheFolderLastUsed)
+{
+    const QString work = dir.filePath("work");
+    const QString home = dir.filePath("home");
+    const QString chosen = dir.filePath("backups");
+    for (const QString &d : {work, home, chosen})
+        QDir().mkpath(d);
+    const QString oldWork = QDir::currentPath();
+    const QByteArray oldHome = qgetenv("HOME");
+    QDir::setCurrent(work);
+    qputenv("HOME", home.toLocal8Bit());
+    QStringList folders;
+    auto answer = [&](const QString &pick) {
+        later([&, pick] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            folders << dialog->directory().absolutePath();
+            if (pick.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(pick);
+                static_cast<QDialog *>(dialog)->accept();
+            }
+        });
+    };
+    QString name = "backup.zip";
+    answer(QString());
+    EXPECT_FALSE(SelectFile(true, name, "*.zip"));
+    answer(QDir(chosen).filePath("shop.zip"));
+    EXPECT_TRUE(SelectFile(true, name, "*.zip"));
+    EXPECT_EQ(name, QDir(chosen).filePath("shop.zip"));
+    QString next = "report.pdf";
+    answer(QString());
+    EXPECT_FALSE(SelectFile(true, next, "*.pdf"));
+    QString none;
+    answer(QString());
+    EXPECT_FALSE(SelectFile(false, none, "*.zip"));
+    QDir::setCurrent(oldWork);
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(folders, QStringList({home, home, chosen, chosen}));
+    EXPECT_EQ(FileDialogFolder(dir.filePath("ARHIV/backup.zip")), dir.filePath("ARHIV"));   // a path is kept
+}
+
+// A screen opens at least at the size its layout asks for, not merely its
+// owner's (a fresh menu's 676x500), within the screen; a large stored size
+// is kept.
+TEST_F(BaseFormTest, OwnedWindowOpensAtTheSizeItsLayoutAsksFor)
+{
+    struct Hinted : QWidget {
+        QSize sizeHint() const override { return {760, 480}; }
+    };
+    const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QWidget owner;
+    owner.resize(676, 500);
+    for (const bool stored : {false, true}) {
+        if (stored) {
+            Options->WriteInteger("WideForm", "FormWidth", 790);
+            Options->WriteInteger("WideForm", "FormHeight", 590);
+        }
+        auto *child = new KassaTestForm(&owner);
+        child->setObjectName("WideForm");
+        child->ClientLayout()->addWidget(new Hinted);
+        child->show();
+        const QSize need = child->sizeHint().boundedTo(free);
+        EXPECT_GE(need.width(), 760);
+        EXPECT_GE(child->width(), stored ? 790 : need.width()) << stored;
+        EXPECT_GE(child->height(), stored ? 590 : need.height()) << stored;
+        EXPECT_LE(child->width(), std::max(free.width(), 790));
+        delete child;
+    }
 }
 
 TEST_F(BaseFormTest, BrowserFrameOnAParentAndInItsOwnWindow)

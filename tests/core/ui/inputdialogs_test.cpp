@@ -11,8 +11,10 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -310,4 +312,38 @@ TEST_F(InputDialogsTest, PanelsFitTheirControlsInBothStyles)
             dialog->Close(TModalResult::Cancel);
         settle();
     }
+}
+
+// A window smaller than the dialog's layout (a fresh installation's 676x500
+// menu size, a long wrapped prompt over the keypad) grows until the panel
+// shows every row, and no further than the free area it is given.
+TEST_F(InputDialogsTest, SmallWindowGrowsToTheDialogWithinTheFreeArea)
+{
+    const QString prompt = "Введите пароль пользователя Иванова Мария Петровна, кассир второй смены:";
+    form->resize(676, 420);
+    settle();
+    TMyInputQuery *dialog = input({prompt}, {""});
+    settle();
+    const QFrame *panel = dialog->r1;
+    EXPECT_GT(form->height(), 420);
+    EXPECT_GE(panel->height(), panel->minimumSizeHint().height());
+    EXPECT_GE(panel->height(), panel->layout()->totalHeightForWidth(panel->width()));
+    for (const QPushButton *b : dialog->ButtonsFrame->Buttons())
+        EXPECT_TRUE(panel->rect().contains(QRect(b->mapTo(panel, QPoint(0, 0)), b->size()))) << b->text().toStdString();
+    dialog->Close(TModalResult::Cancel);
+    settle();
+
+    // A free area smaller than the need caps the window.
+    form->resize(676, 420);
+    settle();
+    auto *capped = new TMyInputQuery(QStringList{prompt}, QStringList{}, form.get(), TProc(), TProc());
+    capped->ShowDialog();
+    form->resize(676, 420);
+    settle();
+    capped->FitOwnerToPanel(QRect(0, 0, 700, 460));
+    settle();
+    EXPECT_LE(form->width(), 700);
+    EXPECT_LE(form->height(), 460);
+    EXPECT_GT(form->height(), 420);
+    capped->Close(TModalResult::Cancel);
 }

@@ -270,3 +270,58 @@ TEST_F(MessageDialogTest, WorkerThreadsReachTheDialogsThroughTheMainThread)
     EXPECT_EQ(progressSeen, 30);
     EXPECT_EQ(WaitDialog(), nullptr);
 }
+
+// A message raised without an owner after the window that asked has closed
+// (the registration form over the application-modal EDI screen) goes to the
+// top modal screen, where Enter, Escape and a click reach it.
+TEST_F(MessageDialogTest, MessageWithoutOwnerGoesToTheTopModalScreenAndCloses)
+{
+    QWidget menu;
+    menu.resize(676, 500);
+    menu.show();
+    QWidget modal;
+    modal.resize(800, 600);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    {
+        auto *asker = new QWidget(&modal, Qt::Window);
+        asker->show();
+        delete asker;   // the screen that asked is gone
+    }
+    settle();
+    for (const int way : {0, 1, 2}) {
+        TModalResult answer = TModalResult::None;
+        later([&] {
+            auto *dialog = topDialog<TMessageDialogForm>(&modal);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->parentWidget(), &modal);
+            EXPECT_TRUE(dialog->isVisible());
+            if (way == 0)
+                press(dialog, Qt::Key_Enter);
+            else if (way == 1)
+                press(dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->bOk, Qt::LeftButton);
+        });
+        auto *dialog = new TMessageDialogForm(QStringLiteral("Нет связи с оператором ЭДО"), false, nullptr, TProc());
+        answer = dialog->ShowModal();
+        EXPECT_EQ(answer, way == 1 ? TModalResult::Cancel : TModalResult::Ok) << way;
+        settle();
+        EXPECT_TRUE(TBaseDialogForm::DialogsOver(&modal).isEmpty());
+    }
+}
+
+// A screen that closes takes its open messages with it: the caller waiting
+// for the answer goes on.
+TEST_F(MessageDialogTest, ClosingTheScreenClosesItsMessages)
+{
+    auto *screen = new QWidget;
+    screen->resize(800, 600);
+    screen->show();
+    later([&] { screen->close(); });
+    auto *dialog = new TMessageDialogForm(QStringLiteral("Закрыть смену?"), true, screen, TProc());
+    EXPECT_EQ(dialog->ShowModal(), TModalResult::Cancel);
+    settle();
+    EXPECT_TRUE(TBaseDialogForm::DialogsOver(screen).isEmpty());
+    delete screen;
+}

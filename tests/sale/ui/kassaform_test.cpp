@@ -227,6 +227,39 @@ TEST_P(KassaFormTest, PortraitWindowGetsTheVerticalViewAndTurningSwapsItOnce)
     EXPECT_EQ(form->KassaFormFaceFrame, landscape);   // same orientation: reused
 }
 
+// The new-product form of an unknown barcode, with all of its buttons, fits
+// a 1024 px screen, and the window is 1024 wide again once it is saved.
+TEST_P(KassaFormTest, NewProductFormKeepsTheWindowWithin1024)
+{
+    ScriptedInteraction script;
+    open();
+    form->onReceiveData(MakeEAN13(460, 777));
+    settle();
+    auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(editor);
+    editor->AlcButton->click();
+    settle();
+    for (QWidget *b : std::initializer_list<QWidget *>{editor->ChangeNameButton, editor->EditProductButton,
+                                                        editor->ChoiseEGAISButton, editor->AlcButton,
+                                                        editor->NoAMButton, editor->NotAlcButton})
+        EXPECT_TRUE(b->isVisible());
+    EXPECT_LE(form->minimumSizeHint().width(), 1024);
+    EXPECT_LE(form->minimumSize().width(), 1024);
+    EXPECT_EQ(form->width(), 1024);
+    for (QPushButton *b : editor->findChildren<QPushButton *>()) {
+        if (b->isVisible())
+            EXPECT_LE(b->mapTo(form, QPoint(b->width(), 0)).x(), form->width()) << b->text().toStdString();
+    }
+
+    editor->NotAlcButton->click();
+    editor->ProductNameMemo->setText("Печенье овсяное");
+    typeText("59");
+    QTest::keyClick(form, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    EXPECT_EQ(form->width(), 1024);
+}
+
 TEST_P(KassaFormTest, RowEditorPriceTypingAndScannedBarcodeAsPrice)
 {
     ScriptedInteraction script({ScriptedInteraction::message("Вы считали штрихкод товара! Введите цену!")});

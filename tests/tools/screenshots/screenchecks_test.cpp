@@ -128,3 +128,39 @@ TEST(ScreenChecksTest, ContrastRules)
     }
     EXPECT_EQ(ReadableOn(Qt::black, Qt::white), QColor(Qt::black));
 }
+
+// Fields laid over one another are found; a label over a field, a hidden
+// field and fields side by side are not. A caption of two lines is measured
+// by its wider line.
+TEST(ScreenChecksTest, OverlappingFieldsAreFound)
+{
+    QWidget screen;
+    screen.setObjectName("FormScreen");
+    screen.setStyleSheet(TWinStylesDataModule::StyleBook(true));
+    screen.resize(1024, 768);
+    auto edit = [&](const char *name, QRect at) {
+        auto *e = new QLineEdit(QString::fromLatin1(name), &screen);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setGeometry(at);
+        return e;
+    };
+    edit("NameEdit", {20, 20, 400, 48});
+    edit("BarcodeEdit", {20, 54, 400, 48});   // 14 px over the name
+    edit("PriceEdit", {440, 20, 200, 48});    // beside, not over
+    edit("HiddenEdit", {20, 30, 400, 48})->hide();
+    auto *caption = new QLabel("Наименование:", &screen);
+    caption->setGeometry(20, 110, 200, 48);
+    edit("CountEdit", {100, 110, 200, 48});
+    auto *twoLines = new QPushButton("Я не знаю что такое УТМ\nнажмите, чтобы прочесть", &screen);
+    twoLines->setObjectName("TwoLinesButton");
+    const QFontMetrics fm(twoLines->font());
+    twoLines->setGeometry(20, 200, fm.horizontalAdvance("нажмите, чтобы прочесть") + 40, 2 * fm.height() + 12);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const QStringList findings = ScreenChecks::Check("form", &screen, screen.grab().toImage(), false);
+    const QStringList over = findings.filter("заходит на");
+    ASSERT_EQ(over.size(), 1) << joined(findings).toStdString();
+    EXPECT_TRUE(over[0].startsWith("form: NameEdit «NameEdit»: заходит на BarcodeEdit «BarcodeEdit» (400x14 px)"))
+        << over[0].toStdString();
+    EXPECT_TRUE(findings.filter("TwoLinesButton").isEmpty()) << joined(findings).toStdString();
+}

@@ -181,7 +181,6 @@ void TEGAISMainForm::BuildLayout()
     auto *logo = new QHBoxLayout(LogoLayout);
     logo->setContentsMargins(0, 0, 0, 0);
     MenuButton = ToolButton(QStringLiteral("Меню"), LogoLayout);
-    MenuButton->setMinimumWidth(48);
     logo->addWidget(MenuButton);
     auto *names = new QVBoxLayout;
     LogoLabel = new QLabel(QStringLiteral("МИРВАЛТ:ЕГАИС"), LogoLayout);
@@ -479,8 +478,9 @@ void TEGAISMainForm::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (width() < 650 || height() < 300)
         resize(std::max(650, width()), std::max(300, height()));
-    InternetLayout->setVisible(width() > 649);
-    UTMLayout->setVisible(width() > 649);
+    // Below 800 px the names and the UTM buttons need the indicators' room.
+    InternetLayout->setVisible(width() >= 800);
+    UTMLayout->setVisible(width() >= 800);
     FillMore();
 }
 

@@ -274,13 +274,14 @@ void TEGAISTTNFrame::buildMainPage()
     TransferToShopButton = button(QStringLiteral("Переместить в магазин"), c, "TransferToShopButton");
     TransferToSkladButton = button(QStringLiteral("Вернуть на склад"), c, "TransferToSkladButton");
     CreateDocButton = button(QStringLiteral("Переслать накладную"), c, "CreateDocButton");
-    // Six in a row do not fit 1024 px with their words: two rows of three.
+    // Six in a row do not fit 1024 px with their words, nor three a window
+    // of a fresh installation's width: three rows of two, each word shown.
     const QList<QPushButton *> row{TTNHistoryButton, FinishButton, SendRepealButton, TransferToShopButton,
                                    TransferToSkladButton, CreateDocButton};
     for (int i = 0; i < row.size(); ++i) {
-        row[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row[i]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         row[i]->setStyleSheet(QStringLiteral("padding: 0 4px;"));
-        buttons->addWidget(row[i], i / 3, i % 3);
+        buttons->addWidget(row[i], i / 2, i % 2);
     }
     v->addLayout(buttons);
     v->addWidget(header(QStringLiteral("Адреса доставки"), c));

@@ -111,7 +111,7 @@ TUTMConnectFrame::TUTMConnectFrame(QWidget *parent)
     start->addLayout(bar);
     UTMListView = new QListWidget(content);
     UTMListView->setObjectName(QStringLiteral("UTMListView"));
-    UTMListView->setMinimumHeight(150);
+    UTMListView->setMinimumHeight(96);   // two rows; more would squeeze the address fields in a small window
     UTMListView->installEventFilter(this);
     start->addWidget(UTMListView, 1);
 
@@ -206,7 +206,9 @@ TUTMConnectFrame::TUTMConnectFrame(QWidget *parent)
     localButtons->addWidget(RestartUTMButton);
     local->addLayout(localButtons);
     auto *countdown = new QHBoxLayout;
-    countdown->addWidget(new QLabel(QStringLiteral("Программа автоматически повторит подключение через:"), LocalConnectTabItem), 1);
+    auto *countdownLabel = new QLabel(QStringLiteral("Программа автоматически повторит подключение через:"), LocalConnectTabItem);
+    countdownLabel->setWordWrap(true);   // whole in a narrow window too
+    countdown->addWidget(countdownLabel, 1);
     TimerCounterLabel = new QLabel(LocalConnectTabItem);
     countdown->addWidget(TimerCounterLabel);
     ReconnectButton = Button(QStringLiteral("Повторить"), LocalConnectTabItem);
