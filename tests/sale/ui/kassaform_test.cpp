@@ -172,7 +172,9 @@ TEST_P(KassaFormTest, TheRestoredReceiptNoticeStaysUntilTheCashierActs)
     ASSERT_TRUE(kassa->SaveCheck(left, false));
     open();
     ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
-    QTest::qWait(200);   // the status thread ticks meanwhile
+    // The status thread's first round reaches the screen: what it shows leaves
+    // the notice alone.
+    ASSERT_TRUE(kit::waitUntil([&] { return form->TimerLabel->text() != "---"; }));
     settle();
     EXPECT_EQ(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
     form->onReceiveData("4600000000011");
