@@ -191,6 +191,16 @@ TEST_P(KassaFormTest, TheRestoredReceiptNoticeStaysUntilTheCashierActs)
     EXPECT_EQ(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
     form->Sale().NewRow();                   // the next prompt now shows
     EXPECT_NE(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
+    // A window turned after the start (a window manager's late resize) keeps
+    // the notice in the frame built for the new side.
+    delete form.data();
+    settle();
+    open();
+    form->resize(768, 1024);
+    settle();
+    auto *vertical = qobject_cast<TKassaFormFaceVertFrame *>(form->KassaFormFaceFrame);
+    ASSERT_TRUE(vertical);
+    EXPECT_EQ(vertical->MessageLabel->text(), "Восстановлен не закрытый чек");
 }
 
 TEST_P(KassaFormTest, TypedAmountAndEnterMakeAFreeSumRow)
