@@ -93,11 +93,14 @@ void TExchangeDataModule::ExportAtol6(const TFRSerial &FRSerial, int Num, bool R
 bool TExchangeDataModule::ExportSmenaRange(const TFRSerial &FRSerial, int First, int Last, const QString &FileName,
                                            const std::function<bool()> &Stopped)
 {
+    // The loops end on Last itself: a range up to 2^31-1 never steps past it.
     if (FileName.isEmpty()) {
         for (int n = First; n <= Last; ++n) {
             if (Stopped && Stopped())
                 return false;
             ExportSmena(FRSerial, n, n == First, false, FileName);
+            if (n == Last)
+                break;
         }
         return true;
     }
@@ -106,6 +109,8 @@ bool TExchangeDataModule::ExportSmenaRange(const TFRSerial &FRSerial, int First,
         if (Stopped && Stopped())
             return false;   // the temporary file goes, the old answer stays
         salesWriter(*this)->Append(out, FRSerial, n, n == First);
+        if (n == Last)
+            break;
     }
     out.commit();
     return true;

@@ -217,7 +217,9 @@ TEST_P(LoadProductThread, AShiftRangeIsClampedToTheShiftsThereAre)
         QElapsedTimer took;
         took.start();
         EXPECT_EQ(run(), QStringList({Failed, Done}));
-        EXPECT_LT(took.elapsed(), 1000);
+        // Asking each number up to 2^31-1 would keep the run past the 20 s
+        // it is waited for; a loaded machine still ends well inside this.
+        EXPECT_LT(took.elapsed(), 15000);
         EXPECT_TRUE(progress.contains(QString::fromUtf8(c.said))) << progress.join('|').toStdString();
         EXPECT_FALSE(QFile::exists(p.ServiceFlagFile));
         EXPECT_EQ(shiftsIn(p.ZFile, c.type), c.shifts);

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace backofficetest;
 using catalogtest::money;
 
@@ -190,6 +192,21 @@ TEST_P(SalesFile, AShiftRangeIsWrittenOnceAsTheShiftsAppendedOneByOne)
         QFile::remove(byOne);
         QFile::remove(range);
     }
+}
+
+// A range ending on the largest shift number ends there: it never steps past
+// it into negative numbers.
+TEST_P(SalesFile, AShiftRangeEndingOnTheLargestNumberEndsThere)
+{
+    channel(0);
+    const QString range = folder() + "/range.txt";
+    for (const QString &file : {QString(), range}) {
+        SCOPED_TRACE(file.toStdString());
+        int asked = 0;
+        EXPECT_TRUE(ex->ExportSmenaRange({"FR1", "FN1"}, INT_MAX - 1, INT_MAX, file, [&] { return ++asked > 2; }));
+        EXPECT_EQ(asked, 2);
+    }
+    EXPECT_TRUE(QFile::exists(range));
 }
 
 TEST_P(SalesFile, EveryRecordKeepsItsFieldCount)

@@ -360,10 +360,12 @@ void TKassaForm::onReceiveData(const QString &Code)
 
 void TKassaForm::ShowInfoLine(const QString &text)
 {
-    if (FramesTabShown() && ActiveFrame)
+    if (FramesTabShown() && ActiveFrame) {
         ActiveFrame->ShowInformMessage(text);
-    else if (KassaFormFaceFrame)
+    } else if (KassaFormFaceFrame) {
+        m_infoLine = text;
         KassaFormFaceFrame->ShowInformMessage(text);
+    }
 }
 
 void TKassaForm::Beep(int frequencyHz, int durationMs)
@@ -589,6 +591,9 @@ void TKassaForm::ApplyFaceFrameLayout()
     m_rowsLayout->addWidget(KassaFormFaceFrame);
     KassaFormFaceFrame->show();
     KassaFormFaceFrame->Show();
+    // A turn of the window keeps what the line told (the restored receipt).
+    if (!m_infoLine.isEmpty())
+        KassaFormFaceFrame->ShowInformMessage(m_infoLine);
     KassaFormFaceFrame->ReloadCheckRows(nullptr);
     KassaFormFaceFrame->SetButtons();
 }

@@ -184,6 +184,8 @@ private:
     QVBoxLayout *m_framesLayout = nullptr;
     bool m_started = false;
     bool m_closing = false;
+    // The face frame's info line, carried into a frame rebuilt on a turn.
+    QString m_infoLine;
     bool m_scannerStarted = false;
     std::unique_ptr<ISaleMarkQueries> m_ownMarkQueries;
 };

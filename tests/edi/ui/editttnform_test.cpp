@@ -346,7 +346,11 @@ TEST_P(EDITTNFormTest, OnlyAPDFPrintFormGoesToTheViewer)
 {
     open(waybill());
     kit::TempDir files;
+    // The form keeps the PDF in the temporary folder: this test's own, not the
+    // one a run beside it shares.
+    const kit::EnvGuard tmp("TMPDIR", QFile::encodeName(files.path()));
     const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("ediTempFile.pdf"));
+    ASSERT_TRUE(pdf.startsWith(files.path()));
     struct Case {
         QByteArray content;   // empty: the operator has none
         bool viewerOpens;

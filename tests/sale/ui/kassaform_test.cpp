@@ -179,7 +179,9 @@ TEST_P(KassaFormTest, TheRestoredReceiptNoticeStaysUntilTheCashierActs)
     ASSERT_TRUE(kassa->SaveCheck(left, false));
     open();
     ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
-    QTest::qWait(200);   // the status thread ticks meanwhile
+    // The status thread's first round reaches the screen: what it shows leaves
+    // the notice alone.
+    ASSERT_TRUE(kit::waitUntil([&] { return form->TimerLabel->text() != "---"; }));
     settle();
     EXPECT_EQ(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
     form->onReceiveData("4600000000011");
@@ -196,6 +198,16 @@ TEST_P(KassaFormTest, TheRestoredReceiptNoticeStaysUntilTheCashierActs)
     EXPECT_EQ(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
     form->Sale().NewRow();                   // the next prompt now shows
     EXPECT_NE(face()->MessageLabel->text(), "Восстановлен не закрытый чек");
+    // A window turned after the start (a window manager's late resize) keeps
+    // the notice in the frame built for the new side.
+    delete form.data();
+    settle();
+    open();
+    form->resize(768, 1024);
+    settle();
+    auto *vertical = qobject_cast<TKassaFormFaceVertFrame *>(form->KassaFormFaceFrame);
+    ASSERT_TRUE(vertical);
+    EXPECT_EQ(vertical->MessageLabel->text(), "Восстановлен не закрытый чек");
 }
 
 TEST_P(KassaFormTest, TypedAmountAndEnterMakeAFreeSumRow)

@@ -71,6 +71,19 @@ protected:
         catalogtest::KassaDBTest::TearDown();
     }
 
+    // A bottle of cognac by the piece, its alcohol code that of mark68().
+    void storeCognac()
+    {
+        TProduct cognac;
+        cognac.ShortName = cognac.FullName = "Коньяк";
+        cognac.Price = money("900.00");
+        cognac.SetProductType(ptAlcohol);
+        cognac.AddBarcode("4600000000028");
+        cognac.AddAlcCode(egais.GetAPCodFromAM(mark68()));
+        cognac.Cod = kassa->SaveProduct(cognac, false);
+        kassa->SaveProductAlcCodes(cognac);
+    }
+
     kit::UTMStandIn utm;
     TEGAIS egais;
     kit::TempDir journal;
@@ -87,14 +100,7 @@ TEST_P(KassaFormCloseTest, EnterSendsTheChequePrintsStoresAndOpensTheNextSale)
     bread.SetProductType(ptNotAlcohol);
     bread.AddBarcode("4600000000011");
     kassa->SaveProduct(bread, false);
-    TProduct cognac;
-    cognac.ShortName = cognac.FullName = "Коньяк";
-    cognac.Price = money("900.00");
-    cognac.SetProductType(ptAlcohol);
-    cognac.AddBarcode("4600000000028");
-    cognac.AddAlcCode(egais.GetAPCodFromAM(mark68()));
-    cognac.Cod = kassa->SaveProduct(cognac, false);
-    kassa->SaveProductAlcCodes(cognac);
+    storeCognac();
 
     form = new TKassaForm(*kassa);
     form->KassaThread->TickMs = 10;
@@ -150,14 +156,7 @@ TEST_P(KassaFormCloseTest, EnterSendsTheChequePrintsStoresAndOpensTheNextSale)
 // still checks what changed meanwhile.
 TEST_P(KassaFormCloseTest, ARefusedBottleIsRefusedBeforeAnyAmountIsTaken)
 {
-    TProduct cognac;
-    cognac.ShortName = cognac.FullName = "Коньяк";
-    cognac.Price = money("900.00");
-    cognac.SetProductType(ptAlcohol);
-    cognac.AddBarcode("4600000000028");
-    cognac.AddAlcCode(egais.GetAPCodFromAM(mark68()));
-    cognac.Cod = kassa->SaveProduct(cognac, false);
-    kassa->SaveProductAlcCodes(cognac);
+    storeCognac();
     const QString requisites = "Ошибка закрытия чека: Ошибка отправки данных в ЕГАИС.\r\nНе заполнены реквизиты "
                                "организации!\rЗаполните реквизиты кассы в разделе настроек \"Реквизиты\"!";
     const QString mrc = "Не возможно проверить МРЦ алкоголя! Код АП не найден в справочнике ЕГАИС "
@@ -201,14 +200,7 @@ TEST_P(KassaFormCloseTest, ARefusedBottleIsRefusedBeforeAnyAmountIsTaken)
 
 TEST_P(KassaFormCloseTest, TheClosingStillChecksTheRequisitesAfterThePaymentStarted)
 {
-    TProduct cognac;
-    cognac.ShortName = cognac.FullName = "Коньяк";
-    cognac.Price = money("900.00");
-    cognac.SetProductType(ptAlcohol);
-    cognac.AddBarcode("4600000000028");
-    cognac.AddAlcCode(egais.GetAPCodFromAM(mark68()));
-    cognac.Cod = kassa->SaveProduct(cognac, false);
-    kassa->SaveProductAlcCodes(cognac);
+    storeCognac();
     kit::ScriptedInteraction script({kit::ScriptedInteraction::message("Не заполнены реквизиты организации!")});
     form = new TKassaForm(*kassa);
     const QString path = journal.filePath("fn.journal");
