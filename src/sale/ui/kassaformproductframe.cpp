@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,7 +91,12 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
         edit->addWidget(b);
     main->addWidget(ProductEditPanel);
 
-    auto *body = new QHBoxLayout;
+    // The fields scroll: a 1024x768 screen leaves the form less height than its rows need
+    // once the buttons above wrap, and squeezed rows would lie over one another.
+    auto *fields = new QWidget(this);
+    fields->setObjectName(QStringLiteral("ProductFieldsPanel"));
+    auto *body = new QHBoxLayout(fields);
+    body->setContentsMargins(0, 0, 0, 0);
     row(QStringLiteral("Маркировка:"), AMEdit);
     row(QStringLiteral("Наименование:"), ProductNameMemo);
     row(QStringLiteral("Штрихкод:"), BarcodeEdit);
@@ -130,7 +136,15 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     callout->addStretch(1);
     body->addWidget(GetProductInfoCalloutPanel);
     GetProductInfoCalloutPanel->hide();
-    main->addLayout(body);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ProductFieldsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(fields);
+    scroll->viewport()->setAutoFillBackground(false);
+    fields->setAutoFillBackground(false);
+    main->addWidget(scroll);
     main->addStretch(1);
     connect(ChangeNameButton, &QPushButton::clicked, this, [this] { ChangeNameButtonClick(); });
     connect(EditProductButton, &QPushButton::clicked, this, [this] { EditProductButtonClick(); });

@@ -34,7 +34,10 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QDate>
 #include <QTime>
@@ -43,7 +46,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
 #include <QStackedWidget>
@@ -270,6 +272,54 @@ TEST_P(KassaFormTest, NewProductFormKeepsTheWindowWithin1024)
     settle();
     EXPECT_FALSE(form->FramesTabShown());
     EXPECT_EQ(form->width(), 1024);
+}
+
+// The new-product form with the alcohol type chosen, in a window of the height a
+// 1024x768 screen leaves it (title bar and panel taken): no two visible fields
+// of the form overlap, and every control lies inside the window. A field in a
+// scrolled panel counts with the part its viewport shows.
+TEST_P(KassaFormTest, NewProductFormFitsA1024x768WindowWithoutOverlaps)
+{
+    ScriptedInteraction script;
+    for (const QSize size : {QSize(1024, 768), QSize(1024, 697)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        open(size);
+        form->onReceiveData(MakeEAN13(460, 778));
+        settle();
+        auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+        ASSERT_TRUE(editor);
+        editor->AlcButton->click();
+        settle();
+        EXPECT_LE(form->height(), size.height());
+        auto shown = [this](QWidget *w) {
+            QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
+            for (QWidget *p = w->parentWidget(); p && p != form; p = p->parentWidget())
+                if (auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget()); area && area->viewport() == p)
+                    r &= QRect(p->mapTo(form, QPoint(0, 0)), p->size());
+            return r;
+        };
+        auto name = [](QWidget *w) {
+            auto *b = qobject_cast<QAbstractButton *>(w);
+            return (w->objectName() + " " + (b ? b->text() : QString(w->metaObject()->className()))).toStdString();
+        };
+        QList<QWidget *> fields;
+        for (QWidget *w : editor->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !(qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w))
+                || shown(w).isEmpty())
+                continue;
+            fields << w;
+            const QRect r = shown(w);
+            EXPECT_TRUE(form->rect().contains(r)) << name(w) << " " << r.y() << "+" << r.height();
+            EXPECT_GE(w->height(), 48) << name(w);
+        }
+        for (int i = 0; i < fields.size(); ++i)
+            for (int j = i + 1; j < fields.size(); ++j)
+                EXPECT_FALSE(shown(fields[i]).intersects(shown(fields[j]))) << name(fields[i]) << " / " << name(fields[j]);
+        // The name, the one field typed in, is on the screen.
+        EXPECT_GE(shown(editor->ProductNameMemo).height(), 48);
+        delete form.data();
+        settle();
+    }
 }
 
 TEST_P(KassaFormTest, RowEditorPriceTypingAndScannedBarcodeAsPrice)
