@@ -478,10 +478,31 @@ void TEGAISMainForm::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (width() < 650 || height() < 300)
         resize(std::max(650, width()), std::max(300, height()));
-    // Below 800 px the names and the UTM buttons need the indicators' room.
-    InternetLayout->setVisible(width() >= 800);
-    UTMLayout->setVisible(width() >= 800);
+    FitIndicators();
     FillMore();
+}
+
+void TEGAISMainForm::FitIndicators()
+{
+    // The indicators give way when the names, the id and the UTM buttons need
+    // their room; they come back once the window is wide enough for all.
+    QWidget *toolbar = LogoLayout->parentWidget();
+    const int spacing = std::max(0, LogoLayout->layout()->spacing());
+    const int indicators = InternetLayout->sizeHint().width() + UTMLayout->sizeHint().width() + 2 * spacing;
+    const int shown = InternetLayout->isVisibleTo(LogoLayout) ? indicators : 0;
+    const bool room = toolbar->sizeHint().width() - shown + indicators <= width();
+    if (InternetLayout->isVisibleTo(LogoLayout) != room) {
+        InternetLayout->setVisible(room);
+        UTMLayout->setVisible(room);
+    }
+}
+
+void TEGAISMainForm::HeaderChanged()
+{
+    // What the header shows arrives after the window opened (the id, the UTM's
+    // version, its restart button): the window grows to show it whole.
+    GrowToNeed(this);
+    FitIndicators();
 }
 
 void TEGAISMainForm::ConnectNewUTM(bool AutoConnect)
@@ -542,6 +563,7 @@ void TEGAISMainForm::UpdateConnectionInfo(bool Request)
         FirmLabel->setText(firm.Name() + QStringLiteral(" (") + firm.VersionWB + ')');
     }
     setWindowTitle(caption);
+    HeaderChanged();
     StartCertificateCheck();
     FillDocList();
     if (Request)
@@ -633,6 +655,7 @@ void TEGAISMainForm::onWorkEnd(const QString &Text)
         }
         UTMVersionLabel->setText(QStringLiteral("УТМ: ") + utm.Version());
     }
+    HeaderChanged();
     CloseWaitDialog();
 }
 
@@ -785,7 +808,10 @@ void TEGAISMainForm::SetUTMCircleColor(quint32 argb)
 
 void TEGAISMainForm::SetRestartUTMButtonVisible(bool visible)
 {
+    if (RestartUTMButton->isVisibleTo(this) == visible)
+        return;
     RestartUTMButton->setVisible(visible);
+    HeaderChanged();
 }
 
 void TEGAISMainForm::ShowWaitDialog(const QString &text)

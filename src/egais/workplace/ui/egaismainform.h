@@ -192,6 +192,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void FitIndicators();
+    void HeaderChanged();
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
