@@ -109,7 +109,9 @@ void readDate(const json &o, const char *name, QDateTime &out)
     QDateTime d = QDateTime::fromString(wall, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     if (!d.isValid())
         d = QDateTime::fromString(wall, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (!d.isValid())
+    // A year before 1 parses, but no writer of ours (nor the register that
+    // wrote the file) can give it back: the element is bad.
+    if (!d.isValid() || d.date().year() < 1)
         throw Bad{};
     out = QDateTime(d.date(), d.time());
 }

@@ -72,6 +72,13 @@ TEST(ProductListReader, ReadsWhatTheWriterWritesAndTheListObjectForm)
                              [&](const TProductInfo &i) { codes = i.fBarcodes; });
     EXPECT_EQ(codes, (QStringList{"1", "2"}));
 
+    // A year before 1 parses but cannot be written back: the element is skipped.
+    int handed = 0;
+    EXPECT_EQ(TProductListReader::Read(R"([{"shortName":"A","updateDate":"-2024-03-05T14:07:09+03:00"}])", "c.json",
+                                       [&](const TProductInfo &) { ++handed; }),
+              1);
+    EXPECT_EQ(handed, 0);
+
     for (const char *bad : {"", "{}", "[1,", "\"text\"", "{\"items\":[]}"}) {
         bool handed = false;
         try {
