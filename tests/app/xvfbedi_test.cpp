@@ -7,7 +7,7 @@
 #include "kit/freeport.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
-#include "xvfbsession.h"
+#include "xvfbprogramtest.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,27 +26,18 @@ QString shotsFolder()
     return QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-edi");
 }
 
-class XvfbEdi : public ::testing::Test {
+class XvfbEdi : public xvfb::ProgramTest {
 protected:
+    XvfbEdi() : ProgramTest(Screen, shotsFolder()) {}
     void SetUp() override
     {
-        if (!xvfb::Session::available()) {
-            if (kit::serversRequired())
-                FAIL() << "Xvfb and xdotool are needed (tools/install-deps.sh)";
-            GTEST_SKIP() << "no Xvfb or xdotool";
-        }
-        QDir(shotsFolder()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(shotsFolder()));
-        ASSERT_TRUE(QDir().mkpath(home.dataPath()));
-        TOptions options(home.dataPath() + "EgaisOptions.db", QByteArray::fromHex(kit::testKeyHex()));
-        options.SetUseUsers(false);
-        options.SetUseEGAIS(false);
-        options.SetFullScreen(false);
-        options.SetUseMarkir(true);
-        for (const auto &[name, value] : {std::pair{"MainFormLeft", 0}, {"MainFormTop", 0},
-                                          {"MainFormWidth", Screen.width()}, {"MainFormHeight", Screen.height()}})
-            options.WriteInteger("MAIN", name, value);
-        options.UpdateFile();
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        auto options = freshSettings();
+        options->SetUseEGAIS(false);
+        options->SetUseMarkir(true);
+        options->UpdateFile();
         // The EDI operator at a port nothing listens on: every request fails to connect.
         QFile deployment(home.dataPath() + "deployment.ini");
         ASSERT_TRUE(deployment.open(QIODevice::WriteOnly));
@@ -56,19 +47,9 @@ protected:
     }
     void TearDown() override
     {
-        xvfb::stopProgram(program);
+        ProgramTest::TearDown();
         qunsetenv("MIRVALT_DEPLOYMENT");
     }
-
-    bool start() { return xvfb::startProgram(program, x, home.home(), kit::testKeyHex()); }
-    QString window(const QString &title, int ms = 30000) { return xvfb::waitForWindow(x, title, ms); }
-    void shot(const QString &step)
-    {
-        EXPECT_TRUE(xvfb::stillScreen(x).save(QDir(shotsFolder()).filePath(step + ".png"), "PNG")) << step.toStdString();
-    }
-    kit::TempHome home;
-    xvfb::Session x{Screen};
-    QProcess program;
 };
 
 } // namespace

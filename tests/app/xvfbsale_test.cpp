@@ -9,7 +9,7 @@
 #include "core/settings/options.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
-#include "xvfbsession.h"
+#include "xvfbprogramtest.h"
 
 #include <QDate>
 #include <QDir>
@@ -45,43 +45,17 @@ QRect colourArea(const QImage &shot, const QRect &window, QRgb colour)
     return found;
 }
 
-class XvfbSale : public ::testing::Test {
+class XvfbSale : public xvfb::ProgramTest {
 protected:
+    XvfbSale() : ProgramTest(Screen, shotsFolder()) {}
     void SetUp() override
     {
-        if (!xvfb::Session::available()) {
-            if (kit::serversRequired())
-                FAIL() << "Xvfb and xdotool are needed (tools/install-deps.sh)";
-            GTEST_SKIP() << "no Xvfb or xdotool";
-        }
-        QDir(shotsFolder()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(shotsFolder()));
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // A fresh installation with a virtual register and no logins,
         // written through the settings store the program reads.
-        ASSERT_TRUE(QDir().mkpath(home.dataPath()));
-        TOptions options(home.dataPath() + "EgaisOptions.db", QByteArray::fromHex(kit::testKeyHex()));
-        options.SetUseUsers(false);
-        options.SetUseEGAIS(false);
-        options.SetFullScreen(false);
-        // No window manager here: the register menu (and the sale screen
-        // over it) takes the whole screen from its stored geometry.
-        for (const auto &[name, value] : {std::pair{"MainFormLeft", 0}, {"MainFormTop", 0},
-                                          {"MainFormWidth", Screen.width()}, {"MainFormHeight", Screen.height()}})
-            options.WriteInteger("MAIN", name, value);
-    }
-    void TearDown() override { xvfb::stopProgram(program); }
-
-    bool start() { return xvfb::startProgram(program, x, home.home(), kit::testKeyHex()); }
-
-    // The window with the title, once it is shown.
-    QString window(const QString &title, int ms = 30000) { return xvfb::waitForWindow(x, title, ms); }
-
-    // The screen once it has stood still, saved as the step's picture.
-    QImage shot(const QString &step)
-    {
-        const QImage last = xvfb::stillScreen(x);
-        EXPECT_TRUE(last.save(QDir(shotsFolder()).filePath(QString("%1.png").arg(step)), "PNG")) << step.toStdString();
-        return last;
+        freshSettings()->SetUseEGAIS(false);
     }
 
     // Receipts the program stored as done (status 2), read from its database.
@@ -95,10 +69,6 @@ protected:
             return -1;   // the program holds the file for a moment
         }
     }
-
-    kit::TempHome home;
-    xvfb::Session x{Screen};
-    QProcess program;
 };
 
 } // namespace

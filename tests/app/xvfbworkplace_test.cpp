@@ -8,7 +8,7 @@
 #include "kit/httpstandinutm.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
-#include "xvfbsession.h"
+#include "xvfbprogramtest.h"
 
 #include <QDir>
 #include <QImage>
@@ -29,51 +29,29 @@ QString shotsFolder()
     return QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-workplace");
 }
 
-class XvfbWorkplace : public ::testing::Test {
+class XvfbWorkplace : public xvfb::ProgramTest {
 protected:
+    XvfbWorkplace() : ProgramTest(Screen, shotsFolder()) {}
     void SetUp() override
     {
-        if (!xvfb::Session::available()) {
-            if (kit::serversRequired())
-                FAIL() << "Xvfb and xdotool are needed (tools/install-deps.sh)";
-            GTEST_SKIP() << "no Xvfb or xdotool";
-        }
-        QDir(shotsFolder()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(shotsFolder()));
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
         const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
         utm.setHomePages(page, page);
         // The workplace alone, connecting at once to the shop's UTM.
-        ASSERT_TRUE(QDir().mkpath(home.dataPath()));
-        TOptions options(home.dataPath() + "EgaisOptions.db", EncryptedFile::keyFromText(kit::testKeyHex()));
-        options.SetUseUsers(false);
-        options.SetStartKassa(false);
-        options.SetAutoConnect(true);
-        options.SetCheckUTMOnStart(false);
-        options.SetFullScreen(false);
-        options.SetUtmHost(utm.host());
-        options.SetUtmPort(QString::number(utm.port()));
-        options.SetFSRARID(FSRARID);
-        for (const auto &[name, value] : {std::pair{"MainFormLeft", 0}, {"MainFormTop", 0},
-                                          {"MainFormWidth", Screen.width()}, {"MainFormHeight", Screen.height()}})
-            options.WriteInteger("MAIN", name, value);
-        options.UpdateFile();
-    }
-    void TearDown() override { xvfb::stopProgram(program); }
-
-    bool start() { return xvfb::startProgram(program, x, home.home(), kit::testKeyHex()); }
-
-    QString window(const QString &title, int ms = 30000) { return xvfb::waitForWindow(x, title, ms); }
-
-    void shot(const QString &step)
-    {
-        EXPECT_TRUE(xvfb::stillScreen(x).save(QDir(shotsFolder()).filePath(step + ".png"), "PNG")) << step.toStdString();
+        auto options = freshSettings();
+        options->SetStartKassa(false);
+        options->SetAutoConnect(true);
+        options->SetCheckUTMOnStart(false);
+        options->SetUtmHost(utm.host());
+        options->SetUtmPort(QString::number(utm.port()));
+        options->SetFSRARID(FSRARID);
+        options->UpdateFile();
     }
 
-    kit::TempHome home;
     kit::UTMStandIn utm{FSRARID};
-    xvfb::Session x{Screen};
-    QProcess program;
 };
 
 } // namespace

@@ -1,0 +1,82 @@
+#pragma once
+
+// The fixture of a test of the real program under the virtual X server: a
+// temporary home whose settings are written through the store the program
+// reads, the virtual screen and the program's process. Without Xvfb the test
+// is skipped, or fails where the test servers are required.
+
+#include "core/settings/encryptedfile.h"
+#include "core/settings/options.h"
+#include "kit/tempdir.h"
+#include "xvfbsession.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QSize>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace xvfb {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    // shots: the folder each step's picture goes to (emptied first); none, no pictures.
+    ProgramTest(QSize screen, QString shots) : x(screen), m_screen(screen), m_shots(std::move(shots)) {}
+
+    void SetUp() override
+    {
+        if (!Session::available()) {
+            if (kit::serversRequired())
+                FAIL() << "Xvfb and xdotool are needed (tools/install-deps.sh)";
+            GTEST_SKIP() << "no Xvfb or xdotool";
+        }
+        if (!m_shots.isEmpty()) {
+            QDir(m_shots).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(m_shots));
+        }
+        ASSERT_TRUE(QDir().mkpath(home.dataPath()));
+    }
+    void TearDown() override { stopProgram(program); }
+
+    // A fresh installation's settings with no logins, not full screen. No
+    // window manager here: the register menu (and what opens over it) takes
+    // the whole screen from its stored geometry.
+    std::unique_ptr<TOptions> freshSettings()
+    {
+        auto options = std::make_unique<TOptions>(home.dataPath() + "EgaisOptions.db",
+                                                  EncryptedFile::keyFromText(kit::testKeyHex()));
+        options->SetUseUsers(false);
+        options->SetFullScreen(false);
+        for (const auto &[name, value] : {std::pair{"MainFormLeft", 0}, {"MainFormTop", 0},
+                                          {"MainFormWidth", m_screen.width()}, {"MainFormHeight", m_screen.height()}})
+            options->WriteInteger("MAIN", name, value);
+        return options;
+    }
+
+    bool start() { return startProgram(program, x, home.home(), kit::testKeyHex()); }
+
+    // The window with the title, once it is shown.
+    QString window(const QString &title, int ms = 30000) { return waitForWindow(x, title, ms); }
+
+    // The screen once it has stood still, saved as the step's picture.
+    QImage shot(const QString &step)
+    {
+        const QImage last = stillScreen(x);
+        if (!m_shots.isEmpty())
+            EXPECT_TRUE(last.save(QDir(m_shots).filePath(step + ".png"), "PNG")) << step.toStdString();
+        return last;
+    }
+
+    kit::TempHome home;
+    Session x;
+    QProcess program;
+
+private:
+    QSize m_screen;
+    QString m_shots;
+};
+
+} // namespace xvfb
