@@ -6,37 +6,22 @@
 // names itself as a catalogue load error.
 #include "backoffice/exchangedatamodule.h"
 #include "catalog/dbkassadatamodule.h"
-#include "core/critical.h"
-#include "core/db/connectiondefs.h"
-#include "core/settings/encryptedfile.h"
-#include "core/settings/options.h"
+#include "fuzzhome.h"
 #include "fuzzkit.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
 namespace cataloguefuzz {
 
 struct State {
-    int argc = 1;
-    char name[24] = "fuzz_catalogue";
-    char *argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-    QTemporaryDir dir;
-    std::unique_ptr<TOptions> options;
-    TCritical critical;
+    fuzzkit::Home home;
     std::unique_ptr<TExchangeDataModule> ex;
 
     State()
     {
-        options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"), EncryptedFile::keyFromText("fuzz key"));
-        Options = options.get();
-        Options->BaseDir = dir.path() + '/';
-        Critical = &critical;
-        db::ConnectionDefs::instance().add("MIRVALT-KASSA", db::ConnectionDef::sqlite(dir.filePath("KassaDB.db")));
-        db::ConnectionDefs::instance().add("MIRVALT-EGAIS", db::ConnectionDef::sqlite(dir.filePath("EgaisDB.db")));
+        home.sqlite("MIRVALT-KASSA", "KassaDB.db");
+        home.sqlite("MIRVALT-EGAIS", "EgaisDB.db");
         TDBKassaDataModule kassa;
         kassa.ConnectDB(true);
         ex = std::make_unique<TExchangeDataModule>();

@@ -4,47 +4,33 @@
 // as a waybill again, or it went to "bad"; a failed store keeps the file.
 #include "backoffice/restdoc.h"
 #include "catalog/dbkassadatamodule.h"
-#include "core/critical.h"
-#include "core/db/connectiondefs.h"
-#include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
 #include "edi/edidbdatamodule.h"
 #include "edi/edivirtual.h"
+#include "fuzzhome.h"
 #include "fuzzkit.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <exception>
 #include <memory>
 
 namespace {
 
 struct State {
-    int argc = 1;
-    char name[16] = "fuzz_edifolder";
-    char *argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-    QTemporaryDir dir;
-    std::unique_ptr<TOptions> options;
-    TCritical critical;
+    fuzzkit::Home home;
     std::unique_ptr<TEDIDBDataModule> store;
     QString inbox;
 
     State()
     {
-        options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"), EncryptedFile::keyFromText("fuzz key"));
-        Options = options.get();
-        Options->BaseDir = dir.path() + '/';
-        Critical = &critical;
-        db::ConnectionDefs::instance().add("MIRVALT-KASSA", db::ConnectionDef::sqlite(dir.filePath("KassaDB.db")));
-        db::ConnectionDefs::instance().add("MIRVALT-EDI", db::ConnectionDef::sqlite(dir.filePath("EDIDB.db")));
+        home.sqlite("MIRVALT-KASSA", "KassaDB.db");
+        home.sqlite("MIRVALT-EDI", "EDIDB.db");
         TDBKassaDataModule kassa;
         kassa.ConnectDB(true);
         store = std::make_unique<TEDIDBDataModule>();
         store->ConnnectDB(true);
-        inbox = dir.filePath("in");
+        inbox = home.dir.filePath("in");
         QDir().mkpath(inbox);
         Options->SetEDIXMLDir(inbox);
         Options->SetLastCertificateINN("5000000002");

@@ -2,18 +2,15 @@
 // HTTP peer gives the service its token, then answers every list, code,
 // document and creation request with the input. Any answer gives results or
 // a clean error, never a crash, and what is read keeps to its names.
-#include "core/db/connectiondefs.h"
-#include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
 #include "crpt/crptconst.h"
 #include "crpt/crptdbdatamodule.h"
 #include "crpt/crptdoc.h"
 #include "crpt/crptmark.h"
 #include "crpt/markservice.h"
+#include "fuzzhome.h"
 #include "fuzzkit.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -112,20 +109,12 @@ private:
 };
 
 struct State {
-    int argc = 1;
-    char name[20] = "fuzz_markservice";
-    char *argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-    QTemporaryDir dir;
-    std::unique_ptr<TOptions> options;
+    fuzzkit::Home home;
     Peer peer;
 
     State()
     {
-        options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"), EncryptedFile::keyFromText("fuzz key"));
-        Options = options.get();
-        Options->BaseDir = dir.path() + '/';
-        db::ConnectionDefs::instance().add("MIRVALT-CRPT", db::ConnectionDef::sqlite(dir.filePath("MarkDB.db")));
+        home.sqlite("MIRVALT-CRPT", "MarkDB.db");
         TCRPTDBDataModule().ConnnectDB(true);
         Options->SetCRPTApiURL(QStringLiteral("http://127.0.0.1:%1").arg(peer.port()));
         Options->SetCRPTTimeout(5000);
