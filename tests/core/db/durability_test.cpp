@@ -191,9 +191,13 @@ TEST_P(DurabilityTest, OpenWorkKeepsEveryCommitThroughAKill)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const int last = QString::fromLatin1(f.readLine()).trimmed().toInt();
         ASSERT_GE(last, 1);
-        const int stored = db::Query(conn(), "select count(*) from " + table).scalar().toInt();
+        // Count and highest number from one snapshot: the server may still
+        // commit the killed child's last insert between two statements.
+        db::Query rows(conn(), "select count(*), max(N) from " + table);
+        ASSERT_TRUE(rows.next());
+        const int stored = rows[0].toInt();
         EXPECT_GE(stored, last) << "pause " << pause;
-        EXPECT_EQ(db::Query(conn(), "select max(N) from " + table).scalar().toInt(), stored);
+        EXPECT_EQ(rows[1].toInt(), stored);
     }
 }
 
