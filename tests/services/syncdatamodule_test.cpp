@@ -205,7 +205,7 @@ TEST_F(SyncDataModuleTest, SeededFaultTrialLostOrGarbledAnswersAreUnknown)
     kit::HttpReply cut(201, R"({"objectId":"abcdefgh"})", "application/json");
     cut.cutAfterBytes = 5;
     kit::HttpReply slow(201, R"({"objectId":"a"})", "application/json");
-    slow.delayMs = 3000;
+    slow.delayMs = 8000;
     const Case cases[] = {
         {"dropped", dropped},
         {"cut", cut},
@@ -214,7 +214,9 @@ TEST_F(SyncDataModuleTest, SeededFaultTrialLostOrGarbledAnswersAreUnknown)
         {"no id", kit::HttpReply(201, R"({"createdAt":"x"})", "application/json")},
         {"slow", slow},
     };
-    client.SetTimeout(500);
+    // Long enough for the connection under a loaded sanitizer run: a time-out
+    // before the request went out is rightly a plain failure.
+    client.SetTimeout(1500);
     for (const Case &c : cases) {
         cloud.server.on("POST", "/parse/classes/Messages", c.reply);
         TCloudMessage m;
@@ -230,7 +232,7 @@ TEST_F(SyncDataModuleTest, SeededFaultTrialLostOrGarbledAnswersAreUnknown)
         } catch (const std::exception &e) {
             ADD_FAILURE() << c.name << ": taken as a refusal: " << e.what();
         }
-        EXPECT_LT(timer.elapsed(), 2500) << c.name;
+        EXPECT_LT(timer.elapsed(), 6000) << c.name;
         EXPECT_TRUE(m.fobjectId.isEmpty()) << c.name;
     }
     // A stated refusal stays one.

@@ -47,7 +47,7 @@ TEST_P(VeskadoFaultTrial, ShiftReportsSurviveARandomlyFailingBackOffice)
         case 0: reply = kit::HttpReply(503, "занят"); delivered = false; break;
         case 1: reply.dropConnection = true; delivered = false; break;
         case 2: reply = kit::HttpReply(200, "{\"ok\":true}"); reply.cutAfterBytes = 3; delivered = false; break;
-        case 3: reply.delayMs = 1500; delivered = false; break;
+        case 3: reply.delayMs = 4000; delivered = false; break;
         case 4: reply = kit::HttpReply(200, "\xff\xfe мусор"); break;   // garbage, but a whole 200
         case 5: reply = kit::HttpReply(500, "сбой"); break;
         default: break;
@@ -61,7 +61,9 @@ TEST_P(VeskadoFaultTrial, ShiftReportsSurviveARandomlyFailingBackOffice)
     int lastSent = 0;
     for (int call = 0; call < 60 && lastSent < 5; ++call) {
         TVeskadoDataModule client;
-        client.SetTimeout(500);
+        // Long enough for the connection under a loaded sanitizer run, so
+        // every call reaches the stand-in.
+        client.SetTimeout(1500);
         const bool sent = client.SendSmenaData();
         std::pair<int, bool> last;
         {

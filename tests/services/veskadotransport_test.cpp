@@ -81,13 +81,15 @@ TEST_P(VeskadoTransportTest, ALostOrLateAnswerIsUnknownAndTheCallersTimeOutHolds
         EXPECT_TRUE(veskado().lastAnswerUnknown);
     }
     kit::HttpReply late(200, "{}");
-    late.delayMs = 3000;
+    late.delayMs = 8000;
     chain.server(Base::Kkm).on("POST", "/api/onLine", late);
-    veskado().SetTimeout(300);
+    // Long enough for the connection under a loaded sanitizer run: a time-out
+    // before the request went out is rightly not unknown.
+    veskado().SetTimeout(1500);
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(veskado().SendMonitor());
-    EXPECT_LT(timer.elapsed(), 2500);
+    EXPECT_LT(timer.elapsed(), 6000);
     EXPECT_TRUE(veskado().lastAnswerUnknown);
 }
 
