@@ -30,7 +30,7 @@ protected:
     {
         Options->SetRealPath(settings.folder());
         TGetProductInfoThread::SetCloudLookup(nullptr);
-        cloud.server.on("GET", "/parse/classes/Products", [this](const kit::HttpRecord &r) {
+        cloud.server.on("GET", "/parse/classes/Products", [](const kit::HttpRecord &r) {
             const json where = ParseStandIn::reply(r.queryValue("where"));
             json results = json::array();
             if (where["barcode"] == "4600000000035")
@@ -119,8 +119,9 @@ TEST_F(GetProductInfoTest, TheCloudThenTheDirectory)
         ASSERT_EQ(answers.size(), c.answers) << c.name;
         EXPECT_FALSE(answers[0].found) << c.name;   // the cloud's miss
         EXPECT_EQ(answers[1].found, c.found) << c.name;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(answers[1].info.name, "Сок яблочный");
+        }
         const kit::HttpRecord web = cloud.server.lastRequest();
         EXPECT_EQ(web.path, "/gs1-api/product/by-gtin") << c.name;
         EXPECT_EQ(web.queryValue("gtin"), "4600000000042") << c.name;

@@ -90,7 +90,6 @@ public:
     }
 
     kit::TempDir dir;
-    kit::HttpStandIn server;
     std::string user = "u1";
     std::string password = "secret";
     std::mutex mutex;
@@ -98,6 +97,8 @@ public:
     int nextId = 0;
     // Asked for each create once it is stored (under the lock): true drops the answer.
     std::function<bool(const json &)> loseCreateAnswer;
+    // Last, so it stops before the objects its handlers touch are gone.
+    kit::HttpStandIn server;
 
 private:
     std::string ownerOf(const kit::HttpRecord &r)

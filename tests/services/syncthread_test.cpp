@@ -43,14 +43,14 @@ protected:
     }
 
     // One run to its end; the closing message.
-    QString run(bool deleteOperation = false)
+    QString run(bool deleteOperation = false, int waitMs = WaitMs)
     {
         QString message;
         bool ended = false;
         auto *thread = new TSyncThread(true, deleteOperation);
         thread->onLoadEnd = [&](const QString &text) { message = text, ended = true; };
         thread->Start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, WaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, waitMs));
         return message;
     }
     int card(const QString &name, const QDateTime &edited, const QString &objectId = QString(),
@@ -308,7 +308,9 @@ TEST_P(SyncThreadTest, ACleanSyncOfAThousandCardsAsksNothingMorePerCard)
     }
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(run(), TSyncThread::DoneText());
+    // A few seconds in a plain build; twenty times that under the sanitizers
+    // on a loaded machine.
+    EXPECT_EQ(run(false, 5 * WaitMs), TSyncThread::DoneText());
     std::printf("Clean sync of 1000 cards: %lld ms\n", qint64(clock.elapsed()));
     EXPECT_EQ(cloud->size(), 1000u);
     EXPECT_EQ(cloud->requests("POST").size(), 1000 + 2);   // the creates, login, logout
