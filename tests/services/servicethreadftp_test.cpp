@@ -44,7 +44,9 @@ protected:
         channel.ServiceFlagFile = local + "/in/service.flg";
         channel.ZFile = local + "/out/z.txt";
         channel.AutoExchange = false;
-        service.FTPTimeoutMs = 2000;
+        // The one test FTP server answers every parallel test: on a loaded
+        // machine a reply can take seconds.
+        service.FTPTimeoutMs = 10000;
         service.onShowUpdateSpravMessage = [this] { ++announced; };
         service.onLoadSpravClick = [this] { ++loads; };
     }

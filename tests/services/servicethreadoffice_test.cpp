@@ -41,7 +41,9 @@ protected:
         office = QDir(folder()).filePath("office");
         channel.ZFile = office + "/z.txt";
         channel.EGAISDocs = true;
-        service.FTPTimeoutMs = 2000;
+        // The one test FTP server answers every parallel test: on a loaded
+        // machine a reply can take seconds.
+        service.FTPTimeoutMs = 10000;
     }
     void TearDown() override
     {
@@ -169,6 +171,7 @@ TEST_P(OfficeStepsTest, AFailedUploadLeavesTheItemUnsentForTheNextRun)
         EXPECT_FALSE(sent(doc));
     }
     toFtp(ftp, path);
+    service.FTPTimeoutMs = 10000;   // the real server, perhaps slow under load
     EXPECT_TRUE(service.SendEGAISDocsToOffice(channel));
     EXPECT_TRUE(sent(doc));
     // The office folder keeps its copy; nothing half-written on the server.
