@@ -45,8 +45,8 @@ start_ftp() {
     FTP_PORT=$(free_port)
     FTP_USER=mirvalt
     FTP_PASS=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
-    /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$FTP_PORT" -w -d "$FTP_ROOT" \
-        -u "$FTP_USER" -P "$FTP_PASS" >"$FTP_ROOT.log" 2>&1 &
+    FTP_PASS="$FTP_PASS" /usr/bin/python3 "${ROOT:-$(pwd)}/tests/kit/ftp/server.py" 127.0.0.1 "$FTP_PORT" \
+        "$FTP_ROOT" "$FTP_USER" >"$FTP_ROOT.log" 2>&1 &
     FTP_PID=$!
     i=0
     while ! /usr/bin/python3 -c "import socket; socket.create_connection(('127.0.0.1', $FTP_PORT), 1)" 2>/dev/null; do

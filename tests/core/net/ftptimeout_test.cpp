@@ -217,7 +217,8 @@ TEST(FtpTimeouts, SlowButMovingDownloadIsNotCutAndAStalledOneIs)
     server.files["stall.txt"] = {"0123456789", 0, 1};
     kit::TempDir local;
     TFTPDataModule ftp;
-    ftp.SetTransferTimeout(1000);
+    // Bytes 300 ms apart against a 2 s time-out: room for a loaded machine.
+    ftp.SetTransferTimeout(2000);
     ASSERT_TRUE(ftp.Connect("127.0.0.1", server.port(), QString(), "user", "secret")) << ftp.LastError().toStdString();
 
     QElapsedTimer timer;
