@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -144,6 +145,18 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     scroll->setWidget(fields);
     scroll->viewport()->setAutoFillBackground(false);
     fields->setAutoFillBackground(false);
+    // The fields lose height when the top bar wraps (the clock came, a long cashier's
+    // name) or the window shrinks: the name, the field typed in, stays in view.
+    // The whole field, not only its text cursor as ensureWidgetVisible would.
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, scroll, fields] {
+        QScrollBar *bar = scroll->verticalScrollBar();
+        const int top = ProductNameMemo->mapTo(fields, QPoint(0, 0)).y();
+        const int bottom = top + ProductNameMemo->height();
+        if (top < bar->value())
+            bar->setValue(top);
+        else if (bottom > bar->value() + scroll->viewport()->height())
+            bar->setValue(bottom - scroll->viewport()->height());
+    });
     main->addWidget(scroll);
     main->addStretch(1);
     connect(ChangeNameButton, &QPushButton::clicked, this, [this] { ChangeNameButtonClick(); });

@@ -48,6 +48,7 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -261,8 +262,9 @@ TEST_P(KassaFormTest, NewProductFormKeepsTheWindowWithin1024)
     EXPECT_LE(form->minimumSize().width(), 1024);
     EXPECT_EQ(form->width(), 1024);
     for (QPushButton *b : editor->findChildren<QPushButton *>()) {
-        if (b->isVisible())
+        if (b->isVisible()) {
             EXPECT_LE(b->mapTo(form, QPoint(b->width(), 0)).x(), form->width()) << b->text().toStdString();
+        }
     }
 
     editor->NotAlcButton->click();
@@ -275,9 +277,10 @@ TEST_P(KassaFormTest, NewProductFormKeepsTheWindowWithin1024)
 }
 
 // The new-product form with the alcohol type chosen, in a window of the height a
-// 1024x768 screen leaves it (title bar and panel taken): no two visible fields
-// of the form overlap, and every control lies inside the window. A field in a
-// scrolled panel counts with the part its viewport shows.
+// 1024x768 screen leaves it (title bar and panel taken), with the clock shown
+// (the top bar then takes two rows): no two visible fields of the form
+// overlap, and every control lies inside the window. A field in a scrolled
+// panel counts with the part its viewport shows.
 TEST_P(KassaFormTest, NewProductFormFitsA1024x768WindowWithoutOverlaps)
 {
     ScriptedInteraction script;
@@ -286,9 +289,13 @@ TEST_P(KassaFormTest, NewProductFormFitsA1024x768WindowWithoutOverlaps)
         open(size);
         form->onReceiveData(MakeEAN13(460, 778));
         settle();
+        form->ShowClock(QStringLiteral("28.12.26 04:52"));
         auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
         ASSERT_TRUE(editor);
         editor->AlcButton->click();
+        // The name look-up's answer changes the callout and so the layout:
+        // measure once it came and the layout followed.
+        ASSERT_TRUE(kit::waitUntil([&] { return !editor->GetProductInfoAniIndicator->isVisible(); }));
         settle();
         EXPECT_LE(form->height(), size.height());
         auto shown = [this](QWidget *w) {
