@@ -1,6 +1,7 @@
 #include "backoffice/ui/stockwidgets.h"
 
 #include "core/settings/options.h"
+#include "core/ui/kassaimages.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -93,16 +93,13 @@ void addButtons(QHBoxLayout *bar, std::initializer_list<QPushButton *> buttons)
 QList<QIcon> InventImages()
 {
     auto draw = [](QColor colour, const std::function<void(QPainter &)> &mark) {
-        QPixmap pixmap(48, 48);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawEllipse(QRectF(2, 2, 44, 44));
-        p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        mark(p);
-        return QIcon(pixmap);
+        return PaintedIcon(48, [&](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(QRectF(2, 2, 44, 44));
+            p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            mark(p);
+        });
     };
     return {draw(QColor(0x1A, 0x9F, 0x1A),
                  [](QPainter &p) { p.drawPolyline(QPolygonF({QPointF(13, 25), QPointF(21, 33), QPointF(35, 16)})); }),

@@ -4,16 +4,36 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace {
-
-QIcon draw(const std::function<void(QPainter &)> &paint)
+QIcon PaintedIcon(int side, const std::function<void(QPainter &)> &paint)
 {
-    QPixmap pixmap(64, 64);
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     paint(p);
     return QIcon(pixmap);
+}
+
+namespace {
+
+QIcon draw(const std::function<void(QPainter &)> &paint)
+{
+    return PaintedIcon(64, paint);
+}
+
+// A white sign of two strokes on a coloured disc.
+QIcon circledSign(QColor colour, QLineF first, QLineF second)
+{
+    return draw([=](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(8, 8, 48, 48));
+        QPen pen(QColor(0xFF, 0xFF, 0xFF), 6);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        p.drawLine(first);
+        p.drawLine(second);
+    });
 }
 
 QIcon bottle(QColor colour, bool withMark)
@@ -68,27 +88,9 @@ QList<QIcon> build(bool light)
         p.drawEllipse(QRectF(12, 6, 40, 16));
     });
     // Remove a link: a cross in a circle.
-    images[2] = draw([](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xC6, 0x28, 0x28));
-        p.drawEllipse(QRectF(8, 8, 48, 48));
-        QPen pen(QColor(0xFF, 0xFF, 0xFF), 6);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        p.drawLine(QPointF(22, 22), QPointF(42, 42));
-        p.drawLine(QPointF(42, 22), QPointF(22, 42));
-    });
+    images[2] = circledSign(QColor(0xC6, 0x28, 0x28), QLineF(22, 22, 42, 42), QLineF(42, 22, 22, 42));
     // Link a product: a plus in a circle.
-    images[11] = draw([](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x2E, 0x7D, 0x32));
-        p.drawEllipse(QRectF(8, 8, 48, 48));
-        QPen pen(QColor(0xFF, 0xFF, 0xFF), 6);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        p.drawLine(QPointF(32, 20), QPointF(32, 44));
-        p.drawLine(QPointF(20, 32), QPointF(44, 32));
-    });
+    images[11] = circledSign(QColor(0x2E, 0x7D, 0x32), QLineF(32, 20, 32, 44), QLineF(20, 32, 44, 32));
     images[12] = draw([ink](QPainter &p) {
         QPen pen(ink, 5);
         pen.setCapStyle(Qt::RoundCap);

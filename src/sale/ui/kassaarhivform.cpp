@@ -7,6 +7,7 @@
 #include "core/db/sqlcondition.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/kassaimages.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/myinputquery.h"
 #include "core/ui/myperiodquery.h"
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -47,14 +47,7 @@ constexpr int ItemHeight = 80;
 // deleted row; the other places are empty.
 QList<QIcon> ArhivImages()
 {
-    auto draw = [](const std::function<void(QPainter &)> &paint) {
-        QPixmap pixmap(48, 48);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint(p);
-        return QIcon(pixmap);
-    };
+    auto draw = [](const std::function<void(QPainter &)> &paint) { return PaintedIcon(48, paint); };
     QList<QIcon> images(10);
     images[0] = draw([](QPainter &p) {
         p.setPen(Qt::NoPen);
