@@ -65,11 +65,7 @@ void TExchangeDataModule::ExportSmena(const TFRSerial &FRSerial, int Num, bool R
             file = ExchangeOptions.ZFile;
         }
     }
-    switch (ExchangeOptions.ExchangeType) {
-    case 0: ExportShtrih(FRSerial, Num, RewriteFile, Operative, file); break;
-    case 1: ExportAtol(FRSerial, Num, RewriteFile, Operative, file); break;
-    default: ExportAtol6(FRSerial, Num, RewriteFile, Operative, file); break;
-    }
+    salesWriter(*this)->Run(FRSerial, Num, RewriteFile, Operative, file);
 }
 
 void TExchangeDataModule::ExportShtrih(const TFRSerial &FRSerial, int Num, bool RewriteFile, bool Operative,

@@ -65,12 +65,7 @@ void TSalesFileWriter::Run(const TFRSerial &FRSerial, int aNum, bool RewriteFile
     if (keepsLines(RewriteFile, Operative) && QFile::exists(FileName))
         Lines = loadLines(FileName);
     writeShift(FRSerial, aNum, Operative, !Lines.isEmpty());
-    QByteArray bytes = ByteOrderMark;
-    for (const QString &l : Lines) {
-        bytes += l.toUtf8();
-        bytes += '\n';
-    }
-    AtomicFile::save(FileName, bytes);
+    AtomicFile::save(FileName, ByteOrderMark + linesBytes());
 }
 
 void TSalesFileWriter::Append(AtomicFile &Out, const TFRSerial &FRSerial, int aNum, bool First)
@@ -80,13 +75,18 @@ void TSalesFileWriter::Append(AtomicFile &Out, const TFRSerial &FRSerial, int aN
         Out.write(ByteOrderMark);
     // After the first shift the file holds lines: no kept lines only for it.
     writeShift(FRSerial, aNum, false, !First);
+    Out.write(linesBytes());
+    Lines.clear();
+}
+
+QByteArray TSalesFileWriter::linesBytes() const
+{
     QByteArray bytes;
     for (const QString &l : Lines) {
         bytes += l.toUtf8();
         bytes += '\n';
     }
-    Out.write(bytes);
-    Lines.clear();
+    return bytes;
 }
 
 void TSalesFileWriter::writeShift(const TFRSerial &FRSerial, int aNum, bool Operative, bool keptLines)

@@ -52,6 +52,8 @@ protected:
     void record(const QStringList &fields);
     // The shift's lines after the file's kept lines, if any.
     void writeShift(const TFRSerial &FRSerial, int Num, bool Operative, bool keptLines);
+    // Lines as the file holds them: UTF-8, each ended by a line feed.
+    QByteArray linesBytes() const;
     // n empty fields.
     static QStringList empties(int n) { return QStringList(n, QString()); }
 

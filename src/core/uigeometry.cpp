@@ -4,19 +4,6 @@
 
 namespace UiGeometry {
 
-TFormGeometry FitFormGeometry(TFormGeometry g, const QSize &screen)
-{
-    if (g.Maximized)
-        return g;
-    g.Width = std::max(g.Width, MinFormSize);
-    g.Height = std::max(g.Height, MinFormSize);
-    if (g.Left + g.Width > screen.width())
-        g.Left = 0;
-    if (g.Top + g.Height > screen.height())
-        g.Top = 0;
-    return g;
-}
-
 TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available)
 {
     if (g.Maximized)

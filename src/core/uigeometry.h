@@ -23,16 +23,10 @@ struct TFormGeometry {
 
 constexpr int MinFormSize = 500;
 
-// A normal (not maximised) window is at least MinFormSize wide and high and
-// moves to the left or top edge when it would pass the screen's right or
-// bottom edge. A maximised one is left as it is.
-TFormGeometry FitFormGeometry(TFormGeometry g, const QSize &screen);
-
 // The place a normal window opens at: at least MinFormSize and the size its
 // layout needs, however small its owner or its stored place; grown no larger
 // than the screen's free area, and moved to the area's left or top edge when
-// it would pass the area's edge. A maximised one is
-// left as it is.
+// it would pass the area's edge. A maximised one is left as it is.
 TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available);
 
 // Tile menu. Portrait: the frame is taller than wide (two columns in a

@@ -20,7 +20,8 @@ TEST(UiGeometry, FormGeometryIsKeptOnTheScreenAndAtLeast500)
         {{1800, 900, 100, 100, true}, {1920, 1080}, {1800, 900, 100, 100, true}},   // maximised: untouched
     };
     for (const Case &c : cases) {
-        const TFormGeometry g = FitFormGeometry(c.stored, c.screen);
+        // Nothing needed beyond the smallest size; the whole screen free.
+        const TFormGeometry g = OpenFormGeometry(c.stored, QSize(0, 0), QRect(QPoint(0, 0), c.screen));
         EXPECT_EQ(g, c.expected) << c.stored.Left << "," << c.stored.Top << " " << c.stored.Width << "x"
                                  << c.stored.Height << " -> " << g.Left << "," << g.Top << " " << g.Width << "x"
                                  << g.Height;
