@@ -78,11 +78,9 @@ TEST_F(XvfbEdi, TheOperatorsNetworkErrorAfterLeavingTheRegistrationClosesWithEnt
     // to connect and its message covers the EDI screen.
     ASSERT_TRUE(x.click(x.windowGeometry(registration).topLeft() + QPoint(BackX, BackY)));
     ASSERT_TRUE(xvfb::waitUntil([&] { return x.findWindow("^Регистрация абонента$").isEmpty(); }, 10000));
-    const QImage before = xvfb::stillScreen(x);
-    shot("04_network_error");
+    const QImage before = shot("04_network_error");
     ASSERT_TRUE(x.key(edi, {"Return"}));
-    const QImage after = xvfb::stillScreen(x);
-    shot("05_closed");
+    const QImage after = shot("05_closed");
     EXPECT_NE(before, after);
     // The message is gone and the EDI screen takes input again: its "< Назад" closes it
     // and leaves the marking screen it was opened from.

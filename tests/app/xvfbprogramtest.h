@@ -41,13 +41,23 @@ protected:
     }
     void TearDown() override { stopProgram(program); }
 
+    // Settings the program will read: written back to the file when the handle goes.
+    struct SaveAndClose {
+        void operator()(TOptions *options) const
+        {
+            options->UpdateFile();
+            delete options;
+        }
+    };
+    using Settings = std::unique_ptr<TOptions, SaveAndClose>;
+
     // A fresh installation's settings with no logins, not full screen. No
     // window manager here: the register menu (and what opens over it) takes
     // the whole screen from its stored geometry.
-    std::unique_ptr<TOptions> freshSettings()
+    Settings freshSettings()
     {
-        auto options = std::make_unique<TOptions>(home.dataPath() + "EgaisOptions.db",
-                                                  EncryptedFile::keyFromText(kit::testKeyHex()));
+        Settings options(new TOptions(home.dataPath() + "EgaisOptions.db",
+                                      EncryptedFile::keyFromText(kit::testKeyHex())));
         options->SetUseUsers(false);
         options->SetFullScreen(false);
         for (const auto &[name, value] : {std::pair{"MainFormLeft", 0}, {"MainFormTop", 0},
@@ -65,8 +75,9 @@ protected:
     QImage shot(const QString &step)
     {
         const QImage last = stillScreen(x);
-        if (!m_shots.isEmpty())
+        if (!m_shots.isEmpty()) {
             EXPECT_TRUE(last.save(QDir(m_shots).filePath(step + ".png"), "PNG")) << step.toStdString();
+        }
         return last;
     }
 

@@ -132,10 +132,10 @@ TEST_F(XvfbSale, ScreensOpenedFromAFreshMenuAreNotCutToItsSize)
 {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     {
-        TOptions options(home.dataPath() + "EgaisOptions.db", QByteArray::fromHex(kit::testKeyHex()));
+        auto options = freshSettings();
         for (const auto &[name, value] : {std::pair{"MainFormLeft", 0}, {"MainFormTop", 0}, {"MainFormWidth", 676},
                                           {"MainFormHeight", 500}})
-            options.WriteInteger("MAIN", name, value);
+            options->WriteInteger("MAIN", name, value);
     }
     ASSERT_TRUE(start());
     const QRect screen(QPoint(0, 0), Screen);

@@ -838,9 +838,6 @@ int main(int argc, char *argv[])
         }
         args.remove(i, 2);
     }
-    // Each screen of a fresh installation is also drawn at the size the
-    // program opens it; --opened (the default) is still understood.
-    args.removeAll(QStringLiteral("--opened"));
     const bool checkOnly = args.size() == 1 && args[0] == QLatin1String("--check");
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")) != checkOnly) {
         say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check [--look dark|light] "

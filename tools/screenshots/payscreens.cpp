@@ -78,7 +78,7 @@ struct PayScreens {
         f->Sale().CancelCheck();
         for (const QString &code : barcodes)
             f->onReceiveData(code);
-        f->ShowClock(QStringLiteral("28.12.26 09:41"));   // as a running register shows it
+        f->ShowClock(screenregistry::RegisterClock());
         return f;
     }
 };

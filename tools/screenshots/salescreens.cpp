@@ -98,8 +98,7 @@ struct SaleScreens {
         }
         if (!then.isEmpty())
             f->onReceiveData(then);
-        // A running register shows its clock, a second after it opens.
-        f->ShowClock(QStringLiteral("28.12.26 09:41"));
+        f->ShowClock(screenregistry::RegisterClock());
         if (fresh) {
             // A new register has not reached its UTM yet: the indicator and
             // its restart button share the top row.

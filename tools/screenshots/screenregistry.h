@@ -33,6 +33,12 @@ int registerGroup(const char *name, Group group);
 // shows what such a register shows (the UTM not yet reached, say).
 void SetFreshInstallation(bool fresh);
 bool FreshInstallation();
+// The clock of a running register, shown a second after its sale screen opens
+// (at 1024 px the top bar then takes two rows).
+inline QString RegisterClock()
+{
+    return QStringLiteral("28.12.26 09:41");
+}
 // Runs every registered group in name order; the returned holders keep their
 // state alive.
 std::vector<std::shared_ptr<void>> collect(const Context &ctx, const Add &add);

@@ -47,7 +47,7 @@ QWidget *serviceForm(QSize size, int page)
     f->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
     f->resize(size);
     f->Sale().StartKassa();
-    f->ShowClock(QStringLiteral("28.12.26 09:41"));   // as a running register shows it
+    f->ShowClock(screenregistry::RegisterClock());
     f->ShowServiceMenu(page);
     if (page == TKassaServiceFrame::CheckParamsPage && f->Sale().FRList) {
         TCheck &check = *(*f->Sale().FRList)[0]->Check;

@@ -60,7 +60,7 @@ struct TablesScreens {
         f->Sale().StartKassa();
         Options->SetKassaMode(before);
         Options->SetTablesCount(tables);
-        f->ShowClock(QStringLiteral("28.12.26 09:41"));   // as a running register shows it
+        f->ShowClock(screenregistry::RegisterClock());
         return f;
     }
 

@@ -265,9 +265,7 @@ void TDeclarantForm::ContragentChoiseButtonClick()
 {
     try {
         std::unique_ptr<IEGAISContragentPicker> picker;
-        if (PickerFactory)
-            picker = PickerFactory();
-        else if (EGAISContragentPickerMaker())
+        if (EGAISContragentPickerMaker())
             picker = EGAISContragentPickerMaker()(this, *EGAIS);
         if (!picker) {
             message(QStringLiteral("Справочник организаций ЕГАИС недоступен"));

@@ -55,10 +55,9 @@ public:
     QPushButton *SaveToFileButton = nullptr;
 
     // Seams of the screen, set by tests: the save dialog (SelectFile when
-    // unset), the shipper picker (EGAISContragentPickerMaker's when unset), the notices
-    // (ShowMessageDialog) and today's date.
+    // unset), the notices (ShowMessageDialog) and today's date. The shipper
+    // picker is EGAISContragentPickerMaker's.
     std::function<bool(bool saveMode, QString &fileName, const QString &filter)> onSelectFile;
-    std::function<std::unique_ptr<IEGAISContragentPicker>()> PickerFactory;
     std::function<void(const QString &text)> onMessage;
     std::function<QDate()> Today;
 

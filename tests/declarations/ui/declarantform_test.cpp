@@ -150,7 +150,9 @@ TEST_P(DeclarantScreen, APickedShipperFiltersAndTheClearButtonTakesItBack)
     vega.INN = QStringLiteral("2200000001");
     vega.KPP = QStringLiteral("220001001");
     std::optional<TEGAISContragent> pick = vega;
-    f->PickerFactory = [&] { return std::make_unique<FakePicker>(pick); };
+    EGAISContragentPickerMaker() = [&](QWidget *, TEGAIS &) -> std::unique_ptr<IEGAISContragentPicker> {
+        return std::make_unique<FakePicker>(pick);
+    };
     QTest::mouseClick(f->ContragentChoiseButton, Qt::LeftButton);
     EXPECT_EQ(f->ShipperNameLabel->text(), QStringLiteral("ООО Вега 2200000001/220001001"));
     EXPECT_EQ(f->ShiperCod, 1);
@@ -167,6 +169,7 @@ TEST_P(DeclarantScreen, APickedShipperFiltersAndTheClearButtonTakesItBack)
     QTest::mouseClick(f->ClearShipperButton, Qt::LeftButton);
     EXPECT_EQ(f->ShipperNameLabel->text(), QStringLiteral("Все поставщики"));
     EXPECT_EQ(f->ShiperCod, 0);
+    EGAISContragentPickerMaker() = nullptr;
 }
 
 TEST_P(DeclarantScreen, TheShipperIsPickedInTheEGAISReferenceBook)

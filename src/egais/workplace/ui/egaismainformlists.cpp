@@ -765,8 +765,6 @@ void TEGAISMainForm::AddRestsRow()
         if (auto *t = item->Find<TListItemText>(QStringLiteral("Rest2Text")))
             t->TextColor = Shade(rest2);
         item->SetData(QStringLiteral("ProductTypeImage"), product.isMarked() ? 0 : 1);
-        if (auto *image = item->Find<TListItemImage>(QStringLiteral("ProductTypeImage")))
-            image->ImageIndex = product.isMarked() ? 0 : 1;
     }
     if (!m_restsPending)
         RestsQuery.reset();
