@@ -4,6 +4,9 @@ set(expected_widgets "links Qt6::Widgets, but only a library in a ui folder may 
 set(expected_uilib "links the screens library mv_screens, but only a library in a ui folder may link screens")
 set(expected_coreout "mirvalt_library(mv_core_screens): links mv_egais_logic of egais/, but a library under core/ links only core/")
 set(expected_corereport "mirvalt_library(mv_core_report): links mv_catalog of catalog/, but a library under core/ links only core/")
+set(expected_includes "mirvalt_library(mv_top): top/top.h includes \"base/base.h\" of mv_base, which mv_top does not link. A library links what it includes: add mv_base to its LINKS")
+set(expected_includelater "mirvalt_library(mv_early): early/early.h includes \"late/late.h\" of mv_late, which is defined after mv_early.")
+set(expected_linksoutside "mirvalt_library(mv_top): links mv_base outside its LINKS.")
 
 file(REMOVE_RECURSE ${WORK})
 execute_process(

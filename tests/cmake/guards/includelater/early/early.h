@@ -1,0 +1,2 @@
+#pragma once
+#include "late/late.h"
