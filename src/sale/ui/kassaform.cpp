@@ -16,6 +16,7 @@
 #include "core/settings/options.h"
 #include "core/ui/beep.h"
 #include "core/ui/messagedialogform.h"
+#include "core/ui/ownedwindows.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
 #include "core/userinteraction.h"
@@ -239,13 +240,25 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
 
 TKassaForm::~TKassaForm()
 {
+    // The screens opened here go while this one is whole. A screen deleted
+    // unclosed only stops its threads: the closing words, the log line and
+    // the settings are the closing's work.
+    DeleteOwnedWindows(this);
+    StopWork();
     if (!m_closing)
-        FormClose();
+        Options->KassaFormShowed = false;
 }
 
 void TKassaForm::FormClose()
 {
     m_closing = true;
+    StopWork();
+    m_sale->FormClose();
+    Tablo.reset();
+}
+
+void TKassaForm::StopWork()
+{
     if (m_scannerStarted)
         StopScanerThread();
     if (KassaThread) {
@@ -263,8 +276,6 @@ void TKassaForm::FormClose()
             connect(thread, &QThread::finished, thread, &QObject::deleteLater);
         }
     }
-    m_sale->FormClose();
-    Tablo.reset();
 }
 
 void TKassaForm::showEvent(QShowEvent *event)
@@ -297,6 +308,11 @@ void TKassaForm::resizeEvent(QResizeEvent *event)
 
 void TKassaForm::closeEvent(QCloseEvent *event)
 {
+    // The screens opened here close first, into this one still whole.
+    if (!CloseOwnedWindows(this)) {
+        event->ignore();
+        return;
+    }
     if (!m_closing)
         FormClose();
     QWidget::closeEvent(event);

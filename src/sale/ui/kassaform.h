@@ -172,6 +172,8 @@ private:
     void setActiveFrame(TKassaFormBaseFrame *frame);
     void connectScanner();
     void placeServiceMenu();
+    // The scanner and status threads stopped, on closing and on deletion.
+    void StopWork();
 
     // Before the controller, so it outlives the controller's pointers to it.
     std::unique_ptr<TSaleEGAISPorts> m_egaisPorts;

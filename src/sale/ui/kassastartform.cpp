@@ -8,6 +8,7 @@
 #include "catalog/userrights.h"
 #include "core/datetimeutils.h"
 #include "core/keymap.h"
+#include "core/ui/ownedwindows.h"
 #include "core/log.h"
 #include "core/settings/deployment.h"
 #include "core/settings/options.h"
@@ -656,16 +657,24 @@ void TKassaStartForm::closeEvent(QCloseEvent *event)
             QStringLiteral("Войдите под пользователем с правами \"Администратор\" для закрытия программы"));
         return;
     }
-    if (IsMainForm) {
-        if (!fCloseWithoutPrompt) {
-            const int answer = UserInteraction().Question(QStringLiteral("Завершить работу с программой?"),
-                                                          {QStringLiteral("OK"), QStringLiteral("Отмена")});
-            if (answer != 0) {
-                event->ignore();
-                return;
-            }
-            fCloseWithoutPrompt = true;
+    if (IsMainForm && !fCloseWithoutPrompt) {
+        const int answer = UserInteraction().Question(QStringLiteral("Завершить работу с программой?"),
+                                                      {QStringLiteral("OK"), QStringLiteral("Отмена")});
+        if (answer != 0) {
+            event->ignore();
+            return;
         }
+        fCloseWithoutPrompt = true;
+    }
+    // The screens opened from here (the sale screen, the workplace, which is a
+    // window of its own) close first, into this menu still whole.
+    const bool workplaceClosed = !EGAISMainForm || !EGAISMainForm->isVisible() || EGAISMainForm->close() ||
+                                 !EGAISMainForm || !EGAISMainForm->isVisible();
+    if (!CloseOwnedWindows(this) || !workplaceClosed) {
+        event->ignore();
+        return;
+    }
+    if (IsMainForm) {
         UserInteraction().BeginWait(QStringLiteral("Подождите. Идет завершение работы программы"));
         StopScanerThread();
         if (TDownloadThread *download = UpdateToolBar->DownloadThread.data())

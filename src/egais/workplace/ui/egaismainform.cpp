@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/ownedwindows.h"
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
@@ -161,8 +162,11 @@ TEGAISMainForm::TEGAISMainForm(TEGAIS *aEGAIS, QWidget *parent) : QWidget(parent
 
 TEGAISMainForm::~TEGAISMainForm()
 {
+    // The windows opened here go while this one is whole; no closing work
+    // (saves, their calls back into this window) runs from here.
+    DeleteOwnedWindows(this);
     DetachLists();
-    FormClose();
+    Release();
     if (EGAISMainForm == this)
         EGAISMainForm = nullptr;
 }
@@ -420,6 +424,12 @@ void TEGAISMainForm::FormShow()
 
 void TEGAISMainForm::closeEvent(QCloseEvent *event)
 {
+    // The windows opened here close first, into this window still whole; one
+    // that refuses (its settings could not be stored) keeps this one open too.
+    if (!CloseOwnedWindows(this)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
 }
@@ -429,6 +439,12 @@ void TEGAISMainForm::FormClose()
     if (m_closed)
         return;
     m_closed = true;
+    SaveStyle(this);
+    StopWork();
+}
+
+void TEGAISMainForm::StopWork()
+{
     Options->EGAISFormShowed = false;
     if (m_holdsEGAISLock) {
         Critical->inEGAISCriticalSection.unlock();
@@ -440,7 +456,6 @@ void TEGAISMainForm::FormClose()
         m_serviceThread->Stop();
         m_serviceThread.reset();
     }
-    SaveStyle(this);
     if (m_updateThread)
         m_updateThread->requestInterruption();
     if (m_waitShown)
@@ -448,6 +463,13 @@ void TEGAISMainForm::FormClose()
     DocsQuery.reset();
     OtherDocsQuery.reset();
     RestsQuery.reset();
+}
+
+// The facade goes with the window, not with its closing: a modal screen that
+// the closing ended returns into a handler that may still use it.
+void TEGAISMainForm::Release()
+{
+    StopWork();
     if (OwnsEGAIS) {
         if (LocalEGAIS == m_egais)
             LocalEGAIS = nullptr;

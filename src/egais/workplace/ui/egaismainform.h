@@ -41,7 +41,7 @@ class TUpdateUTMThread;
 class TEGAISMainForm : public QWidget, public IEGAISIndicators, public IEGAISFeedback {
     Q_OBJECT
 public:
-    // aEGAIS is not owned unless OwnsEGAIS is set (then freed on close).
+    // aEGAIS is not owned unless OwnsEGAIS is set (then freed with the window).
     TEGAISMainForm(TEGAIS *aEGAIS, QWidget *parent = nullptr);
     ~TEGAISMainForm() override;
 
@@ -204,7 +204,11 @@ private:
     QWidget *BuildAllDocsPage();
     void BuildMenus();
     void FormShow();
+    // Closing: the style saved, the work stopped. The destructor only stops
+    // the work and frees the facade (Release).
     void FormClose();
+    void StopWork();
+    void Release();
     void onWorkEnd(const QString &Text);
     void StartCertificateCheck();
     void DocTypesTabControlChange();

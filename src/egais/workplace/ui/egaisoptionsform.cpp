@@ -135,10 +135,9 @@ TEGAISOptionsForm::TEGAISOptionsForm(TEGAIS &aEGAIS, QWidget *parent)
     resize(800, 700);
 }
 
-TEGAISOptionsForm::~TEGAISOptionsForm()
-{
-    FormClose();
-}
+// The settings are written when the form closes, never when it is deleted:
+// by then its owner may be half gone.
+TEGAISOptionsForm::~TEGAISOptionsForm() = default;
 
 void TEGAISOptionsForm::InstallUTMUpdate()
 {

@@ -21,7 +21,8 @@ public:
     TEGAISOptionsForm(TEGAIS &aEGAIS, QWidget *parent = nullptr);
     ~TEGAISOptionsForm() override;
 
-    // After the settings are written (the main window shows its tabs anew).
+    // After the settings are written on closing (the main window shows its
+    // tabs anew); never from the destructor.
     std::function<void()> onClosed;
 
     void ListBoxItem6Click();   // clear the send queue

@@ -139,10 +139,13 @@ private:
     }
 };
 
+// A child of the viewport it watches, so it goes with it; the list itself is
+// touched only for a mouse event (the viewport hears its last events while
+// the list is being destroyed).
 class TItemTapFilter : public QObject {
 public:
     TItemTapFilter(QListWidget *list, std::function<void(QListWidgetItem *, bool)> tap)
-        : QObject(list), m_list(list), m_tap(std::move(tap))
+        : QObject(list->viewport()), m_list(list), m_tap(std::move(tap))
     {
         list->viewport()->installEventFilter(this);
     }
@@ -150,7 +153,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_list->viewport())
+        if (watched != parent())
             return false;
         if (event->type() == QEvent::MouseButtonDblClick) {
             m_afterDoubleClick = true;
