@@ -5,7 +5,10 @@
 // prints the median and the 99th percentile of both and their ratio
 // (limits: median at most 2 ms, 99th percentile at most 10 ms), and the same
 // scans with the rows committed with a full sync each, as before open work
-// was committed without one, in rounds taking turns with the first.
+// was committed without one, in rounds taking turns with the first. The
+// median is also given as a ratio to a bare scan of the same run (the indexed
+// look-up, one committed row insert and one row added to a plain list and
+// painted; limit 3x), a verdict that holds on a loaded machine too.
 
 #include "catalog/dbkassadatamodule.h"
 #include "core/critical.h"
@@ -23,6 +26,7 @@
 #include "ui/listview/listview.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -94,7 +98,7 @@ Fixture &fixture()
     return f;
 }
 
-std::vector<double> scanTimes, fullSyncScanTimes, selectTimes;
+std::vector<double> scanTimes, fullSyncScanTimes, selectTimes, bareScanTimes;
 
 void scanRows(benchmark::State &state, db::Durability openWork, std::vector<double> &times)
 {
@@ -162,6 +166,66 @@ void BareSelectByBarcode(benchmark::State &state)
 }
 BENCHMARK(BareSelectByBarcode)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
+// What a scan cannot do without: the indexed look-up of the barcode, one row
+// committed to the same file with the open work's durability, and one row
+// added to a plain list of the rows list's size and painted.
+void BareScan(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    sqlite3_exec(f.raw, "PRAGMA synchronous=NORMAL; create table if not exists BareRows(Cod integer primary key, "
+                        "ProductCod integer, Name text, Price integer, Quantity real)", nullptr, nullptr, nullptr);
+    sqlite3_stmt *select = nullptr, *insert = nullptr;
+    sqlite3_prepare_v2(f.raw,
+                       "select p.Cod, p.ShortName, p.Price from Barcodes b join Products p on p.Cod = b.ProductCod "
+                       "where b.Cod = ?1",
+                       -1, &select, nullptr);
+    sqlite3_prepare_v2(f.raw, "insert into BareRows(ProductCod, Name, Price, Quantity) values(?1, ?2, ?3, 1)", -1, &insert,
+                       nullptr);
+    auto *face = qobject_cast<TKassaFormFaceFrame *>(f.form->KassaFormFaceFrame);
+    QListWidget list;
+    list.resize(face->RowsListView->size());
+    list.show();
+    QApplication::processEvents();
+    size_t next = 0;
+    for (auto _ : state) {
+        if (list.count() == 20) {
+            state.PauseTiming();
+            list.clear();
+            state.ResumeTiming();
+        }
+        const QByteArray code = f.codes[next++ % f.codes.size()].toUtf8();
+        const auto t0 = Clock::now();
+        sqlite3_bind_text(select, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        QString name;
+        sqlite3_int64 cod = 0, price = 0;
+        if (sqlite3_step(select) == SQLITE_ROW) {
+            cod = sqlite3_column_int64(select, 0);
+            name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
+            price = sqlite3_column_int64(select, 2);
+        }
+        sqlite3_reset(select);
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_int64(insert, 1, cod);
+        sqlite3_bind_text(insert, 2, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 3, price);
+        const bool stored = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+        list.addItem(name + QStringLiteral("  ") + QString::number(double(price) / 10000, 'f', 2));
+        list.scrollToBottom();
+        list.viewport()->repaint();
+        const auto t1 = Clock::now();
+        if (!stored || cod == 0) {
+            state.SkipWithError("the bare scan found or stored nothing");
+            break;
+        }
+        bareScanTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    sqlite3_finalize(select);
+    sqlite3_finalize(insert);
+}
+// Taking turns with the scans, as many rounds.
+BENCHMARK(BareScan)->Iterations(200)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
 double percentile(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -185,6 +249,12 @@ int main(int argc, char **argv)
     std::printf("with a full sync per row, same run: median %.2f ms, 99th percentile %.2f ms\n", full, full99);
     std::printf("bare SELECT by barcode: median %.3f ms, 99th percentile %.3f ms; ratio of medians %.1fx\n", bare,
                 bare99, bare > 0 ? median / bare : 0.0);
+    const double bareScan = percentile(bareScanTimes, 0.5);
+    std::printf("bare scan (look-up, commit, plain list row painted): median %.3f ms\n", bareScan);
+    if (bareScan > 0 && median > 0)
+        benchratio::PrintFigure("scan to shown row, median beside the bare scan's", median / bareScan, 3, "x");
+    else
+        std::printf("scan to shown row beside the bare scan: not measured\n");
     delete fixture().form;
     benchmark::Shutdown();
     return 0;

@@ -31,12 +31,13 @@ for name in $names; do
         failed=1
     fi
 done
-# "<what>: <value> (limit <limit>) ok|OVER" lines, as bench/benchratio.h prints them.
+# "<what>: <value>[ ]<unit> (limit <limit>[ ]<unit>) ok|OVER" lines, as bench/benchratio.h prints them
+# ("1.73x (limit 2x)", "25.30 ms (limit 20 ms)").
 printf '%-24s %-86s %12s %12s %s\n' benchmark figure value limit verdict
 over=0
 for name in $names; do
     [ -f "$OUT/$name.log" ] || continue
-    grep -E '^.+: [-0-9.]+[^ ]* \(limit [^)]*\) (ok|OVER)$' "$OUT/$name.log" | while IFS= read -r line; do
+    grep -E '^.+: [-0-9.]+ ?[^ ()]* \(limit [^)]*\) (ok|OVER)$' "$OUT/$name.log" | while IFS= read -r line; do
         verdict=${line##* }
         rest=${line% *}
         limit=${rest##*(limit }

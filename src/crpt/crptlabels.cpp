@@ -55,7 +55,7 @@ TReportDataSet CRPTLabelsDataSet(const TCRPTMarkList &marks)
                    QStringLiteral("gtin")};
     int i = 0;
     for (const auto &m : marks)
-        set.rows.push_back({QVariant(++i), QVariant(m->fproductName), QVariant(m->fcis), QVariant(m->fgtin)});
+        set.rows.push_back({QVariant(++i), QVariant(m->fproductName), QVariant(m->fcis), QVariant(m->GTIN())});
     return set;
 }
 

@@ -17,7 +17,7 @@ QString CRPTLabelFile(const QString &reportPath);
 QString CRPTLabelUserCopy(const QString &reportPath);
 
 // "LabelsDataset": one record per code with "itemIndex" (from 1),
-// "productName", "cis" and "gtin".
+// "productName", "cis" and "gtin" (the one the code carries, see TCRPTMark::GTIN).
 TReportDataSet CRPTLabelsDataSet(const TCRPTMarkList &marks);
 // Loads the template with the codes' data set; false when it cannot be read.
 bool PrepareCRPTLabels(TReportDataModule &module, const QString &file, const TCRPTMarkList &marks);

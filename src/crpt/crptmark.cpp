@@ -136,3 +136,24 @@ void TCRPTMarkList::Assign(const TCRPTMarkList &aList)
     for (auto &c : copies)
         m_items.push_back(std::move(c));
 }
+
+QString TCRPTMark::GTINOfCode(const QString &code)
+{
+    QString digits;
+    if (code.startsWith(QLatin1String("(01)")))
+        digits = code.mid(4, 14);
+    else if (code.startsWith(QLatin1String("01")))
+        digits = code.mid(2, 14);
+    if (digits.size() != 14)
+        return QString();
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return QString();
+    return digits;
+}
+
+QString TCRPTMark::GTIN() const
+{
+    const QString own = GTINOfCode(fcis);
+    return own.isEmpty() ? fgtin : own;
+}

@@ -51,6 +51,11 @@ public:
     // A code object of an answer; keys that match no field are ignored, a
     // key of the wrong type leaves its field empty. Dates are UTC.
     static std::unique_ptr<TCRPTMark> FromJSON(const nlohmann::ordered_json &object, TDates dates);
+    // The 14-digit GTIN the code carries after its "01" (or "(01)"); empty
+    // when it carries none.
+    static QString GTINOfCode(const QString &code);
+    // The code's own GTIN, else the one the marking system reported.
+    QString GTIN() const;
 };
 
 // An owning list of codes.

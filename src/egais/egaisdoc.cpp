@@ -202,11 +202,15 @@ void TEGAISDOC::SaveXML(const QString &FileName) const
     AtomicFile::save(name, XML.toUtf8());
 }
 
-void TEGAISDOC::LoadXML(const QString &FileName)
+namespace {
+
+// The text of a stored document file, its byte-order mark dropped and its
+// line ends made "\n"; empty when there is no such file.
+QString readXMLFile(const QString &FileName)
 {
     QFile file(FileName);
     if (!file.exists())
-        return;
+        return QString();
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Не удалось открыть файл %1: %2").arg(FileName, file.errorString()).toStdString());
     QByteArray bytes = file.readAll();
@@ -217,5 +221,21 @@ void TEGAISDOC::LoadXML(const QString &FileName)
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text.append(QLatin1Char('\n'));
-    XML = text;
+    return text;
+}
+
+} // namespace
+
+void TEGAISDOC::LoadXML(const QString &FileName)
+{
+    if (QFile::exists(FileName))
+        XML = readXMLFile(FileName);
+}
+
+QString TEGAISDOC::StoredXML() const
+{
+    if (!XML.isEmpty())
+        return XML;
+    const QString file = GetXMLFileName();
+    return file.isEmpty() ? QString() : readXMLFile(file);
 }

@@ -37,6 +37,9 @@ public:
     // Nothing when XML is empty; an empty name means GetXMLFileName.
     void SaveXML(const QString &FileName = QString()) const;
     void LoadXML(const QString &FileName);
+    // XML, or when the record holds none the text of its file in the data
+    // folder (where the stores of large documents keep it); empty when neither.
+    QString StoredXML() const;
 
     int Cod = -1;   // -1 not stored
     int DocType = 10;

@@ -2,6 +2,7 @@
 
 #include "egais/egaisxmldatamodule.h"
 
+#include "core/atomicfile.h"
 #include "core/settings/options.h"
 
 #include "core/datetimeutils.h"
@@ -424,16 +425,25 @@ void TEGAISDOCList::CheckAndRepairFSRARID(const QString &FSRARID)
     }
 }
 
-void TEGAISDOCList::SaveXML(const QString &Folder) const
+TEGAISDOCSaveResult TEGAISDOCList::SaveXML(const QString &Folder) const
 {
+    TEGAISDOCSaveResult result;
     for (const auto &doc : *this) {
-        if (doc->XML.isEmpty())
-            continue;
         const QString base = doc->XMLBaseFileName();
-        if (base.isEmpty())
-            continue;
-        doc->SaveXML(QDir(Folder).filePath(base));
+        const QString name = base.isEmpty() ? doc->Name() : base;
+        try {
+            if (base.isEmpty())
+                throw std::runtime_error("нет имени файла");
+            const QString xml = doc->StoredXML();
+            if (xml.isEmpty())
+                throw std::runtime_error(QStringLiteral("нет XML ни в базе, ни в файле %1").arg(doc->GetXMLFileName()).toStdString());
+            AtomicFile::save(QDir(Folder).filePath(base), xml.toUtf8());
+            ++result.Written;
+        } catch (const std::exception &e) {
+            result.Failed << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
     }
+    return result;
 }
 
 void TEGAISDOCList::FillTTNRegID()

@@ -7,6 +7,8 @@
 #include "egais/egaisproduct.h"
 #include "egais/egaisrow.h"
 
+#include <QStringList>
+
 class TEGAISXMLDataModule;
 
 // The document family below TEGAISDOC; each parse makes its own XML module.
@@ -166,6 +168,13 @@ public:
     QString EGAISResult;
 };
 
+// What a save of a list into a folder did: how many files were written and,
+// for each document that was not, its name and why.
+struct TEGAISDOCSaveResult {
+    int Written = 0;
+    QStringList Failed;
+};
+
 // The owning list in which fetches and loads deliver documents.
 class TEGAISDOCList : public std::vector<TEGAISDOCPtr> {
 public:
@@ -173,7 +182,8 @@ public:
     // Appends copies of the other list's documents this one lacks.
     void Combine(const TEGAISDOCList &Other);
     void CheckAndRepairFSRARID(const QString &FSRARID);
-    void SaveXML(const QString &Folder) const;
+    // Every document's XML, taken from its stored file when the record holds none.
+    TEGAISDOCSaveResult SaveXML(const QString &Folder) const;
     // Registration ids of waybills from their Form B notices.
     void FillTTNRegID();
 

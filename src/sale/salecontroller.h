@@ -267,6 +267,15 @@ private:
     // The info line keeps its notice until the cashier acts.
     bool m_infoHeld = false;
     TCheckType saleType() const;
+    // The register whose receipt a new row goes to, as AddRow picks it.
+    TFR *frForRow(const TCheckRow &aRow) const;
+    // The first live row of the receipt with the same product and mark: AddRow
+    // joins the new row to it when the row may be merged.
+    static TCheckRow *sameProductRow(TCheck &Check, const TCheckRow &aRow);
+    bool mayMergeRow(const TCheckRow &aRow, TCheckType Type) const;
+    // The number a row has in its receipt, from 1: its own once added, else
+    // the one it will get (that of the row it joins, or the next).
+    int rowNumber(const TCheckRow &aRow) const;
     bool productRight(bool addProduct) const;
     void storeNewOrChangedProduct();
     void registerOpenBottle();

@@ -287,6 +287,42 @@ bool TSaleController::storeCheck(TFR &FR, TCheckRow *changed)
     return false;
 }
 
+TFR *TSaleController::frForRow(const TCheckRow &aRow) const
+{
+    TFR *fr = FRList->GetFRonNumber(aRow.Product.GetFRNumber());
+    return fr ? fr : (*FRList)[0];
+}
+
+TCheckRow *TSaleController::sameProductRow(TCheck &Check, const TCheckRow &aRow)
+{
+    if (aRow.Product.Cod < 1)
+        return nullptr;
+    for (auto &r : Check.Rows)
+        if (!r->Deleted && r->Product.Cod >= 1 && !r->Product.FreePrice && r->Product.Cod == aRow.Product.Cod
+            && r->AM == aRow.AM)
+            return r.get();
+    return nullptr;
+}
+
+bool TSaleController::mayMergeRow(const TCheckRow &aRow, TCheckType Type) const
+{
+    return !Options->UseEGAIS() || (Options->UseOpenBottle() && Type != ctOpenBottle)
+           || aRow.Product.ProductType() != ptAlcohol;
+}
+
+int TSaleController::rowNumber(const TCheckRow &aRow) const
+{
+    if (aRow.Order > 0)
+        return aRow.Order;
+    // A closed sale is followed by a fresh receipt, whose first row it is.
+    if (!FRList || FRList->Closed || FRList->Count() == 0)
+        return 1;
+    TCheck &check = *frForRow(aRow)->Check;
+    if (TCheckRow *joined = sameProductRow(check, aRow); joined && mayMergeRow(aRow, saleType()))
+        return joined->Order;
+    return int(check.Rows.size()) + 1;
+}
+
 void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
 {
     LastActivity = DateTimeUtils::Now();
@@ -333,9 +369,7 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
         }
     }
 
-    TFR *fr = FRList->GetFRonNumber(p.GetFRNumber());
-    if (!fr)
-        fr = (*FRList)[0];
+    TFR *fr = frForRow(*aRow);
     TCheck &check = *fr->Check;
     const bool alreadyIn = std::any_of(check.Rows.begin(), check.Rows.end(),
                                        [aRow](const auto &r) { return r.get() == aRow; });
@@ -349,29 +383,21 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
         if (!storeCheck(*fr, aRow))
             return;
     } else {
-        if (p.Cod >= 1) {
-            for (auto &r : check.Rows) {
-                if (r->Deleted || r->Product.Cod < 1 || r->Product.FreePrice || r->Product.Cod != p.Cod
-                    || r->AM != aRow->AM)
-                    continue;
-                r->Product.Assign(p);
-                r->SetPrice(aRow->Price());
-                const bool mayMerge = !Options->UseEGAIS() || (Options->UseOpenBottle() && type != ctOpenBottle)
-                                      || r->Product.ProductType() != ptAlcohol;
-                if (mayMerge) {
-                    const double before = r->Quantity();
-                    r->SetQuantity(before + aRow->Quantity());
-                    if (!storeCheck(*fr, r.get())) {
-                        r->SetQuantity(before);
-                        NewRow();
-                        return;
-                    }
-                    if (aRow == Row.get())
-                        Row.reset();
-                    shown = r.get();
-                    merged = true;
+        if (TCheckRow *r = sameProductRow(check, *aRow)) {
+            r->Product.Assign(p);
+            r->SetPrice(aRow->Price());
+            if (mayMergeRow(*aRow, type)) {
+                const double before = r->Quantity();
+                r->SetQuantity(before + aRow->Quantity());
+                if (!storeCheck(*fr, r)) {
+                    r->SetQuantity(before);
+                    NewRow();
+                    return;
                 }
-                break;
+                if (aRow == Row.get())
+                    Row.reset();
+                shown = r;
+                merged = true;
             }
         }
         if (!merged) {

@@ -37,7 +37,7 @@ bool isCorrection(TCheckType t)
 
 bool TSaleController::ValidateRowForSale(TCheckRow &aRow, TCheckType CheckType, bool CheckMarks, bool Lenient)
 {
-    const QString line = QStringLiteral("Строка: ") + QString::number(aRow.Order);
+    const QString line = QStringLiteral("Строка: ") + QString::number(rowNumber(aRow));
     const TProduct &product = aRow.Product;
     const TProductTypes kind = product.ProductType();
     const bool egais = Options->UseEGAIS();

@@ -6,6 +6,7 @@
 #include "kit/settingsscope.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,46 @@ TEST(TEGAISDOC, XMLFileNameStaysInsideTheFolder)
     TEGAISDOC loaded;
     loaded.LoadXML(doc.GetXMLFileName());
     EXPECT_EQ(loaded.XML, "<a>ё</a>\n");
+}
+
+TEST(TEGAISDOCList, SaveXMLTakesTheStoredFileAndNamesWhatItCouldNotWrite)
+{
+    kit::SettingsScope settings;
+    const auto doc = [](const char *adres, const QString &xml) {
+        auto d = std::make_unique<TEGAISDOC>();
+        d->Adres = adres;
+        d->DocDate = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+        d->XML = xml;
+        return d;
+    };
+    TEGAISDOCList list;
+    list.push_back(doc("opt/out/Ticket/1", "<ticket/>"));
+    // Large documents keep their XML in the data folder only.
+    auto rests = doc("opt/out/ReplyRests_v2/2", "<rests/>");
+    rests->SaveXML();
+    rests->XML.clear();
+    list.push_back(std::move(rests));
+    list.push_back(doc("opt/out/ReplyRests_v2/3", QString()));
+    const QString missing = list.back()->GetXMLFileName();
+
+    const QString out = QDir(settings.options().WorkPath()).filePath("out");
+    QDir().mkpath(out);
+    TEGAISDOCSaveResult saved = list.SaveXML(out);
+    EXPECT_EQ(saved.Written, 2);
+    EXPECT_EQ(kit::readFile(out + "/2024-03-05_14-07-09 Ticket-1.xml"), QByteArray("<ticket/>"));
+    EXPECT_EQ(kit::readFile(out + "/2024-03-05_14-07-09 ReplyRests_v2-2.xml"), QByteArray("<rests/>\n"));
+    EXPECT_EQ(saved.Failed, QStringList({"2024-03-05_14-07-09 ReplyRests_v2-3.xml: нет XML ни в базе, ни в файле " + missing}));
+
+    // A folder that cannot be written: each document says so, none is lost.
+    const QString notAFolder = QDir(settings.options().WorkPath()).filePath("file");
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    saved = list.SaveXML(notAFolder);
+    EXPECT_EQ(saved.Written, 0);
+    ASSERT_EQ(saved.Failed.size(), 3);
+    EXPECT_TRUE(saved.Failed[0].startsWith("2024-03-05_14-07-09 Ticket-1.xml: ")) << saved.Failed[0].toStdString();
+    EXPECT_GT(saved.Failed[0].size(), QString("2024-03-05_14-07-09 Ticket-1.xml: ").size());
 }
 
 std::unique_ptr<TEGAISTTN> waybill(const QString &num, const QDateTime &date, int rows)

@@ -210,6 +210,41 @@ TEST_P(RuleTest, MarkRulesSkippedWhenTheReceiptWasSentAlready)
     DateTimeUtils::SetTestNow(QDateTime());
 }
 
+TEST_P(RuleTest, ARefusedScanNamesTheRowNumberItWouldHave)
+{
+    const QString bread = "4600000000015", milk = "4600000000022", tea = "4600000000039";
+    const auto counted = [](TProduct &p) { p.DontCheckRests = true; };
+    goods("Хлеб", bread, "50.00", counted);
+    goods("Молоко", milk, "90.00", counted);
+    const int teaCod = goods("Чай", tea, "80.00");
+    Options->SetRestsControlType(2);
+    start();
+    const auto refusal = [](int row) {
+        return "Строка: " + QString::number(row) +
+               "\r\nВнимание!\r\nПо данным программы нет достаточного остатка по товару:\r\nЧай\r\nПродажа запрещена!";
+    };
+    const auto scanRefused = [&](int row) {
+        ui.dialogs.clear();
+        scan(tea);
+        ASSERT_EQ(ui.dialogs.size(), 1);
+        EXPECT_EQ(ui.dialogs.last(), refusal(row));
+    };
+    // The first row of a receipt is row 1, not 0.
+    scanRefused(1);
+    EXPECT_EQ(check().RowsCount(), 0);
+    scan(bread);
+    scan(milk);
+    ASSERT_EQ(check().RowsCount(), 2);
+    scanRefused(3);
+    // Stock enough: the tea becomes row 3; a second tea joins that row.
+    back.SaveProductRest(DateTimeUtils::Now(), teaCod, 1);
+    scan(tea);
+    ASSERT_EQ(check().RowsCount(), 3);
+    back.SaveProductRest(DateTimeUtils::Now(), teaCod, 0);
+    scanRefused(3);
+    EXPECT_EQ(check().RowsCount(), 3);
+}
+
 MIRVALT_SALE_TEST_SUITE(RuleTest);
 
 } // namespace

@@ -454,16 +454,34 @@ void TPrintMarksForm::LabelsListViewItemClick(int format)
     }
 }
 
+namespace {
+
+// The file written, or why not, is told: a label file goes wherever the user
+// pointed the dialog and is looked for there.
+void exportLabels(TReportDataModule &report, TReportExport::Format format, const QString &fileName)
+{
+    if (!report.IsLoaded()) {
+        UserInteraction().Message(QStringLiteral("Выберите формат этикетки"));
+        return;
+    }
+    try {
+        if (report.Export(format, fileName, false))
+            UserInteraction().Message(QStringLiteral("Этикетки сохранены в файл ") + QDir::toNativeSeparators(fileName));
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка сохранения этикеток: "), e, QStringLiteral("TPrintMarksForm"));
+    }
+}
+
+} // namespace
+
 void TPrintMarksForm::SavePDF(const QString &fileName)
 {
-    if (m_report->IsLoaded())
-        m_report->Export(TReportExport::PDF, fileName, false);
+    exportLabels(*m_report, TReportExport::PDF, fileName);
 }
 
 void TPrintMarksForm::SaveHTML(const QString &fileName)
 {
-    if (m_report->IsLoaded())
-        m_report->Export(TReportExport::HTML, fileName, false);
+    exportLabels(*m_report, TReportExport::HTML, fileName);
 }
 
 void TPrintMarksForm::DesignReportButtonClick()

@@ -200,7 +200,9 @@ void TKassaStartForm::showEvent(QShowEvent *event)
     UpdateToolBar->hide();
     if (IsMainForm)
         StartServiceThread();
-    if (Options->ReadString(QStringLiteral("OPTIONS"), QStringLiteral("LastVersion"), QString()) != VersionText)
+    // A first start has no version recorded: nothing was updated.
+    const QString lastVersion = Options->ReadString(QStringLiteral("OPTIONS"), QStringLiteral("LastVersion"), QString());
+    if (!lastVersion.isEmpty() && lastVersion != VersionText)
         ShowWhatsNewMessage();
     Options->WriteBool(QStringLiteral("MAIN"), QStringLiteral("FirstStart"), false);
     // The next start then takes no backup before an update.

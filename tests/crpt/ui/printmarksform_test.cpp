@@ -148,6 +148,8 @@ TEST_F(PrintMarksTest, TheLabelsPreviewExportsToHTMLBesidePDF)
     EXPECT_GE(form->SaveHTMLButton->minimumHeight(), 48);
     kit::TempDir out;
     const QString html = out.filePath(QStringLiteral("labels.html"));
+    SI ui({SI::message(QStringLiteral("Выберите формат этикетки")),
+           SI::message(QStringLiteral("Этикетки сохранены в файл ") + QDir::toNativeSeparators(html))});
     form->SaveHTML(html);   // nothing chosen yet: no file
     EXPECT_FALSE(QFile::exists(html));
     form->LabelsListViewItemClick(0);
@@ -158,6 +160,68 @@ TEST_F(PrintMarksTest, TheLabelsPreviewExportsToHTMLBesidePDF)
     EXPECT_TRUE(text.contains(QStringLiteral("<html"), Qt::CaseInsensitive)) << text.left(300).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Молоко &amp; сливки"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("04601234567893")));
+}
+
+TEST_F(PrintMarksTest, ALabelOfACSVCodePrintsTheGTINItsCodeCarries)
+{
+    Options->SetRealPath(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/"));
+    const QString file = home.filePath(QStringLiteral("marks.csv"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0104607654321098215Qbag!\x1d" "93Zjqw\n");
+    f.close();
+    form->CSVPathEdit->setText(file);
+    form->CSVNameEdit->setText(QStringLiteral("Кефир"));
+    form->LoadFromCSVButton->click();
+    ASSERT_EQ(form->CRPTDoc().Marks.Count(), 1);
+    form->ShowPreviewButton->click();
+    form->LabelsListViewItemClick(0);
+    kit::TempDir out;
+    const QString pdf = out.filePath(QStringLiteral("labels.pdf"));
+    const QString html = out.filePath(QStringLiteral("labels.html"));
+    SI ui({SI::message(QStringLiteral("Этикетки сохранены в файл ") + QDir::toNativeSeparators(pdf)),
+           SI::message(QStringLiteral("Этикетки сохранены в файл ") + QDir::toNativeSeparators(html))});
+    form->SavePDF(pdf);
+    form->SaveHTML(html);
+    const QString text = reporttest::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("04607654321098"))) << text.toStdString();
+    QFile h(html);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(h.readAll()).contains(QStringLiteral("04607654321098")));
+}
+
+TEST_F(PrintMarksTest, ALabelFileThatCannotBeWrittenIsTold)
+{
+    Options->SetRealPath(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/"));
+    auto m = std::make_unique<TCRPTMark>();
+    m->fcis = QStringLiteral("0104601234567893215Qbag!");
+    form->CRPTDoc().Marks.Add(std::move(m));
+    form->ShowPreviewButton->click();
+    form->LabelsListViewItemClick(0);
+    kit::TempDir out;
+    SI ui({SI::message(QStringLiteral("Ошибка сохранения этикеток: "))});
+    form->SavePDF(out.filePath(QStringLiteral("no/such/folder/labels.pdf")));
+}
+
+TEST(CRPTMarkGTIN, TheCodeCarriesItAfterItsApplicationIdentifier)
+{
+    struct Case {
+        const char *code, *reported, *gtin;
+    };
+    const Case cases[] = {
+        {"0104601234567893215Qbag!\x1d" "93Zjqw", "", "04601234567893"},
+        {"(01)04601234567893(21)5Qbag!", "", "04601234567893"},
+        {"0104601234567893215Qbag!", "04600000000000", "04601234567893"},
+        {"00000046209443X-3Er+m", "04600000000001", "04600000000001"},   // a tobacco pack code: the reported one
+        {"01046012345678", "", ""},                                    // cut short
+        {"01046012345X7893215Q", "", ""},
+    };
+    for (const Case &c : cases) {
+        TCRPTMark m;
+        m.fcis = QString::fromLatin1(c.code);
+        m.fgtin = QString::fromLatin1(c.reported);
+        EXPECT_EQ(m.GTIN(), QString::fromLatin1(c.gtin)) << c.code;
+    }
 }
 
 TEST_F(PrintMarksTest, NothingToPrintIsTold)
@@ -185,6 +249,7 @@ TEST_F(PrintMarksTest, LabelsOnePerCodeAsAPersonReadsThem)
     EXPECT_FALSE(form->PreviewLabel->pixmap().isNull());
     kit::TempDir out;
     const QString pdf = out.filePath(QStringLiteral("labels.pdf"));
+    SI ui({SI::message(QStringLiteral("Этикетки сохранены в файл ") + QDir::toNativeSeparators(pdf))});
     form->SavePDF(pdf);
     const QString text = reporttest::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Молоко g!"))) << text.toStdString();

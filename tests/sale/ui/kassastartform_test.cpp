@@ -326,6 +326,7 @@ TEST_P(KassaStartFormTest, ClosingNeedsAnAdministratorAndAsksOnce)
 TEST_P(KassaStartFormTest, ShowingMarksTheVersionAndANarrowBarShowsIcons)
 {
     ScriptedInteraction script;
+    Options->WriteString("OPTIONS", "LastVersion", "0.9.0");
     open(QSize(500, 700));
     ASSERT_TRUE(form->WhatsNewMessage);
     EXPECT_TRUE(form->WhatsNewMessage->isVisibleTo(form));
@@ -346,6 +347,34 @@ TEST_P(KassaStartFormTest, ShowingMarksTheVersionAndANarrowBarShowsIcons)
     settle();
     open();   // the same version again: no change-history panel
     EXPECT_FALSE(form->WhatsNewMessage);
+}
+
+TEST_P(KassaStartFormTest, TheUpdateBannerShowsOnlyAfterARecordedVersionChanged)
+{
+    struct Case {
+        const char *name;
+        QString recorded;   // OPTIONS/LastVersion before the start
+        bool banner;
+    };
+    const Case cases[] = {
+        {"the first start of a fresh installation", QString(), false},
+        {"a start after the version changed", QStringLiteral("0.9.0"), true},
+        {"a start of the same version", QString::fromLatin1(version), false},
+    };
+    ScriptedInteraction script;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.recorded.isEmpty())
+            Options->DeleteKey("OPTIONS", "LastVersion");
+        else
+            Options->WriteString("OPTIONS", "LastVersion", c.recorded);
+        open();
+        EXPECT_EQ(form->WhatsNewMessage && form->WhatsNewMessage->isVisibleTo(form), c.banner);
+        // Every start records the version it runs.
+        EXPECT_EQ(Options->ReadString("OPTIONS", "LastVersion", QString()), QString::fromLatin1(version));
+        delete form.data();
+        settle();
+    }
 }
 
 TEST_P(KassaStartFormTest, SettingsBehindAStoredEngineerPassword)

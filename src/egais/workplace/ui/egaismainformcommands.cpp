@@ -252,11 +252,22 @@ void TEGAISMainForm::AddTTNFromFileListBoxItemClick()
 
 void TEGAISMainForm::SaveDocsToFolder(const QString &Folder)
 {
+    TEGAISDOCSaveResult saved;
     try {
-        DOCList->SaveXML(Folder);
+        saved = DOCList->SaveXML(Folder);
     } catch (const std::exception &e) {
         UserInteraction().Message(QStringLiteral("Ошибка сохранения документов: ") + QString::fromUtf8(e.what()));
+        return;
     }
+    QString text = QStringLiteral("Сохранено документов: %1 из %2 в папку %3")
+                       .arg(saved.Written)
+                       .arg(saved.Written + saved.Failed.size())
+                       .arg(QDir::toNativeSeparators(Folder));
+    if (!saved.Failed.isEmpty()) {
+        Log().Error(QStringLiteral("Не сохранены документы: ") + saved.Failed.join(QStringLiteral("; ")), QStringLiteral("EGAIS"));
+        text += QStringLiteral("\nНе сохранены:\n") + saved.Failed.join(QLatin1Char('\n'));
+    }
+    UserInteraction().Message(text);
 }
 
 void TEGAISMainForm::SaveDocsButtonClick()

@@ -663,7 +663,7 @@ TEST_P(WorkplaceTest, ServiceDocumentsAreSavedAsListedAndAFileLoadsTypedByItsNam
     ticket.DocDate = QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12));
     ticket.XML = ticketXML("R1", "WayBill", true);
     egais->SaveDoc(Id, ticket, true);
-    SI ui;
+    SI ui({SI::message("Сохранено документов: 1 из 1 в папку " + QDir::toNativeSeparators(folder() + "/out"))});
     TEGAISMainForm &f = open();
     f.DocTypesTabControl->setCurrentWidget(f.AllDocsTabItem);
     ASSERT_EQ(f.AllDocsListView->Items().Count(), 1);
@@ -705,6 +705,63 @@ TEST_P(WorkplaceTest, ServiceDocumentsAreSavedAsListedAndAFileLoadsTypedByItsNam
     p.close();
     f.LoadXMLFile(plain);
     EXPECT_EQ(count("select count(*) from Docs where Adres = 'plain.xml' and DocType = 10"), 1);
+}
+
+TEST_P(WorkplaceTest, ServiceDocumentsSaveARestsReplyFromItsFileAndSayWhatWasWritten)
+{
+    // The UTM's rests reply, fetched and stored by a cycle: its record holds
+    // no XML, its text is the file in the data folder's "XML".
+    stand.addDocument("ReplyRests_v2", restsXML("2026-12-20T09:00:00", {{"VODKA", 2}}).toUtf8());
+    TEGAISDOC ticket;
+    ticket.Adres = "opt/out/Ticket/77";
+    ticket.DocDate = QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12));
+    ticket.XML = ticketXML("R1", "WayBill", true);
+    egais->SaveDoc(Id, ticket, true);
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.RequestFromUTM();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.CycleRunning(); }, 20000));
+    ASSERT_EQ(count("select count(*) from Docs where DocType = 5 and coalesce(XML, '') = ''"), 1);
+    const QDir dataXML(QDir(Options->WorkPath()).filePath("XML"));
+    const QStringList stored = dataXML.entryList({"*ReplyRests_v2*"}, QDir::Files);
+    ASSERT_EQ(stored.size(), 1);
+    f.DocTypesTabControl->setCurrentWidget(f.AllDocsTabItem);
+    f.FillDocList();
+    ASSERT_EQ(f.AllDocsListView->Items().Count(), 2);
+
+    struct Case {
+        bool fileKept;
+        int written;
+        QString told;
+    };
+    const QString restsFile = dataXML.filePath(stored.first());
+    const Case cases[] = {
+        {true, 2, ""},
+        {false, 1, "\nНе сохранены:\n" + stored.first() + ": нет XML ни в базе, ни в файле " + restsFile},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        if (!c.fileKept)
+            ASSERT_TRUE(QFile::remove(restsFile));
+        const QString out = folder() + "/out" + QString::number(++run);
+        QDir().mkpath(out);
+        const QString said = "Сохранено документов: " + QString::number(c.written) + " из 2 в папку " +
+                             QDir::toNativeSeparators(out) + c.told;
+        ui.Expect(SI::message(said));
+        f.SaveDocsToFolder(out);
+        ASSERT_FALSE(ui.AskedSoFar().isEmpty());
+        EXPECT_EQ(ui.AskedSoFar().last().text, said);
+        const QStringList saved = QDir(out).entryList(QDir::Files);
+        EXPECT_EQ(saved.size(), c.written);
+        QFile rests(out + "/" + stored.first());
+        EXPECT_EQ(rests.exists(), c.fileKept);
+        if (c.fileKept) {
+            ASSERT_TRUE(rests.open(QIODevice::ReadOnly));
+            const QByteArray text = rests.readAll();
+            EXPECT_TRUE(text.contains("<ns:ReplyRests_v2>") && text.contains("<p:AlcCode>VODKA</p:AlcCode>")) << text.toStdString();
+        }
+    }
 }
 
 TEST_P(WorkplaceTest, AnEmptyOrMissingXMLFileStoresNothingAndSaysSo)
