@@ -15,3 +15,6 @@ OUT=${1:-$ROOT/build/screenshots}
 "$ROOT/tools/build.sh" --target mirvalt_screenshots
 mkdir -p "$OUT"
 QT_QPA_PLATFORM=offscreen "${MIRVALT_BUILD_DIR:-$ROOT/build}/tools/screenshots/mirvalt_screenshots" "$OUT"
+# The screens filled with the longest real values, at the touch size.
+QT_QPA_PLATFORM=offscreen "${MIRVALT_BUILD_DIR:-$ROOT/build}/tools/screenshots/mirvalt_screenshots" "$OUT" \
+    --values long --size 1024x768

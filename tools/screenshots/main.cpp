@@ -824,6 +824,7 @@ int main(int argc, char *argv[])
     QList<bool> styles{false, true};   // light
     QList<QSize> sizes{QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)};
     QList<Profile> profiles{Profile::Fresh, Profile::Variants};
+    bool longValues = false;   // the pass of the longest real values
     for (int i = 0; i + 1 < args.size();) {
         const QString opt = args[i], value = args[i + 1];
         if (opt == QLatin1String("--look") && (value == QLatin1String("dark") || value == QLatin1String("light"))) {
@@ -832,6 +833,8 @@ int main(int argc, char *argv[])
             sizes = {QSize(value.section('x', 0, 0).toInt(), value.section('x', 1, 1).toInt())};
         } else if (opt == QLatin1String("--settings") && (value == QLatin1String("fresh") || value == QLatin1String("variants"))) {
             profiles = {value == QLatin1String("fresh") ? Profile::Fresh : Profile::Variants};
+        } else if (opt == QLatin1String("--values") && (value == QLatin1String("long") || value == QLatin1String("usual"))) {
+            longValues = value == QLatin1String("long");
         } else {
             ++i;
             continue;
@@ -841,7 +844,7 @@ int main(int argc, char *argv[])
     const bool checkOnly = args.size() == 1 && args[0] == QLatin1String("--check");
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")) != checkOnly) {
         say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check [--look dark|light] "
-                           "[--size ШxВ] [--settings fresh|variants]"));
+                           "[--size ШxВ] [--settings fresh|variants] [--values long|usual]"));
         return 2;
     }
     const QString outDir = checkOnly ? QString() : args[0];
@@ -980,7 +983,8 @@ int main(int argc, char *argv[])
             screenregistry::SetFreshInstallation(profile == Profile::Fresh);
             for (const QSize size : sizes)
                 for (const auto &[name, build] : screens) {
-                    if (!only.pattern().isEmpty() && !only.match(name).hasMatch())
+                    if ((!only.pattern().isEmpty() && !only.match(name).hasMatch())
+                        || screenregistry::LongValuesScreen(name) != longValues)
                         continue;
                     std::unique_ptr<TOptions> fresh;
                     if (profile == Profile::Fresh) {
@@ -1018,7 +1022,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     say(QStringLiteral("Экранов: %1, замечаний: %2, %3 мс")
             .arg(drawn)
-            .arg(r.findings())
+            .arg(r.findings() + screenregistry::Findings())
             .arg(clock.elapsed()));
-    return ok && r.findings() == 0 ? 0 : 1;
+    return ok && r.findings() + screenregistry::Findings() == 0 ? 0 : 1;
 }

@@ -378,7 +378,8 @@ private:
         int needW = 0;
         int needH = 0;
         if (label->wordWrap()) {
-            needW = 0;
+            // Its longest word: a code or a path with no space to break at is cut at the edges.
+            needW = label->minimumSizeHint().width() - (label->width() - box.width());
             needH = label->heightForWidth(label->width());
             if (needH < 0)
                 needH = label->sizeHint().height();

@@ -1,5 +1,6 @@
 #include "screenregistry.h"
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -12,7 +13,19 @@ std::map<std::string, Group> &groups()
     return all;
 }
 bool fresh = false;
+int findings = 0;
 } // namespace
+
+void Finding(const QString &text)
+{
+    std::printf("%s\n", text.toUtf8().constData());
+    ++findings;
+}
+
+int Findings()
+{
+    return findings;
+}
 
 void SetFreshInstallation(bool on)
 {

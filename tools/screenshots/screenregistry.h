@@ -39,6 +39,16 @@ inline QString RegisterClock()
 {
     return QStringLiteral("28.12.26 09:41");
 }
+// The pass of the longest real values (--values long) draws only the
+// screens named "long_...", the other passes all others.
+inline bool LongValuesScreen(const QString &name)
+{
+    return name.startsWith(QLatin1String("long_"));
+}
+// A finding of a group's own check, one line "screen: what"; it fails the
+// run as the common checks' findings do.
+void Finding(const QString &text);
+int Findings();
 // Runs every registered group in name order; the returned holders keep their
 // state alive.
 std::vector<std::shared_ptr<void>> collect(const Context &ctx, const Add &add);

@@ -5,6 +5,7 @@
 #include "core/uigeometry.h"
 #include "core/ui/beep.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/valuelabel.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -97,9 +98,9 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel, const QStri
     auto *layout = new QVBoxLayout(r1);
     layout->setContentsMargins(15, TitleTopMargin, 15, 10);
     layout->setSpacing(10);
-    Title = new QLabel(r1);
+    // A path or a code in the message breaks where the panel ends, and the whole text shows.
+    Title = new TValueLabel(r1, 0);
     Title->setObjectName(QStringLiteral("Title"));
-    Title->setWordWrap(true);
     Title->setAlignment(Qt::AlignCenter);
     SetTextRole(Title, TTextRole::Title, true);
     layout->addWidget(Title);

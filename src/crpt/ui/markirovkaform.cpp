@@ -17,6 +17,7 @@
 #include "crpt/ui/printmarksform.h"
 #include "fiscal/scanerthread.h"
 #include "program/ui/supportform.h"
+#include "core/ui/valuelabel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -85,9 +86,8 @@ TMarkirovkaForm::TMarkirovkaForm(QWidget *parent) : TBaseForm(parent)
     ChangeUserButton->setObjectName(QStringLiteral("ChangeUserButton"));
     ChangeUserButton->setMinimumHeight(TouchButtonHeight);
     auto *caption = new QLabel(QStringLiteral("Организация:"), orgPanel);
-    OrganizationLabel = new QLabel(orgPanel);
+    OrganizationLabel = new TValueLabel(orgPanel, 2);
     OrganizationLabel->setObjectName(QStringLiteral("OrganizationLabel"));
-    OrganizationLabel->setWordWrap(true);
     org->addWidget(ChangeUserButton);
     org->addWidget(caption);
     org->addWidget(OrganizationLabel, 1);

@@ -53,6 +53,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QLabel *barLabel(const QString &text, QWidget *parent, const char *name)
@@ -234,6 +236,10 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     connect(menu, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
     connect(ServiceButton, &QPushButton::clicked, this, [this] { Click(vk::F12, QChar()); });
     connect(RowsTabControl, &QStackedWidget::currentChanged, this, [this] { RowsTabControlChange(); });
+    connect(RowsTabControl, &QStackedWidget::currentChanged, this, [this] {
+        if (!FramesTabShown())
+            restoreAfterFrames();
+    });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
     connect(OkButton, &QPushButton::clicked, this, [this] { Click(vk::Return, QChar()); });
 }
@@ -432,8 +438,26 @@ void TKassaForm::EndWait()
     UserInteraction().EndWait();
 }
 
+void TKassaForm::restoreAfterFrames()
+{
+    // The closed frame's need no longer holds the window (the stack counts
+    // every page's widgets); the next frame replaces it.
+    if (ActiveFrame)
+        ActiveFrame->hide();
+    // A hidden page tells the stack nothing: the window's minimum without the
+    // frame is asked for before the window is resized.
+    RowsTabControl->updateGeometry();
+    if (layout())
+        layout()->activate();
+    const QSize before = std::exchange(m_sizeBeforeFrames, QSize());
+    if (before.isValid() && isWindow() && isVisible() && !isMaximized() && !isFullScreen() && size() != before)
+        resize(before);
+}
+
 void TKassaForm::setActiveFrame(TKassaFormBaseFrame *frame)
 {
+    if (!FramesTabShown())
+        m_sizeBeforeFrames = size();
     if (ActiveFrame) {
         ActiveFrame->hide();
         ActiveFrame->deleteLater();
@@ -690,6 +714,8 @@ void TKassaForm::CloseScreen()
 
 void TKassaForm::ShowPinPadFrame()
 {
+    if (!FramesTabShown())
+        m_sizeBeforeFrames = size();
     if (ActiveFrame) {
         ActiveFrame->hide();
         ActiveFrame->deleteLater();

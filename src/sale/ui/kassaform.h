@@ -170,6 +170,9 @@ protected:
 
 private:
     void setActiveFrame(TKassaFormBaseFrame *frame);
+    // A frame grows the window to its need (GrowToNeed); once the receipt
+    // shows again the window takes back the size it had before the first frame.
+    void restoreAfterFrames();
     void connectScanner();
     void placeServiceMenu();
     // The scanner and status threads stopped, on closing and on deletion.
@@ -190,4 +193,5 @@ private:
     QString m_infoLine;
     bool m_scannerStarted = false;
     std::unique_ptr<ISaleMarkQueries> m_ownMarkQueries;
+    QSize m_sizeBeforeFrames;
 };

@@ -8,6 +8,7 @@
 #include "core/ui/uiutils.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
+#include "core/ui/valuelabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,9 +23,9 @@ TKassaFormAlcoMarkFrame::TKassaFormAlcoMarkFrame(TKassaForm &form, QWidget *pare
 {
     setObjectName(marking ? QStringLiteral("KassaFormMarkFrame") : QStringLiteral("KassaFormAlcoMarkFrame"));
     auto *main = new QVBoxLayout(this);
-    MarkProductNameLabel = new QLabel(marking ? QStringLiteral("Необходимо считать код марки")
-                                              : QStringLiteral("Алкоголь. Необходимо считать код марки"),
-                                      this);
+    MarkProductNameLabel = new TValueLabel(marking ? QStringLiteral("Необходимо считать код марки")
+                                                   : QStringLiteral("Алкоголь. Необходимо считать код марки"),
+                                           this, 2);
     MarkProductNameLabel->setObjectName(QStringLiteral("MarkProductNameLabel"));
     MarkProductNameLabel->setAlignment(Qt::AlignCenter);
     MarkProductNameLabel->setWordWrap(true);
@@ -34,12 +35,12 @@ TKassaFormAlcoMarkFrame::TKassaFormAlcoMarkFrame(TKassaForm &form, QWidget *pare
                         this);
     Label8->setAlignment(Qt::AlignCenter);
     SetTextRole(Label8, TTextRole::Body);
-    AMTextLabel = new QLabel(this);
+    AMTextLabel = new TValueLabel(this);
     AMTextLabel->setObjectName(QStringLiteral("AMTextLabel"));
     AMTextLabel->setAlignment(Qt::AlignCenter);
     AMTextLabel->setWordWrap(true);
     SetTextRole(AMTextLabel, TTextRole::Body);
-    AMMessageLabel = new QLabel(this);
+    AMMessageLabel = new TValueLabel(this);
     AMMessageLabel->setObjectName(QStringLiteral("AMMessageLabel"));
     AMMessageLabel->setAlignment(Qt::AlignCenter);
     AMMessageLabel->setWordWrap(true);

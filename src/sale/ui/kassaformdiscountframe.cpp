@@ -7,6 +7,7 @@
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 #include "sale/ui/payframeparts.h"
+#include "core/ui/valuelabel.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -59,7 +60,10 @@ TKassaFormDiscountFrame::TKassaFormDiscountFrame(TKassaForm &form, QWidget *pare
 
     auto *cardPanel = new QHBoxLayout;
     cardPanel->addWidget(label(QStringLiteral("Карта покупателя"), this, "TopCardLabel", TTextRole::Body));
-    CardInfoLabel = label(QStringLiteral("Карта не указана"), this, "CardInfoLabel", TTextRole::Body);
+    CardInfoLabel = new TValueLabel(QStringLiteral("Карта не указана"), this, 2);   // the card's owner
+    CardInfoLabel->setObjectName(QStringLiteral("CardInfoLabel"));
+    CardInfoLabel->setAlignment(Qt::AlignCenter);
+    SetTextRole(CardInfoLabel, TTextRole::Body);
     cardPanel->addWidget(CardInfoLabel, 1);
     ChoiseCardButton = new QPushButton(QStringLiteral("Выбрать карту (F8)"), this);
     ChoiseCardButton->setObjectName(QStringLiteral("ChoiseCardButton"));

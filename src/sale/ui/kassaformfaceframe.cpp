@@ -16,6 +16,7 @@
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
+#include "core/ui/valuelabel.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -48,6 +49,15 @@ QLabel *label(const QString &text, QWidget *parent, const char *name, TTextRole 
     return l;
 }
 
+// A label of a value (a typed code, a card's owner): it breaks or elides, never widens the window.
+QLabel *valueLabel(QWidget *parent, const char *name, TTextRole role, int maxLines)
+{
+    auto *l = new TValueLabel(parent, maxLines);
+    l->setObjectName(QLatin1String(name));
+    SetTextRole(l, role);
+    return l;
+}
+
 } // namespace
 
 TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent) : TKassaFormFaceFrame(form, parent, false) {}
@@ -60,12 +70,11 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     main->setContentsMargins(4, 4, 4, 4);
 
     auto *message = new QHBoxLayout;
-    MessageLabel = label(QString(), this, "MessageLabel");
+    MessageLabel = valueLabel(this, "MessageLabel", TTextRole::Body, 2);
     MessageLabel->setProperty("role", QStringLiteral("error"));
-    MessageLabel->setWordWrap(true);
     QuantityLabel = label(QString(), this, "QuantityLabel", TTextRole::Title);
     QuantityLabel->hide();
-    InputEdit = label(QString(), this, "InputEdit", TTextRole::Title);
+    InputEdit = valueLabel(this, "InputEdit", TTextRole::Title, 2);   // a scanner may type a whole mark
     InputEdit->setMinimumWidth(160);
     message->addWidget(MessageLabel, 1);
     message->addWidget(QuantityLabel);
@@ -131,7 +140,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     DiscountRectangle->setObjectName(QStringLiteral("DiscountRectangle"));
     DiscountRectangle->setStyleSheet(QStringLiteral("QFrame#DiscountRectangle { background: #228b22; } QLabel { color: white; }"));
     auto *discount = new QHBoxLayout(DiscountRectangle);
-    CardInfoLabel = label(QString(), DiscountRectangle, "CardInfoLabel");
+    CardInfoLabel = valueLabel(DiscountRectangle, "CardInfoLabel", TTextRole::Body, 1);
     DiscountSummaNameLabel = label(QStringLiteral("Сумма:"), DiscountRectangle, "DiscountSummaNameLabel");
     DiscountSummaLabel = label(QString(), DiscountRectangle, "DiscountSummaLabel");
     DiscountProcLabel = label(QString(), DiscountRectangle, "DiscountProcLabel");

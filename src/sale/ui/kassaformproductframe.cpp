@@ -19,6 +19,7 @@
 #include "sale/checkviewtext.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
+#include "core/ui/valuelabel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -50,7 +51,7 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     ProductInfoLabel->setAlignment(Qt::AlignCenter);
     SetTextRole(ProductInfoLabel, TTextRole::Title, true);
     main->addWidget(ProductInfoLabel);
-    MessageLabel = new QLabel(this);
+    MessageLabel = new TValueLabel(this, 2);
     MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
     MessageLabel->setStyleSheet(QStringLiteral("color: #b22222;"));
     SetTextRole(MessageLabel, TTextRole::Body);
@@ -124,7 +125,7 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     auto *callout = new QVBoxLayout(GetProductInfoCalloutPanel);
     auto *cloudCaption = new QLabel(QStringLiteral("Облачный справочник"), GetProductInfoCalloutPanel);
     SetTextRole(cloudCaption, TTextRole::Body, true);
-    GetProductInfoLabel = new QLabel(QStringLiteral("Ждите. Поиск наименования"), GetProductInfoCalloutPanel);
+    GetProductInfoLabel = new TValueLabel(QStringLiteral("Ждите. Поиск наименования"), GetProductInfoCalloutPanel);
     GetProductInfoLabel->setObjectName(QStringLiteral("GetProductInfoLabel"));
     GetProductInfoLabel->setWordWrap(true);
     SetTextRole(GetProductInfoLabel, TTextRole::Body);

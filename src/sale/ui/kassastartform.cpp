@@ -42,6 +42,7 @@
 #include "services/downloadthread.h"
 #include "backoffice/loadproductthread.h"
 #include "services/servicethread.h"
+#include "core/ui/valuelabel.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -110,13 +111,12 @@ TKassaStartForm::TKassaStartForm(QWidget *parent) : TBaseForm(parent)
     StartTabItem->setObjectName(QStringLiteral("StartTabItem"));
     auto *start = new QVBoxLayout(StartTabItem);
     start->setContentsMargins(8, 4, 8, 4);
-    FirmLabel = new QLabel(StartTabItem);
+    // The shop's name and address, and the partner's line: two lines at most, the tiles keep their room.
+    FirmLabel = new TValueLabel(StartTabItem, 2);
     FirmLabel->setObjectName(QStringLiteral("FirmLabel"));
-    FirmLabel->setWordWrap(true);
     SetTextRole(FirmLabel, TTextRole::Title);
-    ServiceLabel = new QLabel(StartTabItem);
+    ServiceLabel = new TValueLabel(StartTabItem, 2);
     ServiceLabel->setObjectName(QStringLiteral("ServiceLabel"));
-    ServiceLabel->setWordWrap(true);
     start->addWidget(FirmLabel);
     start->addWidget(ServiceLabel);
     ButtonsMenuFrame = new TButtonsMenuFrame(StartTabItem);
@@ -128,7 +128,7 @@ TKassaStartForm::TKassaStartForm(QWidget *parent) : TBaseForm(parent)
     user->setContentsMargins(0, 0, 0, 0);
     ChangeUserButton = topButton(QStringLiteral("Сменить пользователя (ESC)"), QStringLiteral("ChangeUserButton"), UserLayout);
     EditUsersButton = topButton(QStringLiteral("Пользователи"), QStringLiteral("EditUsersButton"), UserLayout);
-    UserNameLabel = new QLabel(UserLayout);
+    UserNameLabel = new TValueLabel(UserLayout, 1);
     UserNameLabel->setObjectName(QStringLiteral("UserNameLabel"));
     user->addWidget(ChangeUserButton);
     user->addWidget(EditUsersButton);

@@ -414,6 +414,57 @@ TEST_P(KassaFormTest, MarkPromptsCheckTheFormOfTheCode)
     EXPECT_FALSE(form->FramesTabShown());
 }
 
+// An excise mark of 150 characters typed in by a keyboard-mode scanner, after
+// a refused code of 150: the bottle's 250-character name, the refusal and the
+// mark show on the prompt, the window stays within a 1024 px screen, and once
+// the prompt closes the window has the size it had before it.
+TEST_P(KassaFormTest, ALongMarkKeepsTheWindowWithinTheScreenAndItsSizeComesBack)
+{
+    ScriptedInteraction script;
+    Options->SetUseEGAIS(true);
+    Options->SetCheckAlcoMRC(false);
+    TProduct p;
+    p.ShortName = QStringLiteral("Вино игристое розовое брют «Шато Гран Резерв», выдержка в бочках, ").repeated(4).left(250);
+    p.Price = money("500.00");
+    p.SetProductType(ptAlcohol);
+    p.AddBarcode("4600000000011");
+    kassa->SaveProduct(p, false);
+    const QString refused = "22N" + QString(147, 'A');
+    const QString mark = "236303714937391018001" + QString("7HKQ4ZJ2Y0W9L3XB5C8D").repeated(7).left(129);
+    ASSERT_EQ(mark.size(), 150);
+    // A window of a 1024x768 screen, and one opened small that the prompt grows.
+    for (const QSize size : {QSize(1024, 768), QSize(700, 420)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        open(size);
+        const QSize before = form->size();
+        form->onReceiveData("4600000000011");
+        settle();
+        auto *alco = qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame);
+        ASSERT_TRUE(alco);
+        typeText(refused);
+        QTest::keyClick(form, Qt::Key_Return);
+        typeText(mark);
+        settle();
+        EXPECT_EQ(alco->AMTextLabel->text(), mark);
+        EXPECT_EQ(alco->AMMessageLabel->text(), "Считана некорректная марка: " + refused);
+        EXPECT_LE(form->minimumSizeHint().width(), 1024);
+        EXPECT_LE(form->width(), std::max(1024, before.width()));
+        for (QWidget *w : std::initializer_list<QWidget *>{alco->MarkProductNameLabel, alco->AMTextLabel,
+                                                            alco->AMMessageLabel, alco->ChangeProductFromMarkButton,
+                                                            alco->QueryBarcodeButton, form->CancelButton}) {
+            const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(form->rect().contains(r)) << w->objectName().toStdString() << " " << r.x() << "+" << r.width();
+        }
+        QTest::keyClick(form, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(form->FramesTabShown());
+        EXPECT_EQ(form->size(), before);
+        EXPECT_LE(form->minimumSizeHint().width(), before.width());
+        delete form.data();
+        settle();
+    }
+}
+
 TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
 {
     ScriptedInteraction script;

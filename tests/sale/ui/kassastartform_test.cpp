@@ -21,6 +21,7 @@
 #include "sale/ui/updatetoolbar.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -215,6 +216,39 @@ TEST_P(KassaStartFormTest, TilesFollowTheSettingsAndTheUsersRights)
     EXPECT_EQ(form->MainTabControl->currentWidget(), form->StartTabItem);
     key('9');   // no settings for a cashier, and no question
     EXPECT_EQ(form->findChildren<TKassaOptionsForm *>().size(), 0);
+}
+
+// A shop's full name and address of about 190 characters each take at most
+// two lines over the tiles: every tile stays whole in a 1024x768 window, at a
+// finger's height, and the window is no wider than the screen.
+TEST_P(KassaStartFormTest, ALongShopNameAndAddressKeepTheTilesInView)
+{
+    Options->SetUseEGAIS(true);
+    Options->SetUseRests(true);
+    Options->SetKassaName(QStringLiteral("Общество с ограниченной ответственностью «Торговый дом Северная звезда — сеть "
+                                         "магазинов разливных напитков и продуктов у дома» (филиал № 12) ").repeated(2).left(190));
+    Options->SetKassaAdres(QStringLiteral("Российская Федерация, 170100, Тверская область, городской округ город Тверь, "
+                                          "Центральный район, улица Советская, дом 12, строение 3, ").repeated(2).left(190));
+    ScriptedInteraction script;
+    // A 1024x768 screen, and a fresh installation's menu window.
+    for (const QSize size : {QSize(1024, 768), QSize(676, 500)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        open(size);
+        ASSERT_EQ(form->ButtonsMenuFrame->Tiles().size(), 7);
+        EXPECT_LE(form->minimumSizeHint().width(), size.width());
+        EXPECT_EQ(form->size(), size);
+        const QFontMetrics metrics(form->FirmLabel->font());
+        EXPECT_LE(form->FirmLabel->height(), 2 * metrics.lineSpacing() + 10);
+        for (TCornerButton *t : form->ButtonsMenuFrame->Tiles()) {
+            const QRect r(t->mapTo(form, QPoint(0, 0)), t->size());
+            EXPECT_TRUE(t->isVisible()) << t->Caption().toStdString();
+            EXPECT_TRUE(form->rect().contains(r)) << t->Caption().toStdString() << " " << r.y() << "+" << r.height();
+            EXPECT_GE(r.height(), 90) << t->Caption().toStdString();
+        }
+        EXPECT_EQ(form->FirmLabel->text(), Options->KassaName() + u' ' + Options->KassaAdres());
+        delete form.data();
+        settle();
+    }
 }
 
 TEST_P(KassaStartFormTest, SaleEntryChecksWaybillsAndUnsentCheques)

@@ -1,4 +1,5 @@
 #include "core/ui/uiutils.h"
+#include "core/ui/valuelabel.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "screenchecks.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -164,3 +165,30 @@ TEST(ScreenChecksTest, OverlappingFieldsAreFound)
         << over[0].toStdString();
     EXPECT_TRUE(findings.filter("TwoLinesButton").isEmpty()) << joined(findings).toStdString();
 }
+
+namespace {
+
+// A word-wrapped label given less width than its longest word (a mark or a
+// path with no space) is cut at its edges; a value label that breaks the
+// word anywhere is not.
+TEST(ScreenChecksTest, AWordWiderThanItsLabelIsFound)
+{
+    const QString mark = QStringLiteral("236303714937391018001") + QString(129, QLatin1Char('Z'));
+    QWidget screen;
+    screen.setStyleSheet(TWinStylesDataModule::StyleBook(true));
+    screen.resize(600, 400);
+    auto *cut = new QLabel(mark, &screen);
+    cut->setObjectName("CutMarkLabel");
+    cut->setWordWrap(true);
+    cut->setGeometry(20, 20, 400, 60);
+    auto *broken = new TValueLabel(mark, &screen);
+    broken->setObjectName("BrokenMarkLabel");
+    broken->setGeometry(20, 100, 400, broken->heightForWidth(400));
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const QStringList findings = ScreenChecks::Check("mark", &screen, screen.grab().toImage(), false);
+    EXPECT_EQ(findings.filter("CutMarkLabel").filter("текст обрезан").size(), 1) << joined(findings).toStdString();
+    EXPECT_TRUE(findings.filter("BrokenMarkLabel").isEmpty()) << joined(findings).toStdString();
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "core/ui/beep.h"
 #include "core/utils.h"
 #include "egais/egaisdocs.h"
+#include "core/ui/valuelabel.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -38,7 +39,7 @@ TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : TOverlayForm(AOwner ? AOwner
     info->addWidget(LoadMarkAniIndicator);
     col->addLayout(info);
 
-    ProductInfoLabel = new QLabel(r1);
+    ProductInfoLabel = new TValueLabel(r1, 0);   // as many lines as its room holds
     ProductInfoLabel->setObjectName(QStringLiteral("ProductInfoLabel"));
     ProductInfoLabel->setAlignment(Qt::AlignCenter);
     ProductInfoLabel->setWordWrap(true);
@@ -52,10 +53,8 @@ TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : TOverlayForm(AOwner ? AOwner
     big.setPointSizeF(big.pointSizeF() * 1.4);
     ProductInfoLabel->setFont(big);
     col->addWidget(ProductInfoLabel, 1);
-    MarkLabel = new QLabel(r1);
+    MarkLabel = new TValueLabel(r1);   // a mark of 150 characters breaks anywhere
     MarkLabel->setAlignment(Qt::AlignCenter);
-    MarkLabel->setWordWrap(true);
-    // Marks of 150 characters have no spaces: let them wrap anywhere.
     MarkLabel->setTextFormat(Qt::PlainText);
     MarkLabel->setSizePolicy(fill);
     MarkLabel->setMinimumHeight(MarkLabel->fontMetrics().lineSpacing() * 3);

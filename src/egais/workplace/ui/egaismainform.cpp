@@ -25,6 +25,7 @@
 #include "egais/workplace/ui/egaisttnframe.h"
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/ui/egaisinventform.h"
+#include "core/ui/valuelabel.h"
 
 #include <QApplication>
 #include <atomic>
@@ -189,7 +190,7 @@ void TEGAISMainForm::BuildLayout()
     auto *names = new QVBoxLayout;
     LogoLabel = new QLabel(QStringLiteral("МИРВАЛТ:ЕГАИС"), LogoLayout);
     SetTextRole(LogoLabel, TTextRole::Title);
-    FirmLabel = new QLabel(LogoLayout);
+    FirmLabel = new TValueLabel(LogoLayout, 1);   // the firm's name: elided, a tap shows it whole
     names->addWidget(LogoLabel);
     names->addWidget(FirmLabel);
     logo->addLayout(names, 1);
@@ -260,8 +261,7 @@ void TEGAISMainForm::BuildLayout()
     InfoToolBar = new QWidget(DocListTabItem);
     InfoToolBar->setObjectName(QStringLiteral("InfoToolBar"));
     auto *info = new QHBoxLayout(InfoToolBar);
-    InfoLabel = new QLabel(InfoToolBar);
-    InfoLabel->setWordWrap(true);
+    InfoLabel = new TValueLabel(InfoToolBar, 2);
     info->addWidget(InfoLabel, 1);
     CloseInfoPanelButton = ToolButton(QStringLiteral("Закрыть"), InfoToolBar);
     info->addWidget(CloseInfoPanelButton);

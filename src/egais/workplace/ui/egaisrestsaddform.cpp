@@ -27,6 +27,7 @@
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/workplacelist.h"
 #include "fiscal/scanerthread.h"
+#include "core/ui/valuelabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,9 +238,8 @@ QWidget *TEGAISRestsAddForm::BuildRowInfoPage()
     page->setObjectName(QStringLiteral("RowInfoTabItem"));
     QVBoxLayout *l = nullptr;
     QWidget *c = Scrolled(page, l);
-    ProductInfoLabel = new QLabel(c);
+    ProductInfoLabel = new TValueLabel(c);
     ProductInfoLabel->setObjectName(QStringLiteral("ProductInfoLabel"));
-    ProductInfoLabel->setWordWrap(true);
     ChoiseProductButton = Button(QStringLiteral("Выбрать товар"), QStringLiteral("ChoiseProductButton"), c);
     ProductAPEdit = Edit(QStringLiteral("ProductAPEdit"), c);
     ProductAPEdit->setReadOnly(true);

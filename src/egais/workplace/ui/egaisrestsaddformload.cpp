@@ -16,6 +16,7 @@
 #include "egais/workplace/ui/egaisselectdocform.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/egaisinventform.h"
+#include "core/ui/valuelabel.h"
 
 #include <QButtonGroup>
 #include <QEventLoop>
@@ -128,7 +129,7 @@ QWidget *TEGAISRestsAddForm::BuildAddRestsPage()
     }
     auto *supplier = new QGroupBox(QStringLiteral("Отбор по поставщику"), c);
     auto *sl = new QHBoxLayout(supplier);
-    FilterContragentLabel = new QLabel(supplier);
+    FilterContragentLabel = new TValueLabel(supplier, 2);
     FilterContragentLabel->setObjectName(QStringLiteral("FilterContragentLabel"));
     FilterContragentLabel->setWordWrap(true);
     FilterContragentButton = new QPushButton(QStringLiteral("Выбрать получателя"), supplier);

@@ -14,6 +14,7 @@
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/workplacesend.h"
 #include "egais/workplace/workplacetexts.h"
+#include "core/ui/valuelabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -165,7 +166,7 @@ QWidget *TEGAISRestsAddForm::BuildTTNPage()
     Row(c, l, QStringLiteral("TransportListBoxItem"), QStringLiteral("Транспорт перевозщика:"), {TransportTypeComboBox});
     Row(c, l, QStringLiteral("TransportNumberListBoxItem"), QString(), {TransportNumberEdit});
     Row(c, l, QStringLiteral("TTNNotesListBoxItem"), QString(), {TTNNotesEdit});
-    ConsigneeNameLabel = Named(new QLabel, "ConsigneeNameLabel");
+    ConsigneeNameLabel = Named(new TValueLabel(nullptr, 2), "ConsigneeNameLabel");
     ConsigneeNameLabel->setWordWrap(true);
     ContragentChoiseButton = Named(new QPushButton(QStringLiteral("Выбрать получателя")), "ContragentChoiseButton");
     Row(c, l, QStringLiteral("ConsigneeListBoxItem"), QStringLiteral("Получатель"), {ConsigneeNameLabel, ContragentChoiseButton});

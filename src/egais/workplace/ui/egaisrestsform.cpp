@@ -22,6 +22,7 @@
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/workplacetexts.h"
 #include "fiscal/scanerthread.h"
+#include "core/ui/valuelabel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -141,7 +142,7 @@ QWidget *TEGAISRestsForm::BuildQuantityPage()
     auto *page = new QWidget(MainTabControl);
     page->setObjectName(QStringLiteral("QuantityTabItem"));
     auto *l = new QVBoxLayout(page);
-    ProductNameLabel = new QLabel(page);
+    ProductNameLabel = new TValueLabel(page);
     ProductNameLabel->setObjectName(QStringLiteral("ProductNameLabel"));
     ProductNameLabel->setWordWrap(true);
     QFont bold = ProductNameLabel->font();

@@ -18,6 +18,7 @@
 #include "egais/workplace/ui/checkmarkframe.h"
 #include "egais/workplace/ui/workplacelist.h"
 #include "egais/workplace/workplacetexts.h"
+#include "core/ui/valuelabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -80,12 +81,12 @@ QPushButton *button(const QString &text, QWidget *parent, const char *name)
     b->setMinimumHeight(48);
     return b;
 }
+// The page's texts are the waybill's values (names, addresses, codes): they break anywhere.
 QLabel *label(const QString &text, QWidget *parent, const char *name = nullptr)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new TValueLabel(text, parent);
     if (name)
         l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(true);
     return l;
 }
 QLabel *header(const QString &text, QWidget *parent)
