@@ -343,18 +343,21 @@ private:
     }
 
     // Where the widget shows in the window: a row scrolled out of its list is
-    // cut by the list, a widget of an unshown window by its panels.
+    // cut by the list, a widget of an unshown window by its panels, and
+    // neither shows where a panel laid over it (a side menu) covers it.
     QRect shownInWindow(QWidget *w) const
     {
+        QRect r;
         if (m_window->isVisible()) {
-            const QRect shown = w->visibleRegion().boundingRect();
-            if (shown.isEmpty())
+            const QRect visible = w->visibleRegion().boundingRect();
+            if (visible.isEmpty())
                 return {};
-            return QRect(w->mapTo(m_window, shown.topLeft()), shown.size()).intersected(m_window->rect());
+            r = QRect(w->mapTo(m_window, visible.topLeft()), visible.size());
+        } else {
+            r = inWindow(w);
+            for (QWidget *p = w->parentWidget(); p && p != m_window; p = p->parentWidget())
+                r = r.intersected(inWindow(p));
         }
-        QRect r = inWindow(w);
-        for (QWidget *p = w->parentWidget(); p && p != m_window; p = p->parentWidget())
-            r = r.intersected(inWindow(p));
         // Less what the widgets laid over it cover (a frame over the bar).
         QRegion shown(r.intersected(m_window->rect()));
         for (QWidget *c = w; c && c != m_window && !shown.isEmpty(); c = c->parentWidget()) {
@@ -387,9 +390,7 @@ private:
                 area = button->rect().adjusted(4, 4, -4, -4);
             else
                 return {};   // a check or radio box: its box is drawn in the accent colour
-        } else if (qobject_cast<QLineEdit *>(w) && !skipped(w)) {
-            area = w->rect().adjusted(3, 3, -3, -3);
-        } else {
+        } else {   // an edit: its focus frame is drawn in the accent colour
             return {};
         }
         return QRect(w->mapTo(m_window, area.topLeft()), area.size());
@@ -415,8 +416,8 @@ private:
     // A colour the text is painted in besides the palette's (a style sheet's
     // the palette missed, a rich text's span), read from the shot: of the
     // pixels of the text area that are neither the background nor a blend of
-    // it with the palette's colour, those farthest from the background are
-    // the glyphs' cores. Invalid when there are none.
+    // it with the palette's colour (nor a faint bevel), those farthest from
+    // the background are the glyphs' cores. Invalid when there are none.
     QColor paintedText(const QRect &area, const QColor &bg, const QColor &claimed) const
     {
         const QRect r = area.intersected(m_shot.rect());
@@ -429,7 +430,7 @@ private:
         QHash<QRgb, int> others;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
-                if (const QRgb p = m_shot.pixel(x, y) | 0xFF000000u; distance(p) >= 16 * 16 && !blendOf(p, claimed, bg))
+                if (const QRgb p = m_shot.pixel(x, y) | 0xFF000000u; distance(p) >= 40 * 40 && !blendOf(p, claimed, bg))
                     ++others[p];
         int farthest = 0;
         for (auto it = others.cbegin(); it != others.cend(); ++it)
