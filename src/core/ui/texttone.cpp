@@ -82,6 +82,9 @@ void SetDarkSurface(QWidget *panel)
 QString TextToneRules(bool light)
 {
     QString rules = QStringLiteral("/* Texts with a meaning, in this style's shade (TextToneRules). */\n");
+    // Plain text on a dark surface is light in both styles.
+    rules += QStringLiteral("*[surface=\"dark\"] QLabel { color: %1; }\n")
+                 .arg(TextToneColour(TTextTone::Plain, TToneSurface::Dark).name());
     for (const TToneShades &s : Shades) {
         const QString sel = QStringLiteral("*[textTone=\"%1\"]").arg(QLatin1String(s.name));
         const QString shadeL = QColor::fromRgba(s.light).name();

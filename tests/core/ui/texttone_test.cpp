@@ -143,6 +143,8 @@ TEST_F(TextToneWidgets, StyleBooksPaintEachToneInTheShadeOfItsSurface)
         SetTextTone(label, TTextTone::Plain);
         EXPECT_EQ(TextToneOf(label), TTextTone::Plain);
         EXPECT_EQ(shown(label), plain);
+        SetTextTone(darkLabel, TTextTone::Plain);   // the totals on the dark panel, light in both styles
+        EXPECT_EQ(shown(darkLabel), TextToneColour(TTextTone::Plain, TToneSurface::Dark));
     }
 }
 
