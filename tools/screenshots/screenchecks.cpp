@@ -21,10 +21,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
 
 
 namespace ScreenChecks {
@@ -139,6 +143,8 @@ public:
             if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && overlay->isVisible())
                 root = overlay;   // the last one is on top
         visit(root);
+        if (!m_window->isVisible())
+            visitUnshownTexts();   // grabbed unshown: visit() saw none of its widgets
         return m_findings;
     }
 
@@ -307,22 +313,163 @@ private:
             say(list, QStringLiteral("белая панель (%1) в тёмном оформлении").arg(bg.name()));
     }
 
+    // A window grabbed without being shown (the sale screen) has no visible
+    // widget, so visit() checks none: its texts' contrast is checked here.
+    void visitUnshownTexts()
+    {
+        QWidget *root = m_window;
+        for (QObject *child : m_window->children())
+            if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && overlay->isVisibleTo(m_window))
+                root = overlay;   // the last one is on top
+        visitUnshownTexts(root);
+    }
+    void visitUnshownTexts(QWidget *w)
+    {
+        for (QObject *child : w->children()) {
+            auto *c = qobject_cast<QWidget *>(child);
+            if (!c || c->isWindow() || !c->isVisibleTo(m_window))
+                continue;
+            if (!skipped(c)) {
+                if (auto *label = qobject_cast<QLabel *>(c); label && !label->text().isEmpty())
+                    checkContrast(c, c->foregroundRole());
+                else if (auto *button = qobject_cast<QAbstractButton *>(c); button && !button->text().isEmpty())
+                    checkContrast(c, c->foregroundRole());
+                else if (auto *edit = qobject_cast<QLineEdit *>(c);
+                         edit && !edit->text().isEmpty() && edit->echoMode() == QLineEdit::Normal)
+                    checkContrast(c, QPalette::Text);
+            }
+            visitUnshownTexts(c);
+        }
+    }
+
+    // Where the widget shows in the window: a row scrolled out of its list is
+    // cut by the list, a widget of an unshown window by its panels, and
+    // neither shows where a panel laid over it (a side menu) covers it.
+    QRect shownInWindow(QWidget *w) const
+    {
+        QRect r;
+        if (m_window->isVisible()) {
+            const QRect visible = w->visibleRegion().boundingRect();
+            if (visible.isEmpty())
+                return {};
+            r = QRect(w->mapTo(m_window, visible.topLeft()), visible.size());
+        } else {
+            r = inWindow(w);
+            for (QWidget *p = w->parentWidget(); p && p != m_window; p = p->parentWidget())
+                r = r.intersected(inWindow(p));
+        }
+        // Less what the widgets laid over it cover (a frame over the bar).
+        QRegion shown(r.intersected(m_window->rect()));
+        for (QWidget *c = w; c && c != m_window && !shown.isEmpty(); c = c->parentWidget()) {
+            QWidget *parent = c->parentWidget();
+            if (!parent)
+                break;
+            const QObjectList &siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(c) + 1; i < siblings.size(); ++i)
+                if (auto *above = qobject_cast<QWidget *>(siblings[i]);
+                    above && !above->isWindow() && above->isVisibleTo(m_window))
+                    shown -= QRegion(inWindow(above));
+        }
+        QRect largest;   // a partly covered widget: the largest part left
+        for (const QRect &part : shown)
+            if (part.width() * part.height() > largest.width() * largest.height())
+                largest = part;
+        return largest;
+    }
+
+    // Where the widget draws its text, clear of its frame, border and box.
+    QRect textArea(QWidget *w) const
+    {
+        QRect area;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            area = label->contentsRect();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (!button->icon().isNull())
+                return {};   // its picture lies beside the text
+            if (qobject_cast<QPushButton *>(w))
+                area = button->rect().adjusted(4, 4, -4, -4);
+            else
+                return {};   // a check or radio box: its box is drawn in the accent colour
+        } else {   // an edit: its focus frame is drawn in the accent colour
+            return {};
+        }
+        return QRect(w->mapTo(m_window, area.topLeft()), area.size());
+    }
+
+    // The painted colour lies between the background and the palette's
+    // colour: the text is drawn in the palette's colour, smoothed at its edges.
+    static bool blendOf(QRgb painted, const QColor &claimed, const QColor &bg)
+    {
+        const double v[3] = {claimed.redF() - bg.redF(), claimed.greenF() - bg.greenF(), claimed.blueF() - bg.blueF()};
+        const double p[3] = {qRed(painted) / 255.0 - bg.redF(), qGreen(painted) / 255.0 - bg.greenF(),
+                             qBlue(painted) / 255.0 - bg.blueF()};
+        const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+        if (vv < 1e-6)
+            return false;
+        const double t = (p[0] * v[0] + p[1] * v[1] + p[2] * v[2]) / vv;
+        double off = 0;
+        for (int i = 0; i < 3; ++i)
+            off += (p[i] - t * v[i]) * (p[i] - t * v[i]);
+        return t >= -0.05 && t <= 1.1 && std::sqrt(off) <= 0.08;
+    }
+
+    // A colour the text is painted in besides the palette's (a style sheet's
+    // the palette missed, a rich text's span), read from the shot: of the
+    // pixels of the text area that are neither the background nor a blend of
+    // it with the palette's colour (nor a faint bevel), those farthest from
+    // the background are the glyphs' cores. Invalid when there are none.
+    QColor paintedText(const QRect &area, const QColor &bg, const QColor &claimed) const
+    {
+        const QRect r = area.intersected(m_shot.rect());
+        if (r.isEmpty())
+            return {};
+        auto distance = [&](QRgb p) {
+            const int dr = qRed(p) - bg.red(), dg = qGreen(p) - bg.green(), db = qBlue(p) - bg.blue();
+            return dr * dr + dg * dg + db * db;
+        };
+        QHash<QRgb, int> others;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (const QRgb p = m_shot.pixel(x, y) | 0xFF000000u; distance(p) >= 40 * 40 && !blendOf(p, claimed, bg))
+                    ++others[p];
+        int farthest = 0;
+        for (auto it = others.cbegin(); it != others.cend(); ++it)
+            farthest = std::max(farthest, distance(it.key()));
+        QRgb best = 0;
+        int most = 0;
+        int cores = 0;
+        for (auto it = others.cbegin(); it != others.cend(); ++it)
+            if (distance(it.key()) * 100 >= farthest * 64) {   // within 80 % of the farthest
+                cores += it.value();
+                if (it.value() > most) {
+                    most = it.value();
+                    best = it.key();
+                }
+            }
+        if (cores < 4)
+            return {};   // a stray pixel, not a text
+        return QColor::fromRgb(best);
+    }
+
     // colours: the widget whose palette gives the text's colour when the
-    // text is drawn by a part of it.
+    // text is drawn by a part of it. The text is judged in the colour it is
+    // painted in (a style sheet's, a rich text's) where that differs from
+    // the palette's.
     void checkContrast(QWidget *w, QPalette::ColorRole role, QWidget *colours = nullptr)
     {
         if (!w->isEnabled())
             return;   // a disabled control is faded on purpose
-        // Only what shows: a row scrolled out of its list is cut by the list.
-        const QRect shown = w->visibleRegion().boundingRect();
-        if (shown.isEmpty())
-            return;
-        const QRect r = QRect(w->mapTo(m_window, shown.topLeft()), shown.size()).intersected(m_window->rect());
+        const QRect r = shownInWindow(w);
         if (r.isEmpty())
             return;
         const QColor bg = background(m_shot, r);
-        const QColor fg = over(w->palette().color(QPalette::Active, role), bg);
-        const double ratio = ::ContrastRatio(fg, bg);
+        QColor fg = over(w->palette().color(QPalette::Active, role), bg);
+        double ratio = ::ContrastRatio(fg, bg);
+        if (const QColor painted = paintedText(textArea(w).intersected(r), bg, fg);
+            painted.isValid() && ::ContrastRatio(painted, bg) < ratio) {
+            fg = painted;
+            ratio = ::ContrastRatio(painted, bg);
+        }
         const double need = RequiredContrast(w->font());
         if (ratio + 0.005 < need)
             say(colours ? colours : w, QStringLiteral("контраст %1:1 (%2 на %3), нужно не меньше %4:1")

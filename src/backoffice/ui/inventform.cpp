@@ -12,6 +12,7 @@
 #include "report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
@@ -69,7 +70,7 @@ TInventForm::TInventForm(QWidget *parent)
     buildRowsPage();
     buildRowPage();
     MessageLabel = namedLabel("MessageLabel", this);
-    MessageLabel->setStyleSheet(QStringLiteral("color: #DC143C;"));
+    SetTextTone(MessageLabel, TTextTone::Refusal);
     ClientLayout()->addWidget(MessageLabel);
     startStock(InventsListView, InventRowsListView);
     UpdateInventsList();

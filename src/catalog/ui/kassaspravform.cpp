@@ -12,6 +12,7 @@
 #include "core/settings/options.h"
 #include "core/ui/flowlayout.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/winstylesdatamodule.h"
@@ -103,7 +104,7 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     list->addLayout(bar);
     ExchangeStatusLabel = new QLabel(QStringLiteral("Внимание! Идет фоновое обновление справочника товаров"), ListTabItem);
     ExchangeStatusLabel->setObjectName(QStringLiteral("ExchangeStatusLabel"));
-    ExchangeStatusLabel->setProperty("role", QStringLiteral("error"));
+    SetTextTone(ExchangeStatusLabel, TTextTone::Refusal);
     ExchangeStatusLabel->setAlignment(Qt::AlignCenter);
     SetTextRole(ExchangeStatusLabel, TTextRole::Body, true);
     ExchangeStatusLabel->hide();

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/uigeometry.h"
 #include "core/ui/beep.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/valuelabel.h"
 
@@ -191,8 +192,7 @@ void TMessageDialogForm::ShowError(const QString &text)
 {
     m_error = true;
     Title->setText(text);
-    Title->setProperty("role", QStringLiteral("error"));
-    Title->setStyleSheet(QStringLiteral("color: #d01010;"));
+    SetTextTone(Title, TTextTone::Refusal);
     Title->show();
     MessageMemo->show();
     Show();

@@ -1,4 +1,5 @@
 #include "core/ui/messageframe.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 
 #include <QEvent>
@@ -44,8 +45,7 @@ void TMessageFrame::ShowMessageText(const QString &text, bool isError, double pr
 {
     show();
     MessageLabel->setText(text);
-    // A plain message keeps the style's text colour, readable in both styles.
-    MessageLabel->setStyleSheet(isError ? QStringLiteral("color: #d01010;") : QString());
+    SetTextTone(MessageLabel, isError ? TTextTone::Refusal : TTextTone::Plain);
     UpdateProgressBar->setValue(qRound(progress));
     if (progress != 0)
         UpdateProgressBar->show();

@@ -79,7 +79,7 @@ TWaitFrame::TWaitFrame(QWidget *form) : TOverlayForm(form)
     MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
     MessageLabel->setWordWrap(true);
     MessageLabel->setAlignment(Qt::AlignCenter);
-    MessageLabel->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
+    MessageLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     SetTextRole(MessageLabel, TTextRole::Body);
     MessageLabel->setContentsMargins(0, 6, 0, LabelBottomMargin);
     layout->addWidget(MessageLabel);

@@ -1,5 +1,7 @@
 #include "core/ui/winstylesdatamodule.h"
 
+#include "core/ui/texttone.h"
+
 #include <QFile>
 
 TWinStylesDataModule *WinStylesDataModule = nullptr;
@@ -14,10 +16,16 @@ QString readStyle(const QString &name)
     return QString::fromUtf8(file.readAll());
 }
 
+// A book with the shades of the texts' tones, which come from one table.
+QString readBook(bool light)
+{
+    return readStyle(light ? QStringLiteral("light.qss") : QStringLiteral("dark.qss")) + TextToneRules(light);
+}
+
 } // namespace
 
 TWinStylesDataModule::TWinStylesDataModule(QObject *parent)
-    : QObject(parent), m_dark(readStyle(QStringLiteral("dark.qss"))), m_white(readStyle(QStringLiteral("light.qss")))
+    : QObject(parent), m_dark(readBook(false)), m_white(readBook(true))
 {
 }
 
@@ -25,8 +33,8 @@ QString TWinStylesDataModule::StyleBook(bool classic)
 {
     if (WinStylesDataModule)
         return classic ? WinStylesDataModule->WhiteStyleBook() : WinStylesDataModule->DarkStyleBook();
-    static const QString dark = readStyle(QStringLiteral("dark.qss"));
-    static const QString white = readStyle(QStringLiteral("light.qss"));
+    static const QString dark = readBook(false);
+    static const QString white = readBook(true);
     return classic ? white : dark;
 }
 

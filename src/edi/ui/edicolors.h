@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/settings/options.h"
+#include "core/ui/texttone.h"
 
 #include <QColor>
 
-// The stated red and green of the EDI screens in a shade that reads on the
-// light or the dark look.
+// The stated red and green of the EDI screens in the shade of their tone for
+// the present style.
 namespace ediui {
 
 constexpr QRgb Red = 0xFFFF0000;
@@ -13,11 +13,10 @@ constexpr QRgb Green = 0xFF008000;
 
 inline QColor Readable(QRgb argb)
 {
-    const bool light = Options && Options->KassaClassicStyle();
     if (argb == Red)
-        return light ? QColor(0xC0, 0x00, 0x00) : QColor(0xFF, 0x7B, 0x7B);
+        return TextToneColour(TTextTone::Refusal);
     if (argb == Green)
-        return light ? QColor(0x00, 0x80, 0x00) : QColor(0x9A, 0xCD, 0x32);
+        return TextToneColour(TTextTone::Success);
     return QColor::fromRgba(argb);
 }
 

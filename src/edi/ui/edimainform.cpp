@@ -12,6 +12,7 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/waitframe.h"
 #include "core/ui/winstylesdatamodule.h"
@@ -23,7 +24,6 @@
 #include "edi/ediupdatethread.h"
 #include "edi/edivirtual.h"
 #include "edi/updmapping.h"
-#include "edi/ui/edicolors.h"
 #include "edi/ui/edioptionsform.h"
 #include "edi/ui/ediregisterform.h"
 #include "edi/ui/editttnform.h"
@@ -415,8 +415,7 @@ void TEDIMainForm::showUserInfo()
     IDLabel->setText(UserInfo.EDIID);
     if (Options->EDIOperator() == opPlatforma) {
         TarifLabel->setText(UserInfo.GetTarifInfoString());
-        TarifLabel->setStyleSheet(
-            QStringLiteral("color: %1;").arg(ediui::Readable(UserInfo.TarifActive ? ediui::Green : ediui::Red).name()));
+        SetTextTone(TarifLabel, UserInfo.TarifActive ? TTextTone::Success : TTextTone::Refusal);
         TarifLabel->show();
     } else {
         TarifLabel->hide();

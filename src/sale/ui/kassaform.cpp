@@ -1,5 +1,6 @@
 #include "sale/ui/kassaform.h"
 
+#include "core/ui/texttone.h"
 #include "core/ui/wraprowlayout.h"
 
 #include "sale/saleegaisports.h"
@@ -65,20 +66,10 @@ QLabel *barLabel(const QString &text, QWidget *parent, const char *name)
     return l;
 }
 
-// A status circle in its colour, lightened or darkened as far as it must
-// be to be seen on the tool bar of the present style.
-void setCircleColour(QLabel *circle, const QColor &colour)
+// A status circle in the shade of its state for the present style.
+void setCircleColour(QLabel *circle, TTextTone state)
 {
-    QWidget *bar = circle->parentWidget();
-    while (bar && bar->objectName() != QLatin1String("TopToolBar"))
-        bar = bar->parentWidget();
-    circle->setProperty("statusColour", colour);
-    QColor shown = colour;
-    if (bar) {
-        bar->ensurePolished();
-        shown = ReadableOn(colour, bar->palette().color(bar->backgroundRole()), 3.0);
-    }
-    circle->setStyleSheet(QStringLiteral("color: %1;").arg(shown.name()));
+    SetTextTone(circle, state);
 }
 
 QLabel *circle(QWidget *parent, const char *name)
@@ -86,7 +77,7 @@ QLabel *circle(QWidget *parent, const char *name)
     auto *l = new QLabel(QStringLiteral("●"), parent);
     l->setObjectName(QLatin1String(name));
     SetTextRole(l, TTextRole::Title);
-    setCircleColour(l, QColor(0x80, 0x80, 0x80));
+    setCircleColour(l, TTextTone::Muted);
     return l;
 }
 
@@ -292,8 +283,6 @@ void TKassaForm::showEvent(QShowEvent *event)
     m_started = true;
     // The window's geometry and the shop's style, as every form takes them.
     SetStyle(this);
-    for (QLabel *c : {InternetCircle, UTMCircle, OFDCircle})   // seen on this style's bar
-        setCircleColour(c, c->property("statusColour").value<QColor>());
     KassirNameLabel->setText(QString());
     // Start-up runs once the form has appeared.
     QPointer<TKassaForm> self(this);
@@ -613,7 +602,7 @@ void TKassaForm::SetCheckNumberText(int frNumber, const QString &text)
 void TKassaForm::SetOFDState(bool ok, const QString &count)
 {
     OFDChecksLabel->setText(ok ? QString() : count);
-    setCircleColour(OFDCircle, ok ? QColor(0x00, 0x80, 0x00) : QColor(0xff, 0x00, 0x00));
+    setCircleColour(OFDCircle, ok ? TTextTone::Success : TTextTone::Refusal);
 }
 
 void TKassaForm::ApplyFaceFrameLayout()
@@ -671,22 +660,23 @@ void TKassaForm::ShowUTMUp(int unsentDays, bool restsOld)
 {
     RestartUTMButton->hide();
     UTMLayout->show();
-    QString color = QStringLiteral("#008000");
+    // Unsent days show their count beside the circle; old rests only the colour.
+    TTextTone state = TTextTone::Success;
     NotSendedDaysLabel->hide();
     if (unsentDays > 0) {
-        color = QStringLiteral("#800080");
+        state = TTextTone::Attention;
         NotSendedDaysLabel->setText(QString::number(unsentDays));
         NotSendedDaysLabel->show();
     } else if (restsOld) {
-        color = QStringLiteral("#8a2be2");
+        state = TTextTone::Attention;
     }
-    setCircleColour(UTMCircle, QColor(color));
+    setCircleColour(UTMCircle, state);
 }
 
 void TKassaForm::ShowUTMDown(bool restartable)
 {
     UTMLayout->show();
-    setCircleColour(UTMCircle, QColor(0xff, 0x00, 0x00));
+    setCircleColour(UTMCircle, TTextTone::Refusal);
     NotSendedDaysLabel->hide();
     RestartUTMButton->setVisible(restartable);
 }
@@ -698,7 +688,7 @@ void TKassaForm::HideUTM()
 
 void TKassaForm::ShowInternet(bool connected)
 {
-    setCircleColour(InternetCircle, connected ? QColor(0x00, 0x80, 0x00) : QColor(0xff, 0x00, 0x00));
+    setCircleColour(InternetCircle, connected ? TTextTone::Success : TTextTone::Refusal);
 }
 
 void TKassaForm::CloseScreen()

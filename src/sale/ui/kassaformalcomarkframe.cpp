@@ -4,6 +4,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
 #include "sale/salecontroller.h"
@@ -44,7 +45,7 @@ TKassaFormAlcoMarkFrame::TKassaFormAlcoMarkFrame(TKassaForm &form, QWidget *pare
     AMMessageLabel->setObjectName(QStringLiteral("AMMessageLabel"));
     AMMessageLabel->setAlignment(Qt::AlignCenter);
     AMMessageLabel->setWordWrap(true);
-    AMMessageLabel->setStyleSheet(QStringLiteral("color: #dc143c;"));
+    SetTextTone(AMMessageLabel, TTextTone::Refusal);
     SetTextRole(AMMessageLabel, TTextRole::Body);
     main->addWidget(MarkProductNameLabel);
     main->addWidget(Label8);
@@ -59,7 +60,7 @@ TKassaFormAlcoMarkFrame::TKassaFormAlcoMarkFrame(TKassaForm &form, QWidget *pare
     if (!marking) {
         QueryBarcodeButton = new QPushButton(QStringLiteral("МАРКА НЕ ЧИТАЕТСЯ (F3)"), this);
         QueryBarcodeButton->setObjectName(QStringLiteral("QueryBarcodeButton"));
-        QueryBarcodeButton->setStyleSheet(QStringLiteral("color: #0000ff;"));
+        SetTextTone(QueryBarcodeButton, TTextTone::Information);
         buttons->addWidget(QueryBarcodeButton);
     }
     main->addLayout(buttons);

@@ -3,6 +3,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/ui/discountcardslistform.h"
 #include "core/keymap.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
@@ -93,7 +94,7 @@ TKassaFormDiscountFrame::TKassaFormDiscountFrame(TKassaForm &form, QWidget *pare
     main->addWidget(ProcOrSummaGridPanelLayout);
 
     PriceEnterLabel = label(QStringLiteral("0.00"), this, "PriceEnterLabel", TTextRole::Title, true);
-    PriceEnterLabel->setProperty("role", QStringLiteral("error"));
+    SetTextTone(PriceEnterLabel, TTextTone::Refusal);
     PriceEnterLabel->setMinimumHeight(56);
     main->addWidget(PriceEnterLabel);
 

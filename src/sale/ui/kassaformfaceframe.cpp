@@ -4,6 +4,7 @@
 #include "catalog/userrights.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/winstylesdatamodule.h"
@@ -71,7 +72,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
 
     auto *message = new QHBoxLayout;
     MessageLabel = valueLabel(this, "MessageLabel", TTextRole::Body, 2);
-    MessageLabel->setProperty("role", QStringLiteral("error"));
+    SetTextTone(MessageLabel, TTextTone::Refusal);
     QuantityLabel = label(QString(), this, "QuantityLabel", TTextRole::Title);
     QuantityLabel->hide();
     InputEdit = valueLabel(this, "InputEdit", TTextRole::Title, 2);   // a scanner may type a whole mark
@@ -154,13 +155,13 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     auto *result = new QFrame(this);
     result->setObjectName(QStringLiteral("CheckResultRectangle"));
     result->setStyleSheet(QStringLiteral("QFrame#CheckResultRectangle { background: #333333; }"));
+    SetDarkSurface(result);
     auto *resultLayout = new QHBoxLayout(result);
     CheckTypeLabel = label(QStringLiteral("Тип чека:"), result, "CheckTypeLabel", TTextRole::Title);
     CheckSummaLabel = label(QStringLiteral("0"), result, "CheckSummaLabel", TTextRole::Title);
-    CheckSummaLabel->setStyleSheet(QStringLiteral("color: white; font-size: 40pt; font-weight: bold;"));
+    CheckSummaLabel->setStyleSheet(QStringLiteral("font-size: 40pt; font-weight: bold;"));
     CheckSummaKopLabel = label(QStringLiteral(".00"), result, "CheckSummaKopLabel", TTextRole::Title);
-    CheckSummaKopLabel->setStyleSheet(QStringLiteral("color: white;"));
-    resultLayout->addWidget(CheckTypeLabel, 1);
+        resultLayout->addWidget(CheckTypeLabel, 1);
     resultLayout->addWidget(CheckSummaLabel);
     resultLayout->addWidget(CheckSummaKopLabel, 0, Qt::AlignTop);
     main->addWidget(result);
@@ -291,16 +292,16 @@ void TKassaFormFaceFrame::ShowCheckInfo()
     if (!sale.FRList)
         return;
     const TFRList &list = *sale.FRList;
-    QString color = QStringLiteral("#5cd65c");   // on the dark totals panel in both styles
+    TTextTone tone = TTextTone::Success;
     QString type = CheckTypeDisplayName(list.CheckType());
     PayTypeLabel->hide();
     ChangeLabel->hide();
     if (list.CheckType() == ctReturn) {
         type = QStringLiteral("ВОЗВРАТ");
-        color = QStringLiteral("#ff6b6b");
+        tone = TTextTone::Refusal;
     } else if (list.CheckType() == ctOpenBottle) {
         type = QStringLiteral("ВСКРЫТИЕ");
-        color = QStringLiteral("#e08cff");
+        tone = TTextTone::Attention;
     }
     if (list.CheckType() == ctOpenBottle) {
         CheckSummaLabel->clear();
@@ -347,11 +348,11 @@ void TKassaFormFaceFrame::ShowCheckInfo()
             PayTypeLabel->show();
             ChangeLabel->show();
         }
-        color = QStringLiteral("#ff0000");
+        tone = TTextTone::Refusal;
         RowsListView->setEnabled(false);
     }
     CheckTypeLabel->setText(type);
-    CheckTypeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    SetTextTone(CheckTypeLabel, tone);
 }
 
 void TKassaFormFaceFrame::FillRowItem(TListViewItem *Item, TCheckRow *Row)

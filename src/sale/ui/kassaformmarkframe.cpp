@@ -3,6 +3,7 @@
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
 #include "sale/salecontroller.h"
@@ -16,7 +17,7 @@ TKassaFormMarkFrame::TKassaFormMarkFrame(TKassaForm &form, QWidget *parent) : TK
 {
     NotMarkedButton = new QPushButton(QStringLiteral("НЕТ МАРКИ (F3)"), this);
     NotMarkedButton->setObjectName(QStringLiteral("NotMarkedButton"));
-    NotMarkedButton->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    SetTextTone(NotMarkedButton, TTextTone::Refusal);
     NotMarkedButton->setMinimumHeight(56);
     NotMarkedButton->setFocusPolicy(Qt::NoFocus);
     SetTextRole(NotMarkedButton, TTextRole::Body);

@@ -1,6 +1,7 @@
 #include "sale/ui/kassaformpinpadframe.h"
 
 #include "core/keymap.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
@@ -25,13 +26,13 @@ TKassaFormPinPadFrame::TKassaFormPinPadFrame(TKassaForm &form, QWidget *parent)
     PayInfoLabel = new QLabel(QStringLiteral("--"), r1);
     PayInfoLabel->setObjectName(QStringLiteral("PayInfoLabel"));
     PayInfoLabel->setAlignment(Qt::AlignCenter);
-    PayInfoLabel->setStyleSheet(QStringLiteral("color: #c0102e;"));
+    SetTextTone(PayInfoLabel, TTextTone::Refusal);
     SetTextRole(PayInfoLabel, TTextRole::Title);
     StatusLabel = new QLabel(QStringLiteral("---"), r1);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setAlignment(Qt::AlignCenter);
     StatusLabel->setWordWrap(true);
-    StatusLabel->setStyleSheet(QStringLiteral("color: #0040c0;"));
+    SetTextTone(StatusLabel, TTextTone::Information);
     SetTextRole(StatusLabel, TTextRole::Title);
     bCancel = new QPushButton(QStringLiteral("Отмена (esc)"), r1);
     bCancel->setObjectName(QStringLiteral("bCancel"));

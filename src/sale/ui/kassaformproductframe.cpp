@@ -13,6 +13,7 @@
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/wraprowlayout.h"
 #include "core/utils.h"
@@ -53,7 +54,7 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     main->addWidget(ProductInfoLabel);
     MessageLabel = new TValueLabel(this, 2);
     MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
-    MessageLabel->setStyleSheet(QStringLiteral("color: #b22222;"));
+    SetTextTone(MessageLabel, TTextTone::Refusal);
     SetTextRole(MessageLabel, TTextRole::Body);
     main->addWidget(MessageLabel);
 
@@ -206,7 +207,7 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     PriceHeaderLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PriceEnterLabel = new QLabel(QStringLiteral("0.00"), this);
     PriceEnterLabel->setObjectName(QStringLiteral("PriceEnterLabel"));
-    PriceEnterLabel->setProperty("role", QStringLiteral("error"));
+    SetTextTone(PriceEnterLabel, TTextTone::Refusal);
     SetTextRole(PriceEnterLabel, TTextRole::Title, true);
     SetQuantityButton = touch(QStringLiteral("..."), "SetQuantityButton");
     QuantityDownButton = touch(QStringLiteral("-"), "QuantityDownButton");

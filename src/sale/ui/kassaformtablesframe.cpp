@@ -4,6 +4,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
@@ -152,11 +153,9 @@ void TKassaFormTablesFrame::FillTables()
         // A line break on the button stands for the CR LF of the text.
         button->setText(QStringLiteral("Стол № ") + QString::number(n) + QStringLiteral("\n\nСумма: ")
                         + table->Summa.toString(2));
-        // Busy tables in red, readable on the style's buttons; no side padding, so the sum fits.
-        const bool light = Options && Options->KassaClassicStyle();
-        button->setStyleSheet(table->Summa > Currency()
-                                  ? QStringLiteral("padding: 0; color: %1;").arg(light ? "#ff0000" : "#ff6b6b")
-                                  : QStringLiteral("padding: 0;"));
+        // Busy tables in red; no side padding, so the sum fits.
+        button->setStyleSheet(QStringLiteral("padding: 0;"));
+        SetTextTone(button, table->Summa > Currency() ? TTextTone::Refusal : TTextTone::Plain);
         fitText(button);
     }
 }

@@ -14,6 +14,7 @@
 #include "program/ui/interfaceoptionsframe.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/texttone.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/userinteraction.h"
@@ -798,11 +799,11 @@ void TKassaOptionsForm::CheckAccountButtonClick()
     TSyncDataModule &sync = Sync ? *Sync : fallback;
     try {
         sync.LoginUser(LoginEdit->text(), PassEdit->text());
-        CheckCloudConnectionLabel->setStyleSheet(QStringLiteral("color: #008000;"));
+        SetTextTone(CheckCloudConnectionLabel, TTextTone::Success);
         CheckCloudConnectionLabel->setText(QStringLiteral("Имя пользователя и пароль верные"));
         sync.Logout();
     } catch (const std::exception &e) {
-        CheckCloudConnectionLabel->setStyleSheet(QString());
+        SetTextTone(CheckCloudConnectionLabel, TTextTone::Plain);
         CheckCloudConnectionLabel->setText(QStringLiteral("Ошибка подключения: ") +
                                            cloudError(QString::fromUtf8(e.what()), false));
     }
@@ -817,7 +818,7 @@ void TKassaOptionsForm::CreateAccountButtonClick()
         }
     TSyncDataModule fallback;
     TSyncDataModule &sync = Sync ? *Sync : fallback;
-    CheckCloudConnectionLabel->setStyleSheet(QString());
+    SetTextTone(CheckCloudConnectionLabel, TTextTone::Plain);
     try {
         sync.createNewUser(LoginEdit->text(), PassEdit->text(), EmailEdit->text());
         CheckCloudConnectionLabel->setText(QStringLiteral("Пользователь успешно создан"));

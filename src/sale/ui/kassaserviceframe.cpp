@@ -3,6 +3,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
@@ -152,7 +153,7 @@ TKassaServiceFrame::TKassaServiceFrame(TSaleController &sale, QWidget *parent) :
     CrashModeCornerButton =
         gridButton(FRServiceTabItem, "CrashModeCornerButton", QStringLiteral("Аварийный режим (F11)"), 3, 2, F + 11);
     if (auto *l = CrashModeCornerButton->findChild<QLabel *>())
-        l->setProperty("role", QStringLiteral("error"));   // the style's red, readable on its buttons
+        SetTextTone(l, TTextTone::Refusal);
 
     gridButton(FRReportsTabItem, "CheckCopyButton", QStringLiteral("Копия чека (F1)"), 0, 0, F + 1);
     gridButton(FRReportsTabItem, "PrintTowarCheckButton", QStringLiteral("Товарный чек (F2)"), 0, 1, F + 2);

@@ -1,6 +1,6 @@
 #include "sale/ui/payframeparts.h"
 
-#include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 
 #include <QGridLayout>
@@ -57,11 +57,7 @@ QWidget *BanknoteGrid(QWidget *parent, QList<QPushButton *> &buttons, const std:
 
 void ColourChange(QWidget *label, bool enough)
 {
-    // Blue and red readable on the window's background in either style.
-    if (Options && Options->KassaClassicStyle())
-        label->setStyleSheet(enough ? QStringLiteral("color: #0000ff;") : QStringLiteral("color: #ff0000;"));
-    else
-        label->setStyleSheet(enough ? QStringLiteral("color: #7ab4ff;") : QStringLiteral("color: #ff6b6b;"));
+    SetTextTone(label, enough ? TTextTone::Information : TTextTone::Refusal);
 }
 
 } // namespace payframe

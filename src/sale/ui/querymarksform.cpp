@@ -7,6 +7,7 @@
 #include "report/reportrender.h"
 #include "core/settings/options.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
@@ -48,12 +49,6 @@ QLabel *bodyLabel(const QString &text, QWidget *parent)
     return l;
 }
 
-// Readable on the list and the page of the window's style.
-bool lightStyle()
-{
-    return Options && Options->KassaClassicStyle();
-}
-
 QString errorText(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
@@ -92,7 +87,7 @@ TQueryMarksForm::TQueryMarksForm(QWidget *owner, ISaleMarkQueries &EGAIS)
     };
     text("Text", 4, false);
     text("ParamsText", 4, true);
-    text("BarcodeText", 30, false)->TextColor = lightStyle() ? QColor(0x00, 0x00, 0xFF) : QColor(0x7C, 0xA8, 0xFF);
+    text("BarcodeText", 30, false)->TextColor = TextToneColour(TTextTone::Information);
     a.SetItemHeight(60);
     list->addWidget(MarksListView, 1);
     auto *listBar = new QHBoxLayout;
@@ -147,7 +142,7 @@ TQueryMarksForm::TQueryMarksForm(QWidget *owner, ISaleMarkQueries &EGAIS)
     info->addWidget(ScanMarkInfoLabel);
     ErrorLabel = bodyLabel(QString(), InfoTabItem);
     ErrorLabel->setObjectName(QStringLiteral("ErrorLabel"));
-    ErrorLabel->setStyleSheet(lightStyle() ? QStringLiteral("color: #c00000;") : QStringLiteral("color: #ff8080;"));
+    SetTextTone(ErrorLabel, TTextTone::Refusal);
     info->addWidget(ErrorLabel);
     info->addStretch();
     MainTabControl->addWidget(InfoTabItem);

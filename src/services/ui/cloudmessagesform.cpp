@@ -2,6 +2,7 @@
 
 #include "catalog/dbkassadatamodule.h"
 #include "core/db/query.h"
+#include "core/ui/texttone.h"
 
 #include <QLabel>
 #include <QListView>
@@ -92,7 +93,7 @@ void TCloudMessageDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     QFont small = option.font;
     small.setPointSizeF(small.pointSizeF() * 0.85);
     painter->setFont(small);
-    painter->setPen(QColor(0x40, 0x40, 0x40));
+    painter->setPen(TextToneColour(TTextTone::Muted));
     const int dateHeight = QFontMetrics(small).height();
     painter->drawText(QRect(box.left(), box.top(), box.width(), dateHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       index.data(TCloudMessagesModel::DateTextRole).toString());
@@ -100,7 +101,7 @@ void TCloudMessageDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const bool unread = !index.data(TCloudMessagesModel::ReadedRole).toBool();
     text.setBold(unread);
     painter->setFont(text);
-    painter->setPen(unread ? QColor(0xFF0000FF) : option.palette.color(QPalette::Text));
+    painter->setPen(unread ? TextToneColour(TTextTone::Information) : option.palette.color(QPalette::Text));
     painter->drawText(box.adjusted(0, dateHeight + 4, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                       index.data(TCloudMessagesModel::MessageTextRole).toString());
     painter->setPen(option.palette.color(QPalette::Mid));

@@ -9,6 +9,7 @@
 #include "edi/ui/edioptionsform.h"
 #include "edi/ui/ediregisterform.h"
 #include "edi/ui/editttnform.h"
+#include "core/ui/texttone.h"
 #include "core/ui/waitframe.h"
 #include "kit/desktopopenerdouble.h"
 #include "kit/tempdir.h"
@@ -174,7 +175,7 @@ TEST_P(EDIMainFormTest, APassShowsItsProgressThenTheIdentifierAndTariff)
     EXPECT_EQ(form->IDLabel->text(), script.EDIID);
     EXPECT_TRUE(form->TarifLabel->isVisible());
     EXPECT_TRUE(form->TarifLabel->text().startsWith(QStringLiteral("ТАРИФ: АКТИВЕН. Базовый.")));
-    EXPECT_TRUE(form->TarifLabel->styleSheet().contains(ediui::Readable(ediui::Green).name()));
+    EXPECT_EQ(TextToneOf(form->TarifLabel), TTextTone::Success);
 
     // A failing pass ends in the info bar and a message; the tariff goes red.
     script.slow = false;

@@ -33,6 +33,7 @@
 #include "ui/listview/listitemdrawable.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
+#include "core/ui/texttone.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -474,8 +475,8 @@ TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
     open();
     ASSERT_TRUE(kit::waitUntil([&] { return form->RestartUTMButton->isVisible(); }));
     EXPECT_TRUE(form->UTMLayout->isVisible());
-    EXPECT_TRUE(form->UTMCircle->styleSheet().contains("#ff0000"));
-    EXPECT_TRUE(form->InternetCircle->styleSheet().contains("#ff0000"));
+    EXPECT_EQ(TextToneOf(form->UTMCircle), TTextTone::Refusal);
+    EXPECT_EQ(TextToneOf(form->InternetCircle), TTextTone::Refusal);
     EXPECT_NE(form->TimerLabel->text(), "---");
 }
 
@@ -936,8 +937,8 @@ TEST_P(KassaFormTest, ASilentUTMLeavesTheScreenWorkingAndShowsRed)
     form->onReceiveData("4601234567893");
     EXPECT_LT(t.elapsed(), 500);
     EXPECT_EQ(face()->RowsListView->Items().Count(), 1);
-    EXPECT_FALSE(form->UTMCircle->styleSheet().contains("#ff0000"));
-    ASSERT_TRUE(kit::waitUntil([&] { return form->UTMCircle->styleSheet().contains("#ff0000"); }));
+    EXPECT_NE(TextToneOf(form->UTMCircle), TTextTone::Refusal);
+    ASSERT_TRUE(kit::waitUntil([&] { return TextToneOf(form->UTMCircle) == TTextTone::Refusal; }));
     EXPECT_TRUE(form->RestartUTMButton->isVisible());
 }
 

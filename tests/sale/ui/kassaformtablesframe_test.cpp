@@ -6,6 +6,7 @@
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassaformtablesframe.h"
+#include "core/ui/texttone.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -102,7 +103,7 @@ TEST_P(TablesFrameTest, EachTableShowsItsOpenOrdersAndADigitOpensIt)
         const bool busy = i == 1;
         EXPECT_EQ(buttons[i]->text(),
                   QString("Стол № %1\n\nСумма: %2").arg(i + 1).arg(busy ? "1500.00" : "0.00"));
-        EXPECT_EQ(buttons[i]->styleSheet().contains("color:"), busy) << i;   // busy tables are red
+        EXPECT_EQ(TextToneOf(buttons[i]) == TTextTone::Refusal, busy) << i;   // busy tables are red
         EXPECT_GE(buttons[i]->height(), 48);
         EXPECT_TRUE(buttons[i]->isVisible());
     }

@@ -11,6 +11,7 @@
 #include "sale/ui/payoptionsframe.h"
 #include "saleuitest.h"
 #include "services/syncdatamodule.h"
+#include "core/ui/texttone.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,7 +197,7 @@ TEST_F(KassaOptionsFormTest, CloudAccountAnswersInRussian)
     f.PassEdit->setText("pw");
     f.CheckAccountButton->click();
     EXPECT_EQ(f.CheckCloudConnectionLabel->text(), "Имя пользователя и пароль верные");
-    EXPECT_TRUE(f.CheckCloudConnectionLabel->styleSheet().contains("#008000"));
+    EXPECT_EQ(TextToneOf(f.CheckCloudConnectionLabel), TTextTone::Success);
     EXPECT_EQ(cloud.logouts, 1);
     cloud.loginError = "Invalid username/password";
     f.CheckAccountButton->click();

@@ -15,6 +15,7 @@
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
+#include "core/ui/texttone.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -142,7 +143,7 @@ TEST_P(PayFramesTest, MethodListSpreadsTheRestOverTheOtherMethods)
         type(c.typed);
         EXPECT_EQ(shown(), c.expected) << c.typed.toStdString();
     }
-    EXPECT_EQ(payFrame()->PayCheckChangeLabel->styleSheet(), "color: #0000ff;");
+    EXPECT_EQ(TextToneOf(payFrame()->PayCheckChangeLabel), TTextTone::Information);
     key(vk::Delete);
     EXPECT_EQ(shown(), "1000.00 0.00 / 0.00");   // Delete zeroes the selected card, cash takes the rest
     payFrame()->PayMethodsListView->SetItemIndex(1);
@@ -190,7 +191,7 @@ TEST_P(PayFramesTest, BanknotesSetThenAddAndAPaidEntryStays)
     type("");
     key(vk::Back);
     EXPECT_EQ(shown(), "200.00 400.00 / -600.00");
-    EXPECT_EQ(payFrame()->PayCheckChangeLabel->styleSheet(), "color: #ff0000;");
+    EXPECT_EQ(TextToneOf(payFrame()->PayCheckChangeLabel), TTextTone::Refusal);
     key(vk::Return);   // too little paid: nothing happens
     EXPECT_FALSE(form->Sale().FRList->Closed);
 }
@@ -244,10 +245,10 @@ TEST_P(PayFramesTest, ChangeFrameRecordsTheReceivedCash)
     type("1");
     EXPECT_EQ(f->PaySummaLabel->text(), "1");   // the first key replaces the amount
     EXPECT_EQ(f->PayCheckChangeLabel->text(), "-749.00");
-    EXPECT_EQ(f->PayCheckChangeLabel->styleSheet(), "color: #ff0000;");
+    EXPECT_EQ(TextToneOf(f->PayCheckChangeLabel), TTextTone::Refusal);
     type("000");
     EXPECT_EQ(f->PayCheckChangeLabel->text(), "250.00");
-    EXPECT_EQ(f->PayCheckChangeLabel->styleSheet(), "color: #0000ff;");
+    EXPECT_EQ(TextToneOf(f->PayCheckChangeLabel), TTextTone::Information);
     f->CornerButton1Click(500);   // the first banknote replaces, the next adds
     f->CornerButton1Click(500);
     EXPECT_EQ(f->PaySummaLabel->text(), "1000");

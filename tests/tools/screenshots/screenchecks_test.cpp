@@ -1,3 +1,4 @@
+#include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/valuelabel.h"
 #include "core/ui/winstylesdatamodule.h"
@@ -192,3 +193,51 @@ TEST(ScreenChecksTest, AWordWiderThanItsLabelIsFound)
 }
 
 } // namespace
+
+// A text is judged in the colour it is painted in: a rich text's own colour
+// the palette does not know, and the texts of a window grabbed unshown (as
+// the sale screen is), a style sheet's colour among them. Toned and plain
+// texts beside them pass.
+TEST(ScreenChecksTest, TextsAreJudgedInTheirPaintedColour)
+{
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "grabbed unshown");
+        QWidget screen;
+        screen.setObjectName("DarkScreen");
+        screen.setAttribute(Qt::WA_StyledBackground);
+        screen.setStyleSheet(TWinStylesDataModule::StyleBook(false) + "#DarkScreen { background: #26282b; }");
+        screen.resize(1024, 768);
+        auto *layout = new QVBoxLayout(&screen);
+        auto *blue = new QPushButton("МАРКА НЕ ЧИТАЕТСЯ (F3)", &screen);
+        blue->setObjectName("BlueButton");
+        blue->setStyleSheet("color: #0000ff;");
+        auto *span = new QLabel("Итого: <span style=\"color:#0000ff\">459.00</span>", &screen);
+        span->setObjectName("SpanLabel");
+        auto *toned = new QPushButton("Марка принята", &screen);
+        toned->setObjectName("TonedButton");
+        SetTextTone(toned, TTextTone::Information);
+        auto *plain = new QLabel("Считайте марку", &screen);
+        plain->setObjectName("PlainLabel");
+        for (QWidget *w : {static_cast<QWidget *>(blue), static_cast<QWidget *>(span), static_cast<QWidget *>(toned),
+                           static_cast<QWidget *>(plain)}) {
+            QFont f = w->font();
+            f.setPointSize(14);
+            w->setFont(f);
+            layout->addWidget(w);
+        }
+        if (shown) {
+            screen.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        } else {
+            layout->activate();
+        }
+        const QStringList findings = ScreenChecks::Check("dark", &screen, screen.grab().toImage(), false);
+        const QStringList blueHits = findings.filter("BlueButton");
+        ASSERT_EQ(blueHits.size(), 1) << joined(findings).toStdString();
+        EXPECT_TRUE(blueHits[0].contains("контраст 1.23:1 (#0000ff на #3b3f44)")) << blueHits[0].toStdString();
+        const QStringList spanHits = findings.filter("SpanLabel");
+        ASSERT_EQ(spanHits.size(), 1) << joined(findings).toStdString();
+        EXPECT_TRUE(spanHits[0].contains("(#0000ff на #26282b)")) << spanHits[0].toStdString();
+        EXPECT_EQ(findings.size(), 2) << joined(findings).toStdString();
+    }
+}

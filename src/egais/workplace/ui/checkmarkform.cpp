@@ -2,7 +2,7 @@
 
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
-#include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/waitframe.h"
 #include "egais/workplace/markinfosource.h"
@@ -72,7 +72,7 @@ TCheckMarkForm::TCheckMarkForm(QWidget *parent) : TBaseForm(parent)
     InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     InfoLabel->setWordWrap(true);
     // Crimson, a shade that reads on either style.
-    InfoLabel->setStyleSheet(Options->KassaClassicStyle() ? QStringLiteral("color: #B0102C;") : QStringLiteral("color: #FF8A9A;"));
+    SetTextTone(InfoLabel, TTextTone::Refusal);
     InfoLabel->hide();
     v->addWidget(InfoLabel);
     v->addStretch(1);

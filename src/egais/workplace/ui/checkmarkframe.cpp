@@ -2,6 +2,7 @@
 
 #include "core/ui/baseform.h"
 #include "core/ui/beep.h"
+#include "core/ui/texttone.h"
 #include "core/utils.h"
 #include "egais/egaisdocs.h"
 #include "core/ui/valuelabel.h"
@@ -18,12 +19,12 @@ TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : TOverlayForm(AOwner ? AOwner
 {
     setObjectName(QStringLiteral("CheckMarkFrame"));
     r1->setStyleSheet(QStringLiteral("#r1 { background: white; border: 2px solid black; border-radius: 8px; }"
-                                     "#r1 QLabel { background: transparent; color: black; }"));
+                                     "#r1 QLabel { background: transparent; }"));
 
     auto *col = new QVBoxLayout(r1);
     TopLabel = new QLabel(QStringLiteral("Проверка марок"), r1);
     TopLabel->setAlignment(Qt::AlignCenter);
-    TopLabel->setStyleSheet(QStringLiteral("color: #606060;"));
+    SetTextTone(TopLabel, TTextTone::Muted);
     col->addWidget(TopLabel);
 
     auto *info = new QHBoxLayout;
@@ -68,7 +69,8 @@ TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : TOverlayForm(AOwner ? AOwner
     counts->addStretch(1);
     CountInfoLabel = new QLabel(QStringLiteral("Проверено:"), MarksCountLayout);
     CheckedLabel = new QLabel(MarksCountLayout);
-    CheckedLabel->setStyleSheet(QStringLiteral("color: #007000; font-weight: bold;"));
+    CheckedLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetTextTone(CheckedLabel, TTextTone::Success);
     Label2 = new QLabel(QStringLiteral("из"), MarksCountLayout);
     MarksCountLabel = new QLabel(MarksCountLayout);
     for (QLabel *l : {CountInfoLabel, CheckedLabel, Label2, MarksCountLabel})
@@ -78,7 +80,7 @@ TCheckMarkFrame::TCheckMarkFrame(QWidget *AOwner) : TOverlayForm(AOwner ? AOwner
     bOk = new QPushButton(QStringLiteral("Закрыть (esc)"), r1);
     bOk->setObjectName(QStringLiteral("bOk"));
     bOk->setMinimumHeight(48);
-    bOk->setStyleSheet(QStringLiteral("color: #007000;"));
+    SetTextTone(bOk, TTextTone::Success);
     col->addWidget(bOk);
 
     connect(bOk, &QPushButton::clicked, this, &TCheckMarkFrame::bOkClick);
@@ -111,10 +113,7 @@ void TCheckMarkFrame::show(const QString &Caption, const QString &Text, bool IsE
     } else {
         MarksCountLayout->hide();
     }
-    // A style sheet set anew re-polishes the label: only when the colour changes.
-    const QString colour = IsError ? QStringLiteral("color: #C00000;") : QStringLiteral("color: #0000FF;");
-    if (ProductInfoLabel->styleSheet() != colour)
-        ProductInfoLabel->setStyleSheet(colour);
+    SetTextTone(ProductInfoLabel, IsError ? TTextTone::Refusal : TTextTone::Information);
     if (IsError)
         PlayBeep(300, 600);
     showPanel();

@@ -1,5 +1,6 @@
 #include "egais/workplace/ui/egaischeckmarkinfoform.h"
 
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ TEGAISCheckMarkInfoForm::TEGAISCheckMarkInfoForm(QWidget *parent) : TBaseForm(pa
     CheckMarkTextLabel->setObjectName(QStringLiteral("CheckMarkTextLabel"));
     CheckMarkTextLabel->setAlignment(Qt::AlignCenter);
     CheckMarkTextLabel->setWordWrap(true);
-    CheckMarkTextLabel->setProperty("role", QStringLiteral("error"));
+    SetTextTone(CheckMarkTextLabel, TTextTone::Refusal);
     SetTextRole(CheckMarkTextLabel, TTextRole::Title, true);
     ClientLayout()->addWidget(CheckMarkTextLabel);
     // The page is compiled in: it opens without a network and nothing

@@ -9,6 +9,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "core/ui/waitframe.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
@@ -39,20 +40,6 @@
 #include <cmath>
 
 namespace {
-
-// Shades of the usual red, green and grey that read on the light and the dark style.
-bool light()
-{
-    return Options->KassaClassicStyle();
-}
-QString Grey()
-{
-    return light() ? QStringLiteral("color: #505050;") : QStringLiteral("color: #B0B0B0;");
-}
-QString Crimson()
-{
-    return light() ? QStringLiteral("color: #B0102C;") : QStringLiteral("color: #FF8A9A;");
-}
 
 // "0.###"-style: at most that many decimals, trailing zeros dropped.
 QString fmt(double v, int decimals)
@@ -129,16 +116,6 @@ QString kassaProductName(const QString &alcCode, bool &found)
 }
 
 } // namespace
-
-QString TEGAISTTNFrame::RedStyle()
-{
-    return light() ? QStringLiteral("color: #C00000;") : QStringLiteral("color: #FF7070;");
-}
-
-QString TEGAISTTNFrame::GreenStyle()
-{
-    return light() ? QStringLiteral("color: #006400;") : QStringLiteral("color: #6FD66F;");
-}
 
 std::function<void(QWidget *)> &TEGAISTTNFrame::CheckMarkInfoOpener()
 {
@@ -445,11 +422,11 @@ void TEGAISTTNFrame::buildAnswerPage()
     v->addWidget(header(QStringLiteral("Подтвердить или отклонить?"), EGAISTabItem));
     OkRadioButton = new QRadioButton(QStringLiteral("Я подтверждаю поступление"), EGAISTabItem);
     OkRadioButton->setObjectName(QStringLiteral("OkRadioButton"));
-    OkRadioButton->setStyleSheet(GreenStyle());
+    SetTextTone(OkRadioButton, TTextTone::Success);
     OkRadioButton->setMinimumHeight(48);
     CancelRadioButton = new QRadioButton(QStringLiteral("Я отказываюсь от поступления в полном объеме"), EGAISTabItem);
     CancelRadioButton->setObjectName(QStringLiteral("CancelRadioButton"));
-    CancelRadioButton->setStyleSheet(Crimson());
+    SetTextTone(CancelRadioButton, TTextTone::Refusal);
     CancelRadioButton->setMinimumHeight(48);
     v->addWidget(OkRadioButton);
     v->addWidget(CancelRadioButton);
@@ -561,11 +538,10 @@ void TEGAISTTNFrame::ShowMainInfo()
     SummaLabel->setText(money(fTTN->DocSumma));
     if (fTTN->HasChanges()) {
         HasChangesLabel->setText(QStringLiteral("ЕСТЬ"));
-        HasChangesLabel->setStyleSheet(RedStyle());
+        SetTextTone(HasChangesLabel, TTextTone::Refusal);
     } else {
         HasChangesLabel->setText(QStringLiteral("нет"));
-        HasChangesLabel->setStyleSheet(Options->KassaClassicStyle() ? QStringLiteral("color: #000000;")
-                                                                    : QStringLiteral("color: #FFFFFF;"));
+        SetTextTone(HasChangesLabel, TTextTone::Plain);
     }
     StatusLabel->setText(TTNStatusText(int(fTTN->TTNActStatus), int(fTTN->EGAISStatus)));
     LoadPointLabel->setText(QStringLiteral("Адрес погрузки: ") + fTTN->LoadPoint);
@@ -702,13 +678,13 @@ void TEGAISTTNFrame::ShowRowInfo()
     Button2->setVisible(!byMarks);
     if (byMarks) {
         RealQuantityLabel->setText(fmt(row.RealQuantity, 3) + QLatin1Char(' ') + unit);
-        RealQuantityLabel->setStyleSheet(row.RealQuantity == row.Quantity ? GreenStyle() : RedStyle());
+        SetTextTone(RealQuantityLabel, row.RealQuantity == row.Quantity ? TTextTone::Success : TTextTone::Refusal);
     }
     bool found = false;
     const QString product = kassaProductName(row.Product.AlcCod, found);
     KassaProductNameLabel->setText(found ? QStringLiteral("Товар в кассе: ") + product
                                          : QStringLiteral("Этот товар не найден в справочнике кассы"));
-    KassaProductNameLabel->setStyleSheet(found ? Grey() : RedStyle());
+    SetTextTone(KassaProductNameLabel, found ? TTextTone::Muted : TTextTone::Refusal);
     FormAEdit->setText(row.ARegID);
     FormBEdit->setText(row.BRegID);
     GoodsTaraLabel->setText(row.Product.Capacity);

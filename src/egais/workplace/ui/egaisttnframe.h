@@ -41,9 +41,6 @@ public:
     static std::function<void(QWidget *Owner)> &CheckMarkInfoOpener();
     // Data of a list item under a drawable's name ("Tag", "NameText", ...).
     static int ItemRole(const QString &Name);
-    // The red and green of the page's texts in the current style.
-    static QString RedStyle();
-    static QString GreenStyle();
 
     TEGAISTTN *TTN() const { return fTTN.get(); }
     TEGAISRow *Row() const { return fRow; }

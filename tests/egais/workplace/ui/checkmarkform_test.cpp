@@ -1,3 +1,4 @@
+#include "core/ui/texttone.h"
 #include "core/ui/waitframe.h"
 #include "egais/workplace/markinfosource.h"
 #include "egais/workplace/ui/checkmarkform.h"
@@ -128,7 +129,7 @@ TEST(CheckMarkFrame, CountersOfTheAttachedDocumentAndTheAlertOfARefusal)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->geometry(), host.rect());
     EXPECT_FALSE(panel->MarksCountLayout->isVisible());   // no document: no counters
-    EXPECT_TRUE(panel->ProductInfoLabel->styleSheet().contains("#C00000"));
+    EXPECT_EQ(TextToneOf(panel->ProductInfoLabel), TTextTone::Refusal);
     EXPECT_EQ(beeps, (QList<QPair<int, int>>{{300, 600}}));
     CountedTTN ttn;
     panel->TTN = &ttn;
@@ -138,7 +139,7 @@ TEST(CheckMarkFrame, CountersOfTheAttachedDocumentAndTheAlertOfARefusal)
     EXPECT_EQ(panel->CheckedLabel->text(), "10");
     EXPECT_EQ(panel->Label2->text(), "из");
     EXPECT_EQ(panel->MarksCountLabel->text(), "24");
-    EXPECT_TRUE(panel->ProductInfoLabel->styleSheet().contains("#0000FF"));
+    EXPECT_EQ(TextToneOf(panel->ProductInfoLabel), TTextTone::Information);
     EXPECT_EQ(beeps.size(), 1);
     QTest::mouseClick(panel->bOk, Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());

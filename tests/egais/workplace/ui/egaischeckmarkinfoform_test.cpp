@@ -1,6 +1,7 @@
 #include "egais/workplace/ui/egaischeckmarkinfoform.h"
 #include "kit/settingsscope.h"
 #include "uitestkeys.h"
+#include "core/ui/texttone.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST(CheckMarkInfoForm, WarnsInRedAndShowsTheBuiltInInstructionsThenEscCloses)
     EXPECT_EQ(form->CheckMarkTextLabel->text(),
               "Перед отправкой подтверждения необходимо проверить все строки накладной! Смотрите инструкцию ниже");
     EXPECT_EQ(form->CheckMarkTextLabel->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-    EXPECT_EQ(form->CheckMarkTextLabel->property("role").toString(), "error");
+    EXPECT_EQ(TextToneOf(form->CheckMarkTextLabel), TTextTone::Refusal);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     EXPECT_EQ(form->WebBrowser1->source().toString(), TEGAISCheckMarkInfoForm::InstructionsURL());

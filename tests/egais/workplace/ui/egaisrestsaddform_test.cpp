@@ -15,6 +15,7 @@
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
+#include "core/ui/texttone.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -581,7 +582,7 @@ TEST_P(ActEditorTest, ARefusedScanShowsTheRefusalAndNotTheName)
         }
         EXPECT_EQ(panelText(), c.refusal);
         ASSERT_TRUE(f.CheckMarkFrame);
-        EXPECT_FALSE(f.CheckMarkFrame->ProductInfoLabel->styleSheet().contains("#0000FF"));
+        EXPECT_NE(TextToneOf(f.CheckMarkFrame->ProductInfoLabel), TTextTone::Information);
         ASSERT_EQ(f.Rests().Rows.size(), 1u);
         EXPECT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
         delete form.data();

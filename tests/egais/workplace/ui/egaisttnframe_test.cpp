@@ -3,6 +3,7 @@
 #include "catalog/ui/kassaspravform.h"
 #include "core/settings/options.h"
 #include "core/ui/beep.h"
+#include "core/ui/texttone.h"
 #include "egais/bindings/egaisnamespace.h"
 #include "egais/db/egaisdbtestkit.h"
 #include "egais/egais.h"
@@ -163,7 +164,7 @@ protected:
         return count("select count(*) from TTNMarks where Checked = " + QString(isPostgres() ? "true" : "1"));
     }
     QString panelText() const { return frame->CheckMarkFrame ? frame->CheckMarkFrame->ProductInfoLabel->text() : QString(); }
-    bool panelRed() const { return frame->CheckMarkFrame->ProductInfoLabel->styleSheet().contains("#C00000"); }
+    bool panelRed() const { return TextToneOf(frame->CheckMarkFrame->ProductInfoLabel) == TTextTone::Refusal; }
     QStringList posted() const
     {
         QStringList out;
@@ -206,7 +207,7 @@ TEST_P(TTNFrameTest, AMissingWaybillSaysSoAndTheMainPageTellsDifferences)
     Options->SetNeedCheckTTN(true);
     open(cod);
     EXPECT_EQ(frame->HasChangesLabel->text(), "ЕСТЬ");
-    EXPECT_TRUE(frame->HasChangesLabel->styleSheet() == TEGAISTTNFrame::RedStyle());
+    EXPECT_EQ(TextToneOf(frame->HasChangesLabel), TTextTone::Refusal);
 }
 
 TEST_P(TTNFrameTest, RealQuantitiesAreClampedAndSavedAsDifferences)
@@ -248,11 +249,11 @@ TEST_P(TTNFrameTest, WithMarksDecidingTheLabelReplacesTheEdit)
     openRow(0);
     EXPECT_TRUE(frame->RealQuantityLabel->isVisibleTo(frame));
     EXPECT_FALSE(frame->RealQuantityEdit->isVisibleTo(frame));
-    EXPECT_TRUE(frame->RealQuantityLabel->styleSheet() == TEGAISTTNFrame::RedStyle());
+    EXPECT_EQ(TextToneOf(frame->RealQuantityLabel), TTextTone::Refusal);
     frame->onReceiveData(m1);
     frame->onReceiveData(m2 + "\r\n");
     EXPECT_EQ(frame->RealQuantityLabel->text(), "2 шт");
-    EXPECT_TRUE(frame->RealQuantityLabel->styleSheet() == TEGAISTTNFrame::GreenStyle());
+    EXPECT_EQ(TextToneOf(frame->RealQuantityLabel), TTextTone::Success);
     EXPECT_EQ(checkedMarks(), 2);
 }
 
