@@ -4,10 +4,13 @@
 #include "core/settings/options.h"
 #include "core/ui/keyforwarder.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/overlayform.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uihooks.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,8 +22,72 @@ QWidget *GetParentForm(QWidget *control)
     return control ? control->window() : nullptr;
 }
 
+namespace {
+
+bool tracked(const QWidget *w)
+{
+    return w && w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
+           && !qobject_cast<const TOverlayForm *>(w);
+}
+
+// The shown windows, the one last activated or shown last: with no window
+// manager nobody else knows which one the user sees on top.
+class TWindowOrder : public QObject {
+public:
+    static TWindowOrder &instance()
+    {
+        static auto *order = new TWindowOrder(qApp);
+        return *order;
+    }
+    QWidget *top()
+    {
+        for (qsizetype i = m_windows.size() - 1; i >= 0; --i)
+            if (QWidget *w = m_windows[i]; w && w->isVisible() && !w->isMinimized())
+                return w;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::WindowActivate || type == QEvent::Hide) {
+            if (auto *w = qobject_cast<QWidget *>(watched); tracked(w)) {
+                m_windows.removeAll(nullptr);
+                m_windows.removeAll(w);
+                if (type != QEvent::Hide)
+                    m_windows.append(w);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit TWindowOrder(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+    QList<QPointer<QWidget>> m_windows;
+};
+
+} // namespace
+
+QWidget *TopShownWindow()
+{
+    return qApp ? TWindowOrder::instance().top() : nullptr;
+}
+
+void GiveKeyboardTo(QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
+    if (!window->focusWidget())
+        window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 TBaseForm::TBaseForm(QWidget *parent) : QWidget(parent, parent ? Qt::Window : Qt::WindowFlags())
 {
+    if (qApp)
+        TWindowOrder::instance();
     setAttribute(Qt::WA_DeleteOnClose);
     SetTextRole(this, TTextRole::Body);
 
@@ -68,7 +135,26 @@ void TBaseForm::setVisible(bool visible)
         SetStyle(this);
         CloseButton->setVisible(windowFlags().testFlag(Qt::FramelessWindowHint));
     }
-    QWidget::setVisible(visible);
+    if (!isWindow() || visible == isVisible()) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    if (visible) {
+        // The keyboard comes back here when this window closes: to its owner,
+        // else to the window that was on top when it opened.
+        m_opener = parentWidget() ? parentWidget()->window() : TopShownWindow();
+        QWidget::setVisible(true);
+        GiveKeyboardTo(this);
+        return;
+    }
+    // Only the window that holds the keyboard (or, gone with it, nobody)
+    // hands it on; a window closing behind another leaves it where it is.
+    const bool hadKeyboard = isActiveWindow() || !QApplication::activeWindow();
+    QWidget::setVisible(false);
+    if (!hadKeyboard)
+        return;
+    QWidget *next = m_opener && m_opener->isVisible() ? m_opener.data() : TopShownWindow();
+    GiveKeyboardTo(next);
 }
 
 QHBoxLayout *TBaseForm::ToolBarLayout() const

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialogtypes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -14,9 +15,17 @@ class TToolBar;
 // The form of the window that covers the control: its top-level window.
 QWidget *GetParentForm(QWidget *control);
 
+// The window the user sees on top: the shown one last activated or shown.
+// Kiosks run with no window manager, so this order is kept here.
+QWidget *TopShownWindow();
+// Gives the keyboard to the window (raised and activated), as no window
+// manager does it on a kiosk.
+void GiveKeyboardTo(QWidget *window);
+
 // The base of nearly every window: a tool bar with back, title, keyboard and
 // close buttons over the client area. Esc (27) and the hardware back key
-// (137) close it; it frees itself when closed. Subclasses place their
+// (137) close it; it frees itself when closed. A window that opens takes the
+// keyboard; one that closes gives it back to the window that opened it. Subclasses place their
 // controls in ClientArea() and handle keys in FormKeyDown.
 class TBaseForm : public QWidget {
     Q_OBJECT
@@ -64,6 +73,7 @@ private:
     void FormCreate();
 
     QWidget *m_client = nullptr;
+    QPointer<QWidget> m_opener;
     QVBoxLayout *m_clientLayout = nullptr;
     int m_toolBarInsertAt = 0;
     bool m_styled = false;
