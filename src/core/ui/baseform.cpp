@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +32,8 @@ bool tracked(const QWidget *w)
 }
 
 // The shown windows, the one last activated or shown last: with no window
-// manager nobody else knows which one the user sees on top.
+// manager nobody else knows which one the user sees on top, nor gives the
+// keyboard to a window that opens or back to its opener when it closes.
 class TWindowOrder : public QObject {
 public:
     static TWindowOrder &instance()
@@ -51,13 +53,31 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Show || type == QEvent::WindowActivate || type == QEvent::Hide) {
-            if (auto *w = qobject_cast<QWidget *>(watched); tracked(w)) {
-                m_windows.removeAll(nullptr);
-                m_windows.removeAll(w);
-                if (type != QEvent::Hide)
-                    m_windows.append(w);
-            }
+        if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::Hide)
+            return QObject::eventFilter(watched, event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!tracked(w))
+            return QObject::eventFilter(watched, event);
+        m_windows.removeAll(nullptr);
+        if (type == QEvent::Show && !event->spontaneous()) {
+            // Its keyboard goes back, when it closes, to its owner, else to
+            // the window on top when it opened.
+            QWidget *owner = w->parentWidget() ? w->parentWidget()->window() : top();
+            m_openers.insert(w, owner != w ? owner : nullptr);
+            m_windows.removeAll(w);
+            m_windows.append(w);
+            GiveKeyboardTo(w);
+        } else if (type == QEvent::WindowActivate) {
+            m_windows.removeAll(w);
+            m_windows.append(w);
+        } else if (type == QEvent::Hide && !event->spontaneous()) {
+            m_windows.removeAll(w);
+            const QPointer<QWidget> opener = m_openers.take(w);
+            // Only the window that held the keyboard (or, gone with it,
+            // nobody) hands it on; one closing behind another leaves it.
+            const QWidget *active = QApplication::activeWindow();
+            if (!active || active == w)
+                GiveKeyboardTo(opener && opener->isVisible() ? opener.data() : top());
         }
         return QObject::eventFilter(watched, event);
     }
@@ -65,6 +85,7 @@ protected:
 private:
     explicit TWindowOrder(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
     QList<QPointer<QWidget>> m_windows;
+    QHash<QWidget *, QPointer<QWidget>> m_openers;
 };
 
 } // namespace
@@ -78,7 +99,9 @@ void GiveKeyboardTo(QWidget *window)
 {
     if (!window || !window->isVisible())
         return;
-    window->raise();
+    // The headless platform of the tests cannot raise a window, and says so.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
     window->activateWindow();
     if (!window->focusWidget())
         window->setFocus(Qt::ActiveWindowFocusReason);
@@ -135,26 +158,7 @@ void TBaseForm::setVisible(bool visible)
         SetStyle(this);
         CloseButton->setVisible(windowFlags().testFlag(Qt::FramelessWindowHint));
     }
-    if (!isWindow() || visible == isVisible()) {
-        QWidget::setVisible(visible);
-        return;
-    }
-    if (visible) {
-        // The keyboard comes back here when this window closes: to its owner,
-        // else to the window that was on top when it opened.
-        m_opener = parentWidget() ? parentWidget()->window() : TopShownWindow();
-        QWidget::setVisible(true);
-        GiveKeyboardTo(this);
-        return;
-    }
-    // Only the window that holds the keyboard (or, gone with it, nobody)
-    // hands it on; a window closing behind another leaves it where it is.
-    const bool hadKeyboard = isActiveWindow() || !QApplication::activeWindow();
-    QWidget::setVisible(false);
-    if (!hadKeyboard)
-        return;
-    QWidget *next = m_opener && m_opener->isVisible() ? m_opener.data() : TopShownWindow();
-    GiveKeyboardTo(next);
+    QWidget::setVisible(visible);
 }
 
 QHBoxLayout *TBaseForm::ToolBarLayout() const

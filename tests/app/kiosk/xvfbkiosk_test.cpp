@@ -35,8 +35,8 @@ const QSize Screen(1024, 768);
 const QString FSRARID = QStringLiteral("030000123456");
 // Where the EGAIS window's "Меню" button and its side menu's items lie in it.
 constexpr int MenuX = 40, MenuY = 32, SideX = 120, OptionsY = 445;
-// The documents' "Служебные" tab and its "Загрузить XML".
-constexpr int ServiceTabX = 0, ServiceTabY = 0, LoadXmlX = 0, LoadXmlY = 0;
+// The "Документы" tab, its "Служебные" and their "Загрузить XML".
+constexpr int DocumentsX = 197, DocumentsY = 99, ServiceTabX = 420, ServiceTabY = 99, LoadXmlX = 305, LoadXmlY = 213;
 // Off every window: the register menu is smaller than the screen and opens
 // at its top left corner.
 const QPoint Away(1015, 760);
@@ -139,7 +139,9 @@ protected:
     // A scanner's code and Enter, to whichever window holds the keyboard.
     bool scan(const QString &code)
     {
-        return !x.xdotool({"type", "--delay", "20", code, "key", "Return", "getmouselocation"}).isEmpty();
+        // "type" takes every argument after it as text: the Enter goes alone.
+        x.xdotool({"type", "--delay", "20", code});
+        return keys({"Return"});
     }
     bool pointerAway() { return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty(); }
 
@@ -266,8 +268,9 @@ TEST_F(XvfbKiosk, TheNewProductFormSavedTheNextScanIsARow)
     EXPECT_NE(form, before) << "the code opened nothing";
     // F1 puts the keyboard in the name, Enter takes it back; then the price.
     ASSERT_TRUE(keys({"F1"}));
-    ASSERT_FALSE(x.xdotool({"type", "--delay", "20", "Pechenye", "getmouselocation"}).isEmpty());
-    ASSERT_TRUE(keys({"Return", "5", "9"}));
+    x.xdotool({"type", "--delay", "20", "Pechenye"});
+    // Left: "Не алкоголь" instead of the alcohol type the form starts with.
+    ASSERT_TRUE(keys({"Return", "Left", "5", "9"}));
     shot("newproduct_03_filled");
     ASSERT_TRUE(keys({"Return"}));
     EXPECT_TRUE(xvfb::waitUntil([&] { return rowsOf(Unknown) == 1; }, 20000)) << "rows: " << rowsOf(Unknown);
@@ -314,6 +317,7 @@ TEST_F(XvfbKiosk, AMessageAfterTheFileDialogCoversTheEGAISWindowAndClosesWithEnt
         QFile f(empty);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    freshSettings()->SetExpertMode(true);   // the service documents' tab shows
     const QString menu = startAtMenu();
     ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
     ASSERT_TRUE(keys({"2"}));
@@ -321,8 +325,10 @@ TEST_F(XvfbKiosk, AMessageAfterTheFileDialogCoversTheEGAISWindowAndClosesWithEnt
     ASSERT_FALSE(egais.isEmpty()) << log().toStdString();
     const QRect frame = x.windowGeometry(egais);
     ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 10000))
-        << "the EGAIS window did not take the keyboard";
+        << "the EGAIS window did not take the keyboard: " << x.windowTitle(keyboardWindow()).toStdString();
 
+    ASSERT_TRUE(x.click(frame.topLeft() + QPoint(DocumentsX, DocumentsY)));
+    shot("message_00_documents");
     ASSERT_TRUE(x.click(frame.topLeft() + QPoint(ServiceTabX, ServiceTabY)));
     pointerAway();
     const QPoint centre = frame.center() + QPoint(0, 40);
@@ -333,7 +339,7 @@ TEST_F(XvfbKiosk, AMessageAfterTheFileDialogCoversTheEGAISWindowAndClosesWithEnt
     ASSERT_FALSE(dialog.isEmpty()) << "no file dialog took the keyboard";
     shot("message_02_file_dialog");
     // Its name field has the keyboard: the file's path and Enter.
-    ASSERT_FALSE(x.xdotool({"type", "--delay", "20", empty, "getmouselocation"}).isEmpty());
+    x.xdotool({"type", "--delay", "20", empty});
     ASSERT_TRUE(keys({"Return"}));
     ASSERT_TRUE(xvfb::waitUntil([&] { return !shown(dialog); }, 20000)) << "the file dialog stayed";
 
@@ -358,8 +364,10 @@ TEST_F(XvfbKiosk, EscapeClosesTheEGAISOptionsAndTheEGAISWindowStays)
     const QString egais = window(FSRARID, 60000);
     ASSERT_FALSE(egais.isEmpty()) << log().toStdString();
     const QRect frame = x.windowGeometry(egais);
+    shot("options_00_egais");
     ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 10000))
-        << "the EGAIS window did not take the keyboard";
+        << "the EGAIS window did not take the keyboard: " << x.windowTitle(keyboardWindow()).toStdString() << " "
+        << keyboardWindow().toStdString() << " egais " << egais.toStdString() << " menu " << menu.toStdString();
 
     ASSERT_TRUE(x.click(frame.topLeft() + QPoint(MenuX, MenuY)));
     shot("options_01_side_menu");

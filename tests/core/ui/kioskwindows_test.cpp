@@ -27,11 +27,19 @@ namespace {
 
 class KioskWindowsTest : public Env {
 protected:
+    void SetUp() override
+    {
+        Env::SetUp();
+        previous = SetUserInteraction(&port);   // the program's own port
+    }
     void TearDown() override
     {
+        SetUserInteraction(previous);
         settle();
         Env::TearDown();
     }
+    TWidgetUserInteraction port;
+    IUserInteraction *previous = nullptr;
     // As after a file dialog closed with no window manager: no window is active.
     static void nothingActive()
     {
@@ -74,7 +82,7 @@ TEST_F(KioskWindowsTest, AMessageWithoutOwnerCoversTheWindowOnTop)
             auto *dialog = topDialog<TMessageDialogForm>(&egais);
             ASSERT_TRUE(dialog) << "the message is not over the EGAIS window";
             coveredAt = dialog->parentWidget();
-            hadKeyboard = QApplication::activeWindow() == &egais;
+            hadKeyboard = QTest::qWaitForWindowActive(&egais, 5000);
             press(dialog, Qt::Key_Return);
         });
         if (ownerless)
