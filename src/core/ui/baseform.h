@@ -16,7 +16,10 @@ class TToolBar;
 QWidget *GetParentForm(QWidget *control);
 
 // The window the user sees on top: the shown one last activated or shown.
-// Kiosks run with no window manager, so this order is kept here.
+// Kiosks run with no window manager, so this order is kept here; and with it
+// every window (not popups) that opens takes the keyboard, and one that
+// closes while it holds it gives it back to its owner, else to the window
+// that was on top when it opened.
 QWidget *TopShownWindow();
 // Gives the keyboard to the window (raised and activated), as no window
 // manager does it on a kiosk.
@@ -24,8 +27,8 @@ void GiveKeyboardTo(QWidget *window);
 
 // The base of nearly every window: a tool bar with back, title, keyboard and
 // close buttons over the client area. Esc (27) and the hardware back key
-// (137) close it; it frees itself when closed. A window that opens takes the
-// keyboard; one that closes gives it back to the window that opened it. Subclasses place their
+// (137) close it; it frees itself when closed. Like every window, it takes
+// the keyboard when it opens and gives it back to its opener when it closes. Subclasses place their
 // controls in ClientArea() and handle keys in FormKeyDown.
 class TBaseForm : public QWidget {
     Q_OBJECT
@@ -73,7 +76,6 @@ private:
     void FormCreate();
 
     QWidget *m_client = nullptr;
-    QPointer<QWidget> m_opener;
     QVBoxLayout *m_clientLayout = nullptr;
     int m_toolBarInsertAt = 0;
     bool m_styled = false;
