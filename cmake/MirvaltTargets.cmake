@@ -196,7 +196,9 @@ endif()
 # "program"; the target mirvalt_logic_tests builds the logic test programs,
 # the ones the sanitizer pass runs. SANITIZED puts a UI test program into that
 # pass too (label "ui-sanitized" instead of "ui"), for logic that needs the
-# application object of the screens (the register's printouts, the reports).
+# application object of the screens (the register's printouts, the reports);
+# with PROGRAM it puts a real-program test there (label "program-sanitized"),
+# run against the sanitized program.
 include(GoogleTest OPTIONAL)
 function(mirvalt_tests name)
     cmake_parse_arguments(ARG "UI;PROGRAM;SANITIZED" "" "LINKS" ${ARGN})
@@ -221,6 +223,13 @@ function(mirvalt_tests name)
         endif()
     elseif(ARG_PROGRAM)
         set(label program)
+        if(ARG_SANITIZED)
+            set(label program-sanitized)
+            if(NOT TARGET mirvalt_logic_tests)
+                add_custom_target(mirvalt_logic_tests)
+            endif()
+            add_dependencies(mirvalt_logic_tests ${name})
+        endif()
     else()
         set(label logic)
         if(NOT TARGET mirvalt_logic_tests)

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds everything, starts the real servers the
 # tests use (PostgreSQL, FTP) on 127.0.0.1 and runs the whole test suite.
-# MIRVALT_SANITIZE=address,undefined: the logic tests and the UI test programs
-# marked SANITIZED (the register's and the reports'), built with those
+# MIRVALT_SANITIZE=address,undefined: the logic tests, the UI test programs
+# marked SANITIZED (the register's and the reports') and the real-program
+# tests of the kiosk pass against the sanitized program, built with those
 # sanitizers into their own folder; any sanitizer report fails the run.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +11,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/tools/install-deps.sh"
 if [ -n "${MIRVALT_SANITIZE:-}" ]; then
     "$ROOT/tools/build.sh" --target mirvalt_logic_tests
-    set -- -L '^(logic|ui-sanitized)$' "$@"
+    set -- -L '^(logic|ui-sanitized|program-sanitized)$' "$@"
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:fast_unwind_on_malloc=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan-qt.supp:print_suppressions=0"

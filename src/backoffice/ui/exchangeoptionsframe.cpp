@@ -342,6 +342,6 @@ void TExchangeOptionsFrame::TestFTPButtonClick()
 void TExchangeOptionsFrame::choosePath(QLineEdit *edit)
 {
     QString path = edit->text();
-    if (SelectFile(false, path, QStringLiteral("*.*"), this))
+    if (SelectFile(false, path, FileFilter::All, this))
         edit->setText(path);
 }

@@ -46,7 +46,7 @@ TInventForm::ProductPicker TInventForm::GetGroupProduct = [](const QString &capt
 };
 
 std::function<bool(QString &)> TInventForm::SaveFileDialog = [](QString &fileName) {
-    return SelectFile(true, fileName, QStringLiteral("*.csv"));
+    return SelectFile(true, fileName, FileFilter::Csv);
 };
 
 std::function<void(const QString &, const QVariantMap &, QWidget *)> TInventForm::PreviewReport =

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString JsonFilter = QStringLiteral("*.json");
+const QString &JsonFilter = FileFilter::Json;
 
 QString errorText(const std::exception &e)
 {

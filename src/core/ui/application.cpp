@@ -1,5 +1,6 @@
 #include "core/ui/application.h"
 
+#include "core/ui/baseform.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
 
@@ -82,6 +83,9 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setFont(body);
     g_previousHandler = qInstallMessageHandler(quietHeadless);
     installEventFilter(new TReadablePlaceholders(this));
+    // Starts the window order: kiosks have no window manager to hand the
+    // keyboard on from a window that opens or closes.
+    TopShownWindow();
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) == 0) {
         m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
         connect(m_signalNotifier, &QSocketNotifier::activated, this, &TApplication::onSignal);

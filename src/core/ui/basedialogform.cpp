@@ -17,11 +17,15 @@ QWidget *TBaseDialogForm::CoveredForm(QWidget *parent)
     if (QWidget *form = GetParentForm(parent))
         return form;
     // Without an owner: the top modal screen, the only one that takes input
-    // while it is open; else the active window, else one that is shown.
+    // while it is open; else the active window, else the one the user sees on
+    // top (with no window manager nothing may be active after a file dialog
+    // closed), never one beneath it.
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
     if (QWidget *active = QApplication::activeWindow())
         return active;
+    if (QWidget *top = TopShownWindow())
+        return top;
     QWidget *shown = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && !w->isMinimized() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)

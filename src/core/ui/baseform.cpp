@@ -4,11 +4,15 @@
 #include "core/settings/options.h"
 #include "core/ui/keyforwarder.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/overlayform.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uihooks.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -19,8 +23,94 @@ QWidget *GetParentForm(QWidget *control)
     return control ? control->window() : nullptr;
 }
 
+namespace {
+
+bool tracked(const QWidget *w)
+{
+    return w && w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
+           && !qobject_cast<const TOverlayForm *>(w);
+}
+
+// The shown windows, the one last activated or shown last: with no window
+// manager nobody else knows which one the user sees on top, nor gives the
+// keyboard to a window that opens or back to its opener when it closes.
+class TWindowOrder : public QObject {
+public:
+    static TWindowOrder &instance()
+    {
+        static auto *order = new TWindowOrder(qApp);
+        return *order;
+    }
+    QWidget *top()
+    {
+        for (qsizetype i = m_windows.size() - 1; i >= 0; --i)
+            if (QWidget *w = m_windows[i]; w && w->isVisible() && !w->isMinimized())
+                return w;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::Hide)
+            return QObject::eventFilter(watched, event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!tracked(w))
+            return QObject::eventFilter(watched, event);
+        m_windows.removeAll(nullptr);
+        if (type == QEvent::Show && !event->spontaneous()) {
+            // Its keyboard goes back, when it closes, to its owner, else to
+            // the window on top when it opened.
+            QWidget *owner = w->parentWidget() ? w->parentWidget()->window() : top();
+            m_openers.insert(w, owner != w ? owner : nullptr);
+            m_windows.removeAll(w);
+            m_windows.append(w);
+            GiveKeyboardTo(w);
+        } else if (type == QEvent::WindowActivate) {
+            m_windows.removeAll(w);
+            m_windows.append(w);
+        } else if (type == QEvent::Hide && !event->spontaneous()) {
+            m_windows.removeAll(w);
+            const QPointer<QWidget> opener = m_openers.take(w);
+            // Only the window that held the keyboard (or, gone with it,
+            // nobody) hands it on; one closing behind another leaves it.
+            const QWidget *active = QApplication::activeWindow();
+            if (!active || active == w)
+                GiveKeyboardTo(opener && opener->isVisible() ? opener.data() : top());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit TWindowOrder(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+    QList<QPointer<QWidget>> m_windows;
+    QHash<QWidget *, QPointer<QWidget>> m_openers;
+};
+
+} // namespace
+
+QWidget *TopShownWindow()
+{
+    return qApp ? TWindowOrder::instance().top() : nullptr;
+}
+
+void GiveKeyboardTo(QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    // The headless platform of the tests cannot raise a window, and says so.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
+    window->activateWindow();
+    if (!window->focusWidget())
+        window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 TBaseForm::TBaseForm(QWidget *parent) : QWidget(parent, parent ? Qt::Window : Qt::WindowFlags())
 {
+    if (qApp)
+        TWindowOrder::instance();
     setAttribute(Qt::WA_DeleteOnClose);
     SetTextRole(this, TTextRole::Body);
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialogtypes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -14,9 +15,20 @@ class TToolBar;
 // The form of the window that covers the control: its top-level window.
 QWidget *GetParentForm(QWidget *control);
 
+// The window the user sees on top: the shown one last activated or shown.
+// Kiosks run with no window manager, so this order is kept here; and with it
+// every window (not popups) that opens takes the keyboard, and one that
+// closes while it holds it gives it back to its owner, else to the window
+// that was on top when it opened.
+QWidget *TopShownWindow();
+// Gives the keyboard to the window (raised and activated), as no window
+// manager does it on a kiosk.
+void GiveKeyboardTo(QWidget *window);
+
 // The base of nearly every window: a tool bar with back, title, keyboard and
 // close buttons over the client area. Esc (27) and the hardware back key
-// (137) close it; it frees itself when closed. Subclasses place their
+// (137) close it; it frees itself when closed. Like every window, it takes
+// the keyboard when it opens and gives it back to its opener when it closes. Subclasses place their
 // controls in ClientArea() and handle keys in FormKeyDown.
 class TBaseForm : public QWidget {
     Q_OBJECT

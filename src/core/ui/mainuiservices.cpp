@@ -3,6 +3,7 @@
 #include "core/settings/formgeometrystore.h"
 #include "core/settings/options.h"
 #include "core/uigeometry.h"
+#include "core/ui/baseform.h"
 #include "core/ui/browserform.h"
 #include "core/ui/browserframe.h"
 #include "core/ui/modalloop.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -136,26 +138,96 @@ QString FileDialogFolder(const QString &fileName)
     return fileName.isEmpty() ? base : QFileInfo(QDir(base).filePath(fileName)).absolutePath();
 }
 
-bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent, const QString &defaultSuffix)
+QStringList FileFilter::Every()
 {
-    QFileDialog dialog(parent ? parent->window() : QApplication::activeWindow());
+    return {Xml, Csv, CsvOrAll, Json, Pdf, Html, Ini, All};
+}
+
+QStringList FileDialogNameFilters(const QString &filter)
+{
+    const QStringList entries = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    return entries.isEmpty() ? QStringList{FileFilter::All} : entries;
+}
+
+namespace {
+
+// The window a file dialog covers and gives the keyboard back to.
+QWidget *fileDialogOwner(QWidget *parent)
+{
+    if (parent)
+        return parent->window();
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return TopShownWindow();
+}
+
+void prepareFileDialog(QFileDialog &dialog, const QString &title)
+{
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    // With no window to take the style from, the dialog takes the book itself.
+    if (!dialog.parentWidget())
+        dialog.setStyleSheet(TWinStylesDataModule::StyleBook(Options && Options->KassaClassicStyle()));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файла"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка"));
+}
+
+// Runs the dialog; the keyboard goes back to its owner afterwards, as no
+// window manager gives it back on a kiosk.
+bool runFileDialog(QFileDialog &dialog, QWidget *owner)
+{
+    QPointer<QWidget> guard(owner);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (guard)
+        GiveKeyboardTo(guard);
+    return accepted;
+}
+
+} // namespace
+
+bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent, const QString &defaultSuffix,
+                const QString &title)
+{
+    QWidget *owner = fileDialogOwner(parent);
+    QFileDialog dialog(owner);
+    prepareFileDialog(dialog, title);
     if (saveMode) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(defaultSuffix);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Открыть"));
     }
-    if (!filter.isEmpty())
-        dialog.setNameFilters({filter});
+    dialog.setNameFilters(FileDialogNameFilters(filter));
     dialog.setDirectory(FileDialogFolder(fileName));
-    if (!fileName.isEmpty())
+    // A bare mask ("*.csv") is no name to propose.
+    if (!fileName.isEmpty() && !fileName.contains(QLatin1Char('*')))
         dialog.selectFile(QFileInfo(fileName).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!runFileDialog(dialog, owner))
         return false;
     fileName = dialog.selectedFiles().constFirst();
     LastFileFolder = QFileInfo(fileName).absolutePath();
+    return true;
+}
+
+bool SelectFolder(QString &folder, const QString &title, QWidget *parent)
+{
+    QWidget *owner = fileDialogOwner(parent);
+    QFileDialog dialog(owner);
+    prepareFileDialog(dialog, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Выбрать"));
+    dialog.setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : FileDialogFolder(QString()));
+    if (!runFileDialog(dialog, owner))
+        return false;
+    folder = dialog.selectedFiles().constFirst();
+    LastFileFolder = folder;
     return true;
 }

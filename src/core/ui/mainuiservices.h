@@ -47,9 +47,34 @@ void OpenBrowserURL(const QString &url, QWidget *parent = nullptr);
 // last chosen in this run, or the user's home.
 QString FileDialogFolder(const QString &fileName);
 
-// The save or open file dialog with one filter entry (the mask itself),
-// starting at the given file when there is one (FileDialogFolder). True and
-// the chosen path when confirmed. A name typed without extension in the open
-// dialog gets the default extension.
+// The filters of the program's file dialogs, written one way: a name and its
+// patterns, "Name (*.a *.b)", several joined by ";;". The dialog shows each
+// as written and lists the files its patterns match.
+namespace FileFilter {
+inline const QString Xml = QStringLiteral("Файлы XML (*.xml)");
+inline const QString Csv = QStringLiteral("Файлы CSV (*.csv)");
+inline const QString CsvOrAll = QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)");
+inline const QString Json = QStringLiteral("Файлы JSON (*.json)");
+inline const QString Pdf = QStringLiteral("Документы PDF (*.pdf)");
+inline const QString Html = QStringLiteral("Страницы HTML (*.html *.htm)");
+inline const QString Ini = QStringLiteral("Файлы настроек (*.ini)");
+inline const QString All = QStringLiteral("Все файлы (*)");
+// Every filter above.
+QStringList Every();
+} // namespace FileFilter
+
+// The entries a filter shows (FileFilter::All for none).
+QStringList FileDialogNameFilters(const QString &filter);
+
+// The program's one file dialog, save or open, with the filter's entries
+// (FileFilter), starting at the given file when there is one (FileDialogFolder).
+// It covers the caller's window (else the window on top), takes its style and
+// gives the keyboard back to it when it closes. True and the chosen path when
+// confirmed. A name typed without extension in the open dialog gets the
+// default extension.
 bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent = nullptr,
-                const QString &defaultSuffix = QStringLiteral("zip"));
+                const QString &defaultSuffix = QStringLiteral("zip"), const QString &title = QString());
+
+// The same dialog choosing a folder, starting in the given one (else at home
+// or the folder last chosen).
+bool SelectFolder(QString &folder, const QString &title, QWidget *parent = nullptr);

@@ -47,9 +47,10 @@ TModalResult runDialog(TBaseDialogForm *dialog, const std::function<void()> &sho
 }
 
 // letters: the digits keypad gives way to the letters keyboard.
-std::optional<QString> inputOnGui(const QString &prompt, const QString &value, bool secret, bool letters = false)
+std::optional<QString> inputOnGui(const QString &prompt, const QString &value, bool secret, bool letters = false,
+                                  QWidget *owner = nullptr)
 {
-    auto *dialog = new TMyInputQuery({prompt}, {value}, nullptr, TProc());
+    auto *dialog = new TMyInputQuery({prompt}, {value}, owner, TProc());
     if (secret)
         dialog->Edits.first()->setEchoMode(QLineEdit::Password);
     QString answer;
@@ -57,6 +58,33 @@ std::optional<QString> inputOnGui(const QString &prompt, const QString &value, b
     if (runDialog(dialog, [dialog, letters] { dialog->ShowDialog(false, false, letters); }) != TModalResult::Ok)
         return std::nullopt;
     return answer;
+}
+
+int choiceOnGui(const QString &prompt, const QStringList &items, QWidget *owner = nullptr)
+{
+    auto *dialog = new TMyChoiceFromListQuery(prompt, owner, TProc());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        dialog->AddItem(int(i), items[i]);
+    int index = -1;
+    dialog->OKProc = [&index, dialog] { index = dialog->Index; };
+    runDialog(dialog, [dialog] { dialog->ShowDialog(); });
+    return index;
+}
+
+// Asked again until the text is a number.
+std::optional<Currency> inputNumber(IUserInteraction &port, const QString &prompt, Currency value)
+{
+    QString text = value.toPlainString();
+    for (;;) {
+        const std::optional<QString> typed = port.InputText(prompt, text);
+        if (!typed)
+            return std::nullopt;
+        Currency number;
+        if (Currency::tryParse(*typed, number))
+            return number;
+        port.Message(QStringLiteral("«%1» — не число. Введите число.").arg(*typed));
+        text = *typed;
+    }
 }
 
 } // namespace
@@ -73,15 +101,7 @@ int TWidgetUserInteraction::Question(const QString &text, const QStringList &ans
 
 int TWidgetUserInteraction::Choice(const QString &prompt, const QStringList &items)
 {
-    return onGui([&]() -> int {
-        auto *dialog = new TMyChoiceFromListQuery(prompt, nullptr, TProc());
-        for (qsizetype i = 0; i < items.size(); ++i)
-            dialog->AddItem(int(i), items[i]);
-        int index = -1;
-        dialog->OKProc = [&index, dialog] { index = dialog->Index; };
-        runDialog(dialog, [dialog] { dialog->ShowDialog(); });
-        return index;
-    });
+    return onGui([&]() -> int { return choiceOnGui(prompt, items); });
 }
 
 std::optional<QString> TWidgetUserInteraction::InputText(const QString &prompt, const QString &value, bool secret)
@@ -96,17 +116,7 @@ std::optional<QString> TWidgetUserInteraction::InputWords(const QString &prompt,
 
 std::optional<Currency> TWidgetUserInteraction::InputNumber(const QString &prompt, Currency value)
 {
-    QString text = value.toPlainString();
-    for (;;) {
-        const std::optional<QString> typed = InputText(prompt, text);
-        if (!typed)
-            return std::nullopt;
-        Currency number;
-        if (Currency::tryParse(*typed, number))
-            return number;
-        Message(QStringLiteral("«%1» — не число. Введите число.").arg(*typed));
-        text = *typed;
-    }
+    return inputNumber(*this, prompt, value);
 }
 
 void TWidgetUserInteraction::BeginWait(const QString &text, bool cancelable)
@@ -130,4 +140,54 @@ bool TWidgetUserInteraction::WaitCancelled()
 void TWidgetUserInteraction::EndWait()
 {
     CloseWaitDialog();
+}
+
+TScreenInteraction::TScreenInteraction(QWidget *owner) : m_port(::UserInteraction()), m_owner(owner) {}
+
+QWidget *TScreenInteraction::owner() const
+{
+    return dynamic_cast<TWidgetUserInteraction *>(&m_port) && onGuiThread() ? m_owner.data() : nullptr;
+}
+
+void TScreenInteraction::Message(const QString &text)
+{
+    if (QWidget *o = owner())
+        ShowMessageDialog(text, o);
+    else
+        m_port.Message(text);
+}
+
+int TScreenInteraction::Question(const QString &text, const QStringList &answers)
+{
+    if (QWidget *o = owner())
+        return ShowQuestionDialogModal(text, answers, o);
+    return m_port.Question(text, answers);
+}
+
+int TScreenInteraction::Choice(const QString &prompt, const QStringList &items)
+{
+    if (QWidget *o = owner())
+        return choiceOnGui(prompt, items, o);
+    return m_port.Choice(prompt, items);
+}
+
+std::optional<QString> TScreenInteraction::InputText(const QString &prompt, const QString &value, bool secret)
+{
+    if (QWidget *o = owner())
+        return inputOnGui(prompt, value, secret, false, o);
+    return m_port.InputText(prompt, value, secret);
+}
+
+std::optional<QString> TScreenInteraction::InputWords(const QString &prompt, const QString &value)
+{
+    if (QWidget *o = owner())
+        return inputOnGui(prompt, value, false, true, o);
+    return m_port.InputWords(prompt, value);
+}
+
+std::optional<Currency> TScreenInteraction::InputNumber(const QString &prompt, Currency value)
+{
+    if (owner())
+        return inputNumber(*this, prompt, value);
+    return m_port.InputNumber(prompt, value);
 }

@@ -481,7 +481,7 @@ void TCRPTDocListForm::DeleteSelectedRow()
 void TCRPTDocListForm::LoadFromFileButtonClick()
 {
     QString file;
-    const bool chosen = onSelectFile ? onSelectFile(file) : SelectFile(false, file, QStringLiteral("*.*"), this);
+    const bool chosen = onSelectFile ? onSelectFile(file) : SelectFile(false, file, FileFilter::All, this);
     if (!chosen || file.isEmpty())
         return;
     QFile f(file);

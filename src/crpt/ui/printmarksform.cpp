@@ -218,7 +218,7 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
     connect(RowsListView, &QListWidget::itemClicked, DeleteButton, &QWidget::show);
     connect(ChoiseCSVButton, &QPushButton::clicked, this, [this] {
         QString file = QStringLiteral("*.csv");
-        if (SelectFile(false, file, QStringLiteral(".csv|*.csv|Все файлы|*.*"), this))
+        if (SelectFile(false, file, FileFilter::CsvOrAll, this))
             CSVPathEdit->setText(file);
     });
     connect(LabelsListView, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
@@ -228,12 +228,12 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
     });
     connect(SavePDFButton, &QPushButton::clicked, this, [this] {
         QString file = QStringLiteral("labels.pdf");
-        if (SelectFile(true, file, QStringLiteral("PDF|*.pdf"), this))
+        if (SelectFile(true, file, FileFilter::Pdf, this))
             SavePDF(file);
     });
     connect(SaveHTMLButton, &QPushButton::clicked, this, [this] {
         QString file = QStringLiteral("labels.html");
-        if (SelectFile(true, file, QStringLiteral("HTML|*.html"), this))
+        if (SelectFile(true, file, FileFilter::Html, this))
             SaveHTML(file);
     });
     connect(PrintButton, &QPushButton::clicked, this, [this] {

@@ -255,7 +255,7 @@ void TDeclarantForm::message(const QString &text)
 void TDeclarantForm::ChoiceFileButtonClick()
 {
     QString name = FileNameEdit->text();
-    const QString filter = QStringLiteral("*.xml");
+    const QString &filter = FileFilter::Xml;
     const bool chosen = onSelectFile ? onSelectFile(true, name, filter) : SelectFile(true, name, filter, this);
     if (chosen)
         FileNameEdit->setText(name);

@@ -95,7 +95,7 @@ TListView *newPacketList(QWidget *parent, const QString &name)
 } // namespace
 
 std::function<bool(QString &, QWidget *)> TEDIMainForm::SelectUPDFile = [](QString &fileName, QWidget *owner) {
-    return SelectFile(false, fileName, QStringLiteral("*.xml"), owner, QStringLiteral("xml"));
+    return SelectFile(false, fileName, FileFilter::Xml, owner, QStringLiteral("xml"));
 };
 
 std::function<int(QWidget *)> TEDIMainForm::SelectStockDoc = [](QWidget *owner) {

@@ -16,7 +16,7 @@ const QString DriverPathHeader = QStringLiteral("Путь к компонент�
 }
 
 std::function<bool(QString &, QWidget *)> TPinPadOptionsFrame::ChooseFile = [](QString &fileName, QWidget *parent) {
-    return SelectFile(false, fileName, QStringLiteral("*.*"), parent);
+    return SelectFile(false, fileName, FileFilter::All, parent);
 };
 
 TPinPadOptionsFrame::TPinPadOptionsFrame(QWidget *parent) : TMyBaseFrame(parent)

@@ -162,7 +162,7 @@ void TSupportForm::ListBoxItem9Click()
     if (!UserIsAdmin())
         return;
     QString fileName = DateTimeUtils::Now().toString(QStringLiteral("yyyy-MM-dd-HH-mm")) + QStringLiteral(".zip");
-    const bool chosen = fileChooser() ? fileChooser()(fileName) : SelectFile(true, fileName, QStringLiteral("*.*"), this);
+    const bool chosen = fileChooser() ? fileChooser()(fileName) : SelectFile(true, fileName, FileFilter::All, this);
     if (!chosen)
         return;   // a cancelled dialog writes nothing
     try {

@@ -411,7 +411,7 @@ void TKassaArhivForm::ExportAlcSalesButtonClick()
         return;
     static const char *const suffixes[] = {"", "_REG1.xml", "_REG2.xml", "_UTM2.xml"};
     QString fileName = QStringLiteral("Smena") + QString::number(fSmenaNumber) + QLatin1String(suffixes[kinds[chosen]]);
-    if (!SaveFileDialog(fileName, QStringLiteral("*.xml"), this))
+    if (!SaveFileDialog(fileName, FileFilter::Xml, this))
         return;
     if (!fileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
         fileName += QLatin1String(".xml");
@@ -508,7 +508,7 @@ void TKassaArhivForm::SaveButtonClick()
     if (!needSerial())
         return;
     QString fileName;
-    if (!SaveFileDialog(fileName, QStringLiteral("*.csv"), this))
+    if (!SaveFileDialog(fileName, FileFilter::Csv, this))
         return;
     if (!fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         fileName += QLatin1String(".csv");
@@ -567,7 +567,7 @@ void TKassaArhivForm::ExportMarkedSalesToFile(TProductTypes ProductType, const Q
         QString fileName = QStringLiteral("Marks_") + StartDate.toString(QStringLiteral("yyyy-MM-dd")) +
                            QStringLiteral(" - ") + EndDate.toString(QStringLiteral("yyyy-MM-dd")) +
                            QStringLiteral(".csv");
-        if (!SaveFileDialog(fileName, QStringLiteral("*.csv"), this))
+        if (!SaveFileDialog(fileName, FileFilter::Csv, this))
             return;
         QByteArray text;
         for (const auto &row : rows)

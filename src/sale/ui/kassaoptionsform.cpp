@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "program/ui/interfaceoptionsframe.h"
+#include "core/ui/mainuiservices.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/texttone.h"
@@ -31,7 +32,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,34 +93,12 @@ QString cloudError(QString text, bool registration)
 
 bool dialogFile(bool save, const QString &title, QString &fileName, QWidget *parent)
 {
-    QFileDialog d(parent, title, fileName, QStringLiteral("*.ini"));
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    d.setDefaultSuffix(QStringLiteral("ini"));
-    d.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Сохранить") : QStringLiteral("Открыть"));
-    d.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
-    d.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла"));
-    d.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файла"));
-    d.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка"));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return false;
-    fileName = d.selectedFiles().front();
-    return true;
+    return SelectFile(save, fileName, FileFilter::Ini, parent, QStringLiteral("ini"), title);
 }
 
 bool dialogFolder(const QString &title, QString &folder, QWidget *parent)
 {
-    QFileDialog d(parent, title, folder);
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setFileMode(QFileDialog::Directory);
-    d.setOption(QFileDialog::ShowDirsOnly);
-    d.setLabelText(QFileDialog::Accept, QStringLiteral("Выбрать"));
-    d.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return false;
-    folder = d.selectedFiles().front();
-    return true;
+    return SelectFolder(folder, title, parent);
 }
 
 } // namespace

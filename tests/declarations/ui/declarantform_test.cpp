@@ -1,6 +1,7 @@
 #include "../declarationfixture.h"
 
 #include "core/log.h"
+#include "core/ui/mainuiservices.h"
 #include "core/xml/cp1251codec.h"
 #include "declarations/ui/declarantform.h"
 #include "declarations/ui/egaiscontragentpicker.h"
@@ -237,7 +238,7 @@ TEST_P(DeclarantScreen, TheFileDialogFillsTheNameAndCancelKeepsIt)
     };
     QTest::mouseClick(f->ChoiceFileButton, Qt::LeftButton);
     EXPECT_EQ(asked, QStringLiteral("/tmp/old.xml"));
-    EXPECT_EQ(filter, QStringLiteral("*.xml"));
+    EXPECT_EQ(filter, FileFilter::Xml);
     EXPECT_EQ(f->FileNameEdit->text(), target());
     EXPECT_EQ(settings->options().DeclarantFileName(), target());
     confirm = false;

@@ -3,6 +3,7 @@
 #include "catalog/checkrow.h"
 #include "catalog/dbkassadatamodule.h"
 #include "core/settings/options.h"
+#include "core/ui/mainuiservices.h"
 #include "core/ui/myinputquery.h"
 #include "report/reporttestsupport.h"
 #include "egais/egais.h"
@@ -681,7 +682,7 @@ TEST_P(ArhivTest, WriteOffActToAFileProposesItsName)
         form->ExportAlcSalesButton->click();
     }
     EXPECT_EQ(file.proposed, "Smena12_REG1.xml");
-    EXPECT_EQ(file.filter, "*.xml");
+    EXPECT_EQ(file.filter, FileFilter::Xml);
     EXPECT_EQ(sent, QStringList({"1 12 /tmp/act.xml"}));
     result = false;
     {
@@ -756,7 +757,7 @@ TEST_P(ArhivTest, OfficeExportsFollowTheChannelsRegister)
         ScriptedInteraction ui;
         form->SaveButton->click();
     }
-    EXPECT_EQ(file.filter, "*.csv");
+    EXPECT_EQ(file.filter, FileFilter::Csv);
     EXPECT_EQ(calls, QStringList({"ExportCSV FR1/FN1 12 /tmp/smena.csv"}));
 
     // The real exchange: a channel without a sales file does nothing and

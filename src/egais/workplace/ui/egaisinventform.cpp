@@ -29,7 +29,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -703,8 +702,11 @@ void TEGAISInventForm::CSVButtonClick()
     if (!Invent())
         return;
     const QString proposed = Work.ProposedCSVName();
-    const QString file = ChooseCSVFile ? ChooseCSVFile(proposed)
-                                       : QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("*.csv"));
+    QString file = proposed;
+    if (ChooseCSVFile)
+        file = ChooseCSVFile(proposed);
+    else if (!SelectFile(true, file, FileFilter::Csv, this, QStringLiteral("csv")))
+        file.clear();
     if (file.isEmpty())
         return;
     try {

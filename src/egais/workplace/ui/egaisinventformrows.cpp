@@ -1,5 +1,6 @@
 #include "egais/workplace/ui/egaisinventform.h"
 
+#include "core/ui/mainuiservices.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "egais/dbegaisdatamodule.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +31,13 @@
 #include <cmath>
 
 namespace {
+
+// The program's file dialog for a file of codes, any kind of file.
+QString pickCodesFile(QWidget *owner)
+{
+    QString file;
+    return SelectFile(false, file, FileFilter::All, owner, QString(), QString()) ? file : QString();
+}
 
 QPushButton *button(const QString &text, const char *name)
 {
@@ -574,7 +581,7 @@ void TEGAISInventForm::LoadRowsButtonClick()
     const int choice = UserInteraction().Choice(QStringLiteral("Выберите вариант"),
                                                 {QStringLiteral("Марки из файла"), QStringLiteral("Марки из другой инвентаризации")});
     if (choice == 0) {
-        const QString file = ChooseCodesFile ? ChooseCodesFile() : QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.*"));
+        const QString file = ChooseCodesFile ? ChooseCodesFile() : pickCodesFile(this);
         if (file.isEmpty())
             return;
         try {

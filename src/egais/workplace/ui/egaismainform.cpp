@@ -12,6 +12,7 @@
 #include "core/ui/mainuiservices.h"
 #include "core/ui/ownedwindows.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "egais/dbegaisdatamodule.h"
@@ -300,7 +301,7 @@ void TEGAISMainForm::BuildLayout()
     connect(CloseInfoPanelButton, &QPushButton::clicked, InfoToolBar, &QWidget::hide);
     connect(fsraridLabel, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(EGAIS().UTM().fsrarID());
-        UserInteraction().Message(QStringLiteral("Идентификатор скопирован в буфер обмена"));
+        UserInteraction(this).Message(QStringLiteral("Идентификатор скопирован в буфер обмена"));
     });
     connect(DocTypesTabControl, &QTabWidget::currentChanged, this, &TEGAISMainForm::DocTypesTabControlChange);
     connect(MainTabControl, &QStackedWidget::currentChanged, this, &TEGAISMainForm::SetButtons);
@@ -369,7 +370,7 @@ void TEGAISMainForm::BuildMenus()
         const QString name = item->data(Qt::UserRole).toString();
         // The drawer is for those who may change rests, whatever shows it.
         if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS)) {
-            UserInteraction().Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
+            UserInteraction(this).Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
             return;
         }
         if (name == "InventListBoxItem") TEGAISInventForm::Show(EGAIS(), this);
@@ -622,7 +623,7 @@ void TEGAISMainForm::StartCertificateCheck()
                              QStringLiteral("Для работы с ЕГАИС необходимо продлить сертификат в аппаратном ключе JaCarta/RuToken");
         QMetaObject::invokeMethod(qApp, [self, text] {
             if (self && !self->m_closed)
-                UserInteraction().Message(text);
+                UserInteraction(self.data()).Message(text);
         }, Qt::QueuedConnection);
     });
     connect(task, &QThread::finished, task, &QObject::deleteLater);
@@ -852,7 +853,7 @@ void TEGAISMainForm::CloseWaitDialog()
 
 bool TEGAISMainForm::AskOkCancel(const QString &text)
 {
-    return UserInteraction().Question(text, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
+    return UserInteraction(this).Question(text, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
 }
 
 bool TEGAISMainForm::CreateDocument(TEGAIS &aEGAIS, TEGAISRests &aDoc)

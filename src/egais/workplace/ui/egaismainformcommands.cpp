@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -35,7 +36,7 @@ bool TEGAISMainForm::RequestAllowed()
 {
     const TUTM &utm = EGAIS().UTM();
     if (utm.Demo || utm.Ofline) {
-        UserInteraction().Message(DemoOrOflineInfoText);
+        UserInteraction(this).Message(DemoOrOflineInfoText);
         return false;
     }
     return true;
@@ -67,7 +68,7 @@ void TEGAISMainForm::RunRequest(const QString &WaitText, std::function<bool(TEGA
                 return;
             self->m_requestThread = nullptr;
             self->CloseWaitDialog();
-            UserInteraction().Message(text);
+            UserInteraction(self.data()).Message(text);
         }, Qt::QueuedConnection);
     });
     m_requestThread = task;
@@ -121,7 +122,7 @@ void TEGAISMainForm::TransferToShopButtonClick()
     if (!RequestAllowed())
         return;
     if (RestsOutdated(Options->GetRestsDate(EGAIS().UTM().fsrarID(), 1), EGAIS().Now())) {
-        UserInteraction().Message(QStringLiteral("Данные об остатках устарели. Обновите остатки и дождитесь обновления!"));
+        UserInteraction(this).Message(QStringLiteral("Данные об остатках устарели. Обновите остатки и дождитесь обновления!"));
         return;
     }
     if (!AskOkCancel(QStringLiteral("Будет отправлен акт перемещения в магазин всех партионных остатков на складе. Согласны?")))
@@ -137,7 +138,7 @@ void TEGAISMainForm::SendEGAISReturnCheckListBoxItemClick()
     if (!RequestAllowed())
         return;
     if (SentWithinADay(Options->LastSendNegativeChecks(), EGAIS().Now()))
-        UserInteraction().Message(QStringLiteral("ВНИМАНИЕ! Предыдущая отправка чеков была менее суток назад. Мы рекомендуем делать отправку не чаще 1 раза в сутки!"));
+        UserInteraction(this).Message(QStringLiteral("ВНИМАНИЕ! Предыдущая отправка чеков была менее суток назад. Мы рекомендуем делать отправку не чаще 1 раза в сутки!"));
     if (!AskOkCancel(QStringLiteral("Внимание! Сейчас будут отправлены чеки возврата в ЕГАИС по минусовым остаткам.\n\rКАССОВЫЙ ЧЕК НЕ ПРОБИВАЕТСЯ!\n\rДанные для возврата берутся из Архива чеков. Вы уверены?")))
         return;
     ShowWaitDialog(QStringLiteral("Отправка возвратных чеков в ЕГАИС"));
@@ -155,16 +156,16 @@ void TEGAISMainForm::ListBoxItem2Click()
     if (!RequestAllowed())
         return;
     if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
         return;
     }
-    const auto id = UserInteraction().InputText(QStringLiteral("Укажите ФСРАРИД получателя для переноса остатков ЕГАИС:"), QString());
+    const auto id = UserInteraction(this).InputText(QStringLiteral("Укажите ФСРАРИД получателя для переноса остатков ЕГАИС:"), QString());
     if (!id)
         return;
     const QString recipient = id->trimmed();
     const QString refusal = BalanceTransferRefusal(recipient, EGAIS().UTM().fsrarID());
     if (!refusal.isEmpty()) {
-        UserInteraction().Message(refusal);
+        UserInteraction(this).Message(refusal);
         return;
     }
     if (!AskOkCancel(QStringLiteral("Все остатки ЕГАИС будут перенесены на ФСРАРИД ") + recipient + QStringLiteral(". Продолжить?")))
@@ -194,7 +195,7 @@ void TEGAISMainForm::SaveTTNToFolder(const QString &Folder)
         }
     } catch (const std::exception &e) {
         CloseWaitDialog();
-        UserInteraction().Message(QStringLiteral("Ошибка сохранения документов: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка сохранения документов: ") + QString::fromUtf8(e.what()));
         return;
     }
     CloseWaitDialog();
@@ -204,7 +205,7 @@ void TEGAISMainForm::SaveTTNToFolder(const QString &Folder)
 void TEGAISMainForm::SaveTTNButtonClick()
 {
     QString file = QStringLiteral("TTN.xml");
-    if (!SelectFile(true, file, QStringLiteral("*.xml"), this))
+    if (!SelectFile(true, file, FileFilter::Xml, this))
         return;
     SaveTTNToFolder(QFileInfo(file).absolutePath());
 }
@@ -214,14 +215,14 @@ void TEGAISMainForm::AddTTNFromFile(const QString &FileName)
     // A loaded waybill's marks pass the sale checks: only those who may
     // accept waybills load one, and only a file that is a waybill is stored.
     if (Options->UseUsers() && !UserHasRight(&TUser::AcceptEGAISTTN)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено принимать накладные ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено принимать накладные ЕГАИС"));
         return;
     }
     Log().Info(QStringLiteral("Загрузка накладной из файла ") + FileName, QStringLiteral("EGAIS"));
     TEGAISTTN ttn;
     ttn.LoadXML(FileName);
     if (ttn.XML.isEmpty() || !IsEGAISWaybillFile(ttn.XML)) {
-        UserInteraction().Message(QStringLiteral("Файл не является накладной ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Файл не является накладной ЕГАИС"));
         return;
     }
     ttn.Adres = QFileInfo(FileName).fileName() + QStringLiteral("_v4");
@@ -230,12 +231,12 @@ void TEGAISMainForm::AddTTNFromFile(const QString &FileName)
     try {
         ttn.Parse();
         if (ttn.Rows.empty()) {
-            UserInteraction().Message(QStringLiteral("Файл не является накладной ЕГАИС"));
+            UserInteraction(this).Message(QStringLiteral("Файл не является накладной ЕГАИС"));
             return;
         }
         EGAIS().DBDataModule().SaveDoc(EGAIS().UTM().fsrarID(), ttn, true);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Файл не является накладной ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Файл не является накладной ЕГАИС"));
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("EGAIS"));
         return;
     }
@@ -245,7 +246,7 @@ void TEGAISMainForm::AddTTNFromFile(const QString &FileName)
 void TEGAISMainForm::AddTTNFromFileListBoxItemClick()
 {
     QString file;
-    if (!SelectFile(false, file, QStringLiteral("*.xml"), this))
+    if (!SelectFile(false, file, FileFilter::Xml, this))
         return;
     AddTTNFromFile(file);
 }
@@ -273,7 +274,7 @@ void TEGAISMainForm::SaveDocsToFolder(const QString &Folder)
 void TEGAISMainForm::SaveDocsButtonClick()
 {
     QString file = QStringLiteral("Docs.xml");
-    if (!SelectFile(true, file, QStringLiteral("*.xml"), this))
+    if (!SelectFile(true, file, FileFilter::Xml, this))
         return;
     SaveDocsToFolder(QFileInfo(file).absolutePath());
 }
@@ -285,14 +286,14 @@ void TEGAISMainForm::LoadXMLFile(const QString &FileName)
     try {
         doc.LoadXML(FileName);
         if (doc.XML.isEmpty()) {
-            UserInteraction().Message(QStringLiteral("Файл пуст или не найден: ") + FileName);
+            UserInteraction(this).Message(QStringLiteral("Файл пуст или не найден: ") + FileName);
             return;
         }
         doc.Adres = QFileInfo(FileName).fileName();
         doc.DocType = GetEGAISDocType(doc.Adres);
         EGAIS().DBDataModule().SaveDoc(EGAIS().UTM().fsrarID(), doc, true);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки документа: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка загрузки документа: ") + QString::fromUtf8(e.what()));
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("EGAIS"));
     }
 }
@@ -300,7 +301,7 @@ void TEGAISMainForm::LoadXMLFile(const QString &FileName)
 void TEGAISMainForm::LoadXMLButtonClick()
 {
     QString file;
-    if (!SelectFile(false, file, QStringLiteral("*.xml"), this))
+    if (!SelectFile(false, file, FileFilter::Xml, this))
         return;
     LoadXMLFile(file);
 }
@@ -313,7 +314,7 @@ void TEGAISMainForm::UpdateUTMButtonClick()
 void TEGAISMainForm::AddTTNListBoxItemClick()
 {
     if (Options->UseUsers() && !UserHasRight(&TUser::AcceptEGAISTTN)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено принимать накладные ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено принимать накладные ЕГАИС"));
         return;
     }
     auto *form = new TEGAISAddDocForm(EGAIS(), this);
@@ -323,7 +324,7 @@ void TEGAISMainForm::AddTTNListBoxItemClick()
 void TEGAISMainForm::OptionsListBoxItemClick()
 {
     if (Options->UseUsers() && !UserIsAdmin()) {
-        UserInteraction().Message(QStringLiteral("Настройки доступны только администратору"));
+        UserInteraction(this).Message(QStringLiteral("Настройки доступны только администратору"));
         return;
     }
     auto *form = new TEGAISOptionsForm(EGAIS(), this);

@@ -6,6 +6,7 @@
 #include "core/barcodeutils.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -224,7 +225,7 @@ QWidget *TEGAISMainForm::BuildOtherDocsPage()
     });
     connect(AddDocButton, &QPushButton::clicked, this, [this] {
         if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS)) {
-            UserInteraction().Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
+            UserInteraction(this).Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
             return;
         }
         TEGAISRestsAddForm::CreateDocument(EGAIS(), nullptr, true, this);
@@ -516,7 +517,7 @@ void TEGAISMainForm::FillDocList()
         }
     } catch (const std::exception &e) {
         inDocsUpdate = false;
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки документов: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка загрузки документов: ") + QString::fromUtf8(e.what()));
         return;
     }
     UpdateAllButton->setVisible(tab == AllDocsTabItem && DOCList->empty());
@@ -572,8 +573,8 @@ void TEGAISMainForm::FillMore()
         RestsQuery.reset();
         const QString text = QString::fromUtf8(e.what());
         Log().Error(text, QStringLiteral("EGAISLists"));
-        QTimer::singleShot(0, this, [text] {
-            UserInteraction().Message(QStringLiteral("Ошибка загрузки документов: ") + text);
+        QTimer::singleShot(0, this, [this, text] {
+            UserInteraction(this).Message(QStringLiteral("Ошибка загрузки документов: ") + text);
         });
     }
     m_filling = false;
@@ -714,7 +715,7 @@ void TEGAISMainForm::UpdateRestsList(int Registr, bool NegativeOnly, const QDate
             RestsQuery.reset();
     } catch (const std::exception &e) {
         RestsQuery.reset();
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки остатков: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка загрузки остатков: ") + QString::fromUtf8(e.what()));
     }
     RestsListView->SetItemIndex(-1);
     RestsListView->Items().Clear();
@@ -821,7 +822,7 @@ void TEGAISMainForm::RestsItemClick(TListViewItem *Item)
         return;
     const QDate stored = StoredShopRestsDay();
     if (RestsDateEdit->date() != stored) {
-        UserInteraction().Message(QStringLiteral("Смените дату остатков на ") + stored.toString(QStringLiteral("dd-MM-yyyy")) +
+        UserInteraction(this).Message(QStringLiteral("Смените дату остатков на ") + stored.toString(QStringLiteral("dd-MM-yyyy")) +
                                   QStringLiteral(" для операций с остатками"));
         return;
     }

@@ -214,7 +214,7 @@ void TEGAISRestsAddForm::LoadButtonClick()
                             QStringLiteral("Запросить справки 1 (А) по строкам")};
     switch (UserInteraction().Choice(QStringLiteral("Выберите вариант"), items)) {
     case 0: LoadFromEGAISDocument(); break;
-    case 1: LoadFromXMLFile(PickFile(QStringLiteral("*.xml|*.xml"))); break;
+    case 1: LoadFromXMLFile(PickFile(FileFilter::Xml)); break;
     case 2: LoadMarksFileAsRows(PickFile(QString())); break;
     case 3: LoadFormBFile(PickFile(QString())); break;
     case 4: LoadInventoryMarks(); break;

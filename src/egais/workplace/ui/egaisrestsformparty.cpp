@@ -4,6 +4,7 @@
 #include "core/barcodeutils.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/mainuiservices.h"
 #include "core/ui/modalloop.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +38,13 @@
 using namespace workplacelist;
 
 namespace {
+
+// The program's file dialog for a file of codes, any kind of file.
+QString pickMarksFile(QWidget *owner)
+{
+    QString file;
+    return SelectFile(false, file, FileFilter::All, owner, QString(), QStringLiteral("Загрузить марки")) ? file : QString();
+}
 
 constexpr int PartyPageRows = 10;
 
@@ -473,7 +480,7 @@ void TEGAISRestsForm::LoadMarksButtonClick()
         return;
     UserInteraction().Message(QStringLiteral("Загрузка марок делается из текстового файла CSV. Каждая строка: МАРКА;АЛКОКОД;СПРАВКА Б"));
     const QString file = ChooseMarksFile ? ChooseMarksFile()
-                                         : QFileDialog::getOpenFileName(this, QStringLiteral("Загрузить марки"), QString(), QStringLiteral("*.*"));
+                                         : pickMarksFile(this);
     if (file.isEmpty())
         return;
     LoadMarksFromFile(file);

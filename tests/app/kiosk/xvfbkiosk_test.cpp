@@ -1,0 +1,387 @@
+// The program as a register kiosk runs it: the real executable under a
+// virtual X server with no window manager, so nobody but the program gives
+// the keyboard to a window or raises one. Keys go to whichever window holds
+// the keyboard (as a scanner's do), never to a window named by the test, and
+// the pointer lies outside the windows. A screenshot of each step goes to
+// build/xvfb-kiosk/. The same tests run against the sanitized program.
+
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/product.h"
+#include "core/critical.h"
+#include "core/currency.h"
+#include "core/db/connection.h"
+#include "core/db/connectiondef.h"
+#include "core/db/connectiondefs.h"
+#include "core/db/query.h"
+#include "core/settings/options.h"
+#include "egais/egais.h"
+#include "kit/httpstandinutm.h"
+#include "kit/printers.h"
+#include "kit/tempdir.h"
+#include "program/maindbdatamodule.h"
+#include "../xvfbprogramtest.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize Screen(1024, 768);
+const QString FSRARID = QStringLiteral("030000123456");
+// Where the EGAIS window's "Меню" button and its side menu's items lie in it.
+constexpr int MenuX = 40, MenuY = 32, SideX = 120, OptionsY = 445;
+// The "Документы" tab, its "Служебные" and their "Загрузить XML".
+constexpr int DocumentsX = 197, DocumentsY = 99, ServiceTabX = 420, ServiceTabY = 99, LoadXmlX = 305, LoadXmlY = 213;
+// Off every window: the register menu is smaller than the screen and opens
+// at its top left corner.
+const QPoint Away(1015, 760);
+
+QString ean13(const QString &twelve)
+{
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += twelve[i].digitValue() * (i % 2 ? 3 : 1);
+    return twelve + QString::number((10 - sum % 10) % 10);
+}
+const QString Milk = ean13(QStringLiteral("460000001234"));
+const QString Bottle = ean13(QStringLiteral("460000002345"));
+const QString Unknown = ean13(QStringLiteral("469000009900"));
+
+// A mark of the newer kind, 150 characters.
+QString mark150()
+{
+    return QStringLiteral("100200" "00000001" "05" "24" "001") + QString(129, u'K');
+}
+
+class XvfbKiosk : public xvfb::ProgramTest {
+protected:
+    XvfbKiosk() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-kiosk")) {}
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
+        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
+        utm.setHomePages(page, page);
+        auto options = freshSettings();
+        // A menu smaller than the screen, so the pointer can lie off every window.
+        for (const auto &[name, value] : {std::pair{"MainFormWidth", 676}, {"MainFormHeight", 500}})
+            options->WriteInteger("MAIN", name, value);
+        options->SetUseChange(false);
+        options->SetCanAddSumma(false);   // typed digits are codes, as a scanner types them
+        options->SetUseEGAIS(true);
+        options->SetSendEGAIS(true);
+        options->SetCheckAlcoMRC(false);
+        options->SetAlcSaleFrom(QTime(0, 0));
+        options->SetAlcSaleTo(QTime(23, 59, 59));
+        options->SetKassaINN("7700000001");
+        options->SetKassaAdres("Москва, ул. Тестовая, 1");
+        options->SetKassaName("Магазин");
+        options->SetCheckUTMOnStart(false);
+        options->SetUtmHost(utm.host());
+        options->SetUtmPort(QString::number(utm.port()));
+        options->SetFSRARID(FSRARID);
+        writeGoods(*options);
+    }
+
+    void TearDown() override
+    {
+        xvfb::stopProgram(program);
+        output += program.readAll();
+        // Under the sanitizers the program's report is its output.
+        for (const char *report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+            EXPECT_FALSE(output.contains(report)) << output.toStdString();
+    }
+
+    // A product to scan and a marked bottle, in the register's database.
+    void writeGoods(TOptions &settings)
+    {
+        settings.UpdateFile();
+        TCritical critical;
+        Options = &settings;
+        Critical = &critical;
+        Options->BaseDir = Options->WorkPath();   // as the start sequence sets it
+        db::ConnectionDefs::instance().clear();
+        TMainDBDataModule().CreateConnectionDefs();
+        {
+            TDBKassaDataModule kassa;
+            kassa.ConnectDB(true);
+            TProduct milk;
+            milk.ShortName = milk.FullName = "Молоко";
+            milk.Price = Currency::fromUnits(80);
+            milk.SetProductType(ptNotAlcohol);
+            milk.AddBarcode(Milk);
+            kassa.SaveProduct(milk, false);
+            TProduct cognac;
+            cognac.ShortName = cognac.FullName = "Коньяк";
+            cognac.Price = Currency::fromUnits(900);
+            cognac.SetProductType(ptAlcohol);
+            cognac.AddBarcode(Bottle);
+            cognac.Cod = kassa.SaveProduct(cognac, false);
+            kassa.SaveProductAlcCodes(cognac);
+        }
+        Options = nullptr;
+        Critical = nullptr;
+    }
+
+    // Keys as xdotool names them, to whichever window holds the keyboard.
+    bool keys(const QStringList &names)
+    {
+        return !x.xdotool(QStringList{"key", "--delay", "80"} + names + QStringList{"getmouselocation"}).isEmpty();
+    }
+    // A scanner's code and Enter, to whichever window holds the keyboard.
+    bool scan(const QString &code)
+    {
+        // "type" takes every argument after it as text: the Enter goes alone.
+        x.xdotool({"type", "--delay", "20", code});
+        return keys({"Return"});
+    }
+    bool pointerAway() { return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty(); }
+
+    // The window that holds the keyboard, as xdotool names it (a decimal id).
+    QString keyboardWindow() { return x.xdotool({"getwindowfocus", "-f"}); }
+    // A window of the program other than these that took the keyboard.
+    QString newKeyboardWindow(const QStringList &known)
+    {
+        QString id;
+        xvfb::waitUntil([&] {
+            id = keyboardWindow();
+            return !id.isEmpty() && !known.contains(id) && shown(id);
+        }, 20000);
+        return known.contains(id) ? QString() : id;
+    }
+    bool shown(const QString &id)
+    {
+        return x.xdotool({"search", "--onlyvisible", "--class", "."}).split('\n').contains(id);
+    }
+
+    // Rows of the register's receipts with the barcode, read from its database.
+    int rowsOf(const QString &barcode)
+    {
+        try {
+            db::Connection conn(db::ConnectionDef::sqlite(home.dataPath() + "KassaDB.db"));
+            db::Query q(conn, "select count(*) from CheckRows where Barcode = '" + barcode + "'");
+            return q.next() ? q[0].toInt() : -1;
+        } catch (const std::exception &) {
+            return -1;   // the program holds the file for a moment
+        }
+    }
+
+    // The register menu, given the keyboard once (the only time a test names a window).
+    QString startAtMenu()
+    {
+        if (!start())
+            return {};
+        const QString menu = window("МИРВАЛТ: Касса", 60000);
+        if (menu.isEmpty())
+            return {};
+        x.xdotool({"windowfocus", "--sync", menu});
+        pointerAway();
+        return menu;
+    }
+
+    QString log() { return output += program.readAll(), QString::fromUtf8(output); }
+    // The program's own log of today.
+    QString logFile() const
+    {
+        QFile f(home.dataPath() + "Logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    kit::UTMStandIn utm{FSRARID};
+    QByteArray output;
+};
+
+// The part of the area in exactly this colour.
+QRect colourArea(const QImage &shot, const QRect &area, QRgb colour)
+{
+    QRect found;
+    const QRect r = area.intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu))
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+QString rect(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+// The goods catalogue opened from the sale screen ("+") and closed by
+// Escape with the pointer off every window: the sale screen has the
+// keyboard again, so the next scan is a row.
+TEST_F(XvfbKiosk, AfterTheCatalogueClosesTheNextScanIsARow)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"1"}));
+    const QString sale = window("POS");
+    ASSERT_FALSE(sale.isEmpty()) << log().toStdString();
+    EXPECT_FALSE(x.windowGeometry(sale).contains(Away)) << rect(x.windowGeometry(sale)).toStdString();
+    shot("catalogue_01_sale");
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == sale; }, 10000))
+        << "the sale screen did not take the keyboard";
+
+    ASSERT_TRUE(keys({"plus"}));
+    const QString catalogue = newKeyboardWindow({sale, menu});
+    ASSERT_FALSE(catalogue.isEmpty()) << "the catalogue did not take the keyboard\n" << log().toStdString();
+    shot("catalogue_02_open");
+    ASSERT_TRUE(keys({"Escape"}));
+    ASSERT_TRUE(xvfb::waitUntil([&] { return !shown(catalogue); }, 20000)) << "the catalogue stayed";
+    EXPECT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == sale; }, 10000))
+        << "the keyboard did not come back to the sale screen: " << keyboardWindow().toStdString();
+
+    ASSERT_TRUE(scan(Milk));
+    EXPECT_TRUE(xvfb::waitUntil([&] { return rowsOf(Milk) == 1; }, 20000)) << "rows: " << rowsOf(Milk);
+    shot("catalogue_03_row");
+}
+
+// An unknown code opens the new-product form; its name and price typed
+// and Enter save it, and a second code scanned at once, with no click, is
+// taken as a row.
+TEST_F(XvfbKiosk, TheNewProductFormSavedTheNextScanIsARow)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"1"}));
+    const QString sale = window("POS");
+    ASSERT_FALSE(sale.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == sale; }, 10000))
+        << "the sale screen did not take the keyboard";
+    const QImage before = shot("newproduct_01_sale");
+
+    ASSERT_TRUE(scan(Unknown));
+    const QImage form = shot("newproduct_02_form");
+    EXPECT_NE(form, before) << "the code opened nothing";
+    // F1 puts the keyboard in the name, Enter takes it back; then the price.
+    ASSERT_TRUE(keys({"F1"}));
+    x.xdotool({"type", "--delay", "20", "Pechenye"});
+    // Left: "Не алкоголь" instead of the alcohol type the form starts with.
+    ASSERT_TRUE(keys({"Return", "Left", "5", "9"}));
+    shot("newproduct_03_filled");
+    ASSERT_TRUE(keys({"Return"}));
+    EXPECT_TRUE(xvfb::waitUntil([&] { return rowsOf(Unknown) == 1; }, 20000)) << "rows: " << rowsOf(Unknown);
+
+    ASSERT_TRUE(scan(Milk));
+    EXPECT_TRUE(xvfb::waitUntil([&] { return rowsOf(Milk) == 1; }, 20000)) << "rows: " << rowsOf(Milk);
+    shot("newproduct_04_second_row");
+}
+
+// A marked bottle with a 150-character mark: the sale window stays inside
+// the screen while the mark frame shows and after the mark is taken.
+TEST_F(XvfbKiosk, ALongMarkKeepsTheSaleWindowInsideTheScreen)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"1"}));
+    const QString sale = window("POS");
+    ASSERT_FALSE(sale.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == sale; }, 10000));
+    const QRect screen(QPoint(0, 0), Screen);
+
+    ASSERT_TRUE(scan(Bottle));
+    shot("mark_01_prompt");
+    EXPECT_TRUE(screen.contains(x.windowGeometry(sale))) << rect(x.windowGeometry(sale)).toStdString();
+    ASSERT_TRUE(scan(mark150()));
+    shot("mark_02_scanned");
+    EXPECT_TRUE(screen.contains(x.windowGeometry(sale))) << rect(x.windowGeometry(sale)).toStdString();
+    EXPECT_TRUE(xvfb::waitUntil([&] { return rowsOf(Bottle) == 1; }, 20000)) << "rows: " << rowsOf(Bottle);
+    shot("mark_03_row");
+    EXPECT_TRUE(screen.contains(x.windowGeometry(sale))) << rect(x.windowGeometry(sale)).toStdString();
+}
+
+// The EGAIS window over the register menu, "Служебные", "Загрузить XML" of
+// an empty file: the message "Файл пуст или не найден" is drawn over the
+// EGAIS window the cashier sees (the pixel at its centre, under the
+// message's panel, changes on the screen; drawn on the menu hidden beneath,
+// nothing on the screen would), and Enter closes it; the EGAIS window stays.
+TEST_F(XvfbKiosk, AMessageAfterTheFileDialogCoversTheEGAISWindowAndClosesWithEnter)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString empty = home.home() + "/empty.xml";
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    freshSettings()->SetExpertMode(true);   // the service documents' tab shows
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"2"}));
+    const QString egais = window(FSRARID, 60000);
+    ASSERT_FALSE(egais.isEmpty()) << log().toStdString();
+    const QRect frame = x.windowGeometry(egais);
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 10000))
+        << "the EGAIS window did not take the keyboard: " << x.windowTitle(keyboardWindow()).toStdString();
+
+    ASSERT_TRUE(x.click(frame.topLeft() + QPoint(DocumentsX, DocumentsY)));
+    shot("message_00_documents");
+    ASSERT_TRUE(x.click(frame.topLeft() + QPoint(ServiceTabX, ServiceTabY)));
+    pointerAway();
+    const QPoint centre = frame.center() + QPoint(0, 40);
+    const QRgb idle = shot("message_01_service_tab").pixel(centre);
+    ASSERT_TRUE(x.click(frame.topLeft() + QPoint(LoadXmlX, LoadXmlY)));
+    pointerAway();
+    const QString dialog = newKeyboardWindow({egais, menu});
+    ASSERT_FALSE(dialog.isEmpty()) << "no file dialog took the keyboard";
+    shot("message_02_file_dialog");
+    // Its name field has the keyboard: the file's path and Enter.
+    x.xdotool({"type", "--delay", "20", empty});
+    ASSERT_TRUE(keys({"Return"}));
+    ASSERT_TRUE(xvfb::waitUntil([&] { return !shown(dialog); }, 20000)) << "the file dialog stayed";
+
+    ASSERT_TRUE(xvfb::waitUntil([&] { return logFile().contains("Файл пуст или не найден"); }, 20000)) << logFile().toStdString();
+    const QImage message = shot("message_03_message");
+    EXPECT_NE(message.pixel(centre), idle) << "the message is not on the EGAIS window";
+    EXPECT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 10000)) << keyboardWindow().toStdString();
+    ASSERT_TRUE(keys({"Return"}));
+    EXPECT_TRUE(xvfb::waitUntil([&] { return x.screen().pixel(centre) == idle; }, 10000)) << "Enter did not close the message";
+    shot("message_04_closed");
+    EXPECT_TRUE(shown(egais)) << "the EGAIS window closed";
+}
+
+// The EGAIS window's options ("Меню" → "Настройки") take the keyboard:
+// Escape closes them and the EGAIS window stays, with the keyboard again.
+TEST_F(XvfbKiosk, EscapeClosesTheEGAISOptionsAndTheEGAISWindowStays)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"2"}));
+    const QString egais = window(FSRARID, 60000);
+    ASSERT_FALSE(egais.isEmpty()) << log().toStdString();
+    const QRect frame = x.windowGeometry(egais);
+    shot("options_00_egais");
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 10000))
+        << "the EGAIS window did not take the keyboard: " << x.windowTitle(keyboardWindow()).toStdString() << " "
+        << keyboardWindow().toStdString() << " egais " << egais.toStdString() << " menu " << menu.toStdString();
+
+    ASSERT_TRUE(x.click(frame.topLeft() + QPoint(MenuX, MenuY)));
+    shot("options_01_side_menu");
+    ASSERT_TRUE(x.click(frame.topLeft() + QPoint(SideX, OptionsY)));
+    pointerAway();
+    const QString options = newKeyboardWindow({egais, menu});
+    ASSERT_FALSE(options.isEmpty()) << "the options window did not take the keyboard";
+    EXPECT_EQ(x.windowTitle(options), "Настройки");
+    shot("options_02_open");
+    ASSERT_TRUE(keys({"Escape"}));
+    EXPECT_TRUE(xvfb::waitUntil([&] { return !shown(options); }, 20000)) << "the options window stayed";
+    shot("options_03_closed");
+    EXPECT_EQ(program.state(), QProcess::Running) << log().toStdString();
+    EXPECT_TRUE(shown(egais)) << "the EGAIS window closed\n" << log().toStdString();
+    EXPECT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 10000))
+        << "the keyboard did not come back to the EGAIS window";
+}
