@@ -305,6 +305,24 @@ void TListViewBase::SetScrollViewPos(double value)
     SyncScrollBar();
 }
 
+void TListViewBase::SetOpenRows(int rows)
+{
+    if (rows == m_openRows)
+        return;
+    m_openRows = std::max(0, rows);
+    updateGeometry();
+}
+
+QSize TListViewBase::sizeHint() const
+{
+    QSize hint = QAbstractScrollArea::sizeHint();
+    if (m_openRows > 0 && !m_horizontal) {
+        const int rows = m_openRows * (m_appearance->ItemHeight() + m_itemBottomOffset);
+        hint.setHeight(std::max(hint.height(), rows + m_topOffset + m_bottomOffset + searchHeight() + 2 * frameWidth()));
+    }
+    return hint;
+}
+
 void TListViewBase::RecalcHeightSums()
 {
     if (!m_heightSumsNeedUpdate)

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -260,6 +261,12 @@ TUTMConnectFrame::TUTMConnectFrame(QWidget *parent)
             entries.clear();
         }
         for (const TUTMListEntry &e : entries) {
+            // One row per module: the same address stored under two names is one UTM.
+            const bool listed = std::any_of(UTMList->begin(), UTMList->end(), [&e](const std::unique_ptr<TUTM> &u) {
+                return u->Demo == e.Demo && u->host.compare(e.host, Qt::CaseInsensitive) == 0 && u->port == e.port;
+            });
+            if (listed)
+                continue;
             auto utm = std::make_unique<TUTM>();
             utm->Name = e.Name;
             utm->host = e.host;
