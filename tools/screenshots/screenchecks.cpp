@@ -409,15 +409,15 @@ private:
     // Faults of layout the other checks do not see: each in its own check.
     void checkLayoutFaults(QWidget *w)
     {
-        if (skipped(w) && !qobject_cast<QAbstractSpinBox *>(w))
-            return;
         checkWrappedRow(w);
         checkOpeningRows(w);
         checkSidewaysScroll(w);
-        checkSpinArrows(w);
-        checkIndicator(w);
         checkListCutWithRoom(w);
         checkRepeatedRows(w);
+        if (skipped(w) && !qobject_cast<QAbstractSpinBox *>(w))
+            return;
+        checkSpinArrows(w);
+        checkIndicator(w);
     }
 
     // A wrapped row squeezed below the height of its lines loses their lower edge.

@@ -34,6 +34,8 @@ TListViewBase::TListViewBase(QWidget *parent)
     m_appearance->OnHeightChanged = [this] {
         m_sizesStale = true;
         relayout();
+        if (m_openRows > 0)
+            updateGeometry();   // the rows it opens with are of the new height
     };
 
     m_scrollBar = new QScrollBar(Qt::Vertical, viewport());
