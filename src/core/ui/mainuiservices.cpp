@@ -97,8 +97,11 @@ void GrowToNeed(QWidget *form)
 {
     if (!form || !form->isWindow() || !form->isVisible() || form->isMaximized() || form->isFullScreen())
         return;
-    const UiGeometry::TFormGeometry g =
-        OpeningGeometry(form, {form->x(), form->y(), form->width(), form->height(), false}, FormFreeArea(form, form));
+    // What the frame cannot do without, not the room a screen opens with
+    // (the rows of its list, the whole of its scroll areas).
+    const QSize need = form->minimumSizeHint().expandedTo(form->minimumSize()).boundedTo(form->maximumSize());
+    const UiGeometry::TFormGeometry g = UiGeometry::OpenFormGeometry(
+        {form->x(), form->y(), form->width(), form->height(), false}, need, FormFreeArea(form, form));
     if (QSize(g.Width, g.Height) == form->size())
         return;
     form->move(g.Left, g.Top);

@@ -35,7 +35,7 @@ UiGeometry::TFormGeometry OpeningGeometry(const QWidget *form, UiGeometry::TForm
                                           const QRect &freeArea);
 
 // A shown normal window whose layout came to need more (a frame opened in it)
-// grows to that need within the screen's free area.
+// grows to that need (its minimum) within the screen's free area.
 void GrowToNeed(QWidget *form);
 
 // Called when the main windows close.
