@@ -4,15 +4,24 @@
 
 namespace UiGeometry {
 
-TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available)
+namespace {
+constexpr int NoLimit = (1 << 24) - 1;   // a widget's largest size
+}
+
+TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available,
+                               const std::function<int(int)> &heightForWidth)
 {
     if (g.Maximized)
         return g;
     // Grown to the need as far as the area allows; a place larger than the
     // area was asked for as it is.
-    const QSize need = available.isEmpty() ? needed : needed.boundedTo(available.size());
-    g.Width = std::max({g.Width, need.width(), MinFormSize});
-    g.Height = std::max({g.Height, need.height(), MinFormSize});
+    const QSize area = available.isEmpty() ? QSize(NoLimit, NoLimit) : available.size();
+    g.Width = std::max({g.Width, std::min(needed.width(), area.width()), MinFormSize});
+    // The height at the width it opens at: rows that wrap there ask for more.
+    int height = needed.height();
+    if (heightForWidth)
+        height = std::max(height, heightForWidth(std::min(g.Width, area.width())));
+    g.Height = std::max({g.Height, std::min(height, area.height()), MinFormSize});
     if (available.isEmpty())
         return g;
     if (g.Left < available.x() || g.Left + g.Width > available.x() + available.width())

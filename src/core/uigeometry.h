@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <functional>
+
 // Geometry rules of the shared screens, as pure functions so that they are
 // checked without a window.
 namespace UiGeometry {
@@ -27,7 +29,10 @@ constexpr int MinFormSize = 500;
 // layout needs, however small its owner or its stored place; grown no larger
 // than the screen's free area, and moved to the area's left or top edge when
 // it would pass the area's edge. A maximised one is left as it is.
-TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available);
+// heightForWidth, where given, is the height the layout needs at a width
+// (rows that wrap): the height is grown to it at the width chosen.
+TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available,
+                               const std::function<int(int)> &heightForWidth = {});
 
 // Tile menu. Portrait: the frame is taller than wide (two columns in a
 // scroll box); landscape: four columns, two rows.

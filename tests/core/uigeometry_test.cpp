@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace UiGeometry;
 
 TEST(UiGeometry, FormGeometryIsKeptOnTheScreenAndAtLeast500)
@@ -60,6 +62,42 @@ TEST(UiGeometry, FormOpensAtTheSizeItNeedsWithinTheFreeArea)
                                  << c.needed.height() << " -> " << g.Left << "," << g.Top << " " << g.Width << "x"
                                  << g.Height;
     }
+}
+
+// Rows that wrap need more height the narrower the window: the height is the
+// one at the width the window opens at, within the free area.
+TEST(UiGeometry, FormOpensAtTheHeightItsWrappedRowsNeedAtItsWidth)
+{
+    // 1200 px of items in rows of 100 px under 450 px of the rest: as many rows as the width takes.
+    const auto wrapped = [](int width) { return 450 + 100 * ((1200 + width - 1) / std::max(1, width)); };
+    struct Case {
+        TFormGeometry start;
+        QSize needed;
+        QRect free;
+        TFormGeometry expected;
+    };
+    const Case cases[] = {
+        // A one-row hint of 1200x400, capped to 1024 px, where the items take two rows.
+        {{0, 0, 676, 500, false}, {1200, 400}, {0, 0, 1024, 768}, {0, 0, 1024, 650, false}},
+        // Room for the one row.
+        {{0, 0, 676, 500, false}, {1200, 400}, {0, 0, 1280, 1024}, {0, 0, 1200, 550, false}},
+        // A stored narrow place keeps its width and takes the rows' height there.
+        {{0, 0, 600, 500, false}, {500, 300}, {0, 0, 1024, 768}, {0, 0, 600, 650, false}},
+        {{0, 0, 520, 500, false}, {500, 300}, {0, 0, 1024, 768}, {0, 0, 520, 750, false}},
+        // More than the free area: capped to it.
+        {{0, 0, 500, 500, false}, {500, 300}, {0, 0, 1024, 560}, {0, 0, 500, 560, false}},
+        // A stored height larger than the need wins.
+        {{0, 0, 520, 800, false}, {500, 300}, {0, 0, 1024, 1024}, {0, 0, 520, 800, false}},
+    };
+    for (const Case &c : cases) {
+        const TFormGeometry g = OpenFormGeometry(c.start, c.needed, c.free, wrapped);
+        EXPECT_EQ(g, c.expected) << c.start.Width << "x" << c.start.Height << " needs " << c.needed.width() << "x"
+                                 << c.needed.height() << " -> " << g.Left << "," << g.Top << " " << g.Width << "x"
+                                 << g.Height;
+    }
+    // A layout with no height for width (-1) changes nothing.
+    EXPECT_EQ(OpenFormGeometry({0, 0, 676, 500, false}, {900, 640}, {0, 0, 1024, 768}, [](int) { return -1; }),
+              (TFormGeometry{0, 0, 900, 640, false}));
 }
 
 TEST(UiGeometry, MenuTiles)

@@ -223,7 +223,7 @@ public:
         if (!ok)
             say(QStringLiteral("%1: снимок %2x%3").arg(screen).arg(shot.width()).arg(shot.height()));
         const QStringList findings =
-            ScreenChecks::Check(screen, form, shot.toImage(), ScreenChecks::Target{size, size == TouchCheckSize, dark});
+            ScreenChecks::Check(screen, form, shot.toImage(), ScreenChecks::Target{size, size == TouchCheckSize, dark, opened});
         for (const QString &f : findings)
             std::printf("%s\n", f.toUtf8().constData());
         m_findings += int(findings.size());

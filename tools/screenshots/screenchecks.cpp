@@ -1,6 +1,7 @@
 #include "screenchecks.h"
 
 #include "core/ui/overlayform.h"
+#include "core/ui/wraprowlayout.h"
 #include "core/ui/uiutils.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemtext.h"
@@ -13,17 +14,25 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegion>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -131,7 +140,7 @@ class Checker {
 public:
     Checker(const QString &screen, QWidget *window, const QImage &shot, const Target &target)
         : m_screen(screen), m_window(window), m_shot(shot.convertToFormat(QImage::Format_RGB32)),
-          m_touch(target.touchSize), m_dark(target.darkStyle), m_size(target.size)
+          m_touch(target.touchSize), m_dark(target.darkStyle), m_size(target.size), m_opened(target.opened)
     {
     }
 
@@ -161,6 +170,7 @@ private:
             if (!c || !c->isVisible() || c->isWindow())
                 continue;
             check(c);
+            checkLayoutFaults(c);
             visit(c);
             if (!qobject_cast<TOverlayForm *>(c) && holdsInput(c))
                 inputs << c;
@@ -544,6 +554,200 @@ private:
                            .arg(box.height()));
     }
 
+    // Faults of layout the other checks do not see: each in its own check.
+    void checkLayoutFaults(QWidget *w)
+    {
+        checkWrappedRow(w);
+        checkOpeningRows(w);
+        checkSidewaysScroll(w);
+        checkListCutWithRoom(w);
+        checkRepeatedRows(w);
+        if (skipped(w) && !qobject_cast<QAbstractSpinBox *>(w))
+            return;
+        checkSpinArrows(w);
+        checkIndicator(w);
+    }
+
+    // A wrapped row squeezed below the height of its lines loses their lower edge.
+    void checkWrappedRow(QWidget *w)
+    {
+        const auto *wrap = dynamic_cast<const TWrapRowLayout *>(w->layout());
+        if (!wrap || w->width() <= 0)
+            return;
+        const int need = wrap->heightForWidth(w->width());
+        if (w->height() + 1 < need)
+            say(w, QStringLiteral("ряд с переносом обрезан снизу (нужно %1 px, есть %2)").arg(need).arg(w->height()));
+    }
+
+    // A screen whose work is a list opens with room for its rows, as far as
+    // the screen has room for the window.
+    void checkOpeningRows(QWidget *w)
+    {
+        auto *list = qobject_cast<TListViewBase *>(w);
+        if (!m_opened || !list || list->OpenRows() <= 0 || list->Horizontal())
+            return;
+        if (m_size.isValid() && m_window->height() >= m_size.height())
+            return;
+        const int row = list->ItemAppearance().ItemHeight() + list->ItemBottomOffset();
+        if (row <= 0)
+            return;
+        const int room = list->viewport()->height() - list->OffsetTop() - list->OffsetBottom();
+        const int rows = std::max(0, room) / row;
+        if (rows < list->OpenRows())
+            say(w, QStringLiteral("при открытии видно %1 строк списка по %2 px, нужно не меньше %3")
+                       .arg(rows)
+                       .arg(row)
+                       .arg(list->OpenRows()));
+    }
+
+    // At 1024x768 nothing of a scrolled screen scrolls sideways.
+    void checkSidewaysScroll(QWidget *w)
+    {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (!area || !area->widget() || m_size != QSize(1024, 768))
+            return;
+        const QScrollBar *bar = area->horizontalScrollBar();
+        if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && bar->maximum() > 0)
+            say(w, QStringLiteral("прокручивается вбок на %1 px").arg(bar->maximum()));
+    }
+
+    // The arrows of a number, date or time box stay wide enough to be seen and hit.
+    void checkSpinArrows(QWidget *w)
+    {
+        auto *spin = qobject_cast<QAbstractSpinBox *>(w);
+        if (!spin || spin->buttonSymbols() == QAbstractSpinBox::NoButtons)
+            return;
+        QRect arrows;
+        auto *date = qobject_cast<QDateTimeEdit *>(w);
+        if (date && date->calendarPopup()) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(date);
+            opt.editable = true;
+            opt.frame = spin->hasFrame();
+            opt.subControls = QStyle::SC_All;
+            arrows = spin->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, spin);
+        } else {
+            QStyleOptionSpinBox opt;
+            opt.initFrom(spin);
+            opt.buttonSymbols = spin->buttonSymbols();
+            opt.frame = spin->hasFrame();
+            opt.subControls = QStyle::SC_All;
+            opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+            arrows = spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, spin);
+        }
+        arrows = arrows.intersected(spin->rect());
+        if (arrows.width() < MinArrowWidth || arrows.height() < MinArrowWidth / 2)
+            say(w, QStringLiteral("стрелки поля %1x%2 px, нужно не уже %3").arg(arrows.width()).arg(arrows.height()).arg(MinArrowWidth));
+    }
+
+    // A radio's or check box's mark lies whole within every panel it is in.
+    void checkIndicator(QWidget *w)
+    {
+        const bool radio = qobject_cast<QRadioButton *>(w) != nullptr;
+        if (!radio && !qobject_cast<QCheckBox *>(w))
+            return;
+        QStyleOptionButton opt;
+        opt.initFrom(w);
+        const QRect mark = w->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, w);
+        if (mark.isEmpty())
+            return;
+        // Within the button itself and the panel it lies in.
+        const QRect r(w->mapTo(m_window, mark.topLeft()), mark.size());
+        for (const QWidget *p : {static_cast<const QWidget *>(w), static_cast<const QWidget *>(w->parentWidget())}) {
+            if (!p)
+                continue;
+            const QRect panel = p == m_window ? p->rect() : inWindow(p);
+            if (!panel.contains(r)) {
+                say(w, QStringLiteral("отметка %1,%2 %3x%4 обрезана краем %5")
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height())
+                           .arg(nameOf(p)));
+                return;
+            }
+        }
+    }
+
+    // A list cut at its bottom edge while the room below it in its panel
+    // stays empty: the list is given less than it could have.
+    void checkListCutWithRoom(QWidget *w)
+    {
+        auto *view = qobject_cast<QAbstractItemView *>(w);
+        if (!view || !view->model() || !w->parentWidget())
+            return;
+        const QAbstractItemModel *model = view->model();
+        const int count = model->rowCount(view->rootIndex());
+        if (count == 0)
+            return;
+        const QRect last = view->visualRect(model->index(count - 1, 0, view->rootIndex()));
+        const int lacking = last.bottom() + 1 - view->viewport()->height();
+        if (last.isEmpty() || lacking <= 0 || view->verticalScrollBar()->value() > 0)
+            return;
+        // The empty room under the list, down to the next thing shown beside it or the panel's edge.
+        QWidget *panel = w->parentWidget();
+        const QRect own = w->geometry();
+        int limit = panel->height();
+        for (QObject *o : panel->children()) {
+            auto *sib = qobject_cast<QWidget *>(o);
+            if (!sib || sib == w || !sib->isVisible() || sib->isWindow())
+                continue;
+            const QRect g = sib->geometry();
+            if (g.top() > own.bottom() && g.left() <= own.right() && g.right() >= own.left())
+                limit = std::min(limit, g.top());
+        }
+        int margin = 0;
+        if (panel->layout())
+            margin = panel->layout()->contentsMargins().bottom();
+        const int room = std::max(limit - margin - own.bottom() - 1, emptyBandAtBottom());
+        if (room >= lacking)
+            say(w, QStringLiteral("последняя строка срезана на %1 px, а под списком пусто %2 px").arg(lacking).arg(room));
+    }
+
+    // The height at the window's foot that nothing is drawn in.
+    int emptyBandAtBottom() const
+    {
+        int lowest = 0;
+        for (const QWidget *c : m_window->findChildren<QWidget *>()) {
+            if (!c->isVisible() || c->isWindow() || c->window() != m_window)
+                continue;
+            bool leaf = true;
+            for (const QObject *o : c->children())
+                if (auto *cw = qobject_cast<const QWidget *>(o); cw && cw->isVisible() && !cw->isWindow()) {
+                    leaf = false;
+                    break;
+                }
+            if (leaf)
+                lowest = std::max(lowest, inWindow(c).bottom() + 1);
+        }
+        return std::max(0, m_window->height() - lowest);
+    }
+
+    // The same row twice in a plain list is a list filled twice.
+    void checkRepeatedRows(QWidget *w)
+    {
+        auto *view = qobject_cast<QListView *>(w);
+        if (!view || !view->model())
+            return;
+        const QAbstractItemModel *model = view->model();
+        const int count = model->rowCount(view->rootIndex());
+        QStringList seen;
+        for (int i = 0; i < count && i < 50; ++i) {
+            const QModelIndex index = model->index(i, 0, view->rootIndex());
+            // A row drawn by a widget keeps its texts in the item's own data.
+            QString text = index.data().toString();
+            if (text.isEmpty())
+                text = index.data(Qt::UserRole).toString() + QLatin1Char('\n') + index.data(Qt::UserRole + 1).toString();
+            text = text.trimmed();
+            if (!text.isEmpty() && seen.contains(text)) {
+                say(w, QStringLiteral("строка «%1» дважды").arg(text.left(40)));
+                break;
+            }
+            seen << text;
+        }
+    }
+
     void checkButtonFits(QAbstractButton *button)
     {
         const QFontMetrics fm(button->font());
@@ -565,6 +769,7 @@ private:
     bool m_touch;
     bool m_dark;
     QSize m_size;
+    bool m_opened;
     QStringList m_findings;
 };
 

@@ -13,6 +13,8 @@ class QWidget;
 namespace ScreenChecks {
 
 constexpr int MinTouchHeight = 48;
+// The narrowest the arrows of a number, date or time box may be drawn.
+constexpr int MinArrowWidth = 16;
 
 // 4.5, or 3 for large text (18 pt and more, or bold 14 pt and more).
 double RequiredContrast(const QFont &font);
@@ -29,6 +31,9 @@ struct Target {
     QSize size;
     bool touchSize = false;
     bool darkStyle = false;
+    // Drawn at the size the program opens it at (lists must show their
+    // opening rows).
+    bool opened = false;
 };
 QStringList Check(const QString &screen, QWidget *window, const QImage &shot, const Target &target);
 

@@ -115,6 +115,7 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     ProductsListView->ApplyStyle(TWinStylesDataModule::ListStyle(kassasprav::lightStyle()));
     ProductsListView->SetImages(KassaImageList(kassasprav::lightStyle()));
     ProductsListView->SetCanSwipeDelete(false);
+    ProductsListView->SetOpenRows(5);   // the screen's work: it opens with room for them
     list->addWidget(ProductsListView, 1);
     ProductsListToolBar = new QWidget(ListTabItem);
     ProductsListToolBar->setObjectName(QStringLiteral("ProductsListToolBar"));

@@ -13,6 +13,7 @@
 #include "catalog/ui/printlabelsform.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
+#include "core/ui/wraprowlayout.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "egais/egaisproduct.h"
@@ -356,7 +357,10 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     {
         auto *page = addTab(BarcodesTabItem, "BarcodesTabItem", QStringLiteral("Штрихкоды и этикетки"));
         auto *v = new QVBoxLayout(page);
-        auto *tools = new QHBoxLayout;
+        // The four keys wrap on a 1024 px screen rather than scroll the page sideways.
+        auto *toolsPanel = new QWidget(page);
+        auto *tools = new TWrapRowLayout(toolsPanel, 6, 6);
+        tools->setContentsMargins(0, 0, 0, 0);
         AddBarcodeButton = button(QStringLiteral("Добавить штрихкод"), "AddBarcodeButton");
         DeleteBarcodesButton = button(QStringLiteral("Удалить выбранные"), "DeleteBarcodesButton");
         CreateBarcodeButton = button(QStringLiteral("Создать штрихкод"), "CreateBarcodeButton");
@@ -365,7 +369,7 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         tools->addWidget(CreateBarcodeButton);
         PrintLabelsButton = button(QStringLiteral("Печать этикеток и ценников"), "PrintLabelsButton");
         tools->addWidget(PrintLabelsButton);
-        v->addLayout(tools);
+        v->addWidget(toolsPanel);
         BarcodesListView = codeList("BarcodesListView");
         v->addWidget(BarcodesListView, 1);
     }

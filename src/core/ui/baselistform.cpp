@@ -70,6 +70,7 @@ TBaseListForm::TBaseListForm(QWidget *parent) : TBaseForm(parent)
     ItemsListView->ItemAppearance().SetItemHeight(90);
     // The list is painted by itself, not by the style book: match the window.
     ItemsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
+    ItemsListView->SetOpenRows(5);   // the screen's work: it opens with room for them
     listLayout->addWidget(ItemsListView, 1);
     EmptyLabel = new QLabel(ItemsListView);
     EmptyLabel->setObjectName(QStringLiteral("EmptyLabel"));

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 
 QString FormSectionName(const QWidget *form)
@@ -48,9 +50,35 @@ QRect FormFreeArea(const QWidget *form, const QWidget *owner)
     return area;
 }
 
+// What the scroll areas shown in the form lack of their contents' size: a
+// scroll area asks for no more than a few dozen lines of text, whatever it holds.
+QSize ScrolledContentShortfall(const QWidget *form)
+{
+    QSize most(0, 0);
+    for (const QScrollArea *area : form->findChildren<QScrollArea *>()) {
+        const QWidget *content = area->widget();
+        if (!content || !area->widgetResizable() || !area->isVisibleTo(form))
+            continue;
+        bool nested = false;
+        for (const QWidget *p = area->parentWidget(); p && p != form && !nested; p = p->parentWidget())
+            nested = qobject_cast<const QScrollArea *>(p) != nullptr;
+        if (nested)
+            continue;   // the outer one asks for it
+        const QSize whole = content->sizeHint().expandedTo(content->minimumSizeHint());
+        const int frame = 2 * area->frameWidth();
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        // Room for the vertical bar, as the content may still be higher than the screen.
+        const int width = whole.width() + frame + (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar);
+        const int height = whole.height() + frame;
+        const QSize hint = area->sizeHint();
+        most = most.expandedTo(QSize(width - hint.width(), height - hint.height()));
+    }
+    return most;
+}
+
 QSize NeededFormSize(const QWidget *form)
 {
-    return form->sizeHint()
+    return (form->sizeHint() + ScrolledContentShortfall(form))
         .expandedTo(form->minimumSizeHint())
         .expandedTo(form->minimumSize())
         .boundedTo(form->maximumSize());
@@ -59,15 +87,23 @@ QSize NeededFormSize(const QWidget *form)
 UiGeometry::TFormGeometry OpeningGeometry(const QWidget *form, UiGeometry::TFormGeometry start,
                                           const QRect &freeArea)
 {
-    return UiGeometry::OpenFormGeometry(start, NeededFormSize(form), freeArea);
+    // The form's own height at a width (rows that wrap), with what its scroll areas lack.
+    const int extra = ScrolledContentShortfall(form).height();
+    const auto heightForWidth = [form, extra](int width) {
+        return form->hasHeightForWidth() ? form->heightForWidth(width) + extra : -1;
+    };
+    return UiGeometry::OpenFormGeometry(start, NeededFormSize(form), freeArea, heightForWidth);
 }
 
 void GrowToNeed(QWidget *form)
 {
     if (!form || !form->isWindow() || !form->isVisible() || form->isMaximized() || form->isFullScreen())
         return;
-    const UiGeometry::TFormGeometry g =
-        OpeningGeometry(form, {form->x(), form->y(), form->width(), form->height(), false}, FormFreeArea(form, form));
+    // What the frame cannot do without, not the room a screen opens with
+    // (the rows of its list, the whole of its scroll areas).
+    const QSize need = form->minimumSizeHint().expandedTo(form->minimumSize()).boundedTo(form->maximumSize());
+    const UiGeometry::TFormGeometry g = UiGeometry::OpenFormGeometry(
+        {form->x(), form->y(), form->width(), form->height(), false}, need, FormFreeArea(form, form));
     if (QSize(g.Width, g.Height) == form->size())
         return;
     form->move(g.Left, g.Top);

@@ -25,7 +25,9 @@ void SetStyle(QWidget *form);
 // The screen's free area for the form's window, less the window frame (the
 // owner's when given, as a form has none before it is shown).
 QRect FormFreeArea(const QWidget *form, const QWidget *owner = nullptr);
-// The size a form's layout asks for: its size hint, never under its minimum.
+// The size a form's layout asks for: its size hint, never under its minimum,
+// with room for the whole content of its scroll areas (which by themselves
+// ask for only part of it).
 QSize NeededFormSize(const QWidget *form);
 // Where a normal form opens that starts at start (its owner's or its stored
 // place) on a screen with the free area: at least its needed size, within the area.
@@ -33,7 +35,7 @@ UiGeometry::TFormGeometry OpeningGeometry(const QWidget *form, UiGeometry::TForm
                                           const QRect &freeArea);
 
 // A shown normal window whose layout came to need more (a frame opened in it)
-// grows to that need within the screen's free area.
+// grows to that need (its minimum) within the screen's free area.
 void GrowToNeed(QWidget *form);
 
 // Called when the main windows close.

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 TWrapRowLayout::TWrapRowLayout(QWidget *parent, int hSpacing, int vSpacing)
     : QLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing)
@@ -50,6 +51,8 @@ int TWrapRowLayout::heightForWidth(int width) const
     return doLayout(QRect(0, 0, width, 0), false);
 }
 
+// As wide as the widest item; as high as all the lines at the width last
+// given, so that a column holding the row cannot squeeze it to one line.
 QSize TWrapRowLayout::minimumSize() const
 {
     QSize size;
@@ -57,7 +60,10 @@ QSize TWrapRowLayout::minimumSize() const
         if (!item->isEmpty())
             size = size.expandedTo(item->minimumSize());
     const QMargins m = contentsMargins();
-    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    size += QSize(m.left() + m.right(), m.top() + m.bottom());
+    if (m_width > 0)
+        size.setHeight(std::max(size.height(), heightForWidth(std::max(m_width, size.width()))));
+    return size;
 }
 
 // One line: the width of every item side by side.
@@ -80,7 +86,24 @@ QSize TWrapRowLayout::sizeHint() const
 void TWrapRowLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    doLayout(rect, true);
+    const int height = doLayout(rect, true);
+    m_width = rect.width();
+    const int lines = std::exchange(m_laidLines, m_lines);
+    // The minimum follows the lines: the layouts above read it again, once
+    // this pass is over (not from inside their own setGeometry).
+    if ((m_laidLines != lines || height != m_laidHeight) && !m_relayoutPosted) {
+        m_relayoutPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_relayoutPosted = false;
+                invalidate();
+                if (QWidget *w = parentWidget())
+                    w->updateGeometry();
+            },
+            Qt::QueuedConnection);
+    }
+    m_laidHeight = height;
 }
 
 int TWrapRowLayout::doLayout(const QRect &rect, bool apply) const

@@ -8,6 +8,8 @@
 // item. On each line the room left over goes to the items that expand
 // horizontally (a name label), or else lies before a right-aligned item;
 // the others keep their size hint; items are centred in their line's height.
+// Its height follows its width (heightForWidth), and so does its minimum:
+// the height of all its lines at the width it was last given.
 class TWrapRowLayout : public QLayout {
 public:
     explicit TWrapRowLayout(QWidget *parent = nullptr, int hSpacing = 6, int vSpacing = 4);
@@ -34,4 +36,8 @@ private:
     int m_hSpacing;
     int m_vSpacing;
     mutable int m_lines = 1;
+    int m_width = 0;
+    int m_laidLines = 0;
+    int m_laidHeight = 0;
+    bool m_relayoutPosted = false;
 };

@@ -135,6 +135,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
         }
     }
     RowsListView->OnUpdateObjects = [this](QObject *, TListViewItem *item) { UpdateItemObjects(item); };
+    RowsListView->SetOpenRows(4);   // the window opens with four rows whole beside the total and the keys
     main->addWidget(RowsListView, 1);
 
     DiscountRectangle = new QFrame(this);

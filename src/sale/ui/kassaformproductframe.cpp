@@ -92,14 +92,19 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     ChoiseEGAISButton = touch(QStringLiteral("Из справочника ЕГАИС"), "ChoiseEGAISButton");
     for (QPushButton *b : {ChangeNameButton, EditProductButton, ChoiseEGAISButton})
         edit->addWidget(b);
-    main->addWidget(ProductEditPanel);
 
     // The fields scroll: a 1024x768 screen leaves the form less height than its rows need
     // once the buttons above wrap, and squeezed rows would lie over one another.
     auto *fields = new QWidget(this);
     fields->setObjectName(QStringLiteral("ProductFieldsPanel"));
-    auto *body = new QHBoxLayout(fields);
+    // The wrapped key rows scroll with the fields: on a 1024 px screen each takes two lines,
+    // more than a 1024x697 window has beside the fields.
+    auto *column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(ProductEditPanel);
+    auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(body);
     row(QStringLiteral("Маркировка:"), AMEdit);
     row(QStringLiteral("Наименование:"), ProductNameMemo);
     row(QStringLiteral("Штрихкод:"), BarcodeEdit);
@@ -183,10 +188,10 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
         SetTextRole(b, TTextRole::Body);
         types->addWidget(b);
     }
+    column->addWidget(ProductTypePanel);
     connect(AlcButton, &QPushButton::clicked, this, [this] { setType(ptAlcohol); });
     connect(NoAMButton, &QPushButton::clicked, this, [this] { setType(ptBeer); });
     connect(NotAlcButton, &QPushButton::clicked, this, [this] { setType(ptNotAlcohol); });
-    main->addWidget(ProductTypePanel);
     // Enter in the name ends the name edit, not the row.
     ProductNameMemo->installEventFilter(this);
 

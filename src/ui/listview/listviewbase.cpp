@@ -34,6 +34,8 @@ TListViewBase::TListViewBase(QWidget *parent)
     m_appearance->OnHeightChanged = [this] {
         m_sizesStale = true;
         relayout();
+        if (m_openRows > 0)
+            updateGeometry();   // the rows it opens with are of the new height
     };
 
     m_scrollBar = new QScrollBar(Qt::Vertical, viewport());
@@ -303,6 +305,24 @@ void TListViewBase::SetScrollViewPos(double value)
     RecalcHeightSums();
     MoveScrollPos(std::clamp(value, 0.0, double(MaxScrollPos())));
     SyncScrollBar();
+}
+
+void TListViewBase::SetOpenRows(int rows)
+{
+    if (rows == m_openRows)
+        return;
+    m_openRows = std::max(0, rows);
+    updateGeometry();
+}
+
+QSize TListViewBase::sizeHint() const
+{
+    QSize hint = QAbstractScrollArea::sizeHint();
+    if (m_openRows > 0 && !m_horizontal) {
+        const int rows = m_openRows * (m_appearance->ItemHeight() + m_itemBottomOffset);
+        hint.setHeight(std::max(hint.height(), rows + m_topOffset + m_bottomOffset + searchHeight() + 2 * frameWidth()));
+    }
+    return hint;
 }
 
 void TListViewBase::RecalcHeightSums()

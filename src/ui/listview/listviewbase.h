@@ -131,6 +131,12 @@ public:
     bool CanSwipeDirection() const { return m_canSwipeDirection; }
     void SetCanSwipeDirection(bool value) { m_canSwipeDirection = value; }
 
+    // The rows of the item height a screen whose work is this list opens
+    // with room for (0: none asked); the size hint holds them.
+    int OpenRows() const { return m_openRows; }
+    void SetOpenRows(int rows);
+    QSize sizeHint() const override;
+
     int SideSpace() const { return m_sideSpace; }
     void SetSideSpace(int value);
     QMarginsF ItemSpaces() const { return m_itemSpaces; }
@@ -234,6 +240,8 @@ protected:
 
 private:
     friend class TListViewPainter;
+
+    int m_openRows = 0;
 
     void doResize();
     void relayout();

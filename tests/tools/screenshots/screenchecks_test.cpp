@@ -1,6 +1,7 @@
 #include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/valuelabel.h"
+#include "core/ui/wraprowlayout.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "screenchecks.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -10,6 +11,10 @@
 #include "ui/listview/listviewitem.h"
 
 #include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -239,5 +244,99 @@ TEST(ScreenChecksTest, TextsAreJudgedInTheirPaintedColour)
         ASSERT_EQ(spanHits.size(), 1) << joined(findings).toStdString();
         EXPECT_TRUE(spanHits[0].contains("(#0000ff на #26282b)")) << spanHits[0].toStdString();
         EXPECT_EQ(findings.size(), 2) << joined(findings).toStdString();
+    }
+}
+
+namespace {
+
+// A screen with one of each layout fault beside the same control done right.
+class LayoutFaultsScreen : public QWidget {
+public:
+    explicit LayoutFaultsScreen(bool faulty)
+    {
+        setObjectName("LayoutScreen");
+        setStyleSheet(TWinStylesDataModule::StyleBook(true));
+        resize(1024, 700);   // lower than the screen: it could have opened taller
+        // A wrapped row of three 400 px buttons: two lines at 1000 px.
+        auto *row = new QWidget(this);
+        row->setObjectName("WrappedRow");
+        auto *wrap = new TWrapRowLayout(row, 6, 6);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            auto *b = new QPushButton(QStringLiteral("Кнопка %1").arg(i), row);
+            b->setFixedSize(400, 56);
+            wrap->addWidget(b);
+        }
+        row->setGeometry(0, 0, 1000, faulty ? 56 : 118);
+        // The work of the screen: a list asking for five rows of 60 px.
+        auto *list = new TListView(this);
+        list->setObjectName("WorkList");
+        list->ItemAppearance().SetItemHeight(60);
+        list->SetOpenRows(5);
+        list->setGeometry(0, 130, 500, faulty ? 200 : 320);
+        // A scroll area whose content is wider than itself.
+        auto *area = new QScrollArea(this);
+        area->setObjectName("WideScroll");
+        area->setWidgetResizable(true);
+        auto *content = new QWidget;
+        content->setMinimumSize(faulty ? 700 : 300, 100);
+        area->setWidget(content);
+        area->setGeometry(520, 130, 480, 200);
+        // A time box, its arrows left to the style book or squeezed by a border of its own.
+        auto *time = new QTimeEdit(this);
+        time->setObjectName("TimeBox");
+        time->setGeometry(0, 460, 200, 48);
+        if (faulty)
+            time->setStyleSheet("QTimeEdit::up-button, QTimeEdit::down-button { width: 4px; }");
+        // A radio half outside its panel.
+        auto *panel = new QWidget(this);
+        panel->setObjectName("RadioPanel");
+        panel->setGeometry(220, 460, 300, 48);
+        auto *radio = new QRadioButton("Все товары", panel);
+        radio->setObjectName("AllRadio");
+        radio->setGeometry(faulty ? -8 : 4, 0, 200, 48);
+        // A list of three rows of 64 px in 96 px, with room below it; the same row twice.
+        auto *utms = new QListWidget(this);
+        utms->setObjectName("UtmList");
+        for (const char *name : {"УТМ магазина", faulty ? "УТМ магазина" : "УТМ склада", "Эмуляция УТМ"})
+            (new QListWidgetItem(QString::fromUtf8(name), utms))->setSizeHint(QSize(0, 64));
+        utms->setGeometry(540, 460, 300, faulty ? 96 : 200);
+    }
+};
+
+} // namespace
+
+// Each layout fault is found on the faulty screen and none on the one done right.
+TEST(ScreenChecksTest, LayoutFaultsAreFound)
+{
+    for (const bool faulty : {true, false}) {
+        LayoutFaultsScreen screen(faulty);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ScreenChecks::Target target{QSize(1024, 768), false, false, true};
+        const QStringList findings = ScreenChecks::Check("layout", &screen, screen.grab().toImage(), target);
+        const struct {
+            const char *widget;
+            const char *what;
+        } expected[] = {
+            {"layout: WrappedRow: ", "ряд с переносом обрезан снизу (нужно "},
+            {"layout: WorkList: ", "при открытии видно 3 строк списка по 60 px, нужно не меньше 5"},
+            {"layout: WideScroll: ", "прокручивается вбок"},
+            {"layout: TimeBox: ", "стрелки поля"},
+            {"layout: AllRadio «Все товары»: ", "отметка"},
+            {"layout: UtmList: ", "последняя строка срезана"},
+            {"layout: UtmList: ", "строка «УТМ магазина» дважды"},
+        };
+        for (const auto &e : expected) {
+            const QStringList hits = findings.filter(QString::fromUtf8(e.widget)).filter(QString::fromUtf8(e.what));
+            EXPECT_EQ(hits.size(), faulty ? 1 : 0) << e.what << "\n" << joined(findings).toStdString();
+        }
+        if (!faulty) {
+            EXPECT_TRUE(findings.isEmpty()) << joined(findings).toStdString();
+        }
+        // Not opened: the rows on opening are not asked for.
+        target.opened = false;
+        const QStringList drawn = ScreenChecks::Check("layout", &screen, screen.grab().toImage(), target);
+        EXPECT_TRUE(drawn.filter("при открытии").isEmpty()) << joined(drawn).toStdString();
     }
 }

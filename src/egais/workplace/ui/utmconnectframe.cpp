@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -98,7 +99,7 @@ TUTMConnectFrame::TUTMConnectFrame(QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     startPage->addWidget(scroll);
     auto *content = new QWidget(scroll);
-    content->setMinimumHeight(400);
+    // No fixed minimum: the page scrolls at the height its rows need, never squeezing them.
     scroll->setWidget(content);
     auto *start = new QVBoxLayout(content);
     auto *bar = new QHBoxLayout;
@@ -111,7 +112,8 @@ TUTMConnectFrame::TUTMConnectFrame(QWidget *parent)
     start->addLayout(bar);
     UTMListView = new QListWidget(content);
     UTMListView->setObjectName(QStringLiteral("UTMListView"));
-    UTMListView->setMinimumHeight(96);   // two rows; more would squeeze the address fields in a small window
+    // Three rows (the shop's two modules and the emulation) whole; in a small window the page scrolls.
+    UTMListView->setMinimumHeight(3 * 64 + 2 * UTMListView->frameWidth());
     UTMListView->installEventFilter(this);
     start->addWidget(UTMListView, 1);
 
@@ -260,6 +262,12 @@ TUTMConnectFrame::TUTMConnectFrame(QWidget *parent)
             entries.clear();
         }
         for (const TUTMListEntry &e : entries) {
+            // One row per module: the same address stored under two names is one UTM.
+            const bool listed = std::any_of(UTMList->begin(), UTMList->end(), [&e](const std::unique_ptr<TUTM> &u) {
+                return u->Demo == e.Demo && u->host.compare(e.host, Qt::CaseInsensitive) == 0 && u->port == e.port;
+            });
+            if (listed)
+                continue;
             auto utm = std::make_unique<TUTM>();
             utm->Name = e.Name;
             utm->host = e.host;
