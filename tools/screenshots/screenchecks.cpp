@@ -470,7 +470,10 @@ private:
         if (!w->isEnabled())
             return;   // a disabled control is faded on purpose
         const QRect r = shownInWindow(w);
-        if (r.isEmpty())
+        // Less than half a line in view (a control scrolled nearly out of its
+        // area): no text shows to be read, and its border would pass for the
+        // background.
+        if (r.isEmpty() || r.height() < w->fontMetrics().height() / 2)
             return;
         const QColor bg = background(m_shot, r);
         QColor fg = over(w->palette().color(QPalette::Active, role), bg);
