@@ -98,15 +98,15 @@ TEST_F(XvfbSale, OneSaleByKeysFitsTheScreenAndShowsItsTotalAndCloseButton)
     const QImage row = shot("03_row");
 
     // The close button is filled in the confirming green and lies whole
-    // inside the window, away from its edges; the total (its large white
-    // digits just above the buttons) too.
+    // inside the window, away from its edges; the total (its large digits in
+    // the light plain text of a dark panel, just above the buttons) too.
     const QRect close = colourArea(row, frame, qRgb(0x1a, 0x7f, 0x1a));
     ASSERT_FALSE(close.isEmpty()) << "no close button on the screen";
     EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(close))
         << close.x() << "," << close.y() << " " << close.width() << "x" << close.height();
     EXPECT_GE(close.height(), 48);
     const QRect band(frame.center().x(), close.top() - 200, frame.right() - frame.center().x(), 140);
-    const QRect total = colourArea(row, band, qRgb(0xff, 0xff, 0xff));
+    const QRect total = colourArea(row, band, qRgb(0xf0, 0xf0, 0xf0));
     ASSERT_FALSE(total.isEmpty()) << "no total above the buttons";
     EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(total))
         << total.x() << "," << total.y() << " " << total.width() << "x" << total.height();

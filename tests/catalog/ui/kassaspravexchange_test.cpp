@@ -140,7 +140,7 @@ TEST_P(KassaSpravExchangeTest, CatalogueFileGoesThroughTheExchangeModule)
         EXPECT_EQ(message([&] { (c.save ? form->SaveToFileListBoxItem : form->LoadFormFileListBoxItem)->click(); }),
                   QString::fromUtf8(c.message));
         EXPECT_EQ(calls, c.call ? QStringList{QString::fromUtf8(c.call)} : QStringList());
-        EXPECT_EQ(dialogs.takeLast(), QString(c.save ? "save" : "open") + " *.json");
+        EXPECT_EQ(dialogs.takeLast(), QString(c.save ? "save" : "open") + " Файлы JSON (*.json)");
         EXPECT_EQ(WaitDialog(), nullptr);
     }
     form->BackButton->click();
