@@ -9,6 +9,7 @@
 #include "backoffice/ui/inventform.h"
 #include "backoffice/ui/nakladform.h"
 #include "catalog/ui/printlabelsform.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "report/ui/reportsframe.h"
 #include "program/ui/supportform.h"
 #include "core/userinteraction.h"
@@ -190,7 +191,7 @@ void TBackStartForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers
         // The rights are checked now, not by the tile built earlier.
         if (!DeclarationAllowed())
             return;
-        UserInteraction().Message(QStringLiteral(
+        UserInteraction(this).Message(QStringLiteral(
             "Внимание! Данный фукнционал является тестовым и не является финальным продуктом. Мы не несем никакой "
             "ответственности по работе с этим разделом. Также не оказыванием никакой поддержки по работе с этим "
             "разделом"));
@@ -225,7 +226,7 @@ void TBackStartForm::closeEvent(QCloseEvent *event)
         TBaseForm::closeEvent(event);
         return;
     }
-    const int answer = UserInteraction().Question(QStringLiteral("Закрыть программу и вернуться в Windows?"),
+    const int answer = UserInteraction(this).Question(QStringLiteral("Закрыть программу и вернуться в Windows?"),
                                                   {QStringLiteral("OK"), QStringLiteral("Отмена")});
     if (answer != 0) {
         event->ignore();
@@ -236,6 +237,6 @@ void TBackStartForm::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    UserInteraction().Message(
+    UserInteraction(this).Message(
         QStringLiteral("Войдите под пользователем с правами \"Администратор\" для закрытия программы"));
 }

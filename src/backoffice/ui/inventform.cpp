@@ -9,6 +9,7 @@
 #include "core/datetimeutils.h"
 #include "core/db/query.h"
 #include "core/log.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
@@ -53,7 +54,7 @@ std::function<void(const QString &, const QVariantMap &, QWidget *)> TInventForm
     [](const QString &templateName, const QVariantMap &variables, QWidget *owner) {
         TReportDataModule report;
         if (!report.LoadReport(templateName)) {
-            UserInteraction().Message(QStringLiteral("Не найден шаблон отчета ") + templateName);
+            UserInteraction(owner).Message(QStringLiteral("Не найден шаблон отчета ") + templateName);
             return;
         }
         for (auto it = variables.cbegin(); it != variables.cend(); ++it)
@@ -211,7 +212,7 @@ void TInventForm::buildRowPage()
             RealQuantityEdit->setText(QString::number(Row->Quantity, 'f', 3));
     });
     connect(Button1, &QPushButton::clicked, this, [this] {
-        const std::optional<QString> text = UserInteraction().InputText(QStringLiteral("Введите количество:"), QString());
+        const std::optional<QString> text = UserInteraction(this).InputText(QStringLiteral("Введите количество:"), QString());
         double value = 0;
         if (text && TryStrToFloatAnySep(*text, value))
             RealQuantityEdit->setText(*text);
@@ -393,6 +394,6 @@ void TInventForm::CopyInventListBoxItemClick()
     copy.DocDate = DateTimeUtils::Now();
     if (!storeInvent(copy, true))
         return;
-    UserInteraction().Message(QStringLiteral("Сделана копия инвентаризации"));
+    UserInteraction(this).Message(QStringLiteral("Сделана копия инвентаризации"));
     BackButtonClick();
 }

@@ -10,6 +10,7 @@
 #include "core/keymap.h"
 #include "core/settings/options.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -189,12 +190,12 @@ void TInventForm::SaveRowListBoxItemClick()
     if (!Row || !Invent)
         return;
     if (Row->Product.Cod <= 0) {
-        UserInteraction().Message(QStringLiteral("Укажите товар"));
+        UserInteraction(this).Message(QStringLiteral("Укажите товар"));
         return;
     }
     double value = 0;
     if (!TryStrToFloatAnySep(RealQuantityEdit->text(), value) || value < 0) {
-        UserInteraction().Message(QStringLiteral("Укажите количество"));
+        UserInteraction(this).Message(QStringLiteral("Укажите количество"));
         return;
     }
     Row->RealQuantity = std::round(value * 1000) / 1000;   // halves away from zero
@@ -265,7 +266,7 @@ void TInventForm::ChoiseProductButtonClick()
     if (!pick(GetProduct, QStringLiteral("Выберите товар"), chosen, QString()))
         return;
     if (productListed(chosen.Cod, Row)) {
-        UserInteraction().Message(QStringLiteral("Этот товар уже добавлен в инвентаризацию в другой строке!"));
+        UserInteraction(this).Message(QStringLiteral("Этот товар уже добавлен в инвентаризацию в другой строке!"));
         return;
     }
     Row->Product = chosen;
@@ -313,7 +314,7 @@ void TInventForm::AddRestsButtonClick()
 {
     if (!Invent || Invent->Accepted)
         return;
-    switch (UserInteraction().Choice(QStringLiteral("Выберите действие"),
+    switch (UserInteraction(this).Choice(QStringLiteral("Выберите действие"),
                                      {QStringLiteral("Загрузить остатки в инвентаризацию"),
                                       QStringLiteral("Обновить текущий остаток в строках"),
                                       QStringLiteral("Установить фактический остаток равный текущему остатку"),
@@ -347,7 +348,7 @@ void TInventForm::LoadRestsToRows(bool AddMissing)
 {
     bool counted = false;
     if (AddMissing)
-        counted = UserInteraction().Question(
+        counted = UserInteraction(this).Question(
                       QStringLiteral("Установить для новых строк фактическое кол-во равным текущему остатку?"),
                       okCancel()) == 0;
     {
@@ -363,7 +364,7 @@ void TInventForm::LoadRestsToRows(bool AddMissing)
                 ApplyProductRest(cod, quantity, AddMissing, counted);
             DBBackDataModule->SaveInvent(*Invent, true);
         } catch (const std::exception &e) {
-            UserInteraction().Message(QString::fromUtf8(e.what()));
+            UserInteraction(this).Message(QString::fromUtf8(e.what()));
         }
     }
     ShowInventRows(0, -1);
@@ -391,7 +392,7 @@ void TInventForm::takeScan(QWidget *page, const TStockScan &scan, TProduct &prod
 {
     if (page == RowTabItem) {
         if (!ChoiseProductButton->isEnabled()) {
-            UserInteraction().Message(QStringLiteral("Нельзя менять товар в строке!"));
+            UserInteraction(this).Message(QStringLiteral("Нельзя менять товар в строке!"));
             return;
         }
         Row->Product = product;
@@ -400,7 +401,7 @@ void TInventForm::takeScan(QWidget *page, const TStockScan &scan, TProduct &prod
     }
     const bool mark = scan.Type() == btAM;
     if (mark && !DBBackDataModule->InventCheckMark(Invent->Cod, scan.Code())) {
-        UserInteraction().Message(QStringLiteral("Эта марка уже считана:\n") + scan.Code());
+        UserInteraction(this).Message(QStringLiteral("Эта марка уже считана:\n") + scan.Code());
         return;
     }
     TInventRow row;

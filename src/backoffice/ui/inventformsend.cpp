@@ -7,6 +7,7 @@
 #include "core/net/ftpdatamodule.h"
 #include "core/settings/deviceparams.h"
 #include "core/settings/options.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 
 #include <QCheckBox>
@@ -21,7 +22,7 @@ void TInventForm::SaveRestsButtonClick()
     if (!Invent || Invent->Accepted)
         return;
     if (!Options->UseRests() || Options->RestsControlType() == 0)
-        UserInteraction().Message(
+        UserInteraction(this).Message(
             QStringLiteral("В настройках программы выключен учет остатков. Включите для фиксации остатков"));
     const QDateTime now = DateTimeUtils::Now();
     try {
@@ -68,7 +69,7 @@ void TInventForm::SaveCSVListBoxItemClick()
         ShowFailure(QStringLiteral("Ошибка сохранения: "), e, QStringLiteral("InventForm"));
         return;
     }
-    UserInteraction().Message(QStringLiteral("Данные успешно сохранены"));
+    UserInteraction(this).Message(QStringLiteral("Данные успешно сохранены"));
 }
 
 void TInventForm::SendInventFile(const TExchangeParams &Params, const QString &FileName)
@@ -125,7 +126,7 @@ void TInventForm::SendInventToOffice()
     }
     // Success is told only when every channel got its copy.
     if (failed.isEmpty())
-        UserInteraction().Message(QStringLiteral("Данные успешно отправлены"));
+        UserInteraction(this).Message(QStringLiteral("Данные успешно отправлены"));
     else
-        UserInteraction().Message(QStringLiteral("Данные не отправлены: ") + failed.join(QStringLiteral("; ")));
+        UserInteraction(this).Message(QStringLiteral("Данные не отправлены: ") + failed.join(QStringLiteral("; ")));
 }

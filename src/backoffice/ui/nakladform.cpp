@@ -14,6 +14,7 @@
 #include "core/db/query.h"
 #include "core/settings/options.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"
 #include "egais/egaisdocs.h"
@@ -70,7 +71,7 @@ std::function<int(QWidget *)> TNakladForm::PickContragent = [](QWidget *owner) {
 
 std::function<TEGAISDOCPtr(QWidget *)> TNakladForm::PickEGAISWaybill = [](QWidget *owner) -> TEGAISDOCPtr {
     if (!KASSAEGAIS) {
-        UserInteraction().Message(QStringLiteral("ЕГАИС не настроен"));
+        UserInteraction(owner).Message(QStringLiteral("ЕГАИС не настроен"));
         return nullptr;
     }
     TEGAISSelectDocForm form(*KASSAEGAIS, owner);
@@ -352,11 +353,11 @@ void TNakladForm::TakeOverEGAISTTN(TEGAISDOC &Doc)
 {
     auto *ttn = dynamic_cast<TEGAISTTN *>(&Doc);
     if (!ttn) {
-        UserInteraction().Message(QStringLiteral("Выбранный документ не является накладной"));
+        UserInteraction(this).Message(QStringLiteral("Выбранный документ не является накладной"));
         return;
     }
     if (!ttn->Parsed() && !ttn->Parse()) {
-        UserInteraction().Message(QStringLiteral("Ошибка разбора накладной ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Ошибка разбора накладной ЕГАИС"));
         return;
     }
     TRestDoc doc;
@@ -400,7 +401,7 @@ void TNakladForm::OpenDoc(int Cod)
     auto doc = std::make_unique<TRestDoc>();
     try {
         if (!DBBackDataModule->LoadRestDoc(Cod, *doc)) {
-            UserInteraction().Message(QStringLiteral("Документ не найден"));
+            UserInteraction(this).Message(QStringLiteral("Документ не найден"));
             return;
         }
         if (doc->supplier.Cod > 0) {
@@ -584,10 +585,10 @@ void TNakladForm::deleteDoc()
 void TNakladForm::SaveRestsButtonClick()
 {
     if (!Options->UseRests() || Options->RestsControlType() == 0)
-        UserInteraction().Message(
+        UserInteraction(this).Message(
             QStringLiteral("В настройках программы выключен учет остатков. Включите для фиксации остатков"));
     if (RestDoc->Rows.empty()) {
-        UserInteraction().Message(QStringLiteral("В документе нет строк для фиксации"));
+        UserInteraction(this).Message(QStringLiteral("В документе нет строк для фиксации"));
         return;
     }
     const bool unfix = RestDoc->Accepted;
@@ -690,7 +691,7 @@ void TNakladForm::PrintTTNListBoxItemClick()
 
 void TNakladForm::PrintLabelsListBoxItemClick()
 {
-    const int choice = UserInteraction().Choice(QStringLiteral("Выберите вариант"),
+    const int choice = UserInteraction(this).Choice(QStringLiteral("Выберите вариант"),
                                                 {QStringLiteral("Установить количество 1 для печати"),
                                                  QStringLiteral("Установить количество как в строках документа")});
     if (choice < 0 || !PrintDocLabels)

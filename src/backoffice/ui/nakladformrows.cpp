@@ -10,6 +10,7 @@
 #include "core/keymap.h"
 #include "core/settings/options.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -98,8 +99,8 @@ void TNakladForm::buildRowPage()
             b->setMinimumWidth(TouchHeight);
             h->addWidget(b);
             QLineEdit *target = edit;
-            connect(b, &QPushButton::clicked, this, [target, keypadPrompt, anySep] {
-                const std::optional<QString> text = UserInteraction().InputText(keypadPrompt, QString());
+            connect(b, &QPushButton::clicked, this, [this, target, keypadPrompt, anySep] {
+                const std::optional<QString> text = UserInteraction(this).InputText(keypadPrompt, QString());
                 if (!text)
                     return;
                 double value = 0;
@@ -395,14 +396,14 @@ void TNakladForm::SaveRowButtonClick()
     if (!Row || !m_editor || RestDoc->Accepted)
         return;
     if (Row->Product.Cod < 1) {
-        UserInteraction().Message(QStringLiteral("Укажите товар"));
+        UserInteraction(this).Message(QStringLiteral("Укажите товар"));
         return;
     }
     // The editor's rules see the edits as they are now.
     m_editor->QuantityChanged(QuantityEdit->text());
     const QString error = m_editor->Apply(RestDoc->DocType);
     if (!error.isEmpty()) {
-        UserInteraction().Message(error);
+        UserInteraction(this).Message(error);
         QuantityEdit->setFocus();
         return;
     }

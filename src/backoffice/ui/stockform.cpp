@@ -10,6 +10,7 @@
 #include "core/keymap.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "fiscal/scanerthread.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -224,7 +225,7 @@ bool TStockForm::pick(const ProductPicker &picker, const QString &caption, TProd
 
 void TStockForm::onScanerError(const QString &Message)
 {
-    UserInteraction().Message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\nСообщение: ") + Message);
+    UserInteraction(this).Message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\nСообщение: ") + Message);
 }
 
 void TStockForm::onReceiveData(const QString &aData)
@@ -240,7 +241,7 @@ void TStockForm::onReceiveData(const QString &aData)
             return pick(productPicker(), QStringLiteral("Выберите товар из списка"), chosen, code);
         });
         if (!error.isEmpty()) {
-            UserInteraction().Message(error);
+            UserInteraction(this).Message(error);
             return;
         }
         if (!scan.Cancelled())
@@ -277,12 +278,12 @@ void TStockForm::DeleteButtonClick()
     QWidget *page = MainTabControl->currentWidget();
     try {
         if (page == RowTabItem) {
-            if (UserInteraction().Question(deleteQuestion(true), okCancel) != 0)
+            if (UserInteraction(this).Question(deleteQuestion(true), okCancel) != 0)
                 return;
             deleteRow();
             MainTabControl->setCurrentWidget(RowsTabItem);
         } else if (page == infoPage()) {
-            if (UserInteraction().Question(deleteQuestion(false), okCancel) != 0)
+            if (UserInteraction(this).Question(deleteQuestion(false), okCancel) != 0)
                 return;
             deleteDoc();
             MainTabControl->setCurrentWidget(StartTabItem);

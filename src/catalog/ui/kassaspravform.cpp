@@ -15,6 +15,7 @@
 #include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"
@@ -410,7 +411,7 @@ void TKassaSpravForm::ProductsListViewItemClickEx(int ItemIndex, TListViewItem *
         return;
     }
     if (inGroupChoise) {
-        if (UserInteraction().Question(QStringLiteral("Выбрать группу?\r\n  Отмена - войти в группу"),
+        if (UserInteraction(this).Question(QStringLiteral("Выбрать группу?\r\n  Отмена - войти в группу"),
                                        {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0) {
             EndChoice();
         } else {
@@ -443,7 +444,7 @@ void TKassaSpravForm::OnColumnClick(TListViewItem *item, int Column)
         return;
     }
     if (inGroupChoise) {
-        if (UserInteraction().Question(QStringLiteral("Выбрать группу?\r\n  Отмена - войти в группу"),
+        if (UserInteraction(this).Question(QStringLiteral("Выбрать группу?\r\n  Отмена - войти в группу"),
                                        {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0) {
             EndChoice();
         } else {
@@ -518,7 +519,7 @@ void TKassaSpravForm::BackButtonClick()
         // What was typed into a new card goes only when the user says so.
         if (MainTabControl->currentWidget() == InfoTabItem && ProductEditFrame && ProductEditFrame->NewCardTyped()
             && (UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct))) {
-            const int answer = UserInteraction().Question(
+            const int answer = UserInteraction(this).Question(
                 ProductEditFrame->Product().itsGroup ? QStringLiteral("Сохранить новую группу?")
                                                      : QStringLiteral("Сохранить новый товар?"),
                 {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")});

@@ -14,6 +14,7 @@
 #include "core/ui/modalloop.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"
@@ -201,7 +202,7 @@ void TKassaSpravForm::onReceiveData(const QString &aData)
             ProductEditFrame->UpdateProductInfo();
         }
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка обработки ввода:\r\n") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка обработки ввода:\r\n") + QString::fromUtf8(e.what()));
     }
 }
 

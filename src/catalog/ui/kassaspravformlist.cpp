@@ -15,6 +15,7 @@
 #include "core/ui/modalloop.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"
@@ -214,7 +215,7 @@ void TKassaSpravForm::FillList(int GroupCod, const QString &SearchText, Currency
         CloseQuery();
         const QString text = QString::fromUtf8(e.what());
         Log().Error(text, QStringLiteral("FillList"));
-        UserInteraction().Message(QStringLiteral("Ошибка при получении списка товаров:") + text);
+        UserInteraction(this).Message(QStringLiteral("Ошибка при получении списка товаров:") + text);
     }
 }
 
@@ -234,8 +235,8 @@ void TKassaSpravForm::ProductsListViewPainting()
         CloseQuery();
         const QString text = QString::fromUtf8(e.what());
         Log().Error(text, QStringLiteral("FillList"));
-        QTimer::singleShot(0, this, [text] {
-            UserInteraction().Message(QStringLiteral("Ошибка при получении списка товаров:") + text);
+        QTimer::singleShot(0, this, [this, text] {
+            UserInteraction(this).Message(QStringLiteral("Ошибка при получении списка товаров:") + text);
         });
     }
     m_filling = false;

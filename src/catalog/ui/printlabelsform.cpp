@@ -3,6 +3,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/userrights.h"
 #include "core/keymap.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "egais/egais.h"
 #include "report/reportrender.h"
 #include "core/settings/options.h"
@@ -171,7 +172,7 @@ TPrintLabelsForm::TPrintLabelsForm(TDBKassaDataModule &kassa, QWidget *parent)
         RefreshList();
     });
     connect(LoadSpravButton, &QPushButton::clicked, this, [this] {
-        const int kind = UserInteraction().Choice(QStringLiteral("Выберите вид загрузки"),
+        const int kind = UserInteraction(this).Choice(QStringLiteral("Выберите вид загрузки"),
                                                   {QStringLiteral("Загрузить весь справочник"),
                                                    QStringLiteral("Загрузить товар на остатках склада"),
                                                    QStringLiteral("Загрузить товар в группе"),
@@ -217,7 +218,7 @@ TPrintLabelsForm::TPrintLabelsForm(TDBKassaDataModule &kassa, QWidget *parent)
         if (!m_prepared.reportTemplate)
             return;
         if (QPrinterInfo::defaultPrinter().isNull()) {
-            UserInteraction().Message(QStringLiteral("Принтер по умолчанию не найден"));
+            UserInteraction(this).Message(QStringLiteral("Принтер по умолчанию не найден"));
             return;
         }
         QPrinter printer;
@@ -297,7 +298,7 @@ void TPrintLabelsForm::onReceiveData(const QString &scanned)
 void TPrintLabelsForm::ShowPreviewButtonClick()
 {
     if (Labels.RestDoc.Rows.empty()) {
-        UserInteraction().Message(QStringLiteral("Заполните строки списком товаров для печати"));
+        UserInteraction(this).Message(QStringLiteral("Заполните строки списком товаров для печати"));
         return;
     }
     FirmNameEdit->setText(Options->FirmName().isEmpty() ? Options->KassaName() : Options->FirmName());
@@ -329,7 +330,7 @@ void TPrintLabelsForm::LabelsListViewItemClick(int format)
         m_prepared = m_module.Prepare();
         PreviewLabel->setPixmap(QPixmap::fromImage(TReportRender::PageImage(m_prepared, 0, 200)));
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
     }
 }
 
@@ -342,7 +343,7 @@ void TPrintLabelsForm::DesignReportButtonClick()
         if (m_module.LoadReport(copy))
             m_module.DesignReport(true, this);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
     }
 }
 
@@ -350,14 +351,14 @@ void TPrintLabelsForm::exportLabels(TReportExport::Format format)
 {
     if (!m_prepared.reportTemplate)
         return;
-    const auto file = UserInteraction().InputText(QStringLiteral("Сохранить этикетки в файл"),
+    const auto file = UserInteraction(this).InputText(QStringLiteral("Сохранить этикетки в файл"),
                                                   QDir::homePath() + QStringLiteral("/Этикетки.") + TReportExport::Extension(format));
     if (!file || file->trimmed().isEmpty())
         return;
     try {
         TReportExport::SaveToFile(m_prepared, format, file->trimmed());
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
     }
 }
 
@@ -415,7 +416,7 @@ void TPrintLabelsForm::showEvent(QShowEvent *event)
     });
     ScanerThread->SetOnError([self](const QString &message) {
         if (self)
-            UserInteraction().Message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\nСообщение: ") + message);
+            UserInteraction(self).Message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\nСообщение: ") + message);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/modalloop.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "egais/dbegaisdatamodule.h"
@@ -448,13 +449,13 @@ void TProductCreateMasterForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::Keyboar
 
 void TProductCreateMasterForm::EnterExtCodeButtonClick()
 {
-    if (const auto text = UserInteraction().InputText(QStringLiteral("Введите код товара:"), ExtCodEdit->text()))
+    if (const auto text = UserInteraction(this).InputText(QStringLiteral("Введите код товара:"), ExtCodEdit->text()))
         ExtCodEdit->setText(*text);
 }
 
 void TProductCreateMasterForm::PriceButtonClick()
 {
-    if (const auto text = UserInteraction().InputText(QStringLiteral("Введите цену товара:"), PriceEdit->text()))
+    if (const auto text = UserInteraction(this).InputText(QStringLiteral("Введите цену товара:"), PriceEdit->text()))
         PriceEdit->setText(*text);
 }
 
@@ -463,7 +464,7 @@ void TProductCreateMasterForm::ChoiseNDSButtonClick()
     QStringList items;
     for (int i = 0; i < NalogComboBox->count(); ++i)
         items << NalogComboBox->itemText(i);
-    const int index = UserInteraction().Choice(QStringLiteral("Выберите ставку налога"), items);
+    const int index = UserInteraction(this).Choice(QStringLiteral("Выберите ставку налога"), items);
     if (index >= 0 && index < NalogComboBox->count())
         NalogComboBox->setCurrentIndex(index);
 }
@@ -475,7 +476,7 @@ void TProductCreateMasterForm::MarkedTypeButtonClick()
     QStringList items;
     for (int i = 0; i < MarkedTypeComboBox->count(); ++i)
         items << MarkedTypeComboBox->itemText(i);
-    const int index = UserInteraction().Choice(QStringLiteral("Выберите тип маркировки"), items);
+    const int index = UserInteraction(this).Choice(QStringLiteral("Выберите тип маркировки"), items);
     if (index >= 0 && index < MarkedTypeComboBox->count())
         MarkedTypeComboBox->setCurrentIndex(index);
 }

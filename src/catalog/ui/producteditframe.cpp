@@ -12,6 +12,7 @@
 #include "core/ui/modalloop.h"
 #include "catalog/ui/printlabelsform.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/ui/wraprowlayout.h"
 #include "core/userinteraction.h"
@@ -228,23 +229,23 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     // combo box's items. A control that cannot be edited takes nothing.
     auto vk = [this](QLineEdit *edit, const char *name, const QString &prompt) {
         QPushButton *b = button(QStringLiteral("ВК"), name);
-        connect(b, &QPushButton::clicked, this, [edit, prompt] {
+        connect(b, &QPushButton::clicked, this, [this, edit, prompt] {
             if (!edit->isEnabled() || edit->isReadOnly())
                 return;
-            if (auto v = UserInteraction().InputText(prompt, edit->text()))
+            if (auto v = UserInteraction(this).InputText(prompt, edit->text()))
                 edit->setText(*v);
         });
         return b;
     };
     auto choice = [this](QComboBox *combo, const char *name, const QString &prompt) {
         QPushButton *b = button(QStringLiteral("..."), name);
-        connect(b, &QPushButton::clicked, this, [combo, prompt] {
+        connect(b, &QPushButton::clicked, this, [this, combo, prompt] {
             if (!combo->isEnabled())
                 return;
             QStringList items;
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
-            const int index = UserInteraction().Choice(prompt, items);
+            const int index = UserInteraction(this).Choice(prompt, items);
             if (index >= 0 && index < combo->count())
                 combo->setCurrentIndex(index);
         });
@@ -454,7 +455,7 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     });
     connect(WeightSwitch, &QCheckBox::toggled, this, [this] { applyWeightRows(); });
     connect(PriceEditButton, &QPushButton::clicked, this, [this] {
-        if (auto v = UserInteraction().InputText(QStringLiteral("Введите цену:"), PriceEdit->text()))
+        if (auto v = UserInteraction(this).InputText(QStringLiteral("Введите цену:"), PriceEdit->text()))
             PriceEdit->setText(*v);
     });
     connect(AddBarcodeButton, &QPushButton::clicked, this, [this] { AddBarcodeButtonClick(); });
@@ -467,7 +468,7 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         QStringList items;
         for (int i = 0; i < MarkedTypeComboBox->count(); ++i)
             items << MarkedTypeComboBox->itemText(i);
-        const int index = UserInteraction().Choice(QStringLiteral("Выберите тип маркировки товара"), items);
+        const int index = UserInteraction(this).Choice(QStringLiteral("Выберите тип маркировки товара"), items);
         if (index >= 0 && index < MarkedTypeComboBox->count())
             MarkedTypeComboBox->setCurrentIndex(index);
     });

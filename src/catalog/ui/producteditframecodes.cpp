@@ -12,6 +12,7 @@
 #include "core/ui/modalloop.h"
 #include "catalog/ui/printlabelsform.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
@@ -64,7 +65,7 @@ void TProductEditFrame::AddBarcodeButtonClick()
 {
     if (!canEditBarcodes())
         return;
-    const auto text = UserInteraction().InputText(QStringLiteral("Введите новый штрихкод:"), QString());
+    const auto text = UserInteraction(this).InputText(QStringLiteral("Введите новый штрихкод:"), QString());
     if (!text || text->trimmed().isEmpty())
         return;
     fProduct->AddBarcode(text->trimmed());
@@ -80,10 +81,10 @@ void TProductEditFrame::DeleteBarcodesButtonClick()
         if (BarcodesListView->Items().Item(i)->Checked())
             checked << BarcodesListView->Items().Item(i)->Text();
     if (checked.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Для удаления штрихкода сначала выберите его из списка"));
+        UserInteraction(this).Message(QStringLiteral("Для удаления штрихкода сначала выберите его из списка"));
         return;
     }
-    if (UserInteraction().Question(QStringLiteral("Удалить выбранные штрихкоды?"),
+    if (UserInteraction(this).Question(QStringLiteral("Удалить выбранные штрихкоды?"),
                                    {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     for (const QString &c : checked)
@@ -110,7 +111,7 @@ void TProductEditFrame::UpdateFromCloudButtonClick()
     if (Options->UseCloudSprav() && !fProduct->Barcodes.isEmpty())
         UpdateFromCloud();
     else
-        UserInteraction().Message(QStringLiteral("Добавьте штрихкод товару, для поиска наименования по штрихкоду"));
+        UserInteraction(this).Message(QStringLiteral("Добавьте штрихкод товару, для поиска наименования по штрихкоду"));
 }
 
 void TProductEditFrame::UpdateFromCloud()
@@ -191,10 +192,10 @@ void TProductEditFrame::DeleteAlcCodesButtonClick()
         if (AlcCodesListView->Items().Item(i)->Checked())
             checked << AlcCodesListView->Items().Item(i)->Text();
     if (checked.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Для удаления кода ЕГАИС сначала выберите его из списка"));
+        UserInteraction(this).Message(QStringLiteral("Для удаления кода ЕГАИС сначала выберите его из списка"));
         return;
     }
-    if (UserInteraction().Question(QStringLiteral("Удалить выбранные коды?"), {QStringLiteral("OK"), QStringLiteral("Отмена")})
+    if (UserInteraction(this).Question(QStringLiteral("Удалить выбранные коды?"), {QStringLiteral("OK"), QStringLiteral("Отмена")})
         != 0)
         return;
     for (const QString &c : checked)
@@ -210,7 +211,7 @@ void TProductEditFrame::EditAlcCodeButtonClick()
     if (index < 0 || index >= AlcCodesListView->ItemCount())
         return;
     const QString old = AlcCodesListView->Items().Item(index)->Text();
-    const auto text = UserInteraction().InputText(QStringLiteral("Изменить алкокод:"), old);
+    const auto text = UserInteraction(this).InputText(QStringLiteral("Изменить алкокод:"), old);
     if (!text || text->trimmed().isEmpty())
         return;
     const qsizetype at = fProduct->AlcCodes.indexOf(old);

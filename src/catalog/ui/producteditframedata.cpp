@@ -12,6 +12,7 @@
 #include "core/ui/modalloop.h"
 #include "catalog/ui/printlabelsform.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
@@ -195,7 +196,7 @@ void TProductEditFrame::SetProductData()
     if (TryStrToCurrAnySep(PriceEdit->text().trimmed(), price)) {
         if (p.MinPrice > Currency() && price < p.MinPrice) {
             p.Price = p.MinPrice;
-            UserInteraction().Message(QStringLiteral("Вы пытаетесь установить цену ниже минимальной: ") +
+            UserInteraction(this).Message(QStringLiteral("Вы пытаетесь установить цену ниже минимальной: ") +
                                       p.MinPrice.toString(2));
         } else {
             p.Price = price;
@@ -274,23 +275,23 @@ bool TProductEditFrame::SaveProduct()
     SetProductData();
     TProduct &p = *fProduct;
     if (p.Name().isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Введите наименование товара"));
+        UserInteraction(this).Message(QStringLiteral("Введите наименование товара"));
         ShortNameEdit->setFocus();
         return false;
     }
     if (!p.itsGroup && p.Cod == 0 && !Options->isProductTypeCreateAccepted(int(p.ProductType()))) {
-        UserInteraction().Message(QStringLiteral("Данный тип товара не разрешено создавать настройками программы"));
+        UserInteraction(this).Message(QStringLiteral("Данный тип товара не разрешено создавать настройками программы"));
         return false;
     }
     if (!p.itsGroup && p.itsBeer() && p.AlcCodes.isEmpty() && Options->UseEGAIS() && Options->SendBeerInEGAIS())
         // The EGAIS products picker comes with the EGAIS screens; saving goes on either way.
-        UserInteraction().Question(
+        UserInteraction(this).Question(
             QStringLiteral("Внимание!\r\nДля товара не указан код в ЕГАИС. Необходимо указать товар в ЕГАИС, чтобы "
                            "происходило автоматическое списание остатка из ЕГАИС.\r\nВыбрать товар из справочника "
                            "ЕГАИС сейчас?"),
             {QStringLiteral("OK"), QStringLiteral("Отмена")});
     if (!p.itsGroup && p.Cod == 0 && !p.Weight && p.Barcodes.isEmpty() &&
-        UserInteraction().Question(
+        UserInteraction(this).Question(
             QStringLiteral("Внимание!\r\nДля товара не указан ШТРИХКОД.\r\nДля добавления штрихкода считайте штрихкод "
                            "на закладке Штрихкоды.\r\nЗавершить редактирование товара без указания штрихкода?"),
             {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)

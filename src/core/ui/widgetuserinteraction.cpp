@@ -146,7 +146,12 @@ TScreenInteraction::TScreenInteraction(QWidget *owner) : m_port(::UserInteractio
 
 QWidget *TScreenInteraction::owner() const
 {
-    return dynamic_cast<TWidgetUserInteraction *>(&m_port) && onGuiThread() ? m_owner.data() : nullptr;
+    if (!dynamic_cast<TWidgetUserInteraction *>(&m_port) || !onGuiThread())
+        return nullptr;
+    QWidget *o = m_owner.data();
+    // A screen not shown yet (or any more) has nothing to cover: its message
+    // goes where an ownerless one goes, else nobody could see or answer it.
+    return o && o->window()->isVisible() ? o : nullptr;
 }
 
 void TScreenInteraction::Message(const QString &text)

@@ -5,6 +5,7 @@
 #include "catalog/ui/contragentslistform.h"
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "crpt/ui/crpttouch.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -486,7 +487,7 @@ void TCRPTDocListForm::LoadFromFileButtonClick()
         return;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        UserInteraction().Message(QStringLiteral("Не удалось открыть файл ") + file);
+        UserInteraction(this).Message(QStringLiteral("Не удалось открыть файл ") + file);
         return;
     }
     for (const QByteArray &raw : f.readAll().split('\n')) {
@@ -558,7 +559,7 @@ void TCRPTDocListForm::UpdateButtonClick()
         if (!self)
             return;
         if (!error.isEmpty())
-            UserInteraction().Message(error);
+            UserInteraction(self).Message(error);
         self->FillList();
     };
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -597,7 +598,7 @@ bool TCRPTDocListForm::StoreSentDoc()
         const QString reason = QString::fromUtf8(e.what());
         Log().Error(QStringLiteral("Документ ") + m_doc->ID + QStringLiteral(" принят ЦРПТ, но не сохранён: ") + reason,
                     QStringLiteral("TCRPTDocListForm"));
-        UserInteraction().Message(QStringLiteral("Документ отправлен в ЦРПТ (ID ") + m_doc->ID +
+        UserInteraction(this).Message(QStringLiteral("Документ отправлен в ЦРПТ (ID ") + m_doc->ID +
                                   QStringLiteral("), но не сохранён: ") + reason +
                                   QStringLiteral("\r\nПовторно он не отправляется: нажмите «Отправить документ», чтобы "
                                                  "сохранить его снова"));
@@ -652,14 +653,14 @@ void TCRPTDocListForm::SendDocButtonClick()
             if (MarkService->LastSendUnknown)
                 text += QStringLiteral("\r\nОтвет ЦРПТ не получен, документ мог быть принят: обновите список "
                                        "документов перед повторной отправкой");
-            UserInteraction().Message(text);
+            UserInteraction(this).Message(text);
         }
     } catch (const std::exception &e) {
         if (description)
             m_doc->Marks.Delete(m_doc->Marks.Count() - 1);
         CloseWaitDialog();
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("TCRPTDocListForm"));
-        UserInteraction().Message(QStringLiteral("Ошибка отправки: ") + QString::fromUtf8(e.what()) +
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки: ") + QString::fromUtf8(e.what()) +
                                   QStringLiteral(" / ") + MarkService->LastErrorMessage);
     }
 }

@@ -1,6 +1,7 @@
 #include "crpt/ui/markirovkaform.h"
 
 #include "core/keymap.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "crpt/ui/crpttouch.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -170,7 +171,7 @@ void TMarkirovkaForm::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     if (!CreateError.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Ошибка: ") + CreateError);
+        UserInteraction(this).Message(QStringLiteral("Ошибка: ") + CreateError);
         return;
     }
     CreateButtons();
@@ -226,7 +227,7 @@ void TMarkirovkaForm::ChangeUserButtonClick()
         StoreCertificate();
         OrganizationLabel->setText(CertService->SelectedSertificateInfo());
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
     }
 }
 
@@ -276,7 +277,7 @@ void TMarkirovkaForm::EDI()
         if (ediOpener())
             ediOpener()(this);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
     }
 }
 

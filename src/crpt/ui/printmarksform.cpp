@@ -5,6 +5,7 @@
 #include "catalog/userrights.h"
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "crpt/ui/crpttouch.h"
 #include "core/log.h"
 #include "report/reportdatamodule.h"
@@ -294,7 +295,7 @@ void TPrintMarksForm::RequestMarks()
         CloseWaitDialog();
         ShowMarks();
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("TPrintMarksForm"));
-        UserInteraction().Message(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -333,13 +334,13 @@ void TPrintMarksForm::LoadFromCSVButtonClick()
 {
     const QString path = CSVPathEdit->text().trimmed();
     if (path.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Укажите путь к файлу"));
+        UserInteraction(this).Message(QStringLiteral("Укажите путь к файлу"));
         CSVPathEdit->setFocus();
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        UserInteraction().Message(QStringLiteral("Не удалось открыть файл ") + path + QStringLiteral(": ") +
+        UserInteraction(this).Message(QStringLiteral("Не удалось открыть файл ") + path + QStringLiteral(": ") +
                                   file.errorString());
         return;
     }
@@ -381,7 +382,7 @@ void TPrintMarksForm::onReceiveData(const QString &aData)
     TProduct product;
     if (IsValidEAN(code)) {
         if (!DBKassaDataModule->FindByBarcode(code, product))
-            UserInteraction().Message(QStringLiteral("Не найден товар по штрихкоду ") + code +
+            UserInteraction(this).Message(QStringLiteral("Не найден товар по штрихкоду ") + code +
                                       QStringLiteral(" в справочнике кассы"));
         return;
     }
@@ -389,12 +390,12 @@ void TPrintMarksForm::onReceiveData(const QString &aData)
     if (IsAlcoExciseMark(mark)) {
         const QString alcCode = AlcCodeFromMark(mark, nullptr);
         if (!alcCode.isEmpty() && DBKassaDataModule->GetProductCodByAlcCod(alcCode) <= 0)
-            UserInteraction().Message(QStringLiteral("Не найден товар по марке ") + code +
+            UserInteraction(this).Message(QStringLiteral("Не найден товар по марке ") + code +
                                       QStringLiteral(" в справочнике кассы"));
         return;
     }
     if (!DBKassaDataModule->FindByBarcode(code, product) && !DBKassaDataModule->FindByExtCode(code, product))
-        UserInteraction().Message(QStringLiteral("Не найден товар по коду ") + code + QStringLiteral(" в справочнике кассы"));
+        UserInteraction(this).Message(QStringLiteral("Не найден товар по коду ") + code + QStringLiteral(" в справочнике кассы"));
 }
 
 void TPrintMarksForm::DeleteButtonClick()
@@ -416,7 +417,7 @@ void TPrintMarksForm::NewDocButtonClick()
 void TPrintMarksForm::ShowPreviewButtonClick()
 {
     if (m_doc->Marks.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Заполните строки списком марок для печати"));
+        UserInteraction(this).Message(QStringLiteral("Заполните строки списком марок для печати"));
         return;
     }
     m_formats->Clear();
@@ -442,7 +443,7 @@ void TPrintMarksForm::LabelsListViewItemClick(int format)
     PreviewLabel->clear();
     try {
         if (!PrepareCRPTLabels(*m_report, CRPTLabelFile((*m_formats)[format]->ReportPath), m_doc->Marks)) {
-            UserInteraction().Message(QStringLiteral("Не найден шаблон этикетки ") + (*m_formats)[format]->ReportPath);
+            UserInteraction(this).Message(QStringLiteral("Не найден шаблон этикетки ") + (*m_formats)[format]->ReportPath);
             return;
         }
         const TPreparedReport prepared = m_report->Prepare();
@@ -450,7 +451,7 @@ void TPrintMarksForm::LabelsListViewItemClick(int format)
         PreviewLabel->setPixmap(QPixmap::fromImage(page).scaled(PreviewLabel->size().expandedTo(QSize(200, 140)),
                                                                  Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -458,15 +459,16 @@ namespace {
 
 // The file written, or why not, is told: a label file goes wherever the user
 // pointed the dialog and is looked for there.
-void exportLabels(TReportDataModule &report, TReportExport::Format format, const QString &fileName)
+void exportLabels(TReportDataModule &report, TReportExport::Format format, const QString &fileName,
+                  QWidget *owner)
 {
     if (!report.IsLoaded()) {
-        UserInteraction().Message(QStringLiteral("Выберите формат этикетки"));
+        UserInteraction(owner).Message(QStringLiteral("Выберите формат этикетки"));
         return;
     }
     try {
         if (report.Export(format, fileName, false))
-            UserInteraction().Message(QStringLiteral("Этикетки сохранены в файл ") + QDir::toNativeSeparators(fileName));
+            UserInteraction(owner).Message(QStringLiteral("Этикетки сохранены в файл ") + QDir::toNativeSeparators(fileName));
     } catch (const std::exception &e) {
         ShowFailure(QStringLiteral("Ошибка сохранения этикеток: "), e, QStringLiteral("TPrintMarksForm"));
     }
@@ -476,12 +478,12 @@ void exportLabels(TReportDataModule &report, TReportExport::Format format, const
 
 void TPrintMarksForm::SavePDF(const QString &fileName)
 {
-    exportLabels(*m_report, TReportExport::PDF, fileName);
+    exportLabels(*m_report, TReportExport::PDF, fileName, this);
 }
 
 void TPrintMarksForm::SaveHTML(const QString &fileName)
 {
-    exportLabels(*m_report, TReportExport::HTML, fileName);
+    exportLabels(*m_report, TReportExport::HTML, fileName, this);
 }
 
 void TPrintMarksForm::DesignReportButtonClick()

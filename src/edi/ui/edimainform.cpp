@@ -15,6 +15,7 @@
 #include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/waitframe.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
@@ -357,7 +358,7 @@ void TEDIMainForm::StartForm()
             prompt = QStringLiteral("Для корректной работы с ЭДО, пройдите повторную регистрацию");
         if (!prompt.isEmpty()) {
             QPointer<TEDIMainForm> self(this);
-            UserInteraction().Message(prompt);
+            UserInteraction(this).Message(prompt);
             if (!self)
                 return;
             RegisterClick();
@@ -399,7 +400,7 @@ void TEDIMainForm::onWorkEnd(const QString &aText)
     QPointer<TEDIMainForm> self(this);
     if (!aText.isEmpty()) {
         ShowIndicator(aText);
-        UserInteraction().Message(aText);
+        UserInteraction(this).Message(aText);
         if (!self)
             return;
     } else {
@@ -604,7 +605,7 @@ void TEDIMainForm::NewDocButtonClick()
     }
     CloseWaitDialog();
     if (!answer.isEmpty())
-        UserInteraction().Message(answer);
+        UserInteraction(this).Message(answer);
 }
 
 void TEDIMainForm::ChangeOrgClick()
@@ -632,9 +633,9 @@ void TEDIMainForm::CabinetClick()
     std::unique_ptr<TEDIMain> edi = CreateEDIOperator(Options->EDIOperator());
     const QString site = edi->OperatorSite.trimmed();
     if (site.isEmpty())
-        UserInteraction().Message(QStringLiteral("Не задан адрес кабинета оператора ЭДО"));
+        UserInteraction(this).Message(QStringLiteral("Не задан адрес кабинета оператора ЭДО"));
     else if (!OpenURL(site))
-        UserInteraction().Message(QStringLiteral("Не удалось открыть кабинет оператора ЭДО: ") + site);
+        UserInteraction(this).Message(QStringLiteral("Не удалось открыть кабинет оператора ЭДО: ") + site);
 }
 
 void TEDIMainForm::OptionsClick()
@@ -647,7 +648,7 @@ void TEDIMainForm::OptionsClick()
 void TEDIMainForm::IDLabelClick()
 {
     SetClipboardText(IDLabel->text());
-    UserInteraction().Message(QStringLiteral("ID скопирован в буфер обмена"));
+    UserInteraction(this).Message(QStringLiteral("ID скопирован в буфер обмена"));
 }
 
 void TEDIMainForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)

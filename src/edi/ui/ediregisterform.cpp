@@ -5,6 +5,7 @@
 #include "core/net/neterror.h"
 #include "core/settings/options.h"
 #include "core/ui/waitframe.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "crpt/certservice.h"
 #include "edi/edimain.h"
@@ -226,7 +227,7 @@ void TEDIRegisterForm::RegisterButtonClick()
         required.push_back(KPPEdit);
     for (QLineEdit *e : required)
         if (e->text().trimmed().isEmpty()) {
-            UserInteraction().Message(QStringLiteral("Заполните обязательные поля для регистрации"));
+            UserInteraction(this).Message(QStringLiteral("Заполните обязательные поля для регистрации"));
             return;
         }
     if (Options->EDIOperator() != opPlatforma) {
@@ -256,12 +257,12 @@ void TEDIRegisterForm::RegisterButtonClick()
         Options->SetEDIToken(QString());
         Options->SaveEDIUserInfo(m_edi->UserInfo);
         m_filled = false;   // the stored record (with the operator's data) stands
-        UserInteraction().Message(QStringLiteral("Регистрация прошла успешно"));
+        UserInteraction(this).Message(QStringLiteral("Регистрация прошла успешно"));
         if (self)
             close();
         return;
     }
-    UserInteraction().Message(error);
+    UserInteraction(this).Message(error);
     if (!self)
         return;
     m_registering = false;

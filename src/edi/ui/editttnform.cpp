@@ -1,4 +1,5 @@
 #include "edi/ui/editttnform.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "edi/ui/editttnformtexts.h"
 
 #include "backoffice/restdoc.h"
@@ -414,7 +415,7 @@ void TEDITTNForm::LoadTTN(int aTTNCod)
         Log().Error(QString::fromUtf8(e.what()), Tag);
     }
     if (!loaded)
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки документа № ") + QString::number(fTTNCod));
+        UserInteraction(this).Message(QStringLiteral("Ошибка загрузки документа № ") + QString::number(fTTNCod));
     EDI = CreateEDIOperator(fPacket->EDIOperator);
 
     bool waybill = EDIDocTypeIsWaybill(fPacket->DocType);
@@ -429,7 +430,7 @@ void TEDITTNForm::LoadTTN(int aTTNCod)
             fTTN = std::make_unique<TRestDoc>();
             if (CheckMarkFrame)
                 CheckMarkFrame->TTN = fTTN.get();
-            UserInteraction().Message(QString::fromUtf8(e.what()));
+            UserInteraction(this).Message(QString::fromUtf8(e.what()));
         }
     }
     if (waybill)

@@ -1,5 +1,6 @@
 // The waybill screen: the decision, the status refresh, the print form and deletion.
 #include "edi/ui/editttnform.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "edi/ui/editttnformtexts.h"
 
 #include "backoffice/restdoc.h"
@@ -94,7 +95,7 @@ void TEDITTNForm::SendDecision()
     if (!accept) {
         const QString question = correction ? QStringLiteral("Отправить поставщику запрос на корректировку накладной?")
                                             : QStringLiteral("Вы уверены что хотите полностью отказаться от всей продукции по накладной?");
-        if (UserInteraction().Question(question, {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
+        if (UserInteraction(this).Question(question, {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
             return;
     }
     QPointer<TEDITTNForm> self(this);
@@ -140,13 +141,13 @@ void TEDITTNForm::SendDecision()
         } catch (const std::exception &e) {
             Log().Error(QString::fromUtf8(e.what()), Tag);
         }
-        UserInteraction().Message(QStringLiteral("Документ успешно отправлен"));
+        UserInteraction(this).Message(QStringLiteral("Документ успешно отправлен"));
         if (!self)
             return;
         finish();
         return;
     }
-    UserInteraction().Message(error);
+    UserInteraction(this).Message(error);
     if (!self)
         return;
     m_sending = false;
@@ -187,7 +188,7 @@ void TEDITTNForm::UpdateStatusClick()
         m_outcomeUnknown = false;
         LoadTTN(fTTNCod);
     } else {
-        UserInteraction().Message(error);
+        UserInteraction(this).Message(error);
     }
 }
 
@@ -225,12 +226,12 @@ void TEDITTNForm::PrintFormClick()
         answer = QStringLiteral("Ошибка получения печатной формы документа: ") + QString::fromUtf8(e.what());
     }
     CloseWaitDialog();
-    UserInteraction().Message(answer);
+    UserInteraction(this).Message(answer);
 }
 
 void TEDITTNForm::DeleteClick()
 {
-    if (UserInteraction().Question(QStringLiteral("Вы действительно хотите удалить документ?"),
+    if (UserInteraction(this).Question(QStringLiteral("Вы действительно хотите удалить документ?"),
                                    {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     try {

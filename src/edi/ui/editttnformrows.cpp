@@ -1,5 +1,6 @@
 // The waybill screen: the rows, row and marks pages, the scans, the history and content.
 #include "edi/ui/editttnform.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "edi/ui/editttnformtexts.h"
 
 #include "backoffice/restdoc.h"
@@ -97,7 +98,7 @@ void TEDITTNForm::fillRows()
 void TEDITTNForm::OpenRow(int aIndex)
 {
     if (aIndex < 0 || aIndex >= int(fTTN->Rows.size())) {
-        UserInteraction().Message(QStringLiteral("Ошибка открытия строки. Индекс более допустимого"));
+        UserInteraction(this).Message(QStringLiteral("Ошибка открытия строки. Индекс более допустимого"));
         return;
     }
     fRow = fTTN->Rows[aIndex].get();
@@ -140,7 +141,7 @@ void TEDITTNForm::InputQuantityClick()
 {
     if (!fRow)
         return;
-    const auto text = UserInteraction().InputText(QStringLiteral("Введите фактически полученное количество этого товара:"), QString());
+    const auto text = UserInteraction(this).InputText(QStringLiteral("Введите фактически полученное количество этого товара:"), QString());
     if (!text)
         return;
     if (auto v = parseNumber(*text))

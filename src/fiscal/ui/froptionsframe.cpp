@@ -3,6 +3,7 @@
 #include "catalog/productnames.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "fiscal/createfr.h"
 #include "fiscal/fr.h"
@@ -465,7 +466,7 @@ void TFROptionsFrame::ConnectFRButtonClick()
         fr->Connect();
         fr->Beep();
         fr->DisConnect();
-        UserInteraction().Message(QStringLiteral("Успешная проверка соединения"));
+        UserInteraction(this).Message(QStringLiteral("Успешная проверка соединения"));
     } catch (const std::exception &e) {
         ShowFailure(QStringLiteral("Ошибка подключения к ФР: "), e, QStringLiteral("ConnectFR"));
     }
@@ -503,7 +504,7 @@ void TFROptionsFrame::FRSettingsButtonClick()
 void TFROptionsFrame::SelectPrinterButtonClick()
 {
     const QStringList names = SystemPrinterNames ? SystemPrinterNames() : QStringList();
-    const int i = UserInteraction().Choice(QStringLiteral("Выберите принтер"), names);
+    const int i = UserInteraction(this).Choice(QStringLiteral("Выберите принтер"), names);
     if (i >= 0 && i < names.size())
         PrinterNameEdit->setText(names[i]);
 }

@@ -1,6 +1,7 @@
 #include "fiscal/ui/hardwareoptionsframe.h"
 
 #include "core/settings/options.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "fiscal/scanerthread.h"
 #include "fiscal/ui/froptionsframe.h"
@@ -415,7 +416,7 @@ void THardwareOptionsFrame::onReceiveData(const QString &text)
 
 void THardwareOptionsFrame::onScanerError(const QString &text)
 {
-    UserInteraction().Message(QStringLiteral("Ошибка подключения сканера ШК:") + text);
+    UserInteraction(this).Message(QStringLiteral("Ошибка подключения сканера ШК:") + text);
 }
 
 void THardwareOptionsFrame::ValidateOptions() const

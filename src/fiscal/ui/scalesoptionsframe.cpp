@@ -1,6 +1,7 @@
 #include "fiscal/ui/scalesoptionsframe.h"
 
 #include "core/settings/options.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "fiscal/scales.h"
 #include "fiscal/ui/labelscalesoptionsframe.h"
@@ -216,7 +217,7 @@ void TScalesOptionsFrame::TestDriverButtonClick()
         scales->Connect();
         scales->ReadWeight();
         scales->Disconnect();
-        UserInteraction().Message(QStringLiteral("Успешно. Вес: ") + FormatWeight(scales->Weight()));
+        UserInteraction(this).Message(QStringLiteral("Успешно. Вес: ") + FormatWeight(scales->Weight()));
     } catch (const std::exception &e) {
         ShowFailure(QStringLiteral("Ошибка: "), e, QStringLiteral("TestScales"));
     }

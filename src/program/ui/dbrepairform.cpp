@@ -4,6 +4,7 @@
 #include "core/db/connection.h"
 #include "core/fileutils.h"
 #include "core/settings/options.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "egais/egais.h"
@@ -101,12 +102,12 @@ void TDBRepairForm::StartButtonClick()
                 } catch (const std::exception &) {
                 }
                 if (!vacuumed && !RepairDBFile(QString::fromUtf8(b.file)))
-                    UserInteraction().Message(QStringLiteral("Ошибка обрабоки файла БД: ") + QString::fromUtf8(b.file));
+                    UserInteraction(this).Message(QStringLiteral("Ошибка обрабоки файла БД: ") + QString::fromUtf8(b.file));
             }
         }
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
     }
-    UserInteraction().Message(QStringLiteral("Сейчас программа будет закрыта. Запустите программу для начала работы"));
+    UserInteraction(this).Message(QStringLiteral("Сейчас программа будет закрыта. Запустите программу для начала работы"));
     QCoreApplication::exit(0);
 }

@@ -7,6 +7,7 @@
 #include "core/settings/deployment.h"
 #include "core/settings/options.h"
 #include "core/settings/partnerinfo.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/utils.h"
 #include "services/ui/cloudmessagesform.h"
 #include "program/ui/dbrepairform.h"
@@ -170,9 +171,9 @@ void TSupportForm::ListBoxItem9Click()
             TWaitScope wait(QStringLiteral("Сохрание резервной копии"));
             MainDBDataModule->MakeDBReserv(fileName);
         }
-        UserInteraction().Message(QStringLiteral("Резервная копия сохранена"));
+        UserInteraction(this).Message(QStringLiteral("Резервная копия сохранена"));
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка: ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -182,7 +183,7 @@ void TSupportForm::ListBoxItem10Click()
         return;
     Options->SetLastVersionCod(0);
     Options->UpdateFile();
-    UserInteraction().Message(QStringLiteral("Перезапустите программу. При старте будет произведена инициализация БД"));
+    UserInteraction(this).Message(QStringLiteral("Перезапустите программу. При старте будет произведена инициализация БД"));
 }
 
 void TSupportForm::RepairDBListBoxItemClick()

@@ -1,5 +1,6 @@
 #include "report/ui/reportdesignerform.h"
 
+#include "core/ui/widgetuserinteraction.h"
 #include "report/reportdatamodule.h"
 #include "report/reportrender.h"
 #include "core/ui/touchfont.h"
@@ -120,24 +121,24 @@ bool TReportDesignerForm::UpdatePreview()
 bool TReportDesignerForm::SaveButtonClick()
 {
     if (m_module.ReportFileName().isEmpty()) {
-        const auto name = UserInteraction().InputText(QStringLiteral("Имя файла отчета"),
+        const auto name = UserInteraction(this).InputText(QStringLiteral("Имя файла отчета"),
                                                       TReportDataModule::ReportsFolder() + QStringLiteral("Новый.mvr"));
         if (!name || name->trimmed().isEmpty())
             return false;
         try {
             m_module.LoadReportText(TemplateEdit->toPlainText(), name->trimmed());
         } catch (const std::exception &e) {
-            UserInteraction().Message(QString::fromUtf8(e.what()));
+            UserInteraction(this).Message(QString::fromUtf8(e.what()));
             return false;
         }
     } else if (!UpdatePreview()) {
-        UserInteraction().Message(ErrorLabel->text());
+        UserInteraction(this).Message(ErrorLabel->text());
         return false;
     }
     try {
         m_module.SaveReport();
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "catalog/product.h"
 #include "core/keymap.h"
 #include "core/log.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "report/reportdatamodule.h"
 #include "report/reportlist.h"
 #include "report/reportparams.h"
@@ -261,7 +262,7 @@ void TReportPrewievForm::ShowReport()
         m_prepared = m_module.Prepare();
     } catch (const std::exception &e) {
         m_prepared = TPreparedReport();
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
     }
     showPages();
 }
@@ -297,14 +298,14 @@ void TReportPrewievForm::PrintButtonClick()
     if (!m_prepared.reportTemplate)
         return;
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        UserInteraction().Message(QStringLiteral("Принтер по умолчанию не найден"));
+        UserInteraction(this).Message(QStringLiteral("Принтер по умолчанию не найден"));
         return;
     }
     QPrinter printer;   // "По умолчанию": the system default printer
     printer.setFullPage(true);
     printer.setDocName(m_prepared.reportTemplate->name);
     if (!TReportRender::Render(m_prepared, printer))
-        UserInteraction().Message(QStringLiteral("Не удалось напечатать отчет на принтере %1").arg(printer.printerName()));
+        UserInteraction(this).Message(QStringLiteral("Не удалось напечатать отчет на принтере %1").arg(printer.printerName()));
 }
 
 bool TReportPrewievForm::Save(TReportExport::Format format)
@@ -313,7 +314,7 @@ bool TReportPrewievForm::Save(TReportExport::Format format)
         return false;
     QString name = m_prepared.reportTemplate->name.isEmpty() ? QStringLiteral("Отчет") : m_prepared.reportTemplate->name;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const auto file = UserInteraction().InputWords(QStringLiteral("Сохранить отчет в файл"),
+    const auto file = UserInteraction(this).InputWords(QStringLiteral("Сохранить отчет в файл"),
                                                    QDir::homePath() + '/' + name + '.' + TReportExport::Extension(format));
     if (!file || file->trimmed().isEmpty())
         return false;
@@ -321,10 +322,10 @@ bool TReportPrewievForm::Save(TReportExport::Format format)
         const QString path = QFileInfo(file->trimmed()).absoluteFilePath();
         if (!TReportExport::SaveToFile(m_prepared, format, path))
             return false;
-        UserInteraction().Message(QStringLiteral("Отчет сохранен в файл %1").arg(QDir::toNativeSeparators(path)));
+        UserInteraction(this).Message(QStringLiteral("Отчет сохранен в файл %1").arg(QDir::toNativeSeparators(path)));
         return true;
     } catch (const std::exception &e) {
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/atomicfile.h"
 #include "core/db/transaction.h"
 #include "core/log.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "report/reportdatamodule.h"
 #include "report/reportexpression.h"
 #include "core/settings/deviceparams.h"
@@ -51,9 +52,9 @@ QString lastEGAISError()
     return KASSAEGAIS ? KASSAEGAIS->LastErrorMessage : QString();
 }
 
-bool askOK(const QString &question)
+bool askOK(const QString &question, QWidget *owner)
 {
-    return UserInteraction().Question(question, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
+    return UserInteraction(owner).Question(question, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
 }
 
 // The period dialog run to its answer.
@@ -207,7 +208,7 @@ bool TKassaArhivForm::needSerial()
 {
     if (FRComboBox->currentIndex() >= 1)
         return true;
-    UserInteraction().Message(NeedSerial);
+    UserInteraction(this).Message(NeedSerial);
     return false;
 }
 
@@ -218,7 +219,7 @@ void TKassaArhivForm::PrintQRButtonClick()
     const bool sent = (aCheck.CheckType == ctSale && aCheck.SendedEGAIS) ||
                       (aCheck.CheckType == ctReturn && !aCheck.Response.isEmpty());
     if (!sent) {
-        UserInteraction().Message(QStringLiteral("Этот чек не отправлен в ЕГАИС!"));
+        UserInteraction(this).Message(QStringLiteral("Этот чек не отправлен в ЕГАИС!"));
         return;
     }
     if (Options->UseFR()) {
@@ -228,7 +229,7 @@ void TKassaArhivForm::PrintQRButtonClick()
             try {
                 // The register keeps why it did not print.
                 if (!fr->PrintQR(aCheck, false))
-                    UserInteraction().Message(QStringLiteral("Ошибка печати QR ЕГАИС: ") + fr->GetLastError());
+                    UserInteraction(this).Message(QStringLiteral("Ошибка печати QR ЕГАИС: ") + fr->GetLastError());
             } catch (...) {
                 fr->DisConnect();
                 throw;
@@ -243,7 +244,7 @@ void TKassaArhivForm::PrintQRButtonClick()
 
 void TKassaArhivForm::DeleteCheckButtonClick()
 {
-    if (!askOK(QStringLiteral("Удалить документ?")))
+    if (!askOK(QStringLiteral("Удалить документ?"), this))
         return;
     try {
         if (aCheck.CheckType == ctOpenBottle) {
@@ -286,7 +287,7 @@ void TKassaArhivForm::InfoButtonClick()
         PrintZReportonPaper();
         return;
     }
-    switch (UserInteraction().Choice(QStringLiteral("Выберите вариант отчета"),
+    switch (UserInteraction(this).Choice(QStringLiteral("Выберите вариант отчета"),
                                      {QStringLiteral("Сводный. Печать на принтере (PDF)"),
                                       QStringLiteral("Сводный. Печать на фискальном регистраторе"),
                                       QStringLiteral("Товарный. Печать на фискальном регистраторе")})) {
@@ -302,7 +303,7 @@ void TKassaArhivForm::PrintZReportonPaper()
     try {
         TReportDataModule report;
         if (!report.LoadReport(QStringLiteral("PREDEF/SmenaResult.fr3"))) {
-            UserInteraction().Message(QStringLiteral("Не найден шаблон отчета PREDEF/SmenaResult.fr3"));
+            UserInteraction(this).Message(QStringLiteral("Не найден шаблон отчета PREDEF/SmenaResult.fr3"));
             return;
         }
         const TFRSerial serial = SelectedFRSerial();
@@ -320,14 +321,14 @@ void TKassaArhivForm::PrintZReportonPaper()
 namespace {
 
 void printOnFR(const std::function<std::unique_ptr<TFR>(int)> &factory,
-               const std::function<QString(int width)> &text)
+               const std::function<QString(int width)> &text, QWidget *owner)
 {
     try {
         std::unique_ptr<TFR> fr = factory(1);
         fr->Connect();
         try {
             if (!fr->PrintString(text(fr->FRParams.RibbonWidth), false))
-                UserInteraction().Message(QStringLiteral("Ошибка печати отчета:") + fr->GetLastError());
+                UserInteraction(owner).Message(QStringLiteral("Ошибка печати отчета:") + fr->GetLastError());
             fr->PrintHeader();
         } catch (...) {
             fr->DisConnect();
@@ -345,14 +346,14 @@ void TKassaArhivForm::PrintZReportonFR()
 {
     const TFRSerial serial = SelectedFRSerial();
     const int smena = fSmenaNumber;
-    printOnFR(FRFactory, [&](int width) { return DBKassaDataModule->CreateZReportText(serial, smena, width); });
+    printOnFR(FRFactory, [&](int width) { return DBKassaDataModule->CreateZReportText(serial, smena, width); }, this);
 }
 
 void TKassaArhivForm::PrintProductReportOnFR()
 {
     const TFRSerial serial = SelectedFRSerial();
     const int smena = fSmenaNumber;
-    printOnFR(FRFactory, [&](int width) { return DBKassaDataModule->CreateProductReportText(serial, smena, width); });
+    printOnFR(FRFactory, [&](int width) { return DBKassaDataModule->CreateProductReportText(serial, smena, width); }, this);
 }
 
 // ---- EGAIS write-off acts of the shift
@@ -373,7 +374,7 @@ void TKassaArhivForm::SendSmenaEGAISButtonClick()
         items << QStringLiteral("Списание на второй (пивной) УТМ");
         kinds << sbeUTM2;
     }
-    const int chosen = UserInteraction().Choice(QStringLiteral("Выберите тип документа"), items);
+    const int chosen = UserInteraction(this).Choice(QStringLiteral("Выберите тип документа"), items);
     if (chosen < 0 || chosen >= kinds.size())
         return;
     bool sent = false;
@@ -388,9 +389,9 @@ void TKassaArhivForm::SendSmenaEGAISButtonClick()
         return;
     }
     if (sent)
-        UserInteraction().Message(QStringLiteral("Акт списания успешно отправлен"));
+        UserInteraction(this).Message(QStringLiteral("Акт списания успешно отправлен"));
     else
-        UserInteraction().Message(QStringLiteral("Ошибка отправки акта списания: ") + lastEGAISError() +
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки акта списания: ") + lastEGAISError() +
                                   QStringLiteral("\r\nВы можете повторить отправку из архива чеков"));
     updateSmenaMarks();
 }
@@ -406,7 +407,7 @@ void TKassaArhivForm::ExportAlcSalesButtonClick()
         items << QStringLiteral("Акт списания на второй (пивной) УТМ");
         kinds << sbeUTM2;
     }
-    const int chosen = UserInteraction().Choice(QStringLiteral("Выберите тип документа"), items);
+    const int chosen = UserInteraction(this).Choice(QStringLiteral("Выберите тип документа"), items);
     if (chosen < 0 || chosen >= kinds.size())
         return;
     static const char *const suffixes[] = {"", "_REG1.xml", "_REG2.xml", "_UTM2.xml"};
@@ -424,9 +425,9 @@ void TKassaArhivForm::ExportAlcSalesButtonClick()
         return;
     }
     if (saved)
-        UserInteraction().Message(QStringLiteral("Акт списания успешно сохранен в файл: ") + fileName);
+        UserInteraction(this).Message(QStringLiteral("Акт списания успешно сохранен в файл: ") + fileName);
     else
-        UserInteraction().Message(QStringLiteral("Ошибка сохранения акта списания: ") + lastEGAISError());
+        UserInteraction(this).Message(QStringLiteral("Ошибка сохранения акта списания: ") + lastEGAISError());
 }
 
 // ---- the office exchange
@@ -452,7 +453,7 @@ void TKassaArhivForm::ExportButtonClick()
         ShowFailure(QStringLiteral("Ошибка выгрузки смены: "), e, QStringLiteral("ExportSmena"));
         return;
     }
-    UserInteraction().Message(QStringLiteral("Выгрузка завершена"));
+    UserInteraction(this).Message(QStringLiteral("Выгрузка завершена"));
 }
 
 void TKassaArhivForm::ExportPeriodButtonClick()
@@ -460,11 +461,11 @@ void TKassaArhivForm::ExportPeriodButtonClick()
     if (!needSerial())
         return;
     bool ok = false;
-    const std::optional<QString> first = UserInteraction().InputText(QStringLiteral("Введите начальный номер смены:"), QString());
+    const std::optional<QString> first = UserInteraction(this).InputText(QStringLiteral("Введите начальный номер смены:"), QString());
     const int from = first ? first->trimmed().toInt(&ok) : 0;
     if (!ok)
         return;
-    const std::optional<QString> last = UserInteraction().InputText(QStringLiteral("Введите конечный номер смены:"), QString());
+    const std::optional<QString> last = UserInteraction(this).InputText(QStringLiteral("Введите конечный номер смены:"), QString());
     const int to = last ? last->trimmed().toInt(&ok) : 0;
     if (!last || !ok)
         return;
@@ -490,7 +491,7 @@ void TKassaArhivForm::ExportSmenaPeriod(int First, int Last)
         ShowFailure(QStringLiteral("Ошибка выгрузки смен: "), e, QStringLiteral("ExportSmena"));
         return;
     }
-    UserInteraction().Message(QStringLiteral("Выгрузка завершена"));
+    UserInteraction(this).Message(QStringLiteral("Выгрузка завершена"));
 }
 
 void TKassaArhivForm::ReSendOfficeButtonClick()
@@ -525,7 +526,7 @@ void TKassaArhivForm::SaveButtonClick()
 
 void TKassaArhivForm::CancelLayOffCheckButtonClick()
 {
-    if (!askOK(QStringLiteral("Отменить все отложенные чеки?")))
+    if (!askOK(QStringLiteral("Отменить все отложенные чеки?"), this))
         return;
     int left = 0;
     try {
@@ -534,7 +535,7 @@ void TKassaArhivForm::CancelLayOffCheckButtonClick()
         ShowFailure(QStringLiteral("Ошибка отмены отложенных чеков: "), e, QStringLiteral("CancelLayOff"));
         return;
     }
-    UserInteraction().Message(left == 0 ? QStringLiteral("Выполнено. Все отложенные чеки помечены как отмененные")
+    UserInteraction(this).Message(left == 0 ? QStringLiteral("Выполнено. Все отложенные чеки помечены как отмененные")
                                         : QStringLiteral("Выполнено. Отложенные чеки помечены как отмененные, кроме "
                                                          "оплаченных: %1. Закройте их или верните оплату")
                                               .arg(left));
@@ -561,7 +562,7 @@ void TKassaArhivForm::ExportMarkedSalesToFile(TProductTypes ProductType, const Q
         std::vector<std::unique_ptr<TCheckRow>> rows;
         DBKassaDataModule->GetMarkedProductsSales(StartDate.startOfDay(), EndDate.startOfDay(), ProductType, rows);
         if (rows.empty()) {
-            UserInteraction().Message(QStringLiteral("За указанный период не найдено марок в архиве операций"));
+            UserInteraction(this).Message(QStringLiteral("За указанный период не найдено марок в архиве операций"));
             return;
         }
         QString fileName = QStringLiteral("Marks_") + StartDate.toString(QStringLiteral("yyyy-MM-dd")) +
@@ -574,7 +575,7 @@ void TKassaArhivForm::ExportMarkedSalesToFile(TProductTypes ProductType, const Q
             if (row->Quantity() > 0)
                 text += row->AM.toUtf8() + "\r\n";
         AtomicFile::save(fileName, text);
-        UserInteraction().Message(QStringLiteral("Марки сохранены в файл: ") + fileName);
+        UserInteraction(this).Message(QStringLiteral("Марки сохранены в файл: ") + fileName);
     } catch (const std::exception &e) {
         ShowFailure(QStringLiteral("Ошибка сохранения марок: "), e, QStringLiteral("ExportMarks"));
     }

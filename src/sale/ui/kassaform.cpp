@@ -1,6 +1,7 @@
 #include "sale/ui/kassaform.h"
 
 #include "core/ui/texttone.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/wraprowlayout.h"
 
 #include "sale/saleegaisports.h"
@@ -386,12 +387,12 @@ void TKassaForm::Beep(int frequencyHz, int durationMs)
 
 void TKassaForm::ShowMessageDialog(const QString &text)
 {
-    UserInteraction().Message(text);
+    UserInteraction(this).Message(text);
 }
 
 bool TKassaForm::AskYesNo(const QString &text)
 {
-    return UserInteraction().Question(text, {QStringLiteral("Да"), QStringLiteral("Нет")}) == 0;
+    return UserInteraction(this).Question(text, {QStringLiteral("Да"), QStringLiteral("Нет")}) == 0;
 }
 
 void TKassaForm::ShowOkCancelDialog(const QString &text, std::function<void()> onOk)
@@ -402,7 +403,7 @@ void TKassaForm::ShowOkCancelDialog(const QString &text, std::function<void()> o
 
 std::optional<QString> TKassaForm::InputText(const QString &prompt, const QString &value)
 {
-    return UserInteraction().InputText(prompt, value);
+    return UserInteraction(this).InputText(prompt, value);
 }
 
 std::optional<double> TKassaForm::GetWeight(const QString &prompt)

@@ -4,6 +4,7 @@
 #include "catalog/productnames.h"
 #include "catalog/ui/kassaspravform.h"
 #include "catalog/userrights.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "egais/egaisproduct.h"
 #include "egais/egaisservice.h"
 #include "fiscal/scanerthread.h"
@@ -442,7 +443,7 @@ void TKassaFormProductFrame::MarkedTypeButtonClick()
 {
     QStringList names;
     FillMarkedTypeList(names);
-    const int chosen = UserInteraction().Choice(QStringLiteral("Выберите тип маркировки товара"), names);
+    const int chosen = UserInteraction(this).Choice(QStringLiteral("Выберите тип маркировки товара"), names);
     if (chosen < 0 || chosen >= names.size())
         return;
     fRow.Product.SetMarkedType(TMarkedTypes(chosen));

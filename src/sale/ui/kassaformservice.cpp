@@ -6,6 +6,7 @@
 #include "core/datetimeutils.h"
 #include "core/settings/options.h"
 #include "core/ui/buttonsframe.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaarhivform.h"
@@ -109,7 +110,7 @@ void TKassaForm::ShowCheckParams()
 
 int TKassaForm::ChooseFromList(const QString &title, const QStringList &items)
 {
-    return UserInteraction().Choice(title, items);
+    return UserInteraction(this).Choice(title, items);
 }
 
 bool TKassaForm::PickContragent(int &Cod)

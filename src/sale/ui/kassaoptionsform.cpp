@@ -11,6 +11,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "program/ui/interfaceoptionsframe.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/messagedialogform.h"
@@ -176,9 +177,9 @@ TKassaOptionsForm::TKassaOptionsForm(QWidget *parent) : TBaseForm(parent)
         if (on)
             CanAddSummaSwitch->setChecked(false);
     });
-    connect(RestsControlImportedCheckBox, &QCheckBox::clicked, this, [](bool on) {
+    connect(RestsControlImportedCheckBox, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
-            UserInteraction().Message(QStringLiteral("Внимание! Установка этого флага ограничит учет остатка только "
+            UserInteraction(this).Message(QStringLiteral("Внимание! Установка этого флага ограничит учет остатка только "
                                                      "товарами загруженными из учетной системы!"));
     });
 }
@@ -451,7 +452,7 @@ void TKassaOptionsForm::FormShow()
     try {
         loadControls();
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки настроек: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка загрузки настроек: ") + QString::fromUtf8(e.what()));
     }
     ShowTab(QStringLiteral("Основные"));
     applySwitches();
@@ -726,11 +727,11 @@ void TKassaOptionsForm::LoadButtonClick()
 void TKassaOptionsForm::UsersChangeButtonClick()
 {
     if (!Options->UseUsers()) {
-        UserInteraction().Message(QStringLiteral("Включите авторизацию пользователей и сохраните настройки"));
+        UserInteraction(this).Message(QStringLiteral("Включите авторизацию пользователей и сохраните настройки"));
         return;
     }
     if (!UserIsAdmin()) {
-        UserInteraction().Message(QStringLiteral("Настройка пользователей доступна только администратору"));
+        UserInteraction(this).Message(QStringLiteral("Настройка пользователей доступна только администратору"));
         return;
     }
     if (FillUsersList)
@@ -808,14 +809,14 @@ void TKassaOptionsForm::CreateAccountButtonClick()
 
 void TKassaOptionsForm::ClearCloudButtonClick()
 {
-    const int answer = UserInteraction().Question(
+    const int answer = UserInteraction(this).Question(
         QStringLiteral("Внимание! Будет полностью очищен справочник товаров в облаке. Вы уверены?"),
         {QStringLiteral("Да"), QStringLiteral("Нет")});
     if (answer != 0)
         return;
     if (StartCloudClear)
         StartCloudClear();
-    UserInteraction().Message(QStringLiteral("Удаление товаров запущено. Оно может занять около 30 минут"));
+    UserInteraction(this).Message(QStringLiteral("Удаление товаров запущено. Оно может занять около 30 минут"));
 }
 
 void TKassaOptionsForm::CardsButtonClick()

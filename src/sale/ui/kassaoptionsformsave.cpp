@@ -5,6 +5,7 @@
 #include "core/settings/options.h"
 #include "core/settings/optionscatalogue.h"
 #include "core/settings/sqliteinifile.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "program/ui/interfaceoptionsframe.h"
 #include "core/ui/mainuiservices.h"
 #include "core/userinteraction.h"
@@ -93,7 +94,7 @@ void TKassaOptionsForm::showBadValue(QWidget *control, const QString &text)
         }
     if (control)
         control->setFocus();
-    UserInteraction().Message(text);
+    UserInteraction(this).Message(text);
 }
 
 void TKassaOptionsForm::validate()
@@ -315,7 +316,7 @@ bool TKassaOptionsForm::SaveOptions()
         return false;
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("KassaOptionsForm.SaveOptions"));
-        UserInteraction().Message(QStringLiteral("Настройки не сохранены: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Настройки не сохранены: ") + QString::fromUtf8(e.what()));
         return false;
     }
     freePages();

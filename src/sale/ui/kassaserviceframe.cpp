@@ -5,6 +5,7 @@
 #include "core/settings/options.h"
 #include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "sale/salecontroller.h"
@@ -210,7 +211,7 @@ void TKassaServiceFrame::run(const std::function<void()> &handler)
         handler();
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("KASSA"));
-        UserInteraction().Message(QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/settings/deployment.h"
 #include "core/settings/options.h"
 #include "core/settings/partnerinfo.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "program/ui/aboutform.h"
 #include "core/ui/application.h"
 #include "backoffice/ui/backstartform.h"
@@ -313,7 +314,7 @@ void TKassaStartForm::ShowStartPage()
 bool TKassaStartForm::Allowed(bool allowed)
 {
     if (!allowed)
-        UserInteraction().Message(QStringLiteral("Недостаточно прав для выполнения операции"));
+        UserInteraction(this).Message(QStringLiteral("Недостаточно прав для выполнения операции"));
     return allowed;
 }
 
@@ -414,7 +415,7 @@ void TKassaStartForm::SalesButtonClick()
         if (Options->CheckEGAISTTNStatus()) {
             const int n = NotConfirmedTTNDays ? NotConfirmedTTNDays() : 0;
             if (Options->RestrictSalesWhenUnconfirmedTTN() && n >= 7) {
-                UserInteraction().Message(QStringLiteral("Внимание! Вход в режим Касса заблокирован администратором!\r\n"
+                UserInteraction(this).Message(QStringLiteral("Внимание! Вход в режим Касса заблокирован администратором!\r\n"
                                                          "У вас есть не подтвержденные более ")
                                           + QString::number(n)
                                           + QStringLiteral(" дн. накладные ЕГАИС.\r\nВойдите в раздел ЕГАИС и "
@@ -422,14 +423,14 @@ void TKassaStartForm::SalesButtonClick()
                 return;
             }
             if (n > 0)
-                UserInteraction().Message(QStringLiteral("Внимание!\r\nУ вас есть не подтвержденные более ")
+                UserInteraction(this).Message(QStringLiteral("Внимание!\r\nУ вас есть не подтвержденные более ")
                                           + QString::number(n)
                                           + QStringLiteral(" дн. накладные ЕГАИС\r\nПерейдите в раздел ЕГАИС и подтвердите"));
         }
         if (Options->SendEGAIS()) {
             const int days = NotSendedChequeDays ? NotSendedChequeDays() : 0;
             if (days >= 2)
-                UserInteraction().Message(QStringLiteral("Внимание!\r\nИмеются чеки не отправленные в ЕГАИС более ")
+                UserInteraction(this).Message(QStringLiteral("Внимание!\r\nИмеются чеки не отправленные в ЕГАИС более ")
                                           + QString::number(days)
                                           + QStringLiteral(" суток. Проверьте соединение с интернетом.\r\nНа 4 день "
                                                            "продажа алкоголя будет запрещена ЕГАИС"));
@@ -437,7 +438,7 @@ void TKassaStartForm::SalesButtonClick()
                 const QDateTime rests = Options->GetRestsDate(Options->FSRARID(), 1);
                 if (rests.isValid() && rests > DateTimeUtils::zeroDateTime()
                     && DateTimeUtils::daysBetween(DateTimeUtils::Now(), rests) >= 7) {
-                    UserInteraction().Message(QStringLiteral(
+                    UserInteraction(this).Message(QStringLiteral(
                         "Внимание! Вход в режим Касса заблокирован администратором!\r\nУ вас нет связи с ЕГАИС более 7 "
                         "дней.\r\nПодключите ключ ЕГАИС и войдите в раздел ЕГАИС. В случае проблем связи - обратитесь в "
                         "поддержку!"));
@@ -447,7 +448,7 @@ void TKassaStartForm::SalesButtonClick()
         }
     }
     if (!DBKassaDataModule) {
-        UserInteraction().Message(QStringLiteral("База данных кассы не подключена"));
+        UserInteraction(this).Message(QStringLiteral("База данных кассы не подключена"));
         return;
     }
     auto *form = new TKassaForm(*DBKassaDataModule, this);
@@ -477,7 +478,7 @@ void TKassaStartForm::ArhivButtonClick()
     if (!Allowed(UserHasRight(&TUser::CheckArhiv)))
         return;
     if (!DBKassaDataModule) {
-        UserInteraction().Message(QStringLiteral("База данных кассы не подключена"));
+        UserInteraction(this).Message(QStringLiteral("База данных кассы не подключена"));
         return;
     }
     const TFRSerial serial{Options->FRSerialNumber(), Options->FNSerialNumber()};
@@ -597,7 +598,7 @@ void TKassaStartForm::SetingsButtonClick()
     const QString super = SuperPassword();
     const QString shipped = TDeployment::Value(QStringLiteral("PARTNER"), QStringLiteral("SuperPass"));
     if (!super.isEmpty() && super != shipped) {
-        const std::optional<QString> typed = UserInteraction().InputText(QStringLiteral("Введите инженерный пароль:"), QString(), true);
+        const std::optional<QString> typed = UserInteraction(this).InputText(QStringLiteral("Введите инженерный пароль:"), QString(), true);
         if (!typed || typed->isEmpty() || !sameSecret(*typed, super))
             return;
     }
@@ -655,12 +656,12 @@ void TKassaStartForm::closeEvent(QCloseEvent *event)
         fCloseWithoutPrompt = true;
     if (!fCloseWithoutPrompt && !Options->CanClose() && Options->UseUsers() && !UserIsAdmin()) {
         event->ignore();
-        UserInteraction().Message(
+        UserInteraction(this).Message(
             QStringLiteral("Войдите под пользователем с правами \"Администратор\" для закрытия программы"));
         return;
     }
     if (IsMainForm && !fCloseWithoutPrompt) {
-        const int answer = UserInteraction().Question(QStringLiteral("Завершить работу с программой?"),
+        const int answer = UserInteraction(this).Question(QStringLiteral("Завершить работу с программой?"),
                                                       {QStringLiteral("OK"), QStringLiteral("Отмена")});
         if (answer != 0) {
             event->ignore();

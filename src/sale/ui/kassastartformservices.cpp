@@ -3,6 +3,7 @@
 #include "core/critical.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "services/ui/cloudmessagesform.h"
 #include "core/ui/messageframe.h"
 #include "core/userinteraction.h"
@@ -100,7 +101,7 @@ void TKassaStartForm::onKassaLoadEnd(const QString &Msg)
 
 void TKassaStartForm::ShowCloudMessages()
 {
-    if (UserInteraction().Question(QStringLiteral("Для Вас есть новые сообщения. Открыть?"),
+    if (UserInteraction(this).Question(QStringLiteral("Для Вас есть новые сообщения. Открыть?"),
                                    {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     QWidget *active = QApplication::activeWindow();
@@ -133,7 +134,7 @@ QString askUTM(const QString &host, int port)
 void TKassaStartForm::StartEGAISWorkplace()
 {
     if (!EGAISMainFormStart) {
-        UserInteraction().Message(QStringLiteral("Рабочее место ЕГАИС недоступно"));
+        UserInteraction(this).Message(QStringLiteral("Рабочее место ЕГАИС недоступно"));
         return;
     }
     // One workplace at a time: a second press brings the open one forward.

@@ -3,6 +3,7 @@
 #include "core/db/query.h"
 #include "core/keymap.h"
 #include "core/log.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "report/reportdatamodule.h"
 #include "report/reportrender.h"
 #include "core/settings/options.h"
@@ -344,7 +345,7 @@ void TQueryMarksForm::OldMarkClick()
 void TQueryMarksForm::NewMarkClick()
 {
     const std::optional<QString> number =
-        UserInteraction().InputText(QStringLiteral("Введите полный или частичный номер марки:"), QString());
+        UserInteraction(this).InputText(QStringLiteral("Введите полный или частичный номер марки:"), QString());
     if (!number)
         return;
     QString mark;
@@ -354,7 +355,7 @@ void TQueryMarksForm::NewMarkClick()
         Log().Error(errorText(e), QStringLiteral("QueryMarksForm"));
     }
     if (number->trimmed().isEmpty() || mark.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Не найдена марка по номеру"));
+        UserInteraction(this).Message(QStringLiteral("Не найдена марка по номеру"));
         return;
     }
     QueryBarcode->Barcode = mark;
@@ -378,13 +379,13 @@ void TQueryMarksForm::onReceiveData(const QString &Text)
 
 void TQueryMarksForm::onScanerError(const QString &Text)
 {
-    UserInteraction().Message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\rСообщение: ") + Text);
+    UserInteraction(this).Message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\rСообщение: ") + Text);
 }
 
 void TQueryMarksForm::SaveButtonClick()
 {
     if (fEGAIS.UTMOffline()) {
-        UserInteraction().Message(QStringLiteral("Не доступно в демо или офлайн режиме"));
+        UserInteraction(this).Message(QStringLiteral("Не доступно в демо или офлайн режиме"));
         return;
     }
     QueryBarcode->MarkType = TypeEdit->currentText().trimmed();
@@ -406,11 +407,11 @@ void TQueryMarksForm::SaveButtonClick()
         sent = fEGAIS.queryBarcode(QueryBarcode->MarkType, QueryBarcode->Rank, QueryBarcode->Number);
     } catch (const std::exception &e) {
         Log().Error(errorText(e), QStringLiteral("QueryMarksForm"));
-        UserInteraction().Message(QStringLiteral("Ошибка отправки запроса:\r") + errorText(e));
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки запроса:\r") + errorText(e));
         return;
     }
     if (!sent) {
-        UserInteraction().Message(QStringLiteral("Ошибка отправки запроса:\r") + fEGAIS.LastErrorMessage());
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки запроса:\r") + fEGAIS.LastErrorMessage());
         return;
     }
     if (inQueryMark) {

@@ -114,6 +114,29 @@ TEST_F(KioskWindowsTest, AScreensMessageCoversThatScreen)
     EXPECT_EQ(coveredAt, &screen);
 }
 
+// A message of a screen not shown (yet, or any more), or of a frame in it,
+// covers the window the user sees: over the hidden window nobody could
+// answer it.
+TEST_F(KioskWindowsTest, AMessageOfAScreenNotShownCoversTheWindowOnTop)
+{
+    TBaseForm shown, hidden;
+    auto *frame = new QWidget(&hidden);
+    show(shown);
+    for (QWidget *owner : {static_cast<QWidget *>(&hidden), frame}) {
+        QWidget *coveredAt = nullptr;
+        later([&] {
+            auto *dialog = topDialog<TMessageDialogForm>(&shown);
+            if (!dialog)
+                dialog = topDialog<TMessageDialogForm>(&hidden);
+            ASSERT_TRUE(dialog);
+            coveredAt = dialog->parentWidget();
+            press(dialog, Qt::Key_Return);
+        });
+        UserInteraction(owner).Message(QStringLiteral("Файл пуст или не найден"));
+        EXPECT_EQ(coveredAt, &shown);
+    }
+}
+
 // A window that opens takes the keyboard; when it closes, the keyboard goes
 // back to the window that opened it (its owner, else the one on top when it
 // opened), wherever the pointer is; a window closing behind another leaves it.

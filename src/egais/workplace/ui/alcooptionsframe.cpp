@@ -1,6 +1,7 @@
 #include "egais/workplace/ui/alcooptionsframe.h"
 
 #include "core/datetimeutils.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "report/reportdatamodule.h"
 #include "core/settings/options.h"
 #include "core/userinteraction.h"
@@ -349,7 +350,7 @@ void TAlcoOptionsFrame::SaveOptions()
 void TAlcoOptionsFrame::UpdateMRCButtonClick()
 {
     Options->WriteDateTime(QStringLiteral("KASSA"), QStringLiteral("LastAlcoMRCUpdate"), DateTimeUtils::zeroDateTime());
-    UserInteraction().Message(QStringLiteral("Перезапустите программу для обновления МРЦ"));
+    UserInteraction(this).Message(QStringLiteral("Перезапустите программу для обновления МРЦ"));
 }
 
 void TAlcoOptionsFrame::MRCReportButtonClick()
@@ -357,7 +358,7 @@ void TAlcoOptionsFrame::MRCReportButtonClick()
     const QString name = QStringLiteral("PREDEF/AlcoMRC.fr3");
     TReportDataModule report;
     if (!report.LoadReport(name)) {
-        UserInteraction().Message(QStringLiteral("Не найден шаблон отчета ") + name);
+        UserInteraction(this).Message(QStringLiteral("Не найден шаблон отчета ") + name);
         return;
     }
     report.PrintLoadedReport(true, this);

@@ -4,6 +4,7 @@
 #include "catalog/userrights.h"
 #include "core/settings/options.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -93,7 +94,7 @@ void TEGAISAddDocForm::BackButtonClick()
 
 void TEGAISAddDocForm::Button1Click()
 {
-    const auto value = UserInteraction().InputText(QStringLiteral("Введите номер ТТН ( без префикса \"TTN-\" ):"), QString());
+    const auto value = UserInteraction(this).InputText(QStringLiteral("Введите номер ТТН ( без префикса \"TTN-\" ):"), QString());
     if (!value)
         return;
     bool ok = false;
@@ -161,18 +162,18 @@ void TEGAISAddDocForm::SendButtonClick()
         return;
     const TUTM &utm = m_egais.UTM();
     if (utm.Demo || utm.Ofline) {
-        UserInteraction().Message(DemoOrOflineInfoText);
+        UserInteraction(this).Message(DemoOrOflineInfoText);
         return;
     }
     // The actions answer for the shop's goods: the rights are checked here,
     // not only by hiding the way in.
     if (Options->UseUsers()) {
         if (DeAcceptRadioButton->isChecked() && !UserHasRight(&TUser::DeAcceptEGAISTTN)) {
-            UserInteraction().Message(QStringLiteral("Вам запрещено отклонять накладые ЕГАИС"));
+            UserInteraction(this).Message(QStringLiteral("Вам запрещено отклонять накладые ЕГАИС"));
             return;
         }
         if (!UserHasRight(&TUser::AcceptEGAISTTN)) {
-            UserInteraction().Message(QStringLiteral("Вам запрещено принимать накладные ЕГАИС"));
+            UserInteraction(this).Message(QStringLiteral("Вам запрещено принимать накладные ЕГАИС"));
             return;
         }
     }

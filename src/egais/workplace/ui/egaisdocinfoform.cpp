@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -254,7 +255,7 @@ bool TEGAISDocInfoForm::RequestAllowed()
 {
     // Both commands change the organisation's rests in EGAIS.
     if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
         return false;
     }
     return true;
@@ -266,12 +267,12 @@ void TEGAISDocInfoForm::CancelButtonClick()
         return;
     const TUTM &utm = fEGAIS.UTM();
     if (utm.Demo || utm.Ofline) {
-        UserInteraction().Message(DemoOrOflineInfoText);
+        UserInteraction(this).Message(DemoOrOflineInfoText);
         return;
     }
     if (!RequestAllowed())
         return;
-    if (UserInteraction().Question(QStringLiteral("Вы действительно хотите запросить отмену документа?"),
+    if (UserInteraction(this).Question(QStringLiteral("Вы действительно хотите запросить отмену документа?"),
                                    {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     if (fDoc->RegID.isEmpty() && !RegIdEdit->text().trimmed().isEmpty())
@@ -292,7 +293,7 @@ void TEGAISDocInfoForm::CancelButtonClick()
     } catch (const std::exception &e) {
         fEGAIS.LastErrorMessage = QString::fromUtf8(e.what());
     }
-    UserInteraction().Message(ok ? QStringLiteral("Документ отмены отправлен. Ждите ответа от ЕГАИС")
+    UserInteraction(this).Message(ok ? QStringLiteral("Документ отмены отправлен. Ждите ответа от ЕГАИС")
                                  : SendFailureText(QStringLiteral("Ошибка отправки запроса.\r"), fEGAIS.LastErrorMessage,
                                                    posted && fEGAIS.UTM().LastPostAnswerLost()));
 }
@@ -304,7 +305,7 @@ void TEGAISDocInfoForm::NewDocButtonClick()
     TEGAISRests *stock = StockDoc();
     TEGAISRests empty;
     if (stock) {
-        if (UserInteraction().Question(
+        if (UserInteraction(this).Question(
                 QStringLiteral("Выполнить автоматичеcкое исправление строк документа по данным ошибок в обработке этого документа?\r "
                                "(программа удалит ошибочные строки или марки)"),
                 {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0) {

@@ -2,6 +2,7 @@
 
 #include "core/keymap.h"
 #include "core/log.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "report/reportdatamodule.h"
 #include "report/reportexpression.h"
 #include "core/settings/options.h"
@@ -539,7 +540,7 @@ void TEGAISInventForm::AcceptButtonClick()
         BackButtonClick();
         return;
     }
-    if (UserInteraction().Question(QStringLiteral("Инвентаризация пометится как завершенная. Изменения будут запрещены.\rПродолжить?"),
+    if (UserInteraction(this).Question(QStringLiteral("Инвентаризация пометится как завершенная. Изменения будут запрещены.\rПродолжить?"),
                                    {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     Log().Info(QStringLiteral("Фиксация инвентаризации"), Tag);
@@ -562,7 +563,7 @@ void TEGAISInventForm::GoToRowsButtonClick()
 
 void TEGAISInventForm::DeleteInventButtonClick()
 {
-    if (!Invent() || UserInteraction().Question(QStringLiteral("Удалить всю инвентаризацию безвозвратно?"),
+    if (!Invent() || UserInteraction(this).Question(QStringLiteral("Удалить всю инвентаризацию безвозвратно?"),
                                                 {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     Work.EGAIS.DBDataModule().InventDelete(Invent()->Cod);
@@ -578,7 +579,7 @@ bool TEGAISInventForm::confirmResend(TEGAISInventWork::TActKind Kind)
     const QString text = Kind == TEGAISInventWork::TActKind::ChargeOn
                              ? QStringLiteral("Акт оприходования уже отправлялся по этой инвентаризации! Продолжить?")
                              : QStringLiteral("Акт списания уже отправлялся по этой инвентаризации! Продолжить?");
-    return UserInteraction().Question(text, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
+    return UserInteraction(this).Question(text, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
 }
 
 void TEGAISInventForm::handOver(TEGAISInventWork::TActKind Kind, TEGAISRests &Doc, bool StartPage, const QString &Success)
@@ -586,12 +587,12 @@ void TEGAISInventForm::handOver(TEGAISInventWork::TActKind Kind, TEGAISRests &Do
     const bool document = Kind == TEGAISInventWork::TActKind::Document;
     Work.EGAIS.LastErrorMessage.clear();
     if (!TEGAISRestsAddForm::CreateDocument(Work.EGAIS, &Doc, StartPage, this)) {
-        UserInteraction().Message((document ? QStringLiteral("Ошибка отправки документа:\r") : QStringLiteral("Ошибка отправки акта.\r")) +
+        UserInteraction(this).Message((document ? QStringLiteral("Ошибка отправки документа:\r") : QStringLiteral("Ошибка отправки акта.\r")) +
                                   Work.EGAIS.LastErrorMessage);
         return;
     }
     if (Work.RecordAct(Kind, Doc.Cod) && !Success.isEmpty())
-        UserInteraction().Message(Success);
+        UserInteraction(this).Message(Success);
     showPage(InventTabItem);
 }
 
@@ -603,11 +604,11 @@ void TEGAISInventForm::ShopWriteOffButtonClick()
         TEGAISRests doc;
         const QString refusal = Work.BuildShopWriteOff(doc);
         if (!refusal.isEmpty())
-            return UserInteraction().Message(refusal);
+            return UserInteraction(this).Message(refusal);
         // The editor tells of the sent act itself.
         handOver(TEGAISInventWork::TActKind::ShopWriteOff, doc, false, QString());
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -618,8 +619,8 @@ void TEGAISInventForm::WarehouseWriteOffButtonClick()
     try {
         const QString precheck = Work.WriteOffPreCheck(1);
         if (!precheck.isEmpty())
-            return UserInteraction().Message(precheck);
-        const int choice = UserInteraction().Choice(QStringLiteral("Выберите вариант списания"),
+            return UserInteraction(this).Message(precheck);
+        const int choice = UserInteraction(this).Choice(QStringLiteral("Выберите вариант списания"),
                                                     {QStringLiteral("Списать все типы товаров"),
                                                      QStringLiteral("Списать маркированный алкоголь с помарочным учетом"),
                                                      QStringLiteral("Списать маркированный алкоголь с партионным учетом"),
@@ -629,10 +630,10 @@ void TEGAISInventForm::WarehouseWriteOffButtonClick()
         TEGAISRests doc;
         const QString refusal = Work.BuildWarehouseWriteOff(choice, doc);
         if (!refusal.isEmpty())
-            return UserInteraction().Message(refusal);
+            return UserInteraction(this).Message(refusal);
         handOver(TEGAISInventWork::TActKind::WarehouseWriteOff, doc, false, QString());
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -641,17 +642,17 @@ void TEGAISInventForm::ChargeOnButtonClick()
     if (!Invent() || !confirmResend(TEGAISInventWork::TActKind::ChargeOn))
         return;
     try {
-        const int choice = UserInteraction().Choice(QStringLiteral("Выберите товар ЕГАИС"),
+        const int choice = UserInteraction(this).Choice(QStringLiteral("Выберите товар ЕГАИС"),
                                                     {QStringLiteral("Все виды партий"), QStringLiteral("1 регистр"), QStringLiteral("2 регистр")});
         if (choice < 0)
             return;
         TEGAISRests doc;
         const QString refusal = Work.BuildChargeOn(choice, doc);
         if (!refusal.isEmpty())
-            return UserInteraction().Message(refusal);
+            return UserInteraction(this).Message(refusal);
         handOver(TEGAISInventWork::TActKind::ChargeOn, doc, false, QString());   // as the write-off
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -663,10 +664,10 @@ void TEGAISInventForm::CreateDocButtonClick()
         TEGAISRests doc;
         const QString refusal = Work.BuildDocument(Reg1Radio->isChecked() ? 1 : 2, doc);
         if (!refusal.isEmpty())
-            return UserInteraction().Message(refusal);
+            return UserInteraction(this).Message(refusal);
         handOver(TEGAISInventWork::TActKind::Document, doc, true, QStringLiteral("Документ отправлен.\rНе забудьте обновить остатки"));
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки акта.\r") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -692,9 +693,9 @@ void TEGAISInventForm::SendOfficeButtonClick()
         return;
     QString error;
     if (Work.SendInventToOffice(error))
-        UserInteraction().Message(QStringLiteral("Данные успешно отправлены"));
+        UserInteraction(this).Message(QStringLiteral("Данные успешно отправлены"));
     else
-        UserInteraction().Message(QStringLiteral("Ошибка отправки данных в офис: ") + error);
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки данных в офис: ") + error);
 }
 
 void TEGAISInventForm::CSVButtonClick()
@@ -711,7 +712,7 @@ void TEGAISInventForm::CSVButtonClick()
         return;
     try {
         Work.ExportCSV(file);
-        UserInteraction().Message(QStringLiteral("Данные успешно сохранены"));
+        UserInteraction(this).Message(QStringLiteral("Данные успешно сохранены"));
     } catch (const std::exception &e) {
         ShowFailure(QStringLiteral("Ошибка сохранения: "), e, Tag);
     }

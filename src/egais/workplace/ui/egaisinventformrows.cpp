@@ -1,6 +1,7 @@
 #include "egais/workplace/ui/egaisinventform.h"
 
 #include "core/ui/mainuiservices.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "egais/dbegaisdatamodule.h"
@@ -213,7 +214,7 @@ void TEGAISInventForm::buildRowsPages()
         Work.EGAIS.DBDataModule().LoadProduct(chosen.front(), p);
         for (const auto &row : Invent()->Rows)
             if (row.get() != SelectedRow && row->Product.AlcCod == p.AlcCod)
-                return UserInteraction().Message(QStringLiteral("Этот товар уже добавлен в инвентаризацию в другой строке!"));
+                return UserInteraction(this).Message(QStringLiteral("Этот товар уже добавлен в инвентаризацию в другой строке!"));
         SelectedRow->Product.Assign(p);
         ShowInventRow();
     });
@@ -463,7 +464,7 @@ void TEGAISInventForm::stepCount(int Delta)
 
 void TEGAISInventForm::askNumber(QLineEdit *Edit)
 {
-    const auto value = UserInteraction().InputText(QStringLiteral("Введите количество:"), QString());
+    const auto value = UserInteraction(this).InputText(QStringLiteral("Введите количество:"), QString());
     double v = 0;
     if (value && readNumber(*value, v))
         Edit->setText(number4(v));
@@ -474,12 +475,12 @@ void TEGAISInventForm::SaveRowButtonClick()
     if (!SelectedRow)
         return;
     if (SelectedRow->Product.AlcCod.isEmpty())
-        return UserInteraction().Message(QStringLiteral("Укажите товар"));
+        return UserInteraction(this).Message(QStringLiteral("Укажите товар"));
     double v = 0;
     if (!readNumber(CountEdit->text(), v)) {
         CountEdit->setText(number4(SelectedRow->RealQuantity));
         CountEdit->setFocus();
-        return UserInteraction().Message(QStringLiteral("Укажите верное количество"));
+        return UserInteraction(this).Message(QStringLiteral("Укажите верное количество"));
     }
     SelectedRow->RealQuantity = v;
     TEGAISRow *row = SelectedRow;
@@ -495,7 +496,7 @@ void TEGAISInventForm::deleteRow()
 {
     if (!SelectedRow)
         return showPage(RowsTabItem);
-    if (UserInteraction().Question(QStringLiteral("Удалить строку из инвентаризации?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
+    if (UserInteraction(this).Question(QStringLiteral("Удалить строку из инвентаризации?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     size_t index = Invent()->Rows.size();
     for (size_t i = 0; i < Invent()->Rows.size(); ++i)
@@ -504,7 +505,7 @@ void TEGAISInventForm::deleteRow()
     if (index < Invent()->Rows.size()) {
         // Cancel keeps the row and its marks: marks left without their row
         // would refuse their own rescan.
-        if (UserInteraction().Question(QStringLiteral("Удалить все считанные марки этого товара?"),
+        if (UserInteraction(this).Question(QStringLiteral("Удалить все считанные марки этого товара?"),
                                        {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
             return;
         Work.DeleteInventRow(index, true);
@@ -566,7 +567,7 @@ void TEGAISInventForm::AddSeveralButtonClick()
 
 void TEGAISInventForm::LoadRestsButtonClick()
 {
-    const int choice = UserInteraction().Choice(QStringLiteral("Выберите вид загрузки"),
+    const int choice = UserInteraction(this).Choice(QStringLiteral("Выберите вид загрузки"),
                                                 {QStringLiteral("Загрузить остатки и установить фактическое кол-во равным нулю"),
                                                  QStringLiteral("Загрузить остатки и установить фактическое кол-во равным остатку ЕГАИС"),
                                                  QStringLiteral("Обновить остатки ЕГАИС")});
@@ -578,7 +579,7 @@ void TEGAISInventForm::LoadRestsButtonClick()
 
 void TEGAISInventForm::LoadRowsButtonClick()
 {
-    const int choice = UserInteraction().Choice(QStringLiteral("Выберите вариант"),
+    const int choice = UserInteraction(this).Choice(QStringLiteral("Выберите вариант"),
                                                 {QStringLiteral("Марки из файла"), QStringLiteral("Марки из другой инвентаризации")});
     if (choice == 0) {
         const QString file = ChooseCodesFile ? ChooseCodesFile() : pickCodesFile(this);
@@ -591,7 +592,7 @@ void TEGAISInventForm::LoadRowsButtonClick()
             return ShowFailure(QStringLiteral("Ошибка загрузки: "), e, QStringLiteral("EGAISInventForm"));
         }
         ShowInventRows(0, 0, -1);
-        UserInteraction().Message(QStringLiteral("Строки документа успешно считаны из файла\r") + file);
+        UserInteraction(this).Message(QStringLiteral("Строки документа успешно считаны из файла\r") + file);
     } else if (choice == 1) {
         auto *picker = new TEGAISInventForm(Work.EGAIS, this);
         picker->setWindowFlag(Qt::Window);
@@ -774,7 +775,7 @@ void TEGAISInventForm::ShowMovementRow()
 void TEGAISInventForm::FillMovementsButtonClick()
 {
     if (!Invent()->MovementRows.empty())
-        return UserInteraction().Message(QStringLiteral("Заполнение строк уже сделано"));
+        return UserInteraction(this).Message(QStringLiteral("Заполнение строк уже сделано"));
     Work.FillMovements();
     Work.EGAIS.DBDataModule().SaveInventMovements(*Invent());
     ShowMovements();
@@ -782,7 +783,7 @@ void TEGAISInventForm::FillMovementsButtonClick()
 
 void TEGAISInventForm::ClearMovementsButtonClick()
 {
-    if (UserInteraction().Question(QStringLiteral("Очистить строки пересорта?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
+    if (UserInteraction(this).Question(QStringLiteral("Очистить строки пересорта?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     Work.EGAIS.DBDataModule().InventDeleteMovements(*Invent());
     Invent()->MovementRows.clear();
@@ -803,7 +804,7 @@ void TEGAISInventForm::ChargeOnMovementsButtonClick()
 void TEGAISInventForm::runBulkSend(bool WriteOffs)
 {
     if (Work.EGAIS.UTM().Demo || Work.EGAIS.UTM().Ofline)
-        return UserInteraction().Message(DemoOrOflineInfoText);
+        return UserInteraction(this).Message(DemoOrOflineInfoText);
     TEGAISInvent *inv = Invent();
     Work.EGAIS.DBDataModule().SaveInventMovements(*inv);
     const TUTMEndpoint endpoint = TUTMEndpoint::Of(Work.EGAIS.UTM());
@@ -841,11 +842,11 @@ void TEGAISInventForm::runBulkSend(bool WriteOffs)
     MovementRow = nullptr;
     ShowMovements();
     if (!failure.isEmpty())
-        return UserInteraction().Message(failure);
+        return UserInteraction(this).Message(failure);
     if (!result.Error.isEmpty())
-        return UserInteraction().Message(result.Error);
+        return UserInteraction(this).Message(result.Error);
     if (!WriteOffs && result.Waiting > 0)
-        UserInteraction().Message(QStringLiteral("Отправлено актов постановки на баланс: %1. Ждут регистрационного номера акта списания в ЕГАИС: %2")
+        UserInteraction(this).Message(QStringLiteral("Отправлено актов постановки на баланс: %1. Ждут регистрационного номера акта списания в ЕГАИС: %2")
                                       .arg(result.Sent)
                                       .arg(result.Waiting));
 }
@@ -856,7 +857,7 @@ void TEGAISInventForm::SendMovementButtonClick(bool WriteOff)
     if (!m)
         return;
     if ((WriteOff ? m->ActWriteOffCod : m->ActChargeOnCod) != 0 &&
-        UserInteraction().Question(QStringLiteral("ВНИМАНИЕ! Акт уже был отправлен ранее. Отправить акт повторно?"),
+        UserInteraction(this).Question(QStringLiteral("ВНИМАНИЕ! Акт уже был отправлен ранее. Отправить акт повторно?"),
                                    {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     bool waits = false;
@@ -865,9 +866,9 @@ void TEGAISInventForm::SendMovementButtonClick(bool WriteOff)
         (WriteOff ? m->ActWriteOffCod : m->ActChargeOnCod) = -1;
     Work.EGAIS.DBDataModule().SaveInventMovements(*Invent());
     if (outcome != TInventSendOutcome::Sent)
-        UserInteraction().Message(Work.EGAIS.LastErrorMessage);
+        UserInteraction(this).Message(Work.EGAIS.LastErrorMessage);
     else if (waits)
-        UserInteraction().Message(
+        UserInteraction(this).Message(
             QStringLiteral("Акт постановки на баланс не отправлен: ждет регистрационного номера акта списания в ЕГАИС"));
     ShowMovementRow();
 }
@@ -880,7 +881,7 @@ void TEGAISInventForm::SaveMovementButtonClick()
     if (!readNumber(MovementQuantityEdit->text(), v)) {
         MovementQuantityEdit->setText(QStringLiteral("0"));
         MovementQuantityEdit->setFocus();
-        return UserInteraction().Message(QStringLiteral("Укажите верное количество"));
+        return UserInteraction(this).Message(QStringLiteral("Укажите верное количество"));
     }
     MovementRow->Quantity = v;
     Work.EGAIS.DBDataModule().SaveInventMovements(*Invent());
@@ -889,7 +890,7 @@ void TEGAISInventForm::SaveMovementButtonClick()
 
 void TEGAISInventForm::deleteMovement()
 {
-    if (!MovementRow || UserInteraction().Question(QStringLiteral("Удалить строку?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
+    if (!MovementRow || UserInteraction(this).Question(QStringLiteral("Удалить строку?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     Work.EGAIS.DBDataModule().InventDeleteMovementRow(*MovementRow);
     auto &rows = Invent()->MovementRows;

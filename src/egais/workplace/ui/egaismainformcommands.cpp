@@ -257,7 +257,7 @@ void TEGAISMainForm::SaveDocsToFolder(const QString &Folder)
     try {
         saved = DOCList->SaveXML(Folder);
     } catch (const std::exception &e) {
-        UserInteraction().Message(QStringLiteral("Ошибка сохранения документов: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка сохранения документов: ") + QString::fromUtf8(e.what()));
         return;
     }
     QString text = QStringLiteral("Сохранено документов: %1 из %2 в папку %3")
@@ -268,7 +268,7 @@ void TEGAISMainForm::SaveDocsToFolder(const QString &Folder)
         Log().Error(QStringLiteral("Не сохранены документы: ") + saved.Failed.join(QStringLiteral("; ")), QStringLiteral("EGAIS"));
         text += QStringLiteral("\nНе сохранены:\n") + saved.Failed.join(QLatin1Char('\n'));
     }
-    UserInteraction().Message(text);
+    UserInteraction(this).Message(text);
 }
 
 void TEGAISMainForm::SaveDocsButtonClick()
@@ -308,7 +308,7 @@ void TEGAISMainForm::LoadXMLButtonClick()
 
 void TEGAISMainForm::UpdateUTMButtonClick()
 {
-    TEGAISOptionsForm::InstallUTMUpdate();
+    TEGAISOptionsForm::InstallUTMUpdate(this);
 }
 
 void TEGAISMainForm::AddTTNListBoxItemClick()

@@ -3,6 +3,7 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/myperiodquery.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -55,7 +56,7 @@ TEGAISOptionsForm::TEGAISOptionsForm(TEGAIS &aEGAIS, QWidget *parent)
     UpdateUTMButton->setMinimumHeight(48);
     AddToolBarButton(UpdateUTMButton);
     UpdateUTMButton->hide();
-    connect(UpdateUTMButton, &QPushButton::clicked, this, [] { InstallUTMUpdate(); });
+    connect(UpdateUTMButton, &QPushButton::clicked, this, [this] { InstallUTMUpdate(this); });
 
     MainTabControl = new QTabWidget(ClientArea());
     ClientLayout()->addWidget(MainTabControl);
@@ -126,9 +127,9 @@ TEGAISOptionsForm::TEGAISOptionsForm(TEGAIS &aEGAIS, QWidget *parent)
     MainTabControl->setCurrentWidget(OptionsTabItem);
     m_egaisPage = egaisScroll;
 
-    connect(ClearUTMSwitch, &QCheckBox::toggled, this, [](bool on) {
+    connect(ClearUTMSwitch, &QCheckBox::toggled, this, [this](bool on) {
         if (on && !Options->ClearDataFromUTM())
-            UserInteraction().Message(QStringLiteral("Внимание документы не будут доступны из других программ!"));
+            UserInteraction(this).Message(QStringLiteral("Внимание документы не будут доступны из других программ!"));
     });
     connect(ListBoxItem6, &QPushButton::clicked, this, &TEGAISOptionsForm::ListBoxItem6Click);
     connect(SendDocsListBoxItem, &QPushButton::clicked, this, &TEGAISOptionsForm::SendDocsListBoxItemClick);
@@ -139,12 +140,12 @@ TEGAISOptionsForm::TEGAISOptionsForm(TEGAIS &aEGAIS, QWidget *parent)
 // by then its owner may be half gone.
 TEGAISOptionsForm::~TEGAISOptionsForm() = default;
 
-void TEGAISOptionsForm::InstallUTMUpdate()
+void TEGAISOptionsForm::InstallUTMUpdate(QWidget *owner)
 {
     if (TMainDataModule::isNewUTMDonloaded())
         TMainDataModule::UpdateUTMMaster(true);
     else
-        UserInteraction().Message(QStringLiteral("Обновление УТМ еще не загружено на ваш компьютер. Попробуйте повторить позже"));
+        UserInteraction(owner).Message(QStringLiteral("Обновление УТМ еще не загружено на ваш компьютер. Попробуйте повторить позже"));
 }
 
 std::function<bool(const QString &)> &TEGAISOptionsForm::UTMUpdateReady()
@@ -217,7 +218,7 @@ bool TEGAISOptionsForm::FormClose()
 
 void TEGAISOptionsForm::ListBoxItem6Click()
 {
-    if (UserInteraction().Question(QStringLiteral("Очистить очередь документов?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
+    if (UserInteraction(this).Question(QStringLiteral("Очистить очередь документов?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     try {
         m_egais.DBDataModule().ClearQueueDocs(m_egais.UTM().fsrarID());
@@ -236,7 +237,7 @@ void TEGAISOptionsForm::Reexport(const QDate &From, const QDate &To)
         ShowFailure(QStringLiteral("Ошибка повторной выгрузки документов в офис: "), e, QStringLiteral("ReexportDocs"));
         return;
     }
-    UserInteraction().Message(QStringLiteral("Выполнено"));
+    UserInteraction(this).Message(QStringLiteral("Выполнено"));
 }
 
 void TEGAISOptionsForm::SendDocsListBoxItemClick()

@@ -29,8 +29,9 @@ public:
     // Re-export of the documents of the whole days From..To to the office.
     void Reexport(const QDate &From, const QDate &To);
     void SendDocsListBoxItemClick();
-    // Asks the UTM manager to install a downloaded UTM update, or says there is none yet.
-    static void InstallUTMUpdate();
+    // Asks the UTM manager to install a downloaded UTM update, or says over
+    // the owner's window that there is none yet.
+    static void InstallUTMUpdate(QWidget *owner);
     // Whether a downloaded UTM update waits for the UTM's version; the options
     // form asks it off the GUI thread (tests set it).
     static std::function<bool(const QString &UTMVersion)> &UTMUpdateReady();

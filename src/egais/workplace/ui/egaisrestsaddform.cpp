@@ -2,6 +2,7 @@
 // page, keys and scanned codes. Sends are in egaisrestsaddformsend.cpp,
 // loading in egaisrestsaddformload.cpp.
 #include "egais/workplace/ui/egaisrestsaddform.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "egais/workplace/sendoutcome.h"
 
 #include "catalog/dbkassadatamodule.h"
@@ -558,7 +559,7 @@ void TEGAISRestsAddForm::ChoiseProductButtonClick()
     if (!sprav->GetProduct(product, true))
         return;
     if (m_doc->OtherRowHasProduct(product.AlcCod)) {
-        UserInteraction().Message(QStringLiteral("Этот товар уже добавлен в документ в другой строке!"));
+        UserInteraction(this).Message(QStringLiteral("Этот товар уже добавлен в документ в другой строке!"));
         return;
     }
     m_doc->SelectedRow->Product.Assign(product);
@@ -586,13 +587,13 @@ void TEGAISRestsAddForm::RequestFormAButtonClick()
     bool lost = false;
     const bool ok =
         RunSend(QStringLiteral("Отправка запроса"), [formA](TEGAIS &e) { return e.QueryFormF1F2(formA); }, error, &lost);
-    UserInteraction().Message(ok ? QStringLiteral("Запрос отправлен")
+    UserInteraction(this).Message(ok ? QStringLiteral("Запрос отправлен")
                                  : SendFailureText(QStringLiteral("Ошибка отпраки запроса: "), error, lost));
 }
 
 void TEGAISRestsAddForm::SetQuantityButtonClick()
 {
-    const auto value = UserInteraction().InputText(QStringLiteral("Введите количество:"), QString());
+    const auto value = UserInteraction(this).InputText(QStringLiteral("Введите количество:"), QString());
     double v = 0;
     if (value && TryStrToFloatAnySep(value->trimmed(), v))
         QuantityEdit->setText(value->trimmed());
@@ -600,7 +601,7 @@ void TEGAISRestsAddForm::SetQuantityButtonClick()
 
 void TEGAISRestsAddForm::PriceButtonClick()
 {
-    const auto value = UserInteraction().InputText(QStringLiteral("Введите цену:"), QString());
+    const auto value = UserInteraction(this).InputText(QStringLiteral("Введите цену:"), QString());
     Currency v;
     if (value && TryStrToCurrAnySep(value->trimmed(), v))
         PriceEdit->setText(value->trimmed());
@@ -610,7 +611,7 @@ void TEGAISRestsAddForm::SaveRowListBoxItemClick()
 {
     TEGAISRow *row = m_doc->SelectedRow;
     if (!row || row->Product.AlcCod.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Укажите товар"));
+        UserInteraction(this).Message(QStringLiteral("Укажите товар"));
         return;
     }
     double quantity = 0;
@@ -619,7 +620,7 @@ void TEGAISRestsAddForm::SaveRowListBoxItemClick()
     } else {
         QuantityEdit->setText(QStringLiteral("0"));
         QuantityEdit->setFocus();
-        UserInteraction().Message(QStringLiteral("Укажите верное количество товара"));
+        UserInteraction(this).Message(QStringLiteral("Укажите верное количество товара"));
     }
     Currency price;
     if (TryStrToCurrAnySep(PriceEdit->text().trimmed(), price))
@@ -638,7 +639,7 @@ void TEGAISRestsAddForm::SaveRowListBoxItemClick()
 
 void TEGAISRestsAddForm::DeleteButtonClick()
 {
-    if (UserInteraction().Question(QStringLiteral("Удалить строку из документа?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
+    if (UserInteraction(this).Question(QStringLiteral("Удалить строку из документа?"), {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     if (!m_doc->SelectedIsInDocument())
         return;
@@ -761,7 +762,7 @@ void TEGAISRestsAddForm::ReportAddRow(const TAddRowResult &Result)
     if (Result.Result == TAddRowResult::ScanError)
         ShowMarkInfoFrame(QString(), Result.Text, true);
     else if (Result.Result == TAddRowResult::Message)
-        UserInteraction().Message(Result.Text);
+        UserInteraction(this).Message(Result.Text);
 }
 
 void TEGAISRestsAddForm::onReceiveData(const QString &Code)
@@ -777,17 +778,17 @@ void TEGAISRestsAddForm::onReceiveData(const QString &Code)
     if (IsValidEAN(code)) {
         TProduct card;
         if (!DBKassaDataModule || !DBKassaDataModule->FindByBarcode(code, card)) {
-            UserInteraction().Message(QStringLiteral("Не найден товар ЕГАИС по штрихкоду ") + code + QStringLiteral(" в справочнике кассы"));
+            UserInteraction(this).Message(QStringLiteral("Не найден товар ЕГАИС по штрихкоду ") + code + QStringLiteral(" в справочнике кассы"));
             return;
         }
         if (card.ProductType() != ptBeer) {
-            UserInteraction().Message(QStringLiteral("Товар не является алкоголем без марки. Если товар с маркой, то считывайте марку"));
+            UserInteraction(this).Message(QStringLiteral("Товар не является алкоголем без марки. Если товар с маркой, то считывайте марку"));
             return;
         }
         const Currency price = card.Price;
         DBKassaDataModule->LoadProductAlcCodes(card, true);
         if (card.AlcCodes.isEmpty()) {
-            UserInteraction().Message(QStringLiteral("Не задан код в ЕГАИС товара по штрихкоду ") + code + QStringLiteral(" в справочнике кассы"));
+            UserInteraction(this).Message(QStringLiteral("Не задан код в ЕГАИС товара по штрихкоду ") + code + QStringLiteral(" в справочнике кассы"));
             return;
         }
         if (card.AlcCodes.size() == 1) {
@@ -803,7 +804,7 @@ void TEGAISRestsAddForm::onReceiveData(const QString &Code)
                          QStringLiteral(": ") + p.Name() + QStringLiteral(" / ") + alc;
             codes << alc;
         }
-        const int chosen = UserInteraction().Choice(QStringLiteral("Выберите товар ЕГАИС"), items);
+        const int chosen = UserInteraction(this).Choice(QStringLiteral("Выберите товар ЕГАИС"), items);
         if (chosen >= 0 && chosen < codes.size())
             AddScannedCode(code, codes[chosen], false, price);
         return;

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -199,7 +200,7 @@ void TEGAISRestsAddForm::ConfirmLoadRestsButtonClick()
     SetPage(RowsTabItem);
     FillRowsList();
     if (!error.isEmpty())
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки остатков: ") + error);
+        UserInteraction(this).Message(QStringLiteral("Ошибка загрузки остатков: ") + error);
 }
 
 void TEGAISRestsAddForm::LoadButtonClick()
@@ -212,7 +213,7 @@ void TEGAISRestsAddForm::LoadButtonClick()
                             QStringLiteral("Заполнить марки в строках из файла (старые марки для списания)"),
                             QStringLiteral("Установить количество в строках по количеству марок"),
                             QStringLiteral("Запросить справки 1 (А) по строкам")};
-    switch (UserInteraction().Choice(QStringLiteral("Выберите вариант"), items)) {
+    switch (UserInteraction(this).Choice(QStringLiteral("Выберите вариант"), items)) {
     case 0: LoadFromEGAISDocument(); break;
     case 1: LoadFromXMLFile(PickFile(FileFilter::Xml)); break;
     case 2: LoadMarksFileAsRows(PickFile(QString())); break;
@@ -240,7 +241,7 @@ bool TEGAISRestsAddForm::ReadFile(const QString &FileName, QByteArray &Data)
 {
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        UserInteraction().Message(QStringLiteral("Не удалось прочитать файл ") + FileName + QStringLiteral(": ") + f.errorString());
+        UserInteraction(this).Message(QStringLiteral("Не удалось прочитать файл ") + FileName + QStringLiteral(": ") + f.errorString());
         return false;
     }
     Data = f.readAll();
@@ -270,7 +271,7 @@ void TEGAISRestsAddForm::LoadFromEGAISDocument()
         }
     } catch (const std::exception &e) {
         UserInteraction().EndWait();
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки документа: ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Ошибка загрузки документа: ") + QString::fromUtf8(e.what()));
         FillRowsList();
         return;
     }
@@ -338,12 +339,12 @@ void TEGAISRestsAddForm::LoadFromXMLFile(const QString &FileName)
     } catch (const std::exception &e) {
         UserInteraction().EndWait();
         FillRowsList();
-        UserInteraction().Message(QStringLiteral("Не удалось прочитать файл ") + FileName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        UserInteraction(this).Message(QStringLiteral("Не удалось прочитать файл ") + FileName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         return;
     }
     FillRowsList();
     UserInteraction().EndWait();
-    UserInteraction().Message(QStringLiteral("Акт списания успешно считан из файла\r") + FileName);
+    UserInteraction(this).Message(QStringLiteral("Акт списания успешно считан из файла\r") + FileName);
 }
 
 void TEGAISRestsAddForm::LoadMarksFileAsRows(const QString &FileName)
@@ -369,7 +370,7 @@ void TEGAISRestsAddForm::LoadMarksFileAsRows(const QString &FileName)
     UserInteraction().EndWait();
     if (page == MainTabControl->currentWidget())
         FillRowsList();
-    UserInteraction().Message(QStringLiteral("Строки документа успешно считаны из файла\r") + FileName);
+    UserInteraction(this).Message(QStringLiteral("Строки документа успешно считаны из файла\r") + FileName);
 }
 
 void TEGAISRestsAddForm::LoadFormBFile(const QString &FileName)
@@ -415,7 +416,7 @@ void TEGAISRestsAddForm::LoadFormBFile(const QString &FileName)
     }
     FillRowsList();
     UserInteraction().EndWait();
-    UserInteraction().Message(errors.isEmpty() ? QStringLiteral("Строки документа успешно считаны из файла\r") + FileName
+    UserInteraction(this).Message(errors.isEmpty() ? QStringLiteral("Строки документа успешно считаны из файла\r") + FileName
                                                : QStringLiteral("Ошибки при загрузке:\r") + errors);
 }
 
@@ -450,7 +451,7 @@ void TEGAISRestsAddForm::LoadOldMarksFile(const QString &FileName)
     const int put = m_doc->LoadOldMarks(ReadFirstFields(data), [this](const QString &m) { return fEGAIS.GetAPCodFromAM(m); });
     FillRowsList();
     UserInteraction().EndWait();
-    UserInteraction().Message(QStringLiteral("Строки документа успешно считаны из файла\r") + FileName + QStringLiteral("\r") +
+    UserInteraction(this).Message(QStringLiteral("Строки документа успешно считаны из файла\r") + FileName + QStringLiteral("\r") +
                               QStringLiteral("Загружено: ") + QString::number(put));
 }
 
@@ -463,7 +464,7 @@ void TEGAISRestsAddForm::RequestFormAForRows()
         QString error;
         bool lost = false;
         if (!RunSend(QStringLiteral("Отправка запроса"), [formA](TEGAIS &e) { return e.QueryFormF1F2(formA); }, error, &lost)) {
-            UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка: "), error, lost));
+            UserInteraction(this).Message(SendFailureText(QStringLiteral("Ошибка: "), error, lost));
             return;
         }
     }
@@ -478,7 +479,7 @@ void TEGAISRestsAddForm::FillFromShopRestsAndFile(const QString &FileName)
         return;
     const TWaybillRowsFile file = ReadWaybillRowsFile(data);
     if (!file.Error.isEmpty()) {
-        UserInteraction().Message(file.Error + QStringLiteral(" файла ") + FileName);
+        UserInteraction(this).Message(file.Error + QStringLiteral(" файла ") + FileName);
         return;
     }
     const std::vector<TFileRow> rows = file.Rows;
@@ -488,7 +489,7 @@ void TEGAISRestsAddForm::FillFromShopRestsAndFile(const QString &FileName)
         return;
     FillRowsList();
     if (!error.isEmpty())
-        UserInteraction().Message(QStringLiteral("Ошибка заполнения строк: ") + error);
+        UserInteraction(this).Message(QStringLiteral("Ошибка заполнения строк: ") + error);
 }
 
 QString TEGAISRestsAddForm::RunDocWork(const QString &WaitText, const std::function<void(TActEditorDoc &)> &Work)

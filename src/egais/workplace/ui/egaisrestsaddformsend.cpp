@@ -2,6 +2,7 @@
 // waybill with its automatic transfer to the warehouse, the partner return.
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -199,7 +200,7 @@ void TEGAISRestsAddForm::ChargeOnTypeComboBoxChange()
 void TEGAISRestsAddForm::SendEgaisButtonClick()
 {
     if (Rests().Rows.empty()) {
-        UserInteraction().Message(QStringLiteral("Укажите строки документа"));
+        UserInteraction(this).Message(QStringLiteral("Укажите строки документа"));
         return;
     }
     if (Rests().DocType == 14) {
@@ -254,7 +255,7 @@ bool TEGAISRestsAddForm::RequestAllowed()
 {
     const TUTM &utm = fEGAIS.UTM();
     if (utm.Demo || utm.Ofline) {
-        UserInteraction().Message(DemoOrOflineInfoText);
+        UserInteraction(this).Message(DemoOrOflineInfoText);
         return false;
     }
     return true;
@@ -311,7 +312,7 @@ void TEGAISRestsAddForm::SendActListBoxItemClick()
     if (m_busy || m_sent)
         return;
     if (m_unknown) {
-        UserInteraction().Message(SendFailureText(QString(), QString(), true));
+        UserInteraction(this).Message(SendFailureText(QString(), QString(), true));
         return;
     }
     const TDocumentCheck check = m_doc->CheckDocument(WriteOffTypeComboBox->currentText(), ChargeOnTypeComboBox->currentText(),
@@ -319,7 +320,7 @@ void TEGAISRestsAddForm::SendActListBoxItemClick()
     if (!check.ok()) {
         if (check.FocusActWriteOff)
             ActWriteOffComboEdit->setFocus();
-        UserInteraction().Message(check.Message);
+        UserInteraction(this).Message(check.Message);
         return;
     }
     if (!RequestAllowed())
@@ -350,7 +351,7 @@ void TEGAISRestsAddForm::SendActListBoxItemClick()
     m_busy = false;
     SendActListBoxItem->setEnabled(true);
     if (!ok) {
-        UserInteraction().Message(m_unknown ? error : QStringLiteral("Ошибка отправки акта.\r") + error);
+        UserInteraction(this).Message(m_unknown ? error : QStringLiteral("Ошибка отправки акта.\r") + error);
         return;
     }
     doc.Cod = copy->Cod;
@@ -359,7 +360,7 @@ void TEGAISRestsAddForm::SendActListBoxItemClick()
     int number = 0;
     if (IsInteger(doc.DocNum, number))
         Options->RaiseLastActNumber(number);
-    UserInteraction().Message(QStringLiteral("Акт отправлен.\rНе забудьте обновить остатки"));
+    UserInteraction(this).Message(QStringLiteral("Акт отправлен.\rНе забудьте обновить остатки"));
     FinishSent(doc.Cod);
 }
 
@@ -368,12 +369,12 @@ bool TEGAISRestsAddForm::OwnOrganisationReady()
     TEGAISContragent own;
     fEGAIS.DBDataModule().LoadContragent(fEGAIS.FSRARID(), own);
     if (own.INN.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Нет данных о вашей организации.\rЗапросите данные по ИНН в справочниках"));
+        UserInteraction(this).Message(QStringLiteral("Нет данных о вашей организации.\rЗапросите данные по ИНН в справочниках"));
         return false;
     }
     TTN().Shipper = own;
     if (TTN().Consignee.ClientRegId.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Выберите получателя"));
+        UserInteraction(this).Message(QStringLiteral("Выберите получателя"));
         return false;
     }
     return true;
@@ -385,19 +386,19 @@ void TEGAISRestsAddForm::SendTTNFinishListBoxItemClick()
     if (m_busy || m_sent)
         return;
     if (m_unknown) {
-        UserInteraction().Message(SendFailureText(QString(), QString(), true));
+        UserInteraction(this).Message(SendFailureText(QString(), QString(), true));
         return;
     }
     const TDocumentCheck check = m_doc->CheckDocument(QString(), QString(), QString());
     if (!check.ok()) {
-        UserInteraction().Message(check.Message);
+        UserInteraction(this).Message(check.Message);
         return;
     }
     if (!RequestAllowed())
         return;
     if (TransportNumberEdit->text().trimmed().isEmpty()) {
         TransportNumberEdit->setFocus();
-        UserInteraction().Message(QStringLiteral("Укажите номер транспортного средства"));
+        UserInteraction(this).Message(QStringLiteral("Укажите номер транспортного средства"));
         return;
     }
     if (!OwnOrganisationReady())
@@ -443,7 +444,7 @@ void TEGAISRestsAddForm::SendOutgoingWaybill()
                 return;
             if (!ok) {
                 // Without the transfer EGAIS refuses the waybill for lack of stock.
-                UserInteraction().Message(m_unknown ? error : QStringLiteral("Ошибка отправки перемещения на склад.\r") + error);
+                UserInteraction(this).Message(m_unknown ? error : QStringLiteral("Ошибка отправки перемещения на склад.\r") + error);
                 return;
             }
             Log().Info(QStringLiteral("Успешно отправили перемещение алкоголя на склад"), QStringLiteral("SENDTTN"));
@@ -472,14 +473,14 @@ void TEGAISRestsAddForm::SendOutgoingWaybill()
     if (!self)
         return;
     if (!ok) {
-        UserInteraction().Message(m_unknown ? error : QStringLiteral("Ошибка отправки накладной.\r") + error);
+        UserInteraction(this).Message(m_unknown ? error : QStringLiteral("Ошибка отправки накладной.\r") + error);
         return;
     }
     ttn.Cod = copy->Cod;
     int number = 0;
     if (IsInteger(ttn.DocNum, number))
         Options->RaiseLastTTNNumber(number);
-    UserInteraction().Message(QStringLiteral("Накладная отправлена.\rПроверить статус документа можно в разделе \"Документы\""));
+    UserInteraction(this).Message(QStringLiteral("Накладная отправлена.\rПроверить статус документа можно в разделе \"Документы\""));
     FinishSent(ttn.Cod);
 }
 
@@ -490,7 +491,7 @@ void TEGAISRestsAddForm::SendVeskadoListBoxItemClick()
         return;
     if (TransportNumberEdit->text().trimmed().isEmpty()) {
         TransportNumberEdit->setFocus();
-        UserInteraction().Message(QStringLiteral("Укажите номер транспортного средства"));
+        UserInteraction(this).Message(QStringLiteral("Укажите номер транспортного средства"));
         return;
     }
     TTN().Notes = TTNNotesEdit->text();
@@ -505,13 +506,13 @@ void TEGAISRestsAddForm::SendVeskadoListBoxItemClick()
     }
     if (!ok) {
         // Marks that may already be on their way back are not sent twice.
-        UserInteraction().Message(module && module->LastAnswerUnknown()
+        UserInteraction(this).Message(module && module->LastAnswerUnknown()
                                       ? QStringLiteral("Ответ сервера не получен: марки могли уйти на автовозврат. Не "
                                                        "отправляйте их снова, пока не проверите в офисе")
                                       : QStringLiteral("Ошибка отправки"));
         return;
     }
-    UserInteraction().Message(QStringLiteral("Отправка выполнена. Автовозвраты будут выполнены автоматиче") + QLatin1Char('c') +
+    UserInteraction(this).Message(QStringLiteral("Отправка выполнена. Автовозвраты будут выполнены автоматиче") + QLatin1Char('c') +
                               QStringLiteral("ки"));
     FinishSent(TTN().Cod);
 }

@@ -12,6 +12,7 @@
 #include "core/ui/mainuiservices.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -400,7 +401,7 @@ void TEGAISRestsForm::ShowRestInfo()
 
 void TEGAISRestsForm::SetQuantityButtonClick()
 {
-    const auto value = UserInteraction().InputText(QStringLiteral("Введите количество:"), QString());
+    const auto value = UserInteraction(this).InputText(QStringLiteral("Введите количество:"), QString());
     if (!value)
         return;
     bool ok = false;
@@ -411,7 +412,7 @@ void TEGAISRestsForm::SetQuantityButtonClick()
 
 void TEGAISRestsForm::PriceZakButtonClick()
 {
-    const auto value = UserInteraction().InputText(QStringLiteral("Введите цену:"), QString());
+    const auto value = UserInteraction(this).InputText(QStringLiteral("Введите цену:"), QString());
     if (!value)
         return;
     bool ok = false;
@@ -506,7 +507,7 @@ bool TEGAISRestsForm::RequestAllowed()
 {
     const TUTM &utm = fEGAIS.UTM();
     if (utm.Demo || utm.Ofline) {
-        UserInteraction().Message(DemoOrOflineInfoText);
+        UserInteraction(this).Message(DemoOrOflineInfoText);
         return false;
     }
     return true;
@@ -515,7 +516,7 @@ bool TEGAISRestsForm::RequestAllowed()
 bool TEGAISRestsForm::ChangeAllowed()
 {
     if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -390,7 +391,7 @@ void TEGAISRestsForm::RequestButtonClick()
         return;
     }
     if (queued)
-        UserInteraction().Message(QStringLiteral("Запрос поставлен в очередь отправки"));
+        UserInteraction(this).Message(QStringLiteral("Запрос поставлен в очередь отправки"));
 }
 
 void TEGAISRestsForm::HistoryButtonClick()
@@ -404,7 +405,7 @@ void TEGAISRestsForm::HistoryButtonClick()
     } catch (const std::exception &e) {
         fEGAIS.LastErrorMessage = QString::fromUtf8(e.what());
     }
-    UserInteraction().Message(ok ? QStringLiteral("Запрос отправлен")
+    UserInteraction(this).Message(ok ? QStringLiteral("Запрос отправлен")
                                  : SendFailureText(QStringLiteral("Ошибка отправки: "), fEGAIS.LastErrorMessage,
                                                    fEGAIS.UTM().LastPostAnswerLost()));
 }
@@ -412,7 +413,7 @@ void TEGAISRestsForm::HistoryButtonClick()
 std::optional<QString> TEGAISRestsForm::RunWorker(const QString &WaitText, std::function<void(TEGAIS &)> Work)
 {
     if (m_workerRunning) {
-        UserInteraction().Message(QStringLiteral("Дождитесь окончания начатой операции"));
+        UserInteraction(this).Message(QStringLiteral("Дождитесь окончания начатой операции"));
         return std::nullopt;
     }
     m_workerRunning = true;
@@ -462,7 +463,7 @@ std::optional<QString> TEGAISRestsForm::RunWorker(const QString &WaitText, std::
 
 void TEGAISRestsForm::RefreshPartyButtonClick()
 {
-    if (UserInteraction().Question(QStringLiteral("Будут перезаполнены марки в партиях по данным сохраненных в программе накладных.\r"
+    if (UserInteraction(this).Question(QStringLiteral("Будут перезаполнены марки в партиях по данным сохраненных в программе накладных.\r"
                                                   "Рекомендуем делать только при ошибках в статусах партий\rВыполнить?"),
                                    {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
@@ -470,7 +471,7 @@ void TEGAISRestsForm::RefreshPartyButtonClick()
     const auto error = RunWorker(QStringLiteral("Обновление статусов партий"),
                                  [fsrarId](TEGAIS &egais) { egais.DBDataModule().RefreshTTNPartyList(fsrarId); });
     if (error && !error->isEmpty())
-        UserInteraction().Message(QStringLiteral("Ошибка обновления статусов партий: ") + *error);
+        UserInteraction(this).Message(QStringLiteral("Ошибка обновления статусов партий: ") + *error);
 }
 
 void TEGAISRestsForm::LoadMarksButtonClick()
@@ -478,7 +479,7 @@ void TEGAISRestsForm::LoadMarksButtonClick()
     // Loaded marks count as on the rests and pass the sale checks.
     if (!ChangeAllowed())
         return;
-    UserInteraction().Message(QStringLiteral("Загрузка марок делается из текстового файла CSV. Каждая строка: МАРКА;АЛКОКОД;СПРАВКА Б"));
+    UserInteraction(this).Message(QStringLiteral("Загрузка марок делается из текстового файла CSV. Каждая строка: МАРКА;АЛКОКОД;СПРАВКА Б"));
     const QString file = ChooseMarksFile ? ChooseMarksFile()
                                          : pickMarksFile(this);
     if (file.isEmpty())
@@ -490,7 +491,7 @@ void TEGAISRestsForm::LoadMarksFromFile(const QString &FileName)
 {
     QFile in(FileName);
     if (!in.open(QIODevice::ReadOnly)) {
-        UserInteraction().Message(QStringLiteral("Не удалось открыть файл ") + FileName + QStringLiteral(": ") + in.errorString());
+        UserInteraction(this).Message(QStringLiteral("Не удалось открыть файл ") + FileName + QStringLiteral(": ") + in.errorString());
         return;
     }
     const TMarksFile marks = ReadMarksFile(in.readAll());
@@ -517,10 +518,10 @@ void TEGAISRestsForm::LoadMarksFromFile(const QString &FileName)
     if (!error)
         return;
     if (!error->isEmpty()) {
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки марок: ") + *error);
+        UserInteraction(this).Message(QStringLiteral("Ошибка загрузки марок: ") + *error);
         return;
     }
-    UserInteraction().Message(QStringLiteral("Загружено марок: ") + QString::number(*loaded) + QStringLiteral(", пропущено строк: ") +
+    UserInteraction(this).Message(QStringLiteral("Загружено марок: ") + QString::number(*loaded) + QStringLiteral(", пропущено строк: ") +
                               QString::number(marks.Skipped));
 }
 
@@ -528,7 +529,7 @@ void TEGAISRestsForm::RequestNakladOnRestsButtonClick()
 {
     if (!RequestAllowed())
         return;
-    if (UserInteraction().Question(
+    if (UserInteraction(this).Question(
             QStringLiteral("Будут выполнены запросы истории по справке Б и по этим данным запрошены накладные. Это позволит получить "
                            "информацию о марках в накладных.\rРекомендуем делать такие запросы только при первичной установке\rВыполнить?"),
             {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
@@ -542,7 +543,7 @@ void TEGAISRestsForm::RequestNakladOnRestsButtonClick()
     if (!error)
         return;
     if (!error->isEmpty() || !*ok)
-        UserInteraction().Message(QStringLiteral("Ошибка отправки запроса.\r\n") + (error->isEmpty() ? *lastError : *error));
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки запроса.\r\n") + (error->isEmpty() ? *lastError : *error));
     else
-        UserInteraction().Message(QStringLiteral("Запрос отправлен. Ждите ответа от ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Запрос отправлен. Ждите ответа от ЕГАИС"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -127,7 +128,7 @@ void TEGAISSelectDocForm::OtherDocsFilterChoiseButtonClick()
     QStringList items;
     for (int i = 0; i < OtherDocsComboBox->count(); ++i)
         items << OtherDocsComboBox->itemText(i);
-    const int chosen = UserInteraction().Choice(QStringLiteral("Выберите фильтр по типу документа"), items);
+    const int chosen = UserInteraction(this).Choice(QStringLiteral("Выберите фильтр по типу документа"), items);
     if (chosen >= 0)
         OtherDocsComboBox->setCurrentIndex(chosen);
 }

@@ -3,6 +3,7 @@
 #include "core/barcodeutils.h"
 #include "core/keymap.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -478,7 +479,7 @@ void TEGAISSpravForm::SendRequestButtonClick()
 {
     const TUTM &utm = fEGAIS->UTM();
     if (utm.Demo || utm.Ofline) {
-        UserInteraction().Message(DemoOrOflineInfoText);
+        UserInteraction(this).Message(DemoOrOflineInfoText);
         return;
     }
     const QString value = INNEdit->text().trimmed();
@@ -500,7 +501,7 @@ void TEGAISSpravForm::SendRequestButtonClick()
     } catch (const std::exception &e) {
         fEGAIS->LastErrorMessage = QString::fromUtf8(e.what());
     }
-    UserInteraction().Message(ok ? QStringLiteral("Запрос отправлен. Ждите ответа ЕГАИС")
+    UserInteraction(this).Message(ok ? QStringLiteral("Запрос отправлен. Ждите ответа ЕГАИС")
                                  : SendFailureText(QStringLiteral("Ошибка отправки запроса.\r\n"), fEGAIS->LastErrorMessage,
                                                    fEGAIS->UTM().LastPostAnswerLost()));
 }

@@ -1,6 +1,7 @@
 #include "egais/workplace/ui/egaisttnframe.h"
 
 #include "core/ui/modalloop.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "egais/workplace/ui/egaischeckmarkinfoform.h"
 #include "egais/workplace/ui/egaisdocinfoform.h"
 
@@ -511,7 +512,7 @@ void TEGAISTTNFrame::ShowTTNInfo(int TTNCod, std::function<void()> OnCloseFrame)
     fTTN.reset();
     TEGAISDOCPtr doc;
     if (!m_egais->DBDataModule().LoadTTNDoc(TTNCod, doc) || !dynamic_cast<TEGAISTTN *>(doc.get())) {
-        UserInteraction().Message(QStringLiteral("Ошибка загрузки накладной № ") + QString::number(TTNCod));
+        UserInteraction(this).Message(QStringLiteral("Ошибка загрузки накладной № ") + QString::number(TTNCod));
         return;
     }
     fTTN.reset(static_cast<TEGAISTTN *>(doc.release()));
@@ -643,7 +644,7 @@ void TEGAISTTNFrame::TTNRowsListViewItemClick(QListWidgetItem *Item)
     if (tag < 0)
         return;
     if (tag >= int(fTTN->Rows.size())) {
-        UserInteraction().Message(QStringLiteral("Ошибка открытия строки. Индекс более допустимого"));
+        UserInteraction(this).Message(QStringLiteral("Ошибка открытия строки. Индекс более допустимого"));
         return;
     }
     fRow = fTTN->Rows[size_t(tag)].get();
@@ -727,7 +728,7 @@ void TEGAISTTNFrame::Button2Click()
 
 void TEGAISTTNFrame::SetRealQuantityButtonClick()
 {
-    const auto text = UserInteraction().InputText(QStringLiteral("Введите фактически полученное количество этого товара:"), QString());
+    const auto text = UserInteraction(this).InputText(QStringLiteral("Введите фактически полученное количество этого товара:"), QString());
     if (!text)
         return;
     bool ok = false;
@@ -854,7 +855,7 @@ void TEGAISTTNFrame::TTNIdLabelClick()
     if (!fTTN)
         return;
     QApplication::clipboard()->setText(fTTN->RegID);
-    UserInteraction().Message(QStringLiteral("Номер скопирован в буфер обмена"));
+    UserInteraction(this).Message(QStringLiteral("Номер скопирован в буфер обмена"));
 }
 
 // ---- scanning
@@ -874,7 +875,7 @@ void TEGAISTTNFrame::showScanResult(const TTTNScanResult &Result)
             TTNRowsListView->setCurrentRow(Result.SelectRow + 1);
     }
     if (!Result.Dialog.isEmpty())
-        UserInteraction().Message(Result.Dialog);
+        UserInteraction(this).Message(Result.Dialog);
 }
 
 void TEGAISTTNFrame::refreshActivePage()

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/waitframe.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -50,14 +51,14 @@ void TEGAISTTNFrame::CloseWaitDialog()
 
 bool TEGAISTTNFrame::AskOkCancel(const QString &text)
 {
-    return UserInteraction().Question(text, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
+    return UserInteraction(this).Question(text, {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0;
 }
 
 bool TEGAISTTNFrame::demoOrOffline()
 {
     const TUTM &utm = m_egais->UTM();
     if (utm.Demo || utm.Ofline) {
-        UserInteraction().Message(DemoOrOflineInfoText);
+        UserInteraction(this).Message(DemoOrOflineInfoText);
         return true;
     }
     return false;
@@ -81,16 +82,16 @@ void TEGAISTTNFrame::SendEgaisButtonClick()
     int days = 0;
     if (fTTN->Consignee.ClientRegId == Options->FSRARID() &&
         !m_egais->DBDataModule().isShipperInWhiteList(fTTN->Shipper.ClientRegId, fTTN->Shipper.INN, days)) {
-        UserInteraction().Message(QStringLiteral("Данный поставщик не разрешен администратором для получения от него накладных. "
+        UserInteraction(this).Message(QStringLiteral("Данный поставщик не разрешен администратором для получения от него накладных. "
                                                  "Отправка подтверждения не возможна"));
         return;
     }
     if (fTTN->RegID.isEmpty()) {
-        UserInteraction().Message(QStringLiteral("id накладной не определен. Отправка подтверждения не возможна"));
+        UserInteraction(this).Message(QStringLiteral("id накладной не определен. Отправка подтверждения не возможна"));
         return;
     }
     if (m_egais->UTM().Ofline) {
-        UserInteraction().Message(QStringLiteral("Нет подключения к УТМ. Переподключитесь"));
+        UserInteraction(this).Message(QStringLiteral("Нет подключения к УТМ. Переподключитесь"));
         return;
     }
     OkRadioButton->setText(fTTN->HasChanges() ? QStringLiteral("Я подтверждаю поступление с расхождениями")
@@ -125,7 +126,7 @@ void TEGAISTTNFrame::SendButtonClick()
         return;
     if (!OkRadioButton->isChecked()) {
         if (!allowed(&TUser::DeAcceptEGAISTTN)) {
-            UserInteraction().Message(QStringLiteral("Вам запрещено отклонять накладые ЕГАИС"));
+            UserInteraction(this).Message(QStringLiteral("Вам запрещено отклонять накладые ЕГАИС"));
             return;
         }
         if (AskOkCancel(QStringLiteral("Вы уверены что хотите полностью отказаться от всей продукции по накладной?")))
@@ -138,12 +139,12 @@ void TEGAISTTNFrame::SendButtonClick()
     }
     if (fTTN->HasChanges()) {
         if (!fTTN->HasPositiveChanges()) {
-            UserInteraction().Message(QStringLiteral("В накладной не принята ни одна позиция. Укажите фактическое количество или "
+            UserInteraction(this).Message(QStringLiteral("В накладной не принята ни одна позиция. Укажите фактическое количество или "
                                                      "отклоните накладную"));
             return;
         }
         if (!allowed(&TUser::AcceptDifferencesEGAISTTN)) {
-            UserInteraction().Message(QStringLiteral("Вам запрещено принимать накладые ЕГАИС с расхождениями"));
+            UserInteraction(this).Message(QStringLiteral("Вам запрещено принимать накладые ЕГАИС с расхождениями"));
             return;
         }
         if (fTTN->FormatVersion() < 3 || fTTN->CheckRows()) {
@@ -156,7 +157,7 @@ void TEGAISTTNFrame::SendButtonClick()
         return;
     }
     if (!allowed(&TUser::AcceptEGAISTTN)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено подтверждать накладые ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено подтверждать накладые ЕГАИС"));
         return;
     }
     SendAct(true);
@@ -168,7 +169,7 @@ void TEGAISTTNFrame::SendAct(bool Accept)
     const bool differences = Accept && fTTN->HasChanges();
     const TSendOutcome outcome = RunSend(*m_egais, [&] { return m_egais->SendTTNAct(Accept, *fTTN, note, this); });
     if (outcome != TSendOutcome::Sent) {
-        UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка отправки акта.\r\n"), m_egais->LastErrorMessage,
+        UserInteraction(this).Message(SendFailureText(QStringLiteral("Ошибка отправки акта.\r\n"), m_egais->LastErrorMessage,
                                                   outcome == TSendOutcome::Unknown));
         return;
     }
@@ -177,7 +178,7 @@ void TEGAISTTNFrame::SendAct(bool Accept)
     fTTN->Notes = note;
     storeTTN();
     Log().Info(QStringLiteral("Подтверждение накладной ЕГАИС ") + fTTN->DocNum, QStringLiteral("AcceptTTN"));
-    UserInteraction().Message(differences ? QStringLiteral("Акт подтверждения с расхождениями отправлен.\r\nВНИМАНИЕ! Товар будет "
+    UserInteraction(this).Message(differences ? QStringLiteral("Акт подтверждения с расхождениями отправлен.\r\nВНИМАНИЕ! Товар будет "
                                                            "доступен в ЕГАИС и для продажи ТОЛЬКО после подтверждения "
                                                            "поставщиком зафиксированных расхождений!")
                               : Accept  ? QStringLiteral("Акт подтверждения отправлен")
@@ -192,7 +193,7 @@ void TEGAISTTNFrame::SendRepealButtonClick()
         return;
     // Cancelling a sent act is part of confirming waybills.
     if (!allowed(&TUser::AcceptEGAISTTN)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено подтверждать накладые ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено подтверждать накладые ЕГАИС"));
         return;
     }
     if (!AskOkCancel(QStringLiteral("Отправить запрос на отмену акта подтверждения?\r\nУбедитесь, что весь товар по накладной "
@@ -201,12 +202,12 @@ void TEGAISTTNFrame::SendRepealButtonClick()
     if (!m_egais->UTM().Demo) {
         const TSendOutcome outcome = RunSend(*m_egais, [&] { return m_egais->SendTTNActRepealRequest(fTTN->RegID, this); });
         if (outcome != TSendOutcome::Sent) {
-            UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка отправки запроса на отмену: \r\n"),
+            UserInteraction(this).Message(SendFailureText(QStringLiteral("Ошибка отправки запроса на отмену: \r\n"),
                                                       m_egais->LastErrorMessage, outcome == TSendOutcome::Unknown));
             return;
         }
     }
-    UserInteraction().Message(QStringLiteral("Запрос отмены акта успешно отправлен.\r\nДождитесь подтверждения поставщика отмены акта "
+    UserInteraction(this).Message(QStringLiteral("Запрос отмены акта успешно отправлен.\r\nДождитесь подтверждения поставщика отмены акта "
                                              "и повторно отправьте акт подтверждения/отклонения"));
     fTTN->TTNActStatus = TEGAISActStatus::RepealSended;
     fTTN->EGAISStatus = TEGAISStatus::Nothing;
@@ -220,7 +221,7 @@ void TEGAISTTNFrame::FinishButtonClick()
     if (!fTTN)
         return;
     if (!allowed(&TUser::AcceptEGAISTTN)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено подтверждать накладые ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено подтверждать накладые ЕГАИС"));
         return;
     }
     if (!AskOkCancel(QStringLiteral("Отметить документ как принятый в ЕГАИС?\r\nВНИМАНИЕ! Никакие данные в ЕГАИС не отсылаются!")))
@@ -238,7 +239,7 @@ void TEGAISTTNFrame::DeleteButtonClick()
     if (!fTTN)
         return;
     if (!allowed(&TUser::DeAcceptEGAISTTN)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено отклонять накладые ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено отклонять накладые ЕГАИС"));
         return;
     }
     if (!AskOkCancel(QStringLiteral("Вы действительно хотите удалить документ?")))
@@ -252,7 +253,7 @@ void TEGAISTTNFrame::transfer(bool ToShop)
     if (!fTTN)
         return;
     if (!allowed(&TUser::RestsChangeEGAIS)) {
-        UserInteraction().Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
+        UserInteraction(this).Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
         return;
     }
     if (demoOrOffline())
@@ -265,7 +266,7 @@ void TEGAISTTNFrame::transfer(bool ToShop)
         return;
     std::unique_ptr<TEGAISRests> doc = BuildTTNTransferDoc(*fTTN);
     if (!doc) {
-        UserInteraction().Message(ToShop ? QStringLiteral("В накладной нет товара подлежащего перемещению на остатки магазина")
+        UserInteraction(this).Message(ToShop ? QStringLiteral("В накладной нет товара подлежащего перемещению на остатки магазина")
                                          : QStringLiteral("В накладной нет товара подлежащего перемещению на остатки склада"));
         return;
     }
@@ -277,7 +278,7 @@ void TEGAISTTNFrame::transfer(bool ToShop)
         // EGAIS may hold a transfer whose answer was lost: its number is spent.
         if (outcome == TSendOutcome::Unknown)
             Options->NextLastActNumber();
-        UserInteraction().Message(SendFailureText(QStringLiteral("Ошибка отправки запроса.\r\n"), m_egais->LastErrorMessage,
+        UserInteraction(this).Message(SendFailureText(QStringLiteral("Ошибка отправки запроса.\r\n"), m_egais->LastErrorMessage,
                                                   outcome == TSendOutcome::Unknown));
         return;
     }
@@ -285,7 +286,7 @@ void TEGAISTTNFrame::transfer(bool ToShop)
     Options->NextLastActNumber();
     if (ToShop)
         Options->WriteDateTime(m_egais->FSRARID(), QStringLiteral("LastTransferToShop"), m_egais->Now());
-    UserInteraction().Message(QStringLiteral("Перемещение отправлено. Проверяйте статус на закладке \"Документы\""));
+    UserInteraction(this).Message(QStringLiteral("Перемещение отправлено. Проверяйте статус на закладке \"Документы\""));
 }
 
 void TEGAISTTNFrame::TransferToShopButtonClick()
@@ -309,7 +310,7 @@ void TEGAISTTNFrame::RequestFormAButtonClick()
     if (!fRow)
         return;
     const TSendOutcome outcome = RunSend(*m_egais, [&] { return m_egais->QueryFormF1F2(fRow->ARegID, this); });
-    UserInteraction().Message(outcome == TSendOutcome::Sent
+    UserInteraction(this).Message(outcome == TSendOutcome::Sent
                                   ? QStringLiteral("Запрос отправлен")
                                   : SendFailureText(QStringLiteral("Ошибка отпраки запроса: "), m_egais->LastErrorMessage,
                                                     outcome == TSendOutcome::Unknown));
@@ -325,7 +326,7 @@ void TEGAISTTNFrame::AddKassaProductButtonClick()
 {
     if (!fRow || !DBKassaDataModule)
         return;
-    const int choice = UserInteraction().Choice(QStringLiteral("Выберите действие"),
+    const int choice = UserInteraction(this).Choice(QStringLiteral("Выберите действие"),
                                                 {QStringLiteral("Создать новый товар в кассе"),
                                                  QStringLiteral("Присоединить товар ЕГАИС к товару в кассе"),
                                                  QStringLiteral("Редактировать товар кассы")});
@@ -361,7 +362,7 @@ void TEGAISTTNFrame::AddKassaProductButtonClick()
     } else if (DBKassaDataModule->FindByAPCode(fRow->Product.AlcCod, product)) {
         sprav->EditProduct(product);
     } else {
-        UserInteraction().Message(QStringLiteral("Не найден товар кассы по коду АП"));
+        UserInteraction(this).Message(QStringLiteral("Не найден товар кассы по коду АП"));
     }
     if (sprav)
         sprav->deleteLater();

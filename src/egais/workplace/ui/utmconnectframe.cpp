@@ -5,6 +5,7 @@
 #include "core/settings/options.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uihooks.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
 #include "egais/dbegaisdatamodule.h"
@@ -363,7 +364,7 @@ void TUTMConnectFrame::UTMListViewDeletingItem(int Row)
             EGAISDBDataModule->DeleteUTM({utm.Name, utm.host, utm.port, false});
         } catch (const std::exception &e) {
             Log().Error(ErrorText(e), QStringLiteral("EGAIS"));
-            UserInteraction().Message(QStringLiteral("Ошибка удаления УТМ: ") + ErrorText(e));
+            UserInteraction(this).Message(QStringLiteral("Ошибка удаления УТМ: ") + ErrorText(e));
             return;
         }
     }
@@ -412,7 +413,7 @@ bool TUTMConnectFrame::eventFilter(QObject *watched, QEvent *event)
 
 void TUTMConnectFrame::ListBoxItem3Click()
 {
-    UserInteraction().Message(QStringLiteral("Если связь до УТМ есть, то откроется страница информации об УТМ"));
+    UserInteraction(this).Message(QStringLiteral("Если связь до УТМ есть, то откроется страница информации об УТМ"));
     OpenURL(QStringLiteral("http://") + HostEdit->currentText().trimmed() + QLatin1Char(':') + PortEdit->text().trimmed());
 }
 
