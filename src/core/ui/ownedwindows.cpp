@@ -13,9 +13,13 @@ QList<QPointer<QWidget>> OwnedWindows(QWidget *owner)
     if (!owner)
         return out;
     const QList<QWidget *> all = owner->findChildren<QWidget *>();
-    for (auto it = all.crbegin(); it != all.crend(); ++it)
-        if ((*it)->isWindow())
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        // Screens only: a combo box's list, a menu or a tool tip is a window
+        // its control owns and frees itself.
+        const Qt::WindowType type = (*it)->windowType();
+        if ((*it)->isWindow() && (type == Qt::Window || type == Qt::Dialog))
             out << QPointer<QWidget>(*it);
+    }
     return out;
 }
 
