@@ -185,6 +185,12 @@ inline bool startProgram(QProcess &program, const Session &x, const QString &hom
     env.insert(QStringLiteral("DISPLAY"), x.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("MIRVALT_OPTIONS_KEY"), QString::fromLatin1(optionsKey));
+    // A sanitized program: the X keyboard library reads its atom names with
+    // strndup past their reply's end, which the strict string checks count
+    // against the program; everything else stays checked.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(MIRVALT_EXECUTABLE), {});
