@@ -56,8 +56,7 @@ TKassaFormPayChangeFrame::TKassaFormPayChangeFrame(TKassaForm &form, QWidget *pa
 void TKassaFormPayChangeFrame::resizeEvent(QResizeEvent *event)
 {
     TKassaFormBaseFrame::resizeEvent(event);
-    // The banknotes only where the frame has room for them.
-    GridLayout1->setVisible(event->size().height() > 100 + GridLayout1->sizeHint().height());
+    payframe::FitBanknotes(this, GridLayout1, event->size().height());
 }
 
 void TKassaFormPayChangeFrame::Show()

@@ -4,6 +4,7 @@
 #include "core/ui/touchfont.h"
 
 #include <QGridLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QWidget>
 
@@ -53,6 +54,16 @@ QWidget *BanknoteGrid(QWidget *parent, QList<QPushButton *> &buttons, const std:
         ++i;
     }
     return grid;
+}
+
+void FitBanknotes(QWidget *frame, QWidget *grid, int height)
+{
+    if (!frame->layout())
+        return;
+    int need = frame->layout()->minimumSize().height();
+    if (grid->isHidden())
+        need += grid->minimumSizeHint().height() + frame->layout()->spacing();
+    grid->setVisible(height >= need);
 }
 
 void ColourChange(QWidget *label, bool enough)
