@@ -48,7 +48,8 @@ TKassaFormPayChangeFrame::TKassaFormPayChangeFrame(TKassaForm &form, QWidget *pa
     grid->addWidget(PayCheckChangeLabel, 2, 1);
     main->addLayout(grid);
     main->addStretch(1);
-    main->addWidget(label(QStringLiteral("Купюры"), this, "Label2", TTextRole::Body));
+    m_banknotesCaption = label(QStringLiteral("Купюры"), this, "Label2", TTextRole::Body);
+    main->addWidget(m_banknotesCaption);
     GridLayout1 = payframe::BanknoteGrid(this, BanknoteButtons, [this](int v) { CornerButton1Click(v); });
     main->addWidget(GridLayout1);
 }
@@ -56,7 +57,7 @@ TKassaFormPayChangeFrame::TKassaFormPayChangeFrame(TKassaForm &form, QWidget *pa
 void TKassaFormPayChangeFrame::resizeEvent(QResizeEvent *event)
 {
     TKassaFormBaseFrame::resizeEvent(event);
-    payframe::FitBanknotes(this, GridLayout1, event->size().height());
+    payframe::FitBanknotes(this, {m_banknotesCaption, GridLayout1}, event->size().height());
 }
 
 void TKassaFormPayChangeFrame::Show()

@@ -130,7 +130,7 @@ TKassaFormPayFrame::TKassaFormPayFrame(TKassaForm &form, QWidget *parent) : TKas
 void TKassaFormPayFrame::resizeEvent(QResizeEvent *event)
 {
     TKassaFormBaseFrame::resizeEvent(event);
-    payframe::FitBanknotes(this, m_banknotes, event->size().height());
+    payframe::FitBanknotes(this, {m_banknotes}, event->size().height());
 }
 
 void TKassaFormPayFrame::Show()

@@ -56,14 +56,16 @@ QWidget *BanknoteGrid(QWidget *parent, QList<QPushButton *> &buttons, const std:
     return grid;
 }
 
-void FitBanknotes(QWidget *frame, QWidget *grid, int height)
+void FitBanknotes(QWidget *frame, const QList<QWidget *> &banknotes, int height)
 {
     if (!frame->layout())
         return;
     int need = frame->layout()->minimumSize().height();
-    if (grid->isHidden())
-        need += grid->minimumSizeHint().height() + frame->layout()->spacing();
-    grid->setVisible(height >= need);
+    for (const QWidget *w : banknotes)
+        if (w->isHidden())
+            need += w->minimumSizeHint().height() + frame->layout()->spacing();
+    for (QWidget *w : banknotes)
+        w->setVisible(height >= need);
 }
 
 void ColourChange(QWidget *label, bool enough)
