@@ -4,6 +4,7 @@
 #include "core/ui/beep.h"
 #include "core/ui/uiutils.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +50,7 @@ QPushButton *TButtonsFrame::makeButton(const QString &caption, const QString &hi
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     button->setProperty(HintProperty, hint);
     button->setProperty(TagProperty, tag);
+    button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, [this, button] { Button1Click(button); });
     return button;
 }
@@ -73,6 +75,7 @@ void TButtonsFrame::SetPlusKey(bool plus)
     const QString c = plus ? QStringLiteral("+") : QStringLiteral(".");
     Button11->setText(c);
     Button11->setProperty(HintProperty, c);
+    FitFont();
 }
 
 void TButtonsFrame::Button1Click(QPushButton *button)
@@ -86,24 +89,38 @@ void TButtonsFrame::Button1Click(QPushButton *button)
         PlayBeep(750, 150);
 }
 
-void TButtonsFrame::resizeEvent(QResizeEvent *event)
+bool TButtonsFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    Button1Resize();
+    // A key's size is known only when it gets its resize: a frame resized
+    // while hidden lays its keys out after its own resize, when they show.
+    if (event->type() == QEvent::Resize && qobject_cast<QPushButton *>(watched))
+        FitFont();
+    return QWidget::eventFilter(watched, event);
 }
 
-void TButtonsFrame::Button1Resize()
+void TButtonsFrame::FitFont()
 {
-    // One size for all twelve, fitted to the first button.
-    const QSize box = Button1->size();
-    if (box.width() < 8 || box.height() < 8)
+    // One size for all twelve: the widest caption in the smallest key.
+    const QList<QPushButton *> all = Buttons();
+    if (all.contains(nullptr))
+        return;   // still being built
+    QSize box = all.first()->size();
+    for (const QPushButton *b : all)
+        box = box.boundedTo(b->size());
+    if (box.width() < 16 || box.height() < 16)
         return;
-    const int size = FitFontSize(Button1->text(), Button1->font(), box.width() - 8, box.height() - 8, 200);
+    int size = 0;
+    for (const QPushButton *b : all) {
+        const int fit = FitFontSize(b->text(), b->font(), box.width() - 12, box.height() - 8, 200);
+        if (fit > 0 && (size == 0 || fit < size))
+            size = fit;
+    }
     if (size <= 0)
         return;
-    for (QPushButton *b : Buttons()) {
-        QFont f = b->font();
-        f.setPointSize(size);
-        b->setFont(f);
-    }
+    for (QPushButton *b : all)
+        if (b->font().pointSize() != size) {
+            QFont f = b->font();
+            f.setPointSize(size);
+            b->setFont(f);
+        }
 }

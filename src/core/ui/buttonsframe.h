@@ -33,10 +33,10 @@ public:
     static int TagOf(const QPushButton *button);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Button1Click(QPushButton *button);
-    void Button1Resize();
+    void FitFont();
     QPushButton *makeButton(const QString &caption, const QString &hint, int tag);
 };

@@ -48,7 +48,8 @@ TKassaFormPayChangeFrame::TKassaFormPayChangeFrame(TKassaForm &form, QWidget *pa
     grid->addWidget(PayCheckChangeLabel, 2, 1);
     main->addLayout(grid);
     main->addStretch(1);
-    main->addWidget(label(QStringLiteral("Купюры"), this, "Label2", TTextRole::Body));
+    m_banknotesCaption = label(QStringLiteral("Купюры"), this, "Label2", TTextRole::Body);
+    main->addWidget(m_banknotesCaption);
     GridLayout1 = payframe::BanknoteGrid(this, BanknoteButtons, [this](int v) { CornerButton1Click(v); });
     main->addWidget(GridLayout1);
 }
@@ -56,8 +57,7 @@ TKassaFormPayChangeFrame::TKassaFormPayChangeFrame(TKassaForm &form, QWidget *pa
 void TKassaFormPayChangeFrame::resizeEvent(QResizeEvent *event)
 {
     TKassaFormBaseFrame::resizeEvent(event);
-    // The banknotes only where the frame has room for them.
-    GridLayout1->setVisible(event->size().height() > 100 + GridLayout1->sizeHint().height());
+    payframe::FitBanknotes(this, {m_banknotesCaption, GridLayout1}, event->size().height());
 }
 
 void TKassaFormPayChangeFrame::Show()

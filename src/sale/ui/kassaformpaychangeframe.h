@@ -30,4 +30,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLabel *m_banknotesCaption = nullptr;
 };

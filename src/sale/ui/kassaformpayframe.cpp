@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 using payframe::AmountText;
@@ -122,7 +123,14 @@ TKassaFormPayFrame::TKassaFormPayFrame(TKassaForm &form, QWidget *parent) : TKas
         if (on)
             PrepaidSwitch->setChecked(false);
     });
-    main->addWidget(payframe::BanknoteGrid(this, BanknoteButtons, [this](int v) { CornerButton1Click(v); }));
+    m_banknotes = payframe::BanknoteGrid(this, BanknoteButtons, [this](int v) { CornerButton1Click(v); });
+    main->addWidget(m_banknotes);
+}
+
+void TKassaFormPayFrame::resizeEvent(QResizeEvent *event)
+{
+    TKassaFormBaseFrame::resizeEvent(event);
+    payframe::FitBanknotes(this, {m_banknotes}, event->size().height());
 }
 
 void TKassaFormPayFrame::Show()

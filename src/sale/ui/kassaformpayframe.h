@@ -46,10 +46,14 @@ public:
     QCheckBox *CreditSwitch = nullptr;
     QList<QPushButton *> BanknoteButtons;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     int selected() const;
     void select(int index);
     std::vector<Currency> snapshot() const;
     void restore(const std::vector<Currency> &sums);
     std::vector<Currency> m_beforeEntry;
+    QWidget *m_banknotes = nullptr;
 };

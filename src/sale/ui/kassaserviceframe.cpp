@@ -25,10 +25,22 @@
 
 namespace {
 
+// A button as wide as its caption's longest word at least: a push button
+// does not ask its layout, so the label inside would be cut.
+class WrappedButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize minimumSizeHint() const override
+    {
+        const QSize own = QPushButton::minimumSizeHint();
+        return layout() ? own.expandedTo(layout()->totalMinimumSize()) : own;
+    }
+};
+
 // A touch button whose caption wraps: the text lives in a label inside.
 QPushButton *wrappedButton(QWidget *parent, const char *name, const QString &text, QLabel **detail = nullptr)
 {
-    auto *b = new QPushButton(parent);
+    auto *b = new WrappedButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumHeight(detail ? 76 : 72);

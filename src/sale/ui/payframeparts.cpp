@@ -4,6 +4,7 @@
 #include "core/ui/touchfont.h"
 
 #include <QGridLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QWidget>
 
@@ -53,6 +54,18 @@ QWidget *BanknoteGrid(QWidget *parent, QList<QPushButton *> &buttons, const std:
         ++i;
     }
     return grid;
+}
+
+void FitBanknotes(QWidget *frame, const QList<QWidget *> &banknotes, int height)
+{
+    if (!frame->layout())
+        return;
+    int need = frame->layout()->minimumSize().height();
+    for (const QWidget *w : banknotes)
+        if (w->isHidden())
+            need += w->minimumSizeHint().height() + frame->layout()->spacing();
+    for (QWidget *w : banknotes)
+        w->setVisible(height >= need);
 }
 
 void ColourChange(QWidget *label, bool enough)

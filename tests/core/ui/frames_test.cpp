@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace uitest;
 
@@ -54,6 +55,39 @@ TEST_F(FramesTest, KeypadSendsCharactersAndBackspace)
     for (QPushButton *b : keypad.Buttons())
         EXPECT_EQ(b->font().pointSize(), size);
     EXPECT_GT(size, 9);
+}
+
+// Each caption fits its key, "<" and "0" too, whether the keypad is laid
+// out while shown or resized while hidden (the keys take their sizes after
+// the keypad's own resize, as in a frame opened in a window not yet shown).
+TEST_F(FramesTest, KeypadCaptionsFitTheirKeys)
+{
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "resized hidden");
+        QWidget window;
+        window.setStyleSheet(TWinStylesDataModule::StyleBook(true));
+        auto *layout = new QVBoxLayout(&window);
+        auto *keypad = new TButtonsFrame(&window);
+        layout->addWidget(keypad);
+        window.resize(300, 900);   // a first layout at one size ...
+        if (shown) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        QCoreApplication::processEvents();
+        window.resize(200, 600);   // ... then the window's real size: keys taller than wide
+        QCoreApplication::processEvents();
+        const QImage shot = window.grab().toImage();   // a hidden one lays out as it is drawn
+        ASSERT_FALSE(shot.isNull());
+        const int size = keypad->Button1->font().pointSize();
+        EXPECT_GT(size, 20);
+        for (QPushButton *b : keypad->Buttons()) {
+            EXPECT_EQ(b->font().pointSize(), size) << b->text().toStdString();
+            const QSize text = QFontMetrics(b->font()).size(0, b->text());
+            EXPECT_LE(text.width() + 4, b->width()) << b->text().toStdString();
+            EXPECT_LE(text.height(), b->height()) << b->text().toStdString();
+        }
+    }
 }
 
 TEST_F(FramesTest, LandscapeTileMenu)

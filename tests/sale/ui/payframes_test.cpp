@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -229,6 +230,42 @@ TEST_P(PayFramesTest, PaymentModeSignOnEnterWithCredit)
     settle();
     EXPECT_TRUE(form->Sale().FRList->Closed);
     EXPECT_EQ(check().PaymentMode(), 5);
+}
+
+// The banknotes show only where the frame holds them beside its sums: a
+// frame squeezed below its least height with them hides them, a taller one
+// shows them again.
+TEST_P(PayFramesTest, BanknotesOnlyWhereTheFrameHoldsThem)
+{
+    kit::ScriptedInteraction script;
+    Options->SetUseChange(true);
+    open("750.00");
+    for (bool change : {false, true}) {
+        SCOPED_TRACE(change ? "change frame" : "pay frame");
+        if (change) {
+            Options->SetAutoPayMethod0(true);
+            key(vk::Escape);
+            settle();
+            key(vk::Return);
+        } else {
+            ASSERT_TRUE(form->ChoicePayTypes(true, false));
+        }
+        settle();
+        QWidget *frame = change ? static_cast<QWidget *>(changeFrame()) : static_cast<QWidget *>(payFrame());
+        ASSERT_TRUE(frame);
+        QWidget *banknotes = change ? changeFrame()->GridLayout1 : payFrame()->BanknoteButtons[0]->parentWidget();
+        ASSERT_FALSE(banknotes->isHidden());
+        const int withThem = frame->layout()->minimumSize().height();
+        frame->resize(frame->width(), withThem - 20);
+        EXPECT_TRUE(banknotes->isHidden());
+        EXPECT_LE(frame->layout()->minimumSize().height(), withThem - 20);
+        if (change)   // their caption goes with them
+            EXPECT_TRUE(frame->findChild<QLabel *>("Label2")->isHidden());
+        frame->resize(frame->width(), withThem);
+        EXPECT_FALSE(banknotes->isHidden());
+        if (change)
+            EXPECT_FALSE(frame->findChild<QLabel *>("Label2")->isHidden());
+    }
 }
 
 TEST_P(PayFramesTest, ChangeFrameRecordsTheReceivedCash)
