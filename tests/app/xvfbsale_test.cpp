@@ -32,18 +32,7 @@ QString shotsFolder()
     return named.isEmpty() ? QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-sale") : QString::fromLocal8Bit(named);
 }
 
-// The part of the window in the colour of the confirming button ("Закрыть
-// чек" is filled in it), in screen coordinates.
-QRect colourArea(const QImage &shot, const QRect &window, QRgb colour)
-{
-    QRect found;
-    const QRect r = window.intersected(shot.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if ((shot.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu))
-                found |= QRect(x, y, 1, 1);
-    return found;
-}
+using xvfb::colourArea;
 
 class XvfbSale : public xvfb::ProgramTest {
 protected:

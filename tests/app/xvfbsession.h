@@ -24,6 +24,18 @@
 
 namespace xvfb {
 
+// The part of the area of a screenshot in exactly this colour.
+inline QRect colourArea(const QImage &shot, const QRect &area, QRgb colour)
+{
+    QRect found;
+    const QRect r = area.intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu))
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
 inline bool waitUntil(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer t;

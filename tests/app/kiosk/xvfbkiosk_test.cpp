@@ -7,6 +7,7 @@
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
+#include "core/barcodeutils.h"
 #include "core/critical.h"
 #include "core/currency.h"
 #include "core/db/connection.h"
@@ -43,10 +44,7 @@ const QPoint Away(1015, 760);
 
 QString ean13(const QString &twelve)
 {
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += twelve[i].digitValue() * (i % 2 ? 3 : 1);
-    return twelve + QString::number((10 - sum % 10) % 10);
+    return twelve + EANCheckDigit(twelve);
 }
 const QString Milk = ean13(QStringLiteral("460000001234"));
 const QString Bottle = ean13(QStringLiteral("460000002345"));
@@ -199,17 +197,7 @@ protected:
     QByteArray output;
 };
 
-// The part of the area in exactly this colour.
-QRect colourArea(const QImage &shot, const QRect &area, QRgb colour)
-{
-    QRect found;
-    const QRect r = area.intersected(shot.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if ((shot.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu))
-                found |= QRect(x, y, 1, 1);
-    return found;
-}
+using xvfb::colourArea;
 
 QString rect(const QRect &r)
 {
