@@ -2,6 +2,9 @@
 
 #include <QTimeZone>
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -20,9 +23,28 @@ QDateTime dateOf(const json &o, const char *key, TCRPTMark::TDates dates)
     if (it == o.end())
         return QDateTime();
     if (dates == TCRPTMark::TDates::UnixTime) {
-        if (!it->is_number())
+        // A date far outside any calendar (or a fraction that does not fit a
+        // whole number of seconds) is no date, not a wrapped one.
+        constexpr qint64 limit = qint64(1) << 40;   // some 35,000 years either way
+        qint64 seconds = 0;
+        if (it->is_number_unsigned()) {
+            const auto u = it->get<std::uint64_t>();
+            if (u > std::uint64_t(limit))
+                return QDateTime();
+            seconds = qint64(u);
+        } else if (it->is_number_integer()) {
+            seconds = it->get<qint64>();
+        } else if (it->is_number_float()) {
+            const double d = it->get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > double(limit))
+                return QDateTime();
+            seconds = qint64(std::trunc(d));
+        } else {
             return QDateTime();
-        return QDateTime::fromSecsSinceEpoch(it->get<qint64>(), QTimeZone::utc());
+        }
+        if (seconds > limit || seconds < -limit)
+            return QDateTime();
+        return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
     }
     if (!it->is_string())
         return QDateTime();

@@ -10,6 +10,8 @@
 
 #include <QUrl>
 
+#include <cmath>
+
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -154,7 +156,8 @@ void TVeskadoDataModule::GetWhiteList()
             if (!entry.is_object() || !has(entry, "inn"))
                 continue;
             const json days = entry.value("acceptDays", json());
-            if (!days.is_number())
+            // A float far outside an int has no int to be read as.
+            if (!days.is_number() || !(std::fabs(days.get<double>()) < 2147483647.0))
                 throw std::runtime_error("У поставщика нет числа дней приёмки");
             TCloudWhiteFSRARIDEntry e;
             e.fINN = TVeskadoReplies::Text(entry["inn"]);

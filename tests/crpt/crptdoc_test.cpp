@@ -77,6 +77,17 @@ TEST(CRPTMark, ReadsAnswerObjectsWithoutTrustingThem)
     EXPECT_EQ(CRPTDateText(TCRPTMark::FromJSON(unix, TCRPTMark::TDates::UnixTime)->femissionDate),
               QStringLiteral("2024-03-05T14:30:00.000Z"));
     EXPECT_EQ(TCRPTMark::FromJSON(nlohmann::ordered_json::array(), TCRPTMark::TDates::ISO8601)->fcis, QString());
+    // A number no calendar holds is no date, whatever its JSON type.
+    for (const char *far : {R"({"emissionDate":1.70965e+86})", R"({"emissionDate":-1e300})",
+                            R"({"emissionDate":18446744073709551615})", R"({"emissionDate":-9223372036854775808})"}) {
+        SCOPED_TRACE(far);
+        EXPECT_FALSE(TCRPTMark::FromJSON(nlohmann::ordered_json::parse(far), TCRPTMark::TDates::UnixTime)
+                         ->femissionDate.isValid());
+    }
+    EXPECT_EQ(CRPTDateText(TCRPTMark::FromJSON(nlohmann::ordered_json::parse(R"({"emissionDate":1709649000.5})"),
+                                               TCRPTMark::TDates::UnixTime)
+                               ->femissionDate),
+              QStringLiteral("2024-03-05T14:30:00.000Z"));
 }
 
 TEST(CRPTDoc, AssignAppendsTheOtherDocumentsCodes)

@@ -142,6 +142,13 @@ TEST_P(VeskadoReferenceTest, TheSupplierListReplacesTheSynchronisedRows)
     EXPECT_TRUE(q[2].toBool());
     EXPECT_EQ(q[3].toInt(), 3);
     EXPECT_FALSE(q.next());
+
+    // Days no int holds refuse the list and keep the rows it had.
+    chain.server(Base::Storage).on("GET", "/kkm/monitor/suppliers",
+                                   jsonReply(200, json::array({{{"inn", "7700000002"}, {"acceptDays", 1.7e86}}})));
+    veskado().GetWhiteList();
+    EXPECT_EQ(rows("select INN from WhiteFSRARID"), QStringList({"7700000001"}));
+    EXPECT_EQ(logged(TLogType::Error).filter("GetWhiteList|У поставщика нет числа дней приёмки").size(), 1);
 }
 
 MIRVALT_DB_TEST_SUITE(VeskadoReferenceTest);
