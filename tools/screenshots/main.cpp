@@ -52,6 +52,7 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -211,6 +212,23 @@ public:
         }
         form->repaint();   // the lazily filled lists read their rows while painting
         settle();
+        if (opened && form->isWindow() && !form->isMaximized()) {
+            // Laid out and painted at that size, its rows that wrap know their
+            // height: it grows to them as the program grows the window once it
+            // has started.
+            (void)form->grab();   // lays out what was never shown
+            if (form->layout())
+                form->layout()->invalidate();   // nor are heights told before it was laid out kept
+            const UiGeometry::TFormGeometry grown =
+                OpeningGeometry(form, {0, 0, form->width(), form->height(), false}, QRect(QPoint(0, 0), size));
+            if (QSize(grown.Width, grown.Height) != form->size()) {
+                form->resize(grown.Width, grown.Height);
+                settle();
+                form->repaint();
+                settle();
+                expected = form->size();
+            }
+        }
         const QPixmap shot = form->grab();
         const QString screen = opened ? QStringLiteral("%1 открыт %2x%3 на экране %4x%5")
                                             .arg(name)

@@ -149,11 +149,9 @@ public:
         checkMinimumSize();
         QWidget *root = m_window;
         for (QObject *child : m_window->children())
-            if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && overlay->isVisible())
+            if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && shown(overlay))
                 root = overlay;   // the last one is on top
         visit(root);
-        if (!m_window->isVisible())
-            visitUnshownTexts();   // grabbed unshown: visit() saw none of its widgets
         return m_findings;
     }
 
@@ -162,12 +160,16 @@ private:
 
     QRect inWindow(const QWidget *w) const { return QRect(w->mapTo(m_window, QPoint(0, 0)), w->size()); }
 
+    // Shown with the window: a window grabbed without being shown (the sale
+    // screen) has no visible widget, yet it is drawn as when shown.
+    bool shown(const QWidget *w) const { return w->isVisibleTo(m_window); }
+
     void visit(QWidget *w)
     {
         QList<QWidget *> inputs;
         for (QObject *child : w->children()) {
             auto *c = qobject_cast<QWidget *>(child);
-            if (!c || !c->isVisible() || c->isWindow())
+            if (!c || !shown(c) || c->isWindow())
                 continue;
             check(c);
             checkLayoutFaults(c);
@@ -229,10 +231,10 @@ private:
         }
         if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
             // The number is drawn by the inner edit, in the spin box's own colours.
-            if (auto *edit = spin->findChild<QLineEdit *>(); edit && edit->isVisible() && !edit->text().isEmpty())
+            if (auto *edit = spin->findChild<QLineEdit *>(); edit && shown(edit) && !edit->text().isEmpty())
                 checkContrast(edit, QPalette::Text, spin);
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            if (QLineEdit *edit = combo->lineEdit(); edit && edit->isVisible() && !edit->text().isEmpty())
+            if (QLineEdit *edit = combo->lineEdit(); edit && shown(edit) && !edit->text().isEmpty())
                 checkContrast(edit, QPalette::Text, combo);
             else if (!combo->isEditable() && !combo->currentText().isEmpty())
                 checkContrast(w, QPalette::ButtonText);
@@ -310,7 +312,7 @@ private:
     // left from the default look glares and hides the light texts.
     void checkListLook(QWidget *list, QWidget *viewport)
     {
-        if (!m_dark || !viewport || !viewport->isVisible())
+        if (!m_dark || !viewport || !shown(viewport))
             return;
         for (const QWidget *p = list; p; p = p->parentWidget())
             if (p->objectName() == QLatin1String("r1"))
@@ -321,35 +323,6 @@ private:
         const QColor bg = background(m_shot, r);
         if (whitish(bg))
             say(list, QStringLiteral("белая панель (%1) в тёмном оформлении").arg(bg.name()));
-    }
-
-    // A window grabbed without being shown (the sale screen) has no visible
-    // widget, so visit() checks none: its texts' contrast is checked here.
-    void visitUnshownTexts()
-    {
-        QWidget *root = m_window;
-        for (QObject *child : m_window->children())
-            if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && overlay->isVisibleTo(m_window))
-                root = overlay;   // the last one is on top
-        visitUnshownTexts(root);
-    }
-    void visitUnshownTexts(QWidget *w)
-    {
-        for (QObject *child : w->children()) {
-            auto *c = qobject_cast<QWidget *>(child);
-            if (!c || c->isWindow() || !c->isVisibleTo(m_window))
-                continue;
-            if (!skipped(c)) {
-                if (auto *label = qobject_cast<QLabel *>(c); label && !label->text().isEmpty())
-                    checkContrast(c, c->foregroundRole());
-                else if (auto *button = qobject_cast<QAbstractButton *>(c); button && !button->text().isEmpty())
-                    checkContrast(c, c->foregroundRole());
-                else if (auto *edit = qobject_cast<QLineEdit *>(c);
-                         edit && !edit->text().isEmpty() && edit->echoMode() == QLineEdit::Normal)
-                    checkContrast(c, QPalette::Text);
-            }
-            visitUnshownTexts(c);
-        }
     }
 
     // Where the widget shows in the window: a row scrolled out of its list is

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLayout>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
@@ -108,6 +109,26 @@ void GrowToNeed(QWidget *form)
         return;
     form->move(g.Left, g.Top);
     form->resize(g.Width, g.Height);
+}
+
+void GrowToOpening(QWidget *form)
+{
+    if (!form || !form->isWindow() || !form->isVisible() || form->isMaximized() || form->isFullScreen())
+        return;
+    // A second round: laid out at the new width, a row that wraps may ask a
+    // line more than it told before.
+    for (int round = 0; round < 2; ++round) {
+        if (form->layout()) {
+            form->layout()->invalidate();   // no height told at another width is kept
+            form->layout()->activate();
+        }
+        const UiGeometry::TFormGeometry g = OpeningGeometry(
+            form, {form->x(), form->y(), form->width(), form->height(), false}, FormFreeArea(form, form));
+        if (QSize(g.Width, g.Height) == form->size())
+            return;
+        form->move(g.Left, g.Top);
+        form->resize(g.Width, g.Height);
+    }
 }
 
 void SetStyle(QWidget *form)

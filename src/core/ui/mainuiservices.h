@@ -37,6 +37,10 @@ UiGeometry::TFormGeometry OpeningGeometry(const QWidget *form, UiGeometry::TForm
 // A shown normal window whose layout came to need more (a frame opened in it)
 // grows to that need (its minimum) within the screen's free area.
 void GrowToNeed(QWidget *form);
+// A shown normal window whose content came after it opened (a screen that
+// builds its list once it has started) grows to the size it would have opened
+// at with that content, within the free area; it never shrinks.
+void GrowToOpening(QWidget *form);
 
 // Called when the main windows close.
 void SaveStyle(QWidget *form);

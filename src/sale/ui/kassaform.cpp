@@ -55,6 +55,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -66,6 +67,25 @@ QLabel *barLabel(const QString &text, QWidget *parent, const char *name)
     SetTextRole(l, TTextRole::Body);
     return l;
 }
+
+// The clock comes a tick after the screen opens: its place is kept from the
+// start, so the top bar does not wrap to a new line under an opened receipt.
+class TClockLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return reserved(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return reserved(QLabel::minimumSizeHint()); }
+
+private:
+    QSize reserved(QSize size) const
+    {
+        const int clock = fontMetrics().horizontalAdvance(QStringLiteral("00.00.00 00:00"));
+        const QMargins m = contentsMargins();
+        size.setWidth(std::max(size.width(), clock + m.left() + m.right() + 2 * margin()));
+        return size;
+    }
+};
 
 // A status circle in the shade of its state for the present style.
 void setCircleColour(QLabel *circle, TTextTone state)
@@ -155,7 +175,9 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     FR1StatusLabel = barLabel(QString(), bar, "FR1StatusLabel");
     FR2StatusLabel = barLabel(QString(), bar, "FR2StatusLabel");
     FR2StatusLabel->hide();
-    TimerLabel = barLabel(QStringLiteral("---"), bar, "TimerLabel");
+    TimerLabel = new TClockLabel(QStringLiteral("---"), bar);
+    TimerLabel->setObjectName(QStringLiteral("TimerLabel"));
+    SetTextRole(TimerLabel, TTextRole::Body);
     InternetCircle = circle(bar, "InternetCircle");
     UTMLayout = new QWidget(bar);
     UTMLayout->setObjectName(QStringLiteral("UTMLayout"));
@@ -168,11 +190,20 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     utm->addWidget(UTMCircle);
     utm->addWidget(NotSendedDaysLabel);
     UTMLayout->hide();
+    // The UTM's state comes from the status round after opening: its place in
+    // the bar is kept from the start where the register sends to the UTM, so
+    // the bar does not wrap to a new line over the receipt when it comes.
+    const bool usesUTM = Options && Options->UseEGAIS() && Options->SendEGAIS();
     OFDCircle = circle(bar, "OFDCircle");
     OFDChecksLabel = barLabel(QString(), bar, "OFDChecksLabel");
     RestartUTMButton = new QPushButton(QStringLiteral("Перезапуск УТМ"), bar);
     RestartUTMButton->setObjectName(QStringLiteral("RestartUTMButton"));
     RestartUTMButton->hide();
+    for (QWidget *w : {static_cast<QWidget *>(UTMLayout), static_cast<QWidget *>(RestartUTMButton)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(usesUTM);
+        w->setSizePolicy(policy);
+    }
     ServiceButton = new QPushButton(QStringLiteral("Сервис (F12)"), bar);
     ServiceButton->setObjectName(QStringLiteral("ServiceButton"));
     top->addWidget(menu);
@@ -612,6 +643,7 @@ void TKassaForm::ApplyFaceFrameLayout()
     const bool isVert = qobject_cast<TKassaFormFaceVertFrame *>(KassaFormFaceFrame) != nullptr;
     if (KassaFormFaceFrame && portrait == isVert)
         return;
+    const bool first = !KassaFormFaceFrame;
     if (KassaFormFaceFrame) {
         KassaFormFaceFrame->hide();
         KassaFormFaceFrame->deleteLater();
@@ -626,6 +658,10 @@ void TKassaForm::ApplyFaceFrameLayout()
         KassaFormFaceFrame->ShowInformMessage(m_infoLine);
     KassaFormFaceFrame->ReloadCheckRows(nullptr);
     KassaFormFaceFrame->SetButtons();
+    // The window opened before its receipt was built: it takes the room the
+    // receipt's rows ask for now, once.
+    if (first)
+        GrowToOpening(this);
 }
 
 void TKassaForm::StartDevices()

@@ -38,9 +38,9 @@ const QString FSRARID = QStringLiteral("030000123456");
 constexpr int MenuX = 40, MenuY = 32, SideX = 120, OptionsY = 445;
 // The "Документы" tab, its "Служебные" and their "Загрузить XML".
 constexpr int DocumentsX = 197, DocumentsY = 99, ServiceTabX = 420, ServiceTabY = 99, LoadXmlX = 305, LoadXmlY = 213;
-// Off every window: the register menu is smaller than the screen and opens
-// at its top left corner.
-const QPoint Away(1015, 760);
+// A screen that leaves room below the sale screen (at 1024x768 it takes the
+// whole of it for its receipt rows), so the pointer can lie off it.
+const QSize WideScreen(1280, 1024);
 
 QString ean13(const QString &twelve)
 {
@@ -58,7 +58,14 @@ QString mark150()
 
 class XvfbKiosk : public xvfb::ProgramTest {
 protected:
-    XvfbKiosk() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-kiosk")) {}
+    explicit XvfbKiosk(QSize screen = Screen)
+        : ProgramTest(screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-kiosk")),
+          // Off every window: the register menu is smaller than the screen and
+          // opens at its top left corner.
+          Away(screen.width() - 9, screen.height() - 8)
+    {
+    }
+    const QPoint Away;
 
     void SetUp() override
     {
@@ -206,10 +213,15 @@ QString rect(const QRect &r)
 
 } // namespace
 
+class XvfbKioskWide : public XvfbKiosk {
+protected:
+    XvfbKioskWide() : XvfbKiosk(WideScreen) {}
+};
+
 // The goods catalogue opened from the sale screen ("+") and closed by
 // Escape with the pointer off every window: the sale screen has the
 // keyboard again, so the next scan is a row.
-TEST_F(XvfbKiosk, AfterTheCatalogueClosesTheNextScanIsARow)
+TEST_F(XvfbKioskWide, AfterTheCatalogueClosesTheNextScanIsARow)
 {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     const QString menu = startAtMenu();

@@ -28,6 +28,8 @@
 #include "services/getproductinfothread.h"
 #include "sale/saleports.h"
 #include "core/db/query.h"
+#include "ui/listview/listitemappearance.h"
+#include <QScreen>
 #include "fiscal/nonfr.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemdrawable.h"
@@ -214,6 +216,28 @@ TEST_P(KassaFormTest, TheRestoredReceiptNoticeStaysUntilTheCashierActs)
     EXPECT_EQ(vertical->MessageLabel->text(), "Восстановлен не закрытый чек");
 }
 
+// Opened from a fresh installation's small menu, the screen has no receipt
+// yet when it shows: once the receipt is built it grows to four whole rows
+// (or to the whole free area), with the clock and the UTM in the top bar.
+TEST_P(KassaFormTest, TheScreenOpensWithFourReceiptRowsOnceItsReceiptIsBuilt)
+{
+    Options->SetUseEGAIS(true);
+    Options->SetSendEGAIS(true);
+    open(QSize(676, 500));
+    const QRect area = form->screen()->availableGeometry();
+    TListViewBase *rows = face()->RowsListView;
+    const int row = rows->ItemAppearance().ItemHeight() + rows->ItemBottomOffset();
+    auto whole = [&] { return (rows->viewport()->height() - rows->OffsetTop() - rows->OffsetBottom()) / row; };
+    EXPECT_TRUE(whole() >= 4 || form->height() >= area.height() - 40) << whole() << " rows in " << form->height();
+    const int height = form->height();
+    // What the status round shows later takes no row: its place was kept.
+    ASSERT_TRUE(kit::waitUntil([&] { return form->TimerLabel->text() != "---"; }));
+    form->ShowUTMDown(true);
+    settle();
+    EXPECT_EQ(form->height(), height);
+    EXPECT_TRUE(whole() >= 4 || form->height() >= area.height() - 40) << whole() << " rows in " << form->height();
+}
+
 TEST_P(KassaFormTest, TypedAmountAndEnterMakeAFreeSumRow)
 {
     ScriptedInteraction script;
@@ -288,6 +312,9 @@ TEST_P(KassaFormTest, NewProductFormFitsA1024x768WindowWithoutOverlaps)
     for (const QSize size : {QSize(1024, 768), QSize(1024, 697)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         open(size);
+        // No larger than the screen it stands for, whatever its rows ask.
+        form->setMaximumSize(size);
+        settle();
         form->onReceiveData(MakeEAN13(460, 778));
         settle();
         form->ShowClock(QStringLiteral("28.12.26 04:52"));

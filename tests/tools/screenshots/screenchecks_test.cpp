@@ -341,3 +341,69 @@ TEST(ScreenChecksTest, LayoutFaultsAreFound)
         EXPECT_TRUE(drawn.filter("при открытии").isEmpty()) << joined(drawn).toStdString();
     }
 }
+
+// The sale screen is grabbed without being shown: none of its widgets is
+// visible, yet it is drawn as when shown, and each fault in it is found as on
+// a shown window. What would not show (a hidden widget, a stack's page
+// behind the current one) is not checked in either.
+TEST(ScreenChecksTest, AWindowGrabbedUnshownIsCheckedAsShown)
+{
+    for (bool show : {true, false}) {
+        SCOPED_TRACE(show ? "shown" : "grabbed unshown");
+        QWidget screen;
+        screen.setObjectName("SaleScreen");
+        screen.setStyleSheet(TWinStylesDataModule::StyleBook(true));
+        screen.resize(640, 480);
+        auto *shortEdit = new QLineEdit("1", &screen);
+        shortEdit->setObjectName("ShortEdit");
+        shortEdit->setStyleSheet("QLineEdit { min-height: 38px; max-height: 38px; }");   // 40 with its border
+        shortEdit->setGeometry(20, 20, 200, 40);
+        auto *clipped = new QLabel("Закрытие смены и инкассация", &screen);
+        clipped->setObjectName("ClippedLabel");
+        clipped->setGeometry(20, 80, 90, 40);
+        auto *panel = new QWidget(&screen);
+        panel->setObjectName("TotalPanel");
+        panel->setGeometry(300, 20, 200, 100);
+        auto *cut = new QPushButton("Отмена", panel);
+        cut->setObjectName("CutButton");
+        cut->setGeometry(120, 20, 120, 48);
+        auto *outside = new QPushButton("Далее", &screen);
+        outside->setObjectName("OutsideButton");
+        outside->setGeometry(560, 420, 120, 48);
+        auto *stack = new QStackedWidget(&screen);
+        stack->setGeometry(20, 200, 300, 120);
+        auto *current = new QPushButton("Оплатить", stack);
+        current->setObjectName("CurrentPageButton");
+        stack->addWidget(current);
+        auto *behind = new QWidget(stack);
+        auto *behindShort = new QLineEdit("2", behind);
+        behindShort->setObjectName("BehindPageEdit");
+        behindShort->setStyleSheet("QLineEdit { min-height: 18px; max-height: 18px; }");
+        behindShort->setGeometry(0, 0, 200, 20);
+        stack->addWidget(behind);
+        auto *hidden = new QLabel("Скидка по карте покупателя", &screen);
+        hidden->setObjectName("HiddenLabel");
+        hidden->setGeometry(20, 350, 40, 20);
+        hidden->hide();
+        if (show) {
+            screen.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        }
+        const QStringList findings = ScreenChecks::Check("sale", &screen, screen.grab().toImage(), true);
+        const struct {
+            const char *widget;
+            const char *what;
+        } expected[] = {
+            {"sale: ShortEdit «1»: ", "высота 40 px при 1024x768, нужно не меньше 48"},
+            {"sale: ClippedLabel «Закрытие смены и инкассация»: ", "текст обрезан"},
+            {"sale: CutButton «Отмена»: ", "выходит за свою панель TotalPanel"},
+            {"sale: OutsideButton «Далее»: ", "вне окна (560,420 120x"},
+        };
+        for (const auto &e : expected) {
+            const QStringList hits = findings.filter(QString::fromUtf8(e.widget));
+            ASSERT_EQ(hits.size(), 1) << e.widget << "\n" << joined(findings).toStdString();
+            EXPECT_TRUE(hits[0].contains(QString::fromUtf8(e.what))) << hits[0].toStdString();
+        }
+        EXPECT_EQ(findings.size(), 4) << joined(findings).toStdString();
+    }
+}
