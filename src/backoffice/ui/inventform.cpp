@@ -137,6 +137,8 @@ void TInventForm::buildRowsPage()
 {
     QVBoxLayout *v = addPage(RowsTabItem, true);
     auto *filters = new QHBoxLayout;
+    // The page runs edge to edge for its list: the filters keep off the edges.
+    filters->setContentsMargins(8, 0, 8, 0);
     AllRadioButton = new QRadioButton(QStringLiteral("Все товары"), RowsTabItem);
     AllRadioButton->setObjectName(QStringLiteral("AllRadioButton"));
     PlusRadioButton = new QRadioButton(QStringLiteral("К постановке "), RowsTabItem);

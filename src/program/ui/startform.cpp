@@ -148,6 +148,12 @@ void TStartForm::ShowUTMFrame()
     LogoLabel->setVisible(false);
     StatusProgressBar->setVisible(false);
     MessageLabel->setVisible(false);
+    // The start's progress is gone: the frame takes the whole height, none of
+    // it left to the spaces that centred the progress.
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    for (int i = 0; i < column->count(); ++i)
+        if (column->itemAt(i)->spacerItem())
+            column->setStretch(i, 0);
     if (Options->AutoConnect())
         UTMConnectFrame->ConnectButtonClick();
 }

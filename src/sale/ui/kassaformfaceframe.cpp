@@ -325,9 +325,12 @@ void TKassaFormFaceFrame::ShowCheckInfo()
         DiscountProcLabel->setText(CheckViewText::Percent(std::abs(proc)) + QStringLiteral(" %"));
         const bool isDiscount = discount >= Currency() && proc >= 0;
         DiscountSummaNameLabel->setText(isDiscount ? QStringLiteral("Сумма скидки") : QStringLiteral("Сумма наценки"));
+        // White reads on the green; on the coral of a markup only black does
+        // (as the discount frame shows it).
         DiscountRectangle->setStyleSheet(
-            QStringLiteral("QFrame#DiscountRectangle { background: %1; } QLabel { color: white; }")
-                .arg(isDiscount ? QStringLiteral("#228b22") : QStringLiteral("#ff7f50")));
+            QStringLiteral("QFrame#DiscountRectangle { background: %1; } QLabel { color: %2; }")
+                .arg(isDiscount ? QStringLiteral("#228b22") : QStringLiteral("#ff7f50"),
+                     isDiscount ? QStringLiteral("white") : QStringLiteral("#000000")));
         DiscountSummaLabel->setText((discount < Currency() ? -discount : discount).toString(2));
         CardInfoLabel->setVisible(!list.CardNumber().isEmpty());
         if (const TCard *card = list.Card(); card && !list.CardNumber().isEmpty())

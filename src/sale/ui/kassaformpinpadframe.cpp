@@ -1,4 +1,5 @@
 #include "sale/ui/kassaformpinpadframe.h"
+#include "core/ui/valuelabel.h"
 
 #include "core/keymap.h"
 #include "core/ui/texttone.h"
@@ -28,10 +29,10 @@ TKassaFormPinPadFrame::TKassaFormPinPadFrame(TKassaForm &form, QWidget *parent)
     PayInfoLabel->setAlignment(Qt::AlignCenter);
     SetTextTone(PayInfoLabel, TTextTone::Refusal);
     SetTextRole(PayInfoLabel, TTextRole::Title);
-    StatusLabel = new QLabel(QStringLiteral("---"), r1);
+    // The terminal's own texts: a long line or code takes its lines, never the width.
+    StatusLabel = new TValueLabel(QStringLiteral("---"), r1, 5);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setAlignment(Qt::AlignCenter);
-    StatusLabel->setWordWrap(true);
     SetTextTone(StatusLabel, TTextTone::Information);
     SetTextRole(StatusLabel, TTextRole::Title);
     bCancel = new QPushButton(QStringLiteral("Отмена (esc)"), r1);

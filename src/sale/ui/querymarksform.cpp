@@ -1,4 +1,5 @@
 #include "sale/ui/querymarksform.h"
+#include "core/ui/valuelabel.h"
 
 #include "core/db/query.h"
 #include "core/keymap.h"
@@ -141,7 +142,8 @@ TQueryMarksForm::TQueryMarksForm(QWidget *owner, ISaleMarkQueries &EGAIS)
                                                  "штрихкод Datamatrix с акцизной марки или введите данные вручную"),
                                   InfoTabItem);
     info->addWidget(ScanMarkInfoLabel);
-    ErrorLabel = bodyLabel(QString(), InfoTabItem);
+    ErrorLabel = new TValueLabel(InfoTabItem, 4);   // quotes the mark it could not read
+    SetTextRole(ErrorLabel, TTextRole::Body);
     ErrorLabel->setObjectName(QStringLiteral("ErrorLabel"));
     SetTextTone(ErrorLabel, TTextTone::Refusal);
     info->addWidget(ErrorLabel);

@@ -19,10 +19,12 @@
 #include "uitestenv.h"
 #include "uitestkeys.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -57,6 +59,10 @@ TEST_F(StartScreens, WithoutTheRegisterTheStartWindowShowsTheUTMFrameAndEscRetur
     TUTMConnectFrame *frame = form->UTMConnectFrame;
     EXPECT_FALSE(form->StatusProgressBar->isVisible());
     EXPECT_FALSE(form->MessageLabel->isVisible());
+    // The frame takes the height below the top bar: nothing empty under it.
+    QApplication::processEvents();
+    const int below = form->height() - (frame->geometry().bottom() + 1);
+    EXPECT_LE(below, form->layout()->contentsMargins().bottom() + form->layout()->spacing()) << below;
     // AutoConnect connected at once: the frame shows its failure page.
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->ConnectTabControl->currentWidget() == frame->ConnectTabItem; }, 30000));
     EXPECT_TRUE(frame->LogsMemo->toPlainText().contains("Нет связи с УТМ по адресу"));

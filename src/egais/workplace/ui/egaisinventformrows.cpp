@@ -1,6 +1,7 @@
 #include "egais/workplace/ui/egaisinventform.h"
 
 #include "core/ui/mainuiservices.h"
+#include "core/ui/valuelabel.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
@@ -167,9 +168,9 @@ void TEGAISInventForm::buildRowsPages()
     auto *productGroup = new QGroupBox(QStringLiteral("Информация о товаре"));
     auto *pg = new QVBoxLayout(productGroup);
     SelectProductButton = button(QStringLiteral("Выбрать товар"), "SelectProductButton");
-    ProductLabel = new QLabel(QStringLiteral("Выберите товар"));
+    // Product names run to 250 characters: lines of their own, never the width.
+    ProductLabel = new TValueLabel(QStringLiteral("Выберите товар"), nullptr);
     ProductLabel->setObjectName(QStringLiteral("ProductLabel"));
-    ProductLabel->setWordWrap(true);
     AlcCodeEdit = new QLineEdit;
     AlcCodeEdit->setObjectName(QStringLiteral("AlcCodeEdit"));
     AlcCodeEdit->setReadOnly(true);
@@ -260,9 +261,8 @@ void TEGAISInventForm::buildRowsPages()
     auto *hint = new QLabel(QStringLiteral("Укажите дату розлива нанесенную на бутылке. Важно указать правильную дату"));
     hint->setWordWrap(true);
     b->addWidget(hint);
-    BotlingProductLabel = new QLabel;
+    BotlingProductLabel = new TValueLabel;
     BotlingProductLabel->setObjectName(QStringLiteral("BotlingProductLabel"));
-    BotlingProductLabel->setWordWrap(true);
     b->addWidget(BotlingProductLabel);
     BotlingDateEdit = new QDateEdit;
     BotlingDateEdit->setObjectName(QStringLiteral("BotlingDateEdit"));
@@ -682,8 +682,7 @@ void TEGAISInventForm::buildMovementPages()
                     const char *sendName) {
         auto *g = new QGroupBox(caption);
         auto *v = new QVBoxLayout(g);
-        product = new QLabel;
-        product->setWordWrap(true);
+        product = new TValueLabel;
         v->addWidget(product);
         auto *h = new QHBoxLayout;
         state = new QLabel;
