@@ -4,6 +4,7 @@
 // rows than the limit.
 #include "catalog/dbkassadatamodule.h"
 #include "core/critical.h"
+#include "core/net/curlhandle.h"
 #include "core/db/connectiondefs.h"
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
@@ -75,6 +76,7 @@ struct State {
 
     State()
     {
+        TCurlHandle::globalInit();   // on this thread, as the program does, not on a look-up's worker
         options = std::make_unique<TOptions>(dir.filePath("EgaisOptions.db"), EncryptedFile::keyFromText("fuzz key"));
         Options = options.get();
         Options->BaseDir = dir.path() + '/';

@@ -5,6 +5,7 @@
 #include "catalog/ui/catalogegaisreference.h"
 #include "catalog/ui/contragentslistform.h"
 #include "catalog/ui/kassaspravform.h"
+#include "core/net/curlhandle.h"
 #include "core/critical.h"
 #include "core/desktopopener.h"
 #include "core/instancelock.h"
@@ -105,6 +106,8 @@ int main(int argc, char *argv[])
     QTranslator qtTexts;                 // Qt's own texts (buttons of standard boxes) in Russian
     if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+
+    TCurlHandle::globalInit();   // before any worker thread makes a request
 
     // Documents, folders and links open with the desktop's own programs.
     SetDesktopOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });

@@ -31,6 +31,9 @@ public:
     // own detail.
     QString errorText(CURLcode code) const;
 
+    // libcurl's global state, and the TLS library's it starts, made once. The
+    // program calls it on its main thread before any worker can: made first
+    // on a worker, the TLS library's state stays with that thread's end.
     static void globalInit();
 
     // Tests only: trust this PEM certificate instead of the system's
