@@ -4,8 +4,8 @@
 // rows than the limit.
 #include "catalog/dbkassadatamodule.h"
 #include "core/critical.h"
-#include "core/net/curlhandle.h"
 #include "core/db/connectiondefs.h"
+#include "core/net/curlhandle.h"
 #include "core/settings/encryptedfile.h"
 #include "core/settings/options.h"
 #include "fiscal/nonfr.h"

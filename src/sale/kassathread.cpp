@@ -59,7 +59,7 @@ void TKassaThread::run()
             countdown = StatusTicks;
             // The settings of each round: a UTM changed on another screen is
             // the one asked next.
-            const bool utmWanted = Options->UseEGAIS() && Options->SendEGAIS();
+            const bool utmWanted = UTMWanted();
             const QString host = Options->UtmHost();
             bool portValid = false;
             const int port = Options->UtmPort().trimmed().toInt(&portValid);
@@ -76,11 +76,16 @@ void TKassaThread::run()
     }
 }
 
+bool TKassaThread::UTMWanted()
+{
+    return Options && Options->UseEGAIS() && Options->SendEGAIS();
+}
+
 void TKassaThread::statusWork(bool utmWanted, const QString &host, int port, bool portValid)
 {
     TInternetDataModule http;
     try {
-        const QString clock = DateTimeUtils::Now().toString(QStringLiteral("dd.MM.yy hh:mm"));
+        const QString clock = DateTimeUtils::Now().toString(QLatin1String(ClockFormat));
         onScreen([clock](IKassaStatusView &v) { v.ShowClock(clock); });
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("KassaThread"));

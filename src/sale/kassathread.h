@@ -42,6 +42,11 @@ public:
     // time to the second; invalid when the text has none.
     static QDateTime ParseLastUnsendedCheckDate(const QString &reply);
 
+    // The clock's text on the screen (QDateTime::toString).
+    static constexpr const char *ClockFormat = "dd.MM.yy hh:mm";
+    // Whether the status round asks the UTM at all, by the present settings.
+    static bool UTMWanted();
+
 protected:
     void run() override;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 
 using namespace UiGeometry;
 
@@ -30,17 +32,33 @@ TEST(UiGeometry, FormGeometryIsKeptOnTheScreenAndAtLeast500)
     }
 }
 
+namespace {
+
+// Where a window that starts at start and needs needed opens in the free area.
+struct OpeningCase {
+    TFormGeometry start;
+    QSize needed;
+    QRect free;
+    TFormGeometry expected;
+};
+
+void expectOpenings(std::initializer_list<OpeningCase> cases, const std::function<int(int)> &heightForWidth = {})
+{
+    for (const OpeningCase &c : cases) {
+        const TFormGeometry g = OpenFormGeometry(c.start, c.needed, c.free, heightForWidth);
+        EXPECT_EQ(g, c.expected) << c.start.Width << "x" << c.start.Height << " needs " << c.needed.width() << "x"
+                                 << c.needed.height() << " -> " << g.Left << "," << g.Top << " " << g.Width << "x"
+                                 << g.Height;
+    }
+}
+
+} // namespace
+
 // A window opens at least at the size its layout needs, whatever its owner
 // or its stored place, within the screen's free area.
 TEST(UiGeometry, FormOpensAtTheSizeItNeedsWithinTheFreeArea)
 {
-    struct Case {
-        TFormGeometry start;
-        QSize needed;
-        QRect free;
-        TFormGeometry expected;
-    };
-    const Case cases[] = {
+    expectOpenings({
         // A fresh menu's 676x500 owner, a screen that needs 900x640.
         {{0, 0, 676, 500, false}, {900, 640}, {0, 0, 1024, 768}, {0, 0, 900, 640, false}},
         {{0, 0, 676, 500, false}, {900, 640}, {0, 0, 1280, 1024}, {0, 0, 900, 640, false}},
@@ -55,13 +73,7 @@ TEST(UiGeometry, FormOpensAtTheSizeItNeedsWithinTheFreeArea)
         {{40, 30, 950, 700, false}, {800, 600}, {0, 0, 1024, 768}, {40, 30, 950, 700, false}},
         {{0, 0, 300, 200, false}, {100, 100}, {0, 0, 1024, 768}, {0, 0, 500, 500, false}},
         {{10, 10, 100, 100, true}, {1300, 900}, {0, 0, 1024, 768}, {10, 10, 100, 100, true}},   // maximised
-    };
-    for (const Case &c : cases) {
-        const TFormGeometry g = OpenFormGeometry(c.start, c.needed, c.free);
-        EXPECT_EQ(g, c.expected) << c.start.Width << "x" << c.start.Height << " needs " << c.needed.width() << "x"
-                                 << c.needed.height() << " -> " << g.Left << "," << g.Top << " " << g.Width << "x"
-                                 << g.Height;
-    }
+    });
 }
 
 // Rows that wrap need more height the narrower the window: the height is the
@@ -70,13 +82,7 @@ TEST(UiGeometry, FormOpensAtTheHeightItsWrappedRowsNeedAtItsWidth)
 {
     // 1200 px of items in rows of 100 px under 450 px of the rest: as many rows as the width takes.
     const auto wrapped = [](int width) { return 450 + 100 * ((1200 + width - 1) / std::max(1, width)); };
-    struct Case {
-        TFormGeometry start;
-        QSize needed;
-        QRect free;
-        TFormGeometry expected;
-    };
-    const Case cases[] = {
+    expectOpenings({
         // A one-row hint of 1200x400, capped to 1024 px, where the items take two rows.
         {{0, 0, 676, 500, false}, {1200, 400}, {0, 0, 1024, 768}, {0, 0, 1024, 650, false}},
         // Room for the one row.
@@ -88,13 +94,7 @@ TEST(UiGeometry, FormOpensAtTheHeightItsWrappedRowsNeedAtItsWidth)
         {{0, 0, 500, 500, false}, {500, 300}, {0, 0, 1024, 560}, {0, 0, 500, 560, false}},
         // A stored height larger than the need wins.
         {{0, 0, 520, 800, false}, {500, 300}, {0, 0, 1024, 1024}, {0, 0, 520, 800, false}},
-    };
-    for (const Case &c : cases) {
-        const TFormGeometry g = OpenFormGeometry(c.start, c.needed, c.free, wrapped);
-        EXPECT_EQ(g, c.expected) << c.start.Width << "x" << c.start.Height << " needs " << c.needed.width() << "x"
-                                 << c.needed.height() << " -> " << g.Left << "," << g.Top << " " << g.Width << "x"
-                                 << g.Height;
-    }
+    }, wrapped);
     // A layout with no height for width (-1) changes nothing.
     EXPECT_EQ(OpenFormGeometry({0, 0, 676, 500, false}, {900, 640}, {0, 0, 1024, 768}, [](int) { return -1; }),
               (TFormGeometry{0, 0, 900, 640, false}));

@@ -217,12 +217,9 @@ public:
             // height: it grows to them as the program grows the window once it
             // has started.
             (void)form->grab();   // lays out what was never shown
-            if (form->layout())
-                form->layout()->invalidate();   // nor are heights told before it was laid out kept
-            const UiGeometry::TFormGeometry grown =
-                OpeningGeometry(form, {0, 0, form->width(), form->height(), false}, QRect(QPoint(0, 0), size));
-            if (QSize(grown.Width, grown.Height) != form->size()) {
-                form->resize(grown.Width, grown.Height);
+            const QSize before = form->size();
+            GrowToOpening(form, QRect(QPoint(0, 0), size));
+            if (form->size() != before) {
                 settle();
                 form->repaint();
                 settle();

@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QLayout>
 #include <QFileInfo>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -111,10 +111,8 @@ void GrowToNeed(QWidget *form)
     form->resize(g.Width, g.Height);
 }
 
-void GrowToOpening(QWidget *form)
+void GrowToOpening(QWidget *form, const QRect &freeArea)
 {
-    if (!form || !form->isWindow() || !form->isVisible() || form->isMaximized() || form->isFullScreen())
-        return;
     // A second round: laid out at the new width, a row that wraps may ask a
     // line more than it told before.
     for (int round = 0; round < 2; ++round) {
@@ -122,13 +120,20 @@ void GrowToOpening(QWidget *form)
             form->layout()->invalidate();   // no height told at another width is kept
             form->layout()->activate();
         }
-        const UiGeometry::TFormGeometry g = OpeningGeometry(
-            form, {form->x(), form->y(), form->width(), form->height(), false}, FormFreeArea(form, form));
+        const UiGeometry::TFormGeometry g =
+            OpeningGeometry(form, {form->x(), form->y(), form->width(), form->height(), false}, freeArea);
         if (QSize(g.Width, g.Height) == form->size())
             return;
         form->move(g.Left, g.Top);
         form->resize(g.Width, g.Height);
     }
+}
+
+void GrowToOpening(QWidget *form)
+{
+    if (!form || !form->isWindow() || !form->isVisible() || form->isMaximized() || form->isFullScreen())
+        return;
+    GrowToOpening(form, FormFreeArea(form, form));
 }
 
 void SetStyle(QWidget *form)

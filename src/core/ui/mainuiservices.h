@@ -41,6 +41,9 @@ void GrowToNeed(QWidget *form);
 // builds its list once it has started) grows to the size it would have opened
 // at with that content, within the free area; it never shrinks.
 void GrowToOpening(QWidget *form);
+// The same within the given free area, for a window laid out but not shown
+// (the render tool).
+void GrowToOpening(QWidget *form, const QRect &freeArea);
 
 // Called when the main windows close.
 void SaveStyle(QWidget *form);

@@ -52,6 +52,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -80,7 +81,10 @@ public:
 private:
     QSize reserved(QSize size) const
     {
-        const int clock = fontMetrics().horizontalAdvance(QStringLiteral("00.00.00 00:00"));
+        // The clock's format with a digit for each of its fields' letters.
+        static const QString widest = QString::fromLatin1(TKassaThread::ClockFormat)
+                                   .replace(QRegularExpression(QStringLiteral("[dMyhm]")), QStringLiteral("0"));
+        const int clock = fontMetrics().horizontalAdvance(widest);
         const QMargins m = contentsMargins();
         size.setWidth(std::max(size.width(), clock + m.left() + m.right() + 2 * margin()));
         return size;
@@ -193,7 +197,7 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     // The UTM's state comes from the status round after opening: its place in
     // the bar is kept from the start where the register sends to the UTM, so
     // the bar does not wrap to a new line over the receipt when it comes.
-    const bool usesUTM = Options && Options->UseEGAIS() && Options->SendEGAIS();
+    const bool usesUTM = TKassaThread::UTMWanted();
     OFDCircle = circle(bar, "OFDCircle");
     OFDChecksLabel = barLabel(QString(), bar, "OFDChecksLabel");
     RestartUTMButton = new QPushButton(QStringLiteral("Перезапуск УТМ"), bar);

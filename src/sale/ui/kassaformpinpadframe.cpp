@@ -1,9 +1,9 @@
 #include "sale/ui/kassaformpinpadframe.h"
-#include "core/ui/valuelabel.h"
 
 #include "core/keymap.h"
 #include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/valuelabel.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 

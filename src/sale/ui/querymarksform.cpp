@@ -1,9 +1,9 @@
 #include "sale/ui/querymarksform.h"
-#include "core/ui/valuelabel.h"
 
 #include "core/db/query.h"
 #include "core/keymap.h"
 #include "core/log.h"
+#include "core/ui/valuelabel.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "report/reportdatamodule.h"
 #include "report/reportrender.h"

@@ -259,12 +259,14 @@ TEST_P(PayFramesTest, BanknotesOnlyWhereTheFrameHoldsThem)
         frame->resize(frame->width(), withThem - 20);
         EXPECT_TRUE(banknotes->isHidden());
         EXPECT_LE(frame->layout()->minimumSize().height(), withThem - 20);
-        if (change)   // their caption goes with them
+        if (change) {   // their caption goes with them
             EXPECT_TRUE(frame->findChild<QLabel *>("Label2")->isHidden());
+        }
         frame->resize(frame->width(), withThem);
         EXPECT_FALSE(banknotes->isHidden());
-        if (change)
+        if (change) {
             EXPECT_FALSE(frame->findChild<QLabel *>("Label2")->isHidden());
+        }
     }
 }
 
