@@ -140,7 +140,8 @@ void TStartForm::ShowUTMFrame()
     if (UTMConnectFrame)
         return;
     UTMConnectFrame = new TUTMConnectFrame(this);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(1, UTMConnectFrame, 10);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(1, UTMConnectFrame, 10);
     UTMConnectFrame->setVisible(true);
     if (UTMFrameCreated)
         UTMFrameCreated(*UTMConnectFrame);
@@ -150,7 +151,6 @@ void TStartForm::ShowUTMFrame()
     MessageLabel->setVisible(false);
     // The start's progress is gone: the frame takes the whole height, none of
     // it left to the spaces that centred the progress.
-    auto *column = static_cast<QVBoxLayout *>(layout());
     for (int i = 0; i < column->count(); ++i)
         if (column->itemAt(i)->spacerItem())
             column->setStretch(i, 0);
