@@ -18,6 +18,16 @@
         }                                                                                           \
     } while (0)
 
+// A property of wall-clock time: the machine's load can break it, so
+// tools/fuzzrun.sh runs its input again alone before it counts as a finding.
+#define FUZZ_CHECK_TIME(cond, what)                                                                 \
+    do {                                                                                            \
+        if (!(cond)) {                                                                              \
+            std::fprintf(stderr, "time property failed: %s (%s:%d)\n", what, __FILE__, __LINE__);   \
+            std::abort();                                                                           \
+        }                                                                                           \
+    } while (0)
+
 namespace fuzzkit {
 
 inline QString text(const uint8_t *data, size_t size)

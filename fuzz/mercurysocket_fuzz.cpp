@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     watch.start();
     const bool ok = TMercuryAutonomeFR::ReadReply(fds[0], 200, reply, why, detail);
     ::close(fds[0]);
-    FUZZ_CHECK(watch.elapsed() < 2000, "a peer that hung up is not waited for");
+    FUZZ_CHECK_TIME(watch.elapsed() < 2000, "a peer that hung up is not waited for");
     if (ok) {
         FUZZ_CHECK(reply.is_object() && reply.contains("result"), "a taken reply is an object with its result");
         FUZZ_CHECK(size >= 4, "a reply has its length prefix");

@@ -71,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const std::runtime_error &) {
         // the caller reports it
     }
-    FUZZ_CHECK(t.elapsed() < 5000, "a script ran far beyond its limit");
+    FUZZ_CHECK_TIME(t.elapsed() < 5000, "a script ran far beyond its limit");
     return 0;
 }

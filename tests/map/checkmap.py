@@ -6,13 +6,17 @@
                                     (the fixtures of the faults it must find)
 
 What it checks:
-  - every backticked path and every relative link of the map and the READMEs
-    under src/ (and of tests/kit, fuzz, bench) exists; a pattern with * matches
-    a file;
+  - every backticked path (also one beginning with "." and holding a "/") and
+    every relative link of the map and of every README.md of the tree exists;
+    a link's #anchor names a heading of the page it leads to; a pattern with *
+    matches a file;
   - each "| library | folder | ... | links |" table row names a library of
     src/**/CMakeLists.txt, in that folder, and its links column names exactly
     the LINKS of its mirvalt_library(...) call;
-  - the map's table lists every library.
+  - the map's table lists every library;
+  - every library of src/ that a library links is included by one of the
+    linking library's files (a link with no include behind it is a false
+    statement of the CMake files, and of the map that copies them).
 
 The links column names a library by its folder's short name: "core" for
 src/core, "settings", "db", "net", "xml" for src/core/<name>, "core ui" for
@@ -71,13 +75,31 @@ def read_libraries(root):
     return libraries, executables
 
 
+def skipped_folder(name):
+    # Build folders, the repository itself and the map test's own fixtures,
+    # whose READMEs hold their false statements on purpose.
+    return name.startswith(('build', '.')) or name in ('node_modules', 'fixtures')
+
+
 def documents(root):
     docs = [os.path.join(root, 'ARCHITECTURE.md')]
-    docs += sorted(glob.glob(os.path.join(root, 'src', '**', 'README.md'), recursive=True))
-    for extra in ('tests/kit/README.md', 'fuzz/README.md', 'bench/README.md'):
-        if os.path.exists(os.path.join(root, extra)):
-            docs.append(os.path.join(root, extra))
+    for base, folders, files in os.walk(root):
+        folders[:] = sorted(f for f in folders if not skipped_folder(f))
+        if 'README.md' in files:
+            docs.append(os.path.join(base, 'README.md'))
     return docs
+
+
+def slug(heading):
+    # The anchor a heading gets: lower case, punctuation dropped, spaces as "-".
+    text = re.sub(r'`|\*|_', '', heading.strip().lower())
+    text = re.sub(r'[^\w\- ]', '', text)
+    return text.replace(' ', '-')
+
+
+def anchors(path):
+    text = without_code_blocks(open(path, encoding='utf-8').read())
+    return {slug(m.group(1)) for m in re.finditer(r'^#+\s+(.*?)\s*#*$', text, flags=re.M)}
 
 
 def without_code_blocks(text):
@@ -97,8 +119,11 @@ def path_exists(root, docdir, path):
 
 
 def looks_like_path(root, docdir, token):
-    if ' ' in token or '<' in token or '>' in token or token.startswith(('~', '.', '-', 'build')):
+    if ' ' in token or '<' in token or '>' in token or token.startswith(('~', '-', 'build')):
         return False
+    if token.startswith('.'):
+        # ".ci/run", "../fuzz": a path; ".ini", "...", a suffix or an ellipsis
+        return '/' in token
     if '::' in token or token.startswith(('http:', 'https:')):
         return False
     if token.endswith(FILE_EXTENSIONS):
@@ -125,11 +150,15 @@ def check_paths(root, doc, text, faults):
             if not path_exists(root, docdir, path):
                 faults.append('%s:%d: `%s` does not exist' % (rel, number, token))
         for m in re.finditer(r'\]\(([^)\s]+)\)', line):
-            target = m.group(1).split('#', 1)[0]
-            if not target or re.match(r'^[a-z]+:', target):
+            target, _, anchor = m.group(1).partition('#')
+            if re.match(r'^[a-z]+:', target):
                 continue
-            if not os.path.exists(os.path.join(docdir, target)):
+            path = os.path.join(docdir, target) if target else doc
+            if not os.path.exists(path):
                 faults.append('%s:%d: the link to %s leads nowhere' % (rel, number, m.group(1)))
+            elif anchor and path.endswith('.md') and anchor not in anchors(path):
+                faults.append('%s:%d: the link to %s names no heading of %s' % (rel, number, m.group(1),
+                                                                                os.path.relpath(path, root)))
 
 
 def cells(line):
@@ -216,9 +245,41 @@ def check_tables(root, doc, text, libraries, executables, faults, is_map):
             faults.append('%s: the table leaves out %s (%s)' % (rel, name, libraries[name][2]))
 
 
+def library_files(root, folder, libraries):
+    """The sources of a library: its folder's files, less the folders of other libraries."""
+    src = os.path.join(root, 'src')
+    others = {f for f, _, _ in libraries.values() if f != folder}
+    found = []
+    for base, folders, files in os.walk(os.path.join(src, folder)):
+        here = os.path.relpath(base, src).replace(os.sep, '/')
+        folders[:] = [f for f in folders if (here + '/' + f) not in others]
+        found += [os.path.join(base, f) for f in files if f.endswith(('.cpp', '.h'))]
+    return found
+
+
+def check_links_used(root, libraries, faults):
+    by_folder = {folder: name for name, (folder, _, _) in libraries.items()}
+    for name, (folder, links, cmakelists) in sorted(libraries.items()):
+        included = set()
+        for path in library_files(root, folder, libraries):
+            for m in re.finditer(r'^\s*#\s*include\s+"([^"]+)"', open(path, encoding='utf-8').read(), flags=re.M):
+                parts = m.group(1).split('/')[:-1]
+                # The deepest library folder the header lies in.
+                for k in range(len(parts), 0, -1):
+                    owner = by_folder.get('/'.join(parts[:k]))
+                    if owner:
+                        included.add(owner)
+                        break
+        for dep in links:
+            if dep in libraries and dep not in included:
+                faults.append('%s links %s (%s), but no file of src/%s includes a header of it' % (
+                    name, dep, cmakelists, folder))
+
+
 def check(root):
     libraries, executables = read_libraries(root)
     faults = []
+    check_links_used(root, libraries, faults)
     for doc in documents(root):
         if not os.path.exists(doc):
             faults.append('%s is missing' % os.path.relpath(doc, root))

@@ -58,6 +58,12 @@ bool draught(const TEGAISProduct &p)
     return p.UnitType.toLower() == DraughtUnit;
 }
 
+// The inventory's sends say at length what a lost answer means.
+TSendOutcome inventSend(TEGAIS &aEGAIS, const std::function<bool()> &Send)
+{
+    return RunSend(aEGAIS, Send, SendFailureText(QString(), QString(), true));
+}
+
 } // namespace
 
 TEGAISInventWork::TEGAISInventWork(TEGAIS &aEGAIS) : EGAIS(aEGAIS), m_fsrarid(aEGAIS.FSRARID()) {}
@@ -349,7 +355,7 @@ TEGAISInventWork::TCodeResult TEGAISInventWork::ProcessInventCode(const QString 
                                        {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
             return TCodeResult::Cancelled;
         // A lost answer is no refusal, but nothing is stored on it either.
-        if (RunInventSend(EGAIS, [&] { return EGAIS.queryProduct(false, alc); }) != TInventSendOutcome::Sent) {
+        if (inventSend(EGAIS, [&] { return EGAIS.queryProduct(false, alc); }) != TSendOutcome::Sent) {
             UserInteraction().Message(QStringLiteral("Ошибка отправки запроса.\r") + EGAIS.LastErrorMessage);
             return TCodeResult::Refused;
         }
@@ -914,25 +920,6 @@ bool TEGAISInventWork::SendInventToOffice(QString &Error)
 
 // ---- bulk sends of the movements
 
-TInventSendOutcome RunInventSend(TEGAIS &aEGAIS, const std::function<bool()> &Send)
-{
-    aEGAIS.LastErrorMessage.clear();
-    const QString lost = SendFailureText(QString(), QString(), true);
-    try {
-        return Send() ? TInventSendOutcome::Sent : TInventSendOutcome::Refused;
-    } catch (const EXMLParseError &) {
-        aEGAIS.LastErrorMessage = lost;
-        return TInventSendOutcome::Unknown;
-    } catch (const std::exception &e) {
-        if (aEGAIS.UTM().LastPostAnswerLost()) {
-            aEGAIS.LastErrorMessage = lost;
-            return TInventSendOutcome::Unknown;
-        }
-        aEGAIS.LastErrorMessage = QString::fromUtf8(e.what());
-        return TInventSendOutcome::Refused;
-    }
-}
-
 void TMovementSender::pause(int Ms, bool CountDown)
 {
     // In whole seconds, so the wait shows its countdown and can be stopped.
@@ -958,9 +945,9 @@ TMovementSender::TResult TMovementSender::SendWriteOffs()
             break;
         }
         progress(QStringLiteral("Отправка документа"));
-        const TInventSendOutcome outcome = RunInventSend(Work.EGAIS, [&] { return Work.SendMovementWriteOff(*m); });
-        if (outcome != TInventSendOutcome::Sent) {
-            if (outcome == TInventSendOutcome::Unknown)
+        const TSendOutcome outcome = inventSend(Work.EGAIS, [&] { return Work.SendMovementWriteOff(*m); });
+        if (outcome != TSendOutcome::Sent) {
+            if (outcome == TSendOutcome::Unknown)
                 m->ActWriteOffCod = -1;
             result.Error = Work.EGAIS.LastErrorMessage;
             break;
@@ -992,9 +979,9 @@ TMovementSender::TResult TMovementSender::SendChargeOns()
         }
         progress(QStringLiteral("Отправка документа"));
         bool waits = false;
-        const TInventSendOutcome outcome = RunInventSend(Work.EGAIS, [&] { return Work.SendMovementChargeOn(m, &waits); });
-        if (outcome != TInventSendOutcome::Sent) {
-            if (outcome == TInventSendOutcome::Unknown)
+        const TSendOutcome outcome = inventSend(Work.EGAIS, [&] { return Work.SendMovementChargeOn(m, &waits); });
+        if (outcome != TSendOutcome::Sent) {
+            if (outcome == TSendOutcome::Unknown)
                 m.ActChargeOnCod = -1;
             result.Error = Work.EGAIS.LastErrorMessage;
             break;

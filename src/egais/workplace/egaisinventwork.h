@@ -131,11 +131,6 @@ private:
     QString m_fsrarid;
 };
 
-enum class TInventSendOutcome { Sent, Refused, Unknown };
-// One send of the facade: a stated refusal is Refused; an answer lost, cut
-// or garbled after the request went out is Unknown (EGAIS may hold it).
-TInventSendOutcome RunInventSend(TEGAIS &aEGAIS, const std::function<bool()> &Send);
-
 // The bulk sends of the movements page, meant for a worker with a facade of
 // its own: a pause after each write-off, two minutes before every charge-on
 // sent but the list's first (one still waiting for the write-off's

@@ -11,6 +11,7 @@
 #include "egais/workplace/ui/egaisdocinfoform.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/workplacelist.h"
+#include "egais/workplace/sendoutcome.h"
 #include "egais/workplace/ui/workplacesend.h"
 #include "egais/workplace/workplacetexts.h"
 
@@ -860,11 +861,13 @@ void TEGAISInventForm::SendMovementButtonClick(bool WriteOff)
                                    {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
         return;
     bool waits = false;
-    const auto outcome = RunInventSend(Work.EGAIS, [&] { return WriteOff ? Work.SendMovementWriteOff(*m) : Work.SendMovementChargeOn(*m, &waits); });
-    if (outcome == TInventSendOutcome::Unknown)
+    const auto outcome = RunSend(
+        Work.EGAIS, [&] { return WriteOff ? Work.SendMovementWriteOff(*m) : Work.SendMovementChargeOn(*m, &waits); },
+        SendFailureText(QString(), QString(), true));
+    if (outcome == TSendOutcome::Unknown)
         (WriteOff ? m->ActWriteOffCod : m->ActChargeOnCod) = -1;
     Work.EGAIS.DBDataModule().SaveInventMovements(*Invent());
-    if (outcome != TInventSendOutcome::Sent)
+    if (outcome != TSendOutcome::Sent)
         UserInteraction(this).Message(Work.EGAIS.LastErrorMessage);
     else if (waits)
         UserInteraction(this).Message(

@@ -34,26 +34,3 @@ void TUTMEndpoint::ApplyTo(TUTM &aUTM) const
     aUTM.SetPostTimeoutMs(PostTimeoutMs);
 }
 
-QString UnknownAnswerText()
-{
-    return QStringLiteral("ответ УТМ не получен");
-}
-
-TSendOutcome RunSend(TEGAIS &aEGAIS, const std::function<bool()> &Send)
-{
-    aEGAIS.LastErrorMessage.clear();
-    try {
-        return Send() ? TSendOutcome::Sent : TSendOutcome::Refused;
-    } catch (const EXMLParseError &) {
-        // A 2xx answer that does not read: the UTM took the document.
-        aEGAIS.LastErrorMessage = UnknownAnswerText();
-        return TSendOutcome::Unknown;
-    } catch (const std::exception &e) {
-        if (aEGAIS.UTM().LastPostAnswerLost()) {
-            aEGAIS.LastErrorMessage = UnknownAnswerText();
-            return TSendOutcome::Unknown;
-        }
-        aEGAIS.LastErrorMessage = QString::fromUtf8(e.what());
-        return TSendOutcome::Refused;
-    }
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "egais/workplace/sendoutcome.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,13 +23,3 @@ struct TUTMEndpoint {
     void ApplyTo(TUTM &aUTM) const;
 };
 
-enum class TSendOutcome { Sent, Refused, Unknown };
-
-// Runs one send of the facade. A stated refusal (false, or an error before
-// anything reached the UTM) is Refused; an answer lost, cut or garbled after
-// the request went out is Unknown: the UTM may hold the document, so it is
-// never reported as a refusal. LastErrorMessage carries the text either way.
-TSendOutcome RunSend(TEGAIS &aEGAIS, const std::function<bool()> &Send);
-
-// "ответ УТМ не получен": what an Unknown outcome tells the user.
-QString UnknownAnswerText();
