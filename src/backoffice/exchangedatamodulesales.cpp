@@ -142,8 +142,10 @@ void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int Sessi
     bool merged = true;
     const QString remote = file.mid(std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
     if (rewrite) {
-        QFile::remove(file);
+        // The file itself is replaced whole by its first shift below.
         QFile::remove(pendingFile);
+        if (shifts.empty())
+            QFile::remove(file);
     } else if (o.SendFTP && !o.ZFileAddShift) {
         QFile marks(pendingFile);
         if (marks.open(QIODevice::ReadOnly))
@@ -156,15 +158,10 @@ void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int Sessi
         } else if (!ftp.Connected()) {
             merged = false;
         } else {
-            const QString fetched = file + QStringLiteral(".ftp");
-            QFile::remove(fetched);
-            if (ftp.LoadFile(remote, fetched)) {
-                QFile::remove(file);
-                if (!QFile::rename(fetched, file))
-                    throw std::runtime_error(QStringLiteral("Не удалось заменить файл продаж %1").arg(file).toStdString());
+            // The download replaces the local file whole, or leaves it as it was.
+            if (ftp.LoadFile(remote, file)) {
                 shifts.insert(shifts.end(), pending.begin(), pending.end());
             } else if (!ftp.LastFileMissing()) {
-                QFile::remove(fetched);
                 merged = false;
                 mayUpload = false;
                 Log().Error(QStringLiteral("Файл продаж не получен с FTP, выгрузка на FTP отложена: ") + ftp.LastError(), Tag);
@@ -189,13 +186,11 @@ void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int Sessi
         }
     };
     for (const int n : shifts) {
-        if (o.ZFileAddShift) {
+        // Appending to a shift's own file would repeat the shift: a file
+        // rewritten is replaced whole, never removed first.
+        if (o.ZFileAddShift)
             file = addShiftToFileName(o.ZFile, n);
-            // Appending to a shift's own file would repeat the shift.
-            if (rewrite)
-                QFile::remove(file);
-        }
-        ExportSmena(Serial, n, false, false, file);
+        ExportSmena(Serial, n, rewrite && (o.ZFileAddShift || n == shifts.front()), false, file);
         if (o.SendFTP && o.ZFileAddShift)
             upload(file);
     }
@@ -209,9 +204,8 @@ void TExchangeDataModule::MakeZReportExchange(const TFRSerial &Serial, int Sessi
             QByteArray text;
             for (const int n : pending)
                 text += QByteArray::number(n) + '\n';
-            QFile marks(pendingFile);
-            if (!marks.open(QIODevice::WriteOnly | QIODevice::Truncate) || marks.write(text) != text.size())
-                throw std::runtime_error(QStringLiteral("Не удалось записать файл %1").arg(pendingFile).toStdString());
+            // A crash mid-write must not lose which shifts still wait.
+            AtomicFile::save(pendingFile, text);
         }
     }
     if (o.SendFTP && !o.ZFileAddShift)

@@ -1,6 +1,7 @@
 #include "crpt/crptlabels.h"
 
 #include "report/reportdatamodule.h"
+#include "core/fileutils.h"
 #include "core/settings/options.h"
 #include "core/utils.h"
 #include "crpt/crptmark.h"
@@ -43,8 +44,9 @@ QString CRPTLabelUserCopy(const QString &reportPath)
     const QString folder = markFolder(Options->WorkPath());
     QDir().mkpath(folder);
     const QString user = QDir(folder).filePath(name);
+    // Whole or not at all: a copy cut short would stand for the template from then on.
     if (!QFileInfo::exists(user))
-        QFile::copy(QDir(markFolder(Options->RealPath())).filePath(name), user);
+        CopyFileIfExists(QDir(markFolder(Options->RealPath())).filePath(name), user);
     return user;
 }
 

@@ -12,8 +12,9 @@ class TReportDataModule;
 // folder. A template file is looked up the same way.
 QString CRPTLabelsFolder();
 QString CRPTLabelFile(const QString &reportPath);
-// The user's copy of a template (made from the program's when missing), for
-// the designer; its path.
+// The user's copy of a template (made from the program's when missing, whole
+// or not at all), for the designer; its path. A copy that cannot be made
+// throws, naming the file.
 QString CRPTLabelUserCopy(const QString &reportPath);
 
 // "LabelsDataset": one record per code with "itemIndex" (from 1),

@@ -32,6 +32,47 @@ void moveAside(const QDir &folder, const QString &fileName)
         Log().Error(QStringLiteral("Не удалось перенести файл %1 в папку bad").arg(fileName), QLatin1String(Tag));
 }
 
+// The encoding attribute of the XML declaration that opens the bytes; empty
+// without a declaration or without the attribute.
+QByteArray DeclaredXMLEncoding(const QByteArray &bytes)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    // "<?xml" and a blank: "<?xml-stylesheet" is another instruction.
+    if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !blank(bytes[5]))
+        return {};
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return {};
+    const QByteArray declaration = bytes.left(end);
+    qsizetype i = 5;
+    auto skipBlanks = [&] {
+        while (i < declaration.size() && blank(declaration[i]))
+            ++i;
+    };
+    // name = "value" pairs, in either quotes; anything else ends the reading.
+    for (;;) {
+        skipBlanks();
+        const qsizetype nameStart = i;
+        while (i < declaration.size() && !blank(declaration[i]) && declaration[i] != '=')
+            ++i;
+        const QByteArray name = declaration.mid(nameStart, i - nameStart);
+        skipBlanks();
+        if (name.isEmpty() || i >= declaration.size() || declaration[i] != '=')
+            return {};
+        ++i;
+        skipBlanks();
+        if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+            return {};
+        const char quote = declaration[i++];
+        const qsizetype close = declaration.indexOf(quote, i);
+        if (close < 0)
+            return {};
+        if (name == "encoding")
+            return declaration.mid(i, close - i).trimmed();
+        i = close + 1;
+    }
+}
+
 } // namespace
 
 QString EDIFileText(const QByteArray &bytes)
@@ -40,8 +81,8 @@ QString EDIFileText(const QByteArray &bytes)
         QStringDecoder decode(*encoding);
         return decode(bytes);
     }
-    const QByteArray head = bytes.left(200).toLower();
-    if (head.startsWith("<?xml") && (head.contains("windows-1251") || head.contains("cp1251")))
+    const QByteArray declared = DeclaredXMLEncoding(bytes).toLower();
+    if (declared == "windows-1251" || declared == "cp1251")
         return TCp1251Codec::Decode(bytes);
     return QString::fromUtf8(bytes);
 }

@@ -19,6 +19,7 @@ public:
     TEDIDBDataModule *Store = nullptr;
 };
 
-// A waybill file's text: a byte-order mark or the XML declaration's
-// windows-1251 decides, UTF-8 otherwise.
+// A waybill file's text: a byte-order mark decides, else the encoding
+// attribute of the XML declaration (windows-1251 or cp1251), else UTF-8.
+// Words in the document itself never do.
 QString EDIFileText(const QByteArray &bytes);

@@ -12,6 +12,7 @@
 #include "egais/utm.h"
 #include "sale/saleports.h"
 #include "sale/saleui.h"
+#include "sale/shoprequisites.h"
 
 #include <stdexcept>
 
@@ -49,10 +50,8 @@ void TSaleController::CheckShopRequisites() const
         refuse(head + QStringLiteral("Некорректно указан ИНН организации!") + tail);
     if (!kpp.isEmpty() && kpp.size() != 9)
         refuse(head + QStringLiteral("Некорректно указан КПП организации!") + tail);
-    if (adres.size() > 128)
-        refuse(head
-               + QStringLiteral("Некорректно указан адрес организации! Длина адреса не должны превышать 128 символов.")
-               + tail);
+    if (const QString refusal = ShopAdresRefusal(adres); !refusal.isEmpty())
+        refuse(head + refusal + tail);
 }
 
 void TSaleController::CheckFirmRequisites(const TCheck &Check)

@@ -2,6 +2,7 @@
 #include "backofficetestkit.h"
 #include "catalog/check.h"
 #include "catalog/dbkassadatamodule.h"
+#include "core/atomicfile.h"
 #include "core/settings/options.h"
 #include "kit/files.h"
 #include "kit/ftpserver.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 
 using namespace backofficetest;
@@ -445,6 +447,36 @@ TEST_P(SalesFileFtp, AfterAFailedLoginTheLocalFileDoesNotReplaceTheServersCopy)
     const QByteArray now = kit::readFile(onServer());
     EXPECT_TRUE(now.startsWith(serverCopy)) << now.constData();
     EXPECT_EQ(now.count("1;05.03.2024;10:00:00;11;1;1;1;101;1;50.00;1.000;50.00\n"), 1) << now.constData();
+}
+
+int failPendingListWrite(AtomicFile::Step step, const QString &fileName)
+{
+    return step == AtomicFile::Step::Write && fileName.endsWith(QLatin1String(".pending")) ? ENOSPC : 0;
+}
+
+// The list of shifts that still wait for the server's copy is replaced whole
+// or not at all: a write that fails keeps the old list, leaves nothing
+// beside it and is reported.
+TEST_P(SalesFileFtp, TheListOfWaitingShiftsIsReplacedWholeOrNotAtAll)
+{
+    kit::writeFile(onServer(), serverCopy);
+    run(server.password() + "x");   // no login: shift 2 waits
+    const QString pending = folder() + "/z.txt.pending";
+    ASSERT_EQ(kit::readFile(pending), "2\n");
+    AtomicFile::setFaultHook(&failPendingListWrite);
+    try {
+        run(server.password() + "x");
+        ADD_FAILURE() << "the failed write was not reported";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(pending)) << e.what();
+    }
+    AtomicFile::setFaultHook(nullptr);
+    EXPECT_EQ(kit::readFile(pending), "2\n");
+    EXPECT_EQ(QDir(folder()).entryList({"z.txt*"}, QDir::Files | QDir::Hidden), QStringList({"z.txt", "z.txt.pending"}));
+    // The disk is back: the shift still reaches the server once.
+    run(server.password());
+    EXPECT_EQ(kit::readFile(onServer()).count("1;05.03.2024;10:00:00;11;1;1;1;101;1;50.00;1.000;50.00\n"), 1);
+    EXPECT_FALSE(QFile::exists(pending));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,12 +141,78 @@ TEST_P(EDIVirtualTest, AFileWhosePacketCannotBeStoredStays)
     EXPECT_TRUE(list.empty());
 }
 
+// A UPD declared UTF-8 whose program name says windows-1251 (within the
+// first 200 bytes) is read as UTF-8: the declaration decides, not a word of
+// the document.
+TEST_P(EDIVirtualTest, AFileDeclaredUTF8IsReadAsUTF8WhateverItsTextSays)
+{
+    const QString upd = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Файл ВерсФорм=\"5.01\" НаимПрог=\"Выгрузка "
+                        "windows-1251\"><Документ><СвСчФакт НомерСчФ=\"N-8\" ДатаСчФ=\"01.02.2024\"><СвПрод><ИдСв>"
+                        "<СвЮЛУч НаимОрг=\"ООО Пиво\" ИННЮЛ=\"7700000001\"/></ИдСв></СвПрод><СвПокуп/></СвСчФакт>"
+                        "<ТаблСчФакт><СведТов НаимТов=\"Т\" КолТов=\"2\" СтТовУчНал=\"10\"/></ТаблСчФакт></Документ>"
+                        "</Файл>";
+    ASSERT_TRUE(upd.toUtf8().left(200).contains("windows-1251"));
+    kit::writeFile(inbox + "/a.xml", upd.toUtf8());
+    TEDIVirtual op;
+    op.Store = edi.get();
+    TEDIPacketList list;
+    ASSERT_TRUE(op.GetIncomingDocs(TEDIRequestDocsFilter(), list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->Content, upd);
+    EXPECT_EQ(list[0]->Contragent.Name(), "ООО Пиво");
+    EXPECT_EQ(list[0]->DocNumber, "N-8");
+}
+
+// The byte-order mark decides; without one the declaration's encoding
+// attribute; without that UTF-8. Words elsewhere never decide.
 TEST(EDIFileTextTest, TheDeclarationOrAMarkDecidesTheEncoding)
 {
-    const QString text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Файл/>";
-    EXPECT_EQ(EDIFileText(QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?><\xD4\xE0\xE9\xEB/>")), text);
-    EXPECT_EQ(EDIFileText("\xEF\xBB\xBF<Файл/>"), "<Файл/>");
-    EXPECT_EQ(EDIFileText("<Файл/>"), "<Файл/>");
+    const QString body = "<Файл Имя=\"Пиво\"/>";
+    const QByteArray utf8 = body.toUtf8();
+    const QByteArray cp1251 = TCp1251Codec::Encode(body);
+    auto utf16 = [&](QStringConverter::Encoding e, const QString &text) {
+        QStringEncoder encode(e, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encode(text));
+    };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } const cases[] = {
+        {"windows-1251 declared", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + cp1251,
+         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + body},
+        {"cp1251 declared, single quotes, capitals, blanks round '='",
+         "<?xml version='1.0' encoding = 'CP1251' standalone='yes'?>\r\n" + cp1251,
+         "<?xml version='1.0' encoding = 'CP1251' standalone='yes'?>\r\n" + body},
+        {"windows-1251 declared over lines", "<?xml\n  version=\"1.0\"\n  encoding=\"Windows-1251\"\n?>" + cp1251,
+         "<?xml\n  version=\"1.0\"\n  encoding=\"Windows-1251\"\n?>" + body},
+        {"UTF-8 declared, windows-1251 in a comment",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- windows-1251 -->" + utf8,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- windows-1251 -->" + body},
+        {"UTF-8 declared, windows-1251 in an attribute",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><Файл Кодировка=\"windows-1251\"/>",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><Файл Кодировка=\"windows-1251\"/>"},
+        {"a declaration without encoding, cp1251 after it", "<?xml version=\"1.0\"?><!-- cp1251 -->" + utf8,
+         "<?xml version=\"1.0\"?><!-- cp1251 -->" + body},
+        {"another instruction naming windows-1251",
+         "<?xml-stylesheet href=\"a.xsl\" encoding=\"windows-1251\"?>" + utf8,
+         "<?xml-stylesheet href=\"a.xsl\" encoding=\"windows-1251\"?>" + body},
+        {"no declaration", utf8, body},
+        {"no declaration, windows-1251 in the text", "<Файл Кодировка=\"windows-1251\"/>",
+         "<Файл Кодировка=\"windows-1251\"/>"},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + utf8, body},
+        {"UTF-8 mark over a windows-1251 declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + utf8,
+         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + body},
+        {"UTF-16LE mark", utf16(QStringConverter::Utf16LE, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body),
+         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body},
+        {"UTF-16BE mark", utf16(QStringConverter::Utf16BE, body), body},
+        {"empty", QByteArray(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EDIFileText(c.bytes), c.text);
+    }
 }
 
 MIRVALT_DB_TEST_SUITE(EDIVirtualTest);

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -237,6 +238,53 @@ void prepareFileDialog(QFileDialog &dialog, const QString &title)
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка"));
 }
 
+// The patterns of one filter entry: "Name (*.a *.b)" or a bare "*.a *.b".
+QStringList filterPatterns(const QString &entry)
+{
+    QString patterns = entry.trimmed();
+    const qsizetype open = patterns.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && patterns.endsWith(QLatin1Char(')')))
+        patterns = patterns.mid(open + 1, patterns.size() - open - 2);
+    return patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The program's file dialog. Saving, a name typed without one of the chosen
+// filter's extensions gets the first of them, so the same filter lists the
+// file when it is opened again; given before the dialog's own checks, which
+// then ask about replacing a file of the name it has now.
+class TFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (acceptMode() == AcceptSave)
+            if (QLineEdit *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(withSuffix(edit->text()));
+        QFileDialog::accept();
+    }
+
+private:
+    QString withSuffix(const QString &typed) const
+    {
+        const QString name = typed.trimmed();
+        if (name.isEmpty() || QFileInfo(directory().filePath(name)).isDir())
+            return typed;
+        const QStringList patterns = filterPatterns(selectedNameFilter());
+        if (QDir::match(patterns, QFileInfo(name).fileName()))
+            return typed;
+        for (const QString &p : patterns) {
+            const QString suffix = p.mid(2);
+            const bool plain = p.startsWith(QLatin1String("*.")) && !suffix.isEmpty() &&
+                               !suffix.contains(QLatin1Char('*')) && !suffix.contains(QLatin1Char('?')) &&
+                               !suffix.contains(QLatin1Char('['));
+            if (plain)
+                return (name.endsWith(QLatin1Char('.')) ? name : name + QLatin1Char('.')) + suffix;
+        }
+        return typed;
+    }
+};
+
 // Runs the dialog; the keyboard goes back to its owner afterwards, as no
 // window manager gives it back on a kiosk.
 bool runFileDialog(QFileDialog &dialog, QWidget *owner)
@@ -254,7 +302,7 @@ bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget
                 const QString &title)
 {
     QWidget *owner = fileDialogOwner(parent);
-    QFileDialog dialog(owner);
+    TFileDialog dialog(owner);
     prepareFileDialog(dialog, title);
     if (saveMode) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);

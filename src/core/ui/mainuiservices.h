@@ -80,7 +80,9 @@ QStringList FileDialogNameFilters(const QString &filter);
 // It covers the caller's window (else the window on top), takes its style and
 // gives the keyboard back to it when it closes. True and the chosen path when
 // confirmed. A name typed without extension in the open dialog gets the
-// default extension.
+// default extension; in the save dialog a name that does not end in one of
+// the chosen filter's extensions gets its first ("shop" -> "shop.ini"), so
+// the same filter lists the file saved.
 bool SelectFile(bool saveMode, QString &fileName, const QString &filter, QWidget *parent = nullptr,
                 const QString &defaultSuffix = QStringLiteral("zip"), const QString &title = QString());
 

@@ -489,7 +489,13 @@ void TPrintMarksForm::SaveHTML(const QString &fileName)
 void TPrintMarksForm::DesignReportButtonClick()
 {
     if (m_format >= 0 && m_format < m_formats->Count()) {
-        const QString copy = CRPTLabelUserCopy((*m_formats)[m_format]->ReportPath);
+        QString copy;
+        try {
+            copy = CRPTLabelUserCopy((*m_formats)[m_format]->ReportPath);
+        } catch (const std::exception &e) {
+            ShowFailure(QStringLiteral("Ошибка сохранения: "), e, QStringLiteral("PrintMarksForm.DesignReport"));
+            return;
+        }
         PrepareCRPTLabels(*m_report, copy, m_doc->Marks);
     }
     m_report->DesignReport(true, this);

@@ -8,6 +8,7 @@
 #include "core/datetimeutils.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/fileutils.h"
 #include "core/log.h"
 #include "core/net/ftpdatamodule.h"
 #include "report/reportdatamodule.h"
@@ -871,9 +872,11 @@ bool TEGAISInventWork::sendFileToChannel(int Channel, const QString &TempFile, Q
         return true;
     const QString target = QDir(folder).filePath(QFileInfo(TempFile).fileName());
     QDir().mkpath(folder);
-    QFile::remove(target);
-    if (!QFile::copy(TempFile, target)) {
-        Error = QStringLiteral("не удалось скопировать файл в ") + folder;
+    try {
+        // A copy left from an earlier try stays whole until the new one is in place.
+        CopyFileIfExists(TempFile, target);
+    } catch (const std::exception &e) {
+        Error = QStringLiteral("не удалось скопировать файл в ") + folder + QStringLiteral(": ") + QString::fromUtf8(e.what());
         return false;
     }
     if (!params.SendFTP)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <exception>
 
 TDBRepairForm *DBRepairForm = nullptr;
@@ -65,8 +66,8 @@ bool TDBRepairForm::RepairDBFile(const QString &name)
     RunAndWait(Options->RealPath() + QStringLiteral("SQLITE/Repair.bat"));
     if (QFileInfo(path).size() > 0)
         return true;
-    QFile::remove(path);
-    QFile::rename(path + '_', path);
+    // One rename over the empty file: never a moment without the database file.
+    std::rename(QFile::encodeName(path + '_').constData(), QFile::encodeName(path).constData());
     return false;
 }
 

@@ -26,6 +26,7 @@
 #include "fiscal/ui/settingsrows.h"
 #include "egais/workplace/ui/alcooptionsframe.h"
 #include "backoffice/ui/exchangeoptionsframe.h"
+#include "sale/shoprequisites.h"
 #include "sale/ui/payoptionsframe.h"
 #include "services/syncdatamodule.h"
 #include "services/syncthread.h"
@@ -238,6 +239,15 @@ void TKassaOptionsForm::buildRequisites()
     KassaINNEdit = r.Edit("KassaINNEdit", QStringLiteral("ИНН"));
     KassaKPPEdit = r.Edit("KassaKPPEdit", QStringLiteral("КПП"));
     KassaAdresEdit = r.Edit("KassaAdresEdit", QStringLiteral("Адрес магазина"));
+    // Said while the address is typed: the EGAIS cheque would refuse it at the sale.
+    KassaAdresNote = r.Note(QString(), "KassaAdresNote");
+    SetTextTone(KassaAdresNote, TTextTone::Refusal);
+    KassaAdresNote->hide();
+    connect(KassaAdresEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString refusal = ShopAdresRefusal(text);
+        KassaAdresNote->setText(refusal);
+        KassaAdresNote->setVisible(!refusal.isEmpty());
+    });
     r.Stretch();
 }
 
@@ -695,18 +705,6 @@ void TKassaOptionsForm::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     TBaseForm::closeEvent(event);
-}
-
-void TKassaOptionsForm::SaveButtonClick()
-{
-    QString file;
-    if (!ChooseFile || !ChooseFile(true, QStringLiteral("Выберите файл для сохранения настроек"), file))
-        return;
-    try {
-        Options->SaveToFile(file);
-    } catch (const std::exception &e) {
-        ShowFailure(QStringLiteral("Ошибка сохранения настроек в файл: "), e, QStringLiteral("KassaOptionsForm.SaveToFile"));
-    }
 }
 
 void TKassaOptionsForm::LoadButtonClick()

@@ -33,6 +33,8 @@ public:
     // bad value or a store that cannot be written, with nothing changed.
     bool SaveOptions();
 
+    // Writes what the screen shows to an ini file (the settings in memory and
+    // in the store stay as they are until the form closes) and says where.
     void SaveButtonClick();
     void LoadButtonClick();
     void OptionsTabControlChange();
@@ -71,6 +73,7 @@ public:
 
     // Реквизиты
     QLineEdit *FirmNameEdit, *FSRARIDEdit, *KassaNameEdit, *KassaINNEdit, *KassaKPPEdit, *KassaAdresEdit;
+    QLabel *KassaAdresNote;   // why the EGAIS cheque would refuse the address; hidden when it takes it
     // Основные
     QComboBox *KassaModeComboBox, *TablesCountComboEdit, *ServicePrinterComboBox;
     QCheckBox *UseEGAISSwitch, *UseMarkirSwitch, *UseRestsSwitch, *UseAgentSwitch, *CanAddSummaSwitch,
@@ -134,6 +137,8 @@ private:
     void applySwitches();
     void showLastSyncDates();
     void validate();
+    // The values that cannot be stored, shown on their tab; false when one is.
+    bool checkValues();
     void writeControls();
     void savePages();
     void freePages();

@@ -14,11 +14,13 @@
 #include "fiscal/ui/settingsrows.h"
 #include "egais/workplace/ui/alcooptionsframe.h"
 #include "backoffice/ui/exchangeoptionsframe.h"
+#include "sale/shoprequisites.h"
 #include "sale/ui/payoptionsframe.h"
 
 #include <QScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
@@ -74,7 +76,87 @@ private:
     bool m_armed = true;
 };
 
+// Puts the screen's values into the settings in memory for its life; then
+// the keys they changed get their earlier values back, while a key written
+// meanwhile by anyone else keeps what was written.
+class ScreenValuesInMemory {
+public:
+    ScreenValuesInMemory() : m_before(*Options->Lock()) { Options->Unlock(); }
+    ~ScreenValuesInMemory()
+    {
+        if (!m_taken)
+            Taken();   // cut short: what was written so far
+        TMemIniFile *memory = Options->Lock();
+        QStringList sections, keys;
+        m_after.ReadSections(sections);
+        for (const QString &section : sections) {
+            m_after.ReadSection(section, keys);
+            for (const QString &key : keys) {
+                const QString now = m_after.ReadString(section, key, QString());
+                if (m_before.ValueExists(section, key)) {
+                    const QString before = m_before.ReadString(section, key, QString());
+                    if (before != now && memory->ReadString(section, key, QString()) == now)
+                        memory->WriteString(section, key, before);
+                } else if (memory->ValueExists(section, key) && memory->ReadString(section, key, QString()) == now) {
+                    memory->DeleteKey(section, key);
+                }
+            }
+        }
+        Options->Unlock();
+    }
+    // What the screen's values made of the settings in memory.
+    void Taken()
+    {
+        m_after = *Options->Lock();
+        Options->Unlock();
+        m_taken = true;
+    }
+
+private:
+    TMemIniFile m_before, m_after;
+    bool m_taken = false;
+};
+
 } // namespace
+
+void TKassaOptionsForm::SaveButtonClick()
+{
+    // A value that cannot be stored cannot be saved to a file either: said first.
+    if (!checkValues())
+        return;
+    QString file;
+    if (!ChooseFile || !ChooseFile(true, QStringLiteral("Выберите файл для сохранения настроек"), file))
+        return;
+    try {
+        ScreenValuesInMemory screen;
+        writeControls();
+        savePages();
+        screen.Taken();
+        Options->SaveToFile(file);
+    } catch (const TBadSettingValue &e) {
+        showBadValue(e.Control, QString::fromUtf8(e.what()));
+        return;
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка сохранения настроек в файл: "), e, QStringLiteral("KassaOptionsForm.SaveToFile"));
+        return;
+    }
+    UserInteraction(this).Message(QStringLiteral("Настройки сохранены в файл ") + QDir::toNativeSeparators(file));
+}
+
+bool TKassaOptionsForm::checkValues()
+{
+    if (const QString refusal = ShopAdresRefusal(KassaAdresEdit->text()); !refusal.isEmpty()) {
+        showBadValue(KassaAdresEdit, refusal);
+        return false;
+    }
+    try {
+        validate();
+    } catch (const TBadSettingValue &e) {
+        showBadValue(e.Control, QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
 
 void TKassaOptionsForm::showBadValue(QWidget *control, const QString &text)
 {
@@ -295,12 +377,8 @@ QStringList TKassaOptionsForm::changeLines() const
 
 bool TKassaOptionsForm::SaveOptions()
 {
-    try {
-        validate();
-    } catch (const TBadSettingValue &e) {
-        showBadValue(e.Control, QString::fromUtf8(e.what()));
+    if (!checkValues())
         return false;
-    }
     MemoryRollback rollback;
     try {
         writeControls();

@@ -14,10 +14,13 @@
 #include "uitestkeys.h"
 
 #include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -229,6 +232,60 @@ TEST_F(KioskWindowsTest, EveryFileDialogFilterListsItsFilesFromHome)
         }
         for (const QString &name : QDir(home.path()).entryList(QDir::Files))
             QFile::remove(QDir(home.path()).filePath(name));
+    }
+}
+
+// A name typed into a save dialog ends in the chosen filter's extension, so
+// the open dialog with that filter lists the file: a bare name or one with
+// another extension gets the first of the filter's, one of its own is kept,
+// and "all files" adds nothing.
+TEST_F(KioskWindowsTest, ASaveDialogGivesANameItsFiltersExtension)
+{
+    kit::TempDir home;
+    kit::EnvGuard homeEnv("HOME", home.path().toLocal8Bit());
+    QWidget owner;
+    show(owner);
+    struct Case {
+        QString filter, typed, saved;
+        int entry = 0;   // the filter entry chosen
+    } const cases[] = {
+        {FileFilter::Ini, "shop", "shop.ini"},
+        {FileFilter::Ini, "shop.v2", "shop.v2.ini"},
+        {FileFilter::Ini, "shop.", "shop.ini"},
+        {FileFilter::Ini, "SHOP.INI", "SHOP.INI"},
+        {FileFilter::Xml, "waybill", "waybill.xml"},
+        {FileFilter::Csv, "invent", "invent.csv"},
+        {FileFilter::Json, "goods", "goods.json"},
+        {FileFilter::Pdf, "labels", "labels.pdf"},
+        {FileFilter::Html, "labels", "labels.html"},
+        {FileFilter::Html, "labels.htm", "labels.htm"},
+        {FileFilter::CsvOrAll, "marks", "marks.csv"},
+        {FileFilter::CsvOrAll, "marks", "marks", 1},
+        {FileFilter::All, "backup", "backup"},
+        {"*.zip", "copy", "copy.zip"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.filter + " " + c.typed).toStdString());
+        bool typed = false;
+        later([&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *box = dialog->findChild<QDialogButtonBox *>();
+            if (!name || !box || !box->button(QDialogButtonBox::Save)) {
+                ADD_FAILURE() << "no name field or no button";
+                dialog->reject();
+                return;
+            }
+            dialog->selectNameFilter(dialog->nameFilters().value(c.entry));
+            QTest::keyClicks(name, c.typed);
+            typed = true;
+            QTest::mouseClick(box->button(QDialogButtonBox::Save), Qt::LeftButton);
+        });
+        QString chosen;
+        EXPECT_TRUE(SelectFile(true, chosen, c.filter, &owner));
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(chosen, QDir(home.path()).filePath(c.saved));
     }
 }
 

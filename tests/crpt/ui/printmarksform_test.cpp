@@ -1,7 +1,9 @@
+#include "core/atomicfile.h"
 #include "crpt/crptdoc.h"
 #include "crpt/crptlabels.h"
 #include "crpt/markservice.h"
 #include "crpt/ui/printmarksform.h"
+#include "kit/files.h"
 #include "report/reportdatamodule.h"
 #include "crptscreenstestsupport.h"
 #include "reporttestsupport.h"
@@ -17,6 +19,8 @@
 #include <QStackedWidget>
 
 #include <nlohmann/json.hpp>
+
+#include <cerrno>
 
 using namespace crpttest;
 using SI = kit::ScriptedInteraction;
@@ -277,4 +281,28 @@ TEST_F(PrintMarksTest, TheUsersLabelsComeFirst)
     EXPECT_EQ(copy, data.filePath(QStringLiteral("Reports/MARK/MarkDataMatrix.mvr")));
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_EQ(CRPTLabelFile(QStringLiteral("../../MarkDataMatrix.mvr")), copy);   // a catalogue names files of its folder
+}
+
+int failLabelCopy(AtomicFile::Step step, const QString &fileName)
+{
+    return step == AtomicFile::Step::Write && fileName.endsWith(QLatin1String("MarkDataMatrix.mvr")) ? ENOSPC : 0;
+}
+
+// The user's copy of a label is made whole or not at all: a copy cut short
+// would stand for the template from then on.
+TEST_F(PrintMarksTest, TheUsersCopyOfALabelIsWholeOrNone)
+{
+    kit::TempDir program;
+    QDir(program.path()).mkpath(QStringLiteral("Reports/MARK"));
+    const QString shipped = program.filePath(QStringLiteral("Reports/MARK/MarkDataMatrix.mvr"));
+    QFile::copy(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/Reports/MARK/MarkDataMatrix.mvr"), shipped);
+    Options->SetRealPath(program.path());
+    const QString folder = QDir(settings.folder()).filePath(QStringLiteral("Reports/MARK"));
+    AtomicFile::setFaultHook(&failLabelCopy);
+    EXPECT_ANY_THROW(CRPTLabelUserCopy(QStringLiteral("MarkDataMatrix.mvr")));
+    AtomicFile::setFaultHook(nullptr);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(CRPTLabelFile(QStringLiteral("MarkDataMatrix.mvr")), shipped);   // still the program's own
+    const QString copy = CRPTLabelUserCopy(QStringLiteral("MarkDataMatrix.mvr"));
+    EXPECT_EQ(kit::readFile(copy), kit::readFile(shipped));
 }

@@ -2,13 +2,16 @@
 
 #include "egais/exchange/registerfixture.h"
 #include "catalog/product.h"
+#include "core/atomicfile.h"
 #include "egais/markarhivdatamodule.h"
+#include "kit/files.h"
 #include "kit/ftpserver.h"
 #include "kit/scriptedinteraction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cerrno>
 
 using SI = kit::ScriptedInteraction;
 
@@ -676,6 +679,44 @@ TEST_P(InventWorkTest, TheOfficeFileGoesToEachChannelAndAFailedUploadIsReported)
     // The stored marks go too, though none were scanned since opening.
     EXPECT_TRUE(QString::fromUtf8(up.readAll()).contains("1;M1"));
     EXPECT_TRUE(QFile::exists(QDir(Options->WorkPath()).filePath("TEMP/" + name)));
+}
+
+int failCopyIntoExchange(AtomicFile::Step step, const QString &fileName)
+{
+    return step == AtomicFile::Step::Rename && fileName.contains(QLatin1String("/exchange1/")) ? EACCES : 0;
+}
+
+// The office copy replaces the one a failed send left in the channel folder
+// whole or not at all: a copy that fails keeps the old one and says why.
+TEST_P(InventWorkTest, TheOfficeCopyReplacesTheOldOneWholeOrNotAtAll)
+{
+    Options->SetFSRARID("030000999999");
+    const QString exchange = folder() + "/exchange1";
+    TExchangeParams p;
+    Options->LoadExchangeParams(1, p);
+    p.ZFile = exchange + "/z.txt";
+    p.SendFTP = false;
+    Options->SaveExchangeParams(1, p);
+    Options->SetUseExchange(true);
+    const int a = product("ALCA");
+    TEGAISRow *r = row(a, 2, 0, 1);
+    egais->InventAddMark(invent().Cod, r->Cod, "M1", QDateTime());
+    const QString copy = exchange + "/" + work->OfficeFileName();
+    QDir().mkpath(exchange);
+    kit::writeFile(copy, "old copy");
+
+    SI ui;
+    QString error;
+    AtomicFile::setFaultHook(&failCopyIntoExchange);
+    const bool sent = work->SendInventToOffice(error);
+    AtomicFile::setFaultHook(nullptr);
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(error.startsWith("не удалось скопировать файл в " + exchange)) << error.toStdString();
+    EXPECT_EQ(kit::readFile(copy), "old copy");
+    EXPECT_EQ(QDir(exchange).entryList(QDir::Files | QDir::Hidden), QStringList{work->OfficeFileName()});
+
+    ASSERT_TRUE(work->SendInventToOffice(error)) << error.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(kit::readFile(copy)).contains("1;M1"));
 }
 
 MIRVALT_DB_TEST_SUITE(InventWorkTest);

@@ -11,18 +11,26 @@
 #include "sale/ui/payoptionsframe.h"
 #include "saleuitest.h"
 #include "services/syncdatamodule.h"
+#include "core/ui/messagedialogform.h"
 #include "core/ui/texttone.h"
+#include "core/ui/widgetuserinteraction.h"
+#include "kit/tempdir.h"
+#include "kit/waitfor.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <cerrno>
 
 namespace {
@@ -249,10 +257,173 @@ TEST_F(KassaOptionsFormTest, SavingToAnIniFileLeavesSecretsOut)
         file = ini;
         return true;
     };
+    ui.Expect(ScriptedInteraction::message("Настройки сохранены в файл " + ini));
     f.SaveButton->click();
     const QString text = kit::readFile(ini);
     EXPECT_TRUE(text.contains("[SYNC]")) << text.toStdString();
     EXPECT_FALSE(text.contains("never-exported"));
+}
+
+namespace {
+
+QFileDialog *openFileDialog()
+{
+    return qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+}
+
+// The files the dialog lists in its folder, once it has read it.
+QStringList listed(QFileDialog *dialog)
+{
+    auto *view = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    QStringList names;
+    if (!view || !view->model())
+        return names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names << view->model()->index(row, 0, root).data().toString();
+    return names;
+}
+
+QPushButton *acceptButton(QFileDialog *dialog)
+{
+    auto *box = dialog->findChild<QDialogButtonBox *>();
+    return box ? box->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                              : QDialogButtonBox::Open)
+               : nullptr;
+}
+
+TMessageDialogForm *messageOver(QWidget *form)
+{
+    const QList<TBaseDialogForm *> dialogs = TBaseDialogForm::DialogsOver(form);
+    return dialogs.isEmpty() ? nullptr : qobject_cast<TMessageDialogForm *>(dialogs.last());
+}
+
+} // namespace
+
+// Through the program's own dialogs, as a cashier does it: "Сохранить" with a
+// bare name writes "<name>.ini" holding what the screen shows (not stored
+// yet) and says so; "Загрузить настройки" lists that file under its filter and
+// loads it back over values changed since.
+TEST_F(KassaOptionsFormTest, SettingsSavedThroughTheDialogsAreListedAndLoadBack)
+{
+    kit::TempHome home;   // where the dialogs start
+    Options->SetTablesCount(5);
+    Options->SetKassaName("Старое имя");
+    Options->UpdateFile();
+    TWidgetUserInteraction port;   // the program's own messages
+    IUserInteraction *previous = SetUserInteraction(&port);
+    struct Restore {
+        IUserInteraction *port;
+        ~Restore() { SetUserInteraction(port); }
+    } restore{previous};
+    TKassaOptionsForm &f = open();
+    f.KassaModeComboBox->setCurrentIndex(3);
+    f.TablesCountComboEdit->setCurrentText("7");
+    f.KassaNameEdit->setText("Магазин у дома");
+
+    QStringList filters;
+    QString told;
+    kit::whenTrue([] { return openFileDialog() != nullptr; }, [&] {
+        QFileDialog *dialog = openFileDialog();
+        filters = dialog->nameFilters();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name || !acceptButton(dialog)) {
+            ADD_FAILURE() << "the dialog has no name field or no button";
+            dialog->reject();
+            return;
+        }
+        QTest::keyClicks(name, "shop");
+        QTest::mouseClick(acceptButton(dialog), Qt::LeftButton);
+        kit::whenTrue([&] { return messageOver(&f) != nullptr; }, [&] {
+            if (TMessageDialogForm *message = messageOver(&f)) {
+                told = message->Title->text();
+                QTest::keyClick(message, Qt::Key_Return);
+            }
+        });
+    });
+    QTest::mouseClick(f.SaveButton, Qt::LeftButton);
+    EXPECT_TRUE(kit::waitUntil([&] { return !told.isEmpty(); }));
+    const QString saved = QDir(home.home()).filePath("shop.ini");
+    EXPECT_EQ(filters, QStringList{"Файлы настроек (*.ini)"});
+    EXPECT_EQ(told, "Настройки сохранены в файл " + saved);
+    EXPECT_EQ(QDir(home.home()).entryList(QDir::Files), QStringList{"shop.ini"});
+    const QString text = kit::readFile(saved);
+    EXPECT_TRUE(text.contains("TablesCount=7\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("KassaName=Магазин у дома\n")) << text.toStdString();
+    // Saved to a file, not stored: the settings keep their values until the form closes.
+    EXPECT_EQ(Options->TablesCount(), 5);
+    EXPECT_EQ(storedValue("KASSA", "TablesCount"), "5");
+
+    f.TablesCountComboEdit->setCurrentText("3");
+    f.KassaNameEdit->setText("Другое имя");
+    QStringList shown;
+    kit::whenTrue([] { return openFileDialog() != nullptr; }, [&] {
+        QFileDialog *dialog = openFileDialog();
+        if (!kit::waitUntil([&] { return listed(dialog).contains("shop.ini") && acceptButton(dialog); })) {
+            ADD_FAILURE() << "the saved file is not listed: " << listed(dialog).join(", ").toStdString();
+            dialog->reject();
+            return;
+        }
+        shown = listed(dialog);
+        auto *view = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            const QModelIndex item = view->model()->index(row, 0, root);
+            if (item.data().toString() == "shop.ini")
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+        }
+        QTest::mouseClick(acceptButton(dialog), Qt::LeftButton);
+    });
+    QTest::mouseClick(f.LoadButton, Qt::LeftButton);
+    EXPECT_TRUE(shown.contains("shop.ini")) << shown.join(", ").toStdString();
+    EXPECT_EQ(f.TablesCountComboEdit->currentText(), "7");
+    EXPECT_EQ(f.KassaNameEdit->text(), "Магазин у дома");
+    EXPECT_EQ(storedValue("KASSA", "TablesCount"), "7");
+}
+
+// The EGAIS cheque takes a shop address of at most 128 characters: the
+// requisites page says so while a longer one is typed, and neither closing
+// nor saving to a file takes it.
+TEST_F(KassaOptionsFormTest, AnAddressTheEGAISChequeRefusesIsRefusedWhereItIsTyped)
+{
+    const QString refusal = "Некорректно указан адрес организации! Длина адреса не должны превышать 128 символов.";
+    const QString street = "Московская обл., г. Подольск, ул. Большая Серпуховская, д. 45, стр. 2, пом. 7, ";
+    const QString tooLong = (street + street + street).left(190);
+    const QString longest = tooLong.left(128);
+    Options->SetKassaAdres("г. Подольск");
+    Options->UpdateFile();
+    TKassaOptionsForm &f = open();
+    f.ShowTab("Реквизиты");
+    settle();
+    EXPECT_FALSE(f.KassaAdresNote->isVisible());
+    struct Case {
+        QString adres;
+        bool refused;
+    } const cases[] = {{tooLong, true}, {longest, false}, {longest + "7", true}, {QString(), false}};
+    for (const Case &c : cases) {
+        f.KassaAdresEdit->setText(c.adres);
+        EXPECT_EQ(f.KassaAdresNote->isVisible(), c.refused) << c.adres.size();
+        if (c.refused)
+            EXPECT_EQ(f.KassaAdresNote->text(), refusal);
+    }
+
+    f.KassaAdresEdit->setText(tooLong);
+    f.ShowTab("Основные");
+    f.ChooseFile = [](bool, const QString &, QString &) {
+        ADD_FAILURE() << "a file is asked for an address that cannot be saved";
+        return false;
+    };
+    ui.Expect(ScriptedInteraction::message(refusal));
+    f.SaveButton->click();
+    ui.Expect(ScriptedInteraction::message(refusal));
+    EXPECT_FALSE(closeByKey());
+    EXPECT_EQ(f.OptionsTabControl->tabText(f.OptionsTabControl->currentIndex()), "Реквизиты");
+    EXPECT_EQ(Options->KassaAdres(), "г. Подольск");
+    EXPECT_EQ(storedValue("KASSA", "KassaAdres"), "г. Подольск");
+
+    f.KassaAdresEdit->setText(longest);
+    EXPECT_TRUE(closeByKey());
+    EXPECT_EQ(storedValue("KASSA", "KassaAdres"), longest);
 }
 
 TEST_F(KassaOptionsFormTest, AnIniFileThatCannotBeWrittenOrReadSaysWhy)
