@@ -134,6 +134,8 @@ public:
     void LoadRests(const QString &FSRARID, int Registr, bool Negative, TEGAISRests &EGAISRests);
     db::Query GetRestsQuery(const QString &FSRARID, const QDateTime &RestsDate, int Registr, bool Grouped,
                             bool Negative);
+    // Both registers, each on the day of its own last reply.
+    db::Query GetLastRestsQuery(const QString &FSRARID, const QDateTime &aDay, bool Grouped, bool Negative);
     void LoadProductRests(const QString &FSRARID, int ProductCod, TEGAISRests &EGAISRests, int aRegistr,
                           const QString &aFormB);
     void LoadProductRests(const QString &FSRARID, const QString &AlcCode, TEGAISRests &EGAISRests, int aRegistr,

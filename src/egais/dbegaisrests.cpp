@@ -202,25 +202,48 @@ void TDBEGAISDataModule::appendRestsRow(const db::Query &q, TEGAISRests &aDoc)
     aDoc.Rows.push_back(std::move(row));
 }
 
+namespace {
+
+// The select of the rests queries over a condition of constants only.
+QString restsSelect(const QString &condition, bool Grouped, bool Negative)
+{
+    QString where = QStringLiteral(" from Rests join EGAISProducts on EGAISProducts.Cod = Rests.ProductCod "
+                                   "where Rests.FSRARID = :FSRARID and ") +
+                    condition;
+    if (Negative)
+        where += QStringLiteral(" and Rests.Quantity < 0");
+    // A product's registers follow each other: the list joins them into one row.
+    return Grouped ? QStringLiteral("select ") + ProductColumns + QStringLiteral(", Rests.Registr, sum(Rests.Quantity) as Quantity") +
+                         where + QStringLiteral(" group by ") + ProductColumns +
+                         QStringLiteral(", Rests.Registr order by EGAISProducts.FullName, EGAISProducts.Cod, Rests.Registr")
+                   : QStringLiteral("select ") + ProductColumns + QStringLiteral(", ") + RestsColumns + where +
+                         QStringLiteral(" order by EGAISProducts.FullName, Rests.Cod");
+}
+
+} // namespace
+
 db::Query TDBEGAISDataModule::GetRestsQuery(const QString &FSRARID, const QDateTime &RestsDate, int Registr, bool Grouped,
                                             bool Negative)
 {
-    QString where = QStringLiteral(" from Rests join EGAISProducts on EGAISProducts.Cod = Rests.ProductCod "
-                                   "where Rests.FSRARID = :FSRARID and Rests.RestsDate = :RestsDate");
+    QString condition = QStringLiteral("Rests.RestsDate = :RestsDate");
     if (Registr != 0)
-        where += QStringLiteral(" and Rests.Registr = :Registr");
-    if (Negative)
-        where += QStringLiteral(" and Rests.Quantity < 0");
-    const QString sql = Grouped ? QStringLiteral("select ") + ProductColumns +
-                                      QStringLiteral(", Rests.Registr, sum(Rests.Quantity) as Quantity") + where +
-                                      QStringLiteral(" group by ") + ProductColumns +
-                                      QStringLiteral(", Rests.Registr order by EGAISProducts.FullName")
-                                : QStringLiteral("select ") + ProductColumns + QStringLiteral(", ") + RestsColumns + where +
-                                      QStringLiteral(" order by EGAISProducts.FullName, Rests.Cod");
-    db::Query q(Database, sql);
+        condition += QStringLiteral(" and Rests.Registr = :Registr");
+    db::Query q(Database, restsSelect(condition, Grouped, Negative));
     q.bind("FSRARID", FSRARID).bind("RestsDate", dayStart(RestsDate));
     if (Registr != 0)
         q.bind("Registr", Registr);
+    return q;
+}
+
+db::Query TDBEGAISDataModule::GetLastRestsQuery(const QString &FSRARID, const QDateTime &aDay, bool Grouped, bool Negative)
+{
+    // A register that has no reply stored yet is read on aDay.
+    auto day = [&](int registr) {
+        const QDateTime stored = Options->GetRestsDate(FSRARID, registr);
+        return dayStart(isZero(stored) ? aDay : stored);
+    };
+    db::Query q(Database, restsSelect(BothRegistersCondition, Grouped, Negative));
+    q.bind("FSRARID", FSRARID).bind("Day1", day(1)).bind("Day2", day(2));
     return q;
 }
 

@@ -209,6 +209,12 @@ bool TEGAIS::SaveDoc(TEGAISDOC &aDoc, bool UpdateAllData)
     const QString owner = aDoc.FSRARID.isEmpty() ? FSRARID() : aDoc.FSRARID;
     if (!DBDataModule().SaveDoc(owner, aDoc, UpdateAllData))
         return false;
+    // Its owner's screens show it, not this organisation's: say where it went.
+    if (!FSRARID().isEmpty() && owner != FSRARID())
+        Log().Info(QStringLiteral("Документ «") + aDoc.Name() + QStringLiteral("» ") + aDoc.Adres +
+                       QStringLiteral(" сохранён для ФСРАР ИД получателя ") + owner + QStringLiteral(": он адресован не ") +
+                       FSRARID(),
+                   QStringLiteral("SaveDoc"));
     if (aDoc.DocType == 37 || aDoc.DocType == 38) {
         if (auto *rests = dynamic_cast<TEGAISRests *>(&aDoc)) {
             if (!rests->fParsed)

@@ -175,6 +175,10 @@ void TUpdateUTMThread::Cycle(TEGAIS &egais)
     if (!utm.Demo && Options->ClearDataFromUTM()) {
         Progress(QStringLiteral("Идет очистка УТМ"));
         egais.DeleteDocsFromUTM(list);
+    } else if (!list.empty()) {
+        // Kept for other programs on this UTM: the next cycle fetches them again.
+        Log().Info(QStringLiteral("Документы оставлены в УТМ и будут получены снова: %1 (очистка УТМ выключена)").arg(list.size()),
+                   QStringLiteral("УТМ"));
     }
     // 5. Health.
     if (stop())

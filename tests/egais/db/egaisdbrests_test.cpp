@@ -1,5 +1,7 @@
 #include "egaisdbtestkit.h"
 
+#include <functional>
+
 using namespace egaisdbtest;
 
 class EgaisRestsTest : public EgaisDBTest {
@@ -90,6 +92,59 @@ TEST_P(EgaisRestsTest, RestsInLitresAndEachRegisterOnItsOwnDay)
             EXPECT_DOUBLE_EQ(q["aQuantity"].toDouble(), 3.5);
     }
     EXPECT_EQ(products, 2);
+}
+
+// A shop rests reply of one position.
+QString shopRestsXML(const QString &date, const QString &alc, double quantity)
+{
+    return QStringLiteral("<ns:Documents xmlns:ns=\"%1\" xmlns:rst=\"%2\" xmlns:pref=\"%3\"><ns:Document><ns:ReplyRestsShop_v2>"
+                          "<rst:RestsDate>%4</rst:RestsDate><rst:Products><rst:ShopPosition><rst:Quantity>%6</rst:Quantity>"
+                          "<rst:Product><pref:FullName>Вино %5</pref:FullName><pref:AlcCode>%5</pref:AlcCode>"
+                          "<pref:UnitType>Packed</pref:UnitType></rst:Product></rst:ShopPosition></rst:Products>"
+                          "</ns:ReplyRestsShop_v2></ns:Document></ns:Documents>")
+        .arg(ns("WB_DOC_SINGLE_01"), ns("ReplyRestsShop_v2"), ns("ProductRef_v2"), date, alc)
+        .arg(quantity);
+}
+
+TEST_P(EgaisRestsTest, TheLastRestsAreEachRegistersOwnReplyAndADayItsOwnRows)
+{
+    // "code:register=quantity" of a grouped rests query, in its order.
+    auto read = [](db::Query q) {
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1:%2=%3").arg(q["AlcCod"].toString()).arg(q["Registr"].toInt()).arg(q["Quantity"].toDouble());
+        return out;
+    };
+    const QDateTime today(QDate(2026, 12, 23), QTime(0, 0));
+    storeRests(5, "2026-12-20T09:00:00", {{"A1", 3}});
+    storeRests(5, "2026-12-21T09:00:00", {{"A1", 5}, {"A2", -2}});
+    // Only the warehouse has answered: the shop register is read on the day asked.
+    EXPECT_EQ(read(egais->GetLastRestsQuery("F1", today, true, false)), QStringList({"A1:1=5", "A2:1=-2"}));
+    EXPECT_EQ(read(egais->GetRestsQuery("F1", today, 0, true, false)), QStringList());
+    TEGAISRests shop;
+    shop.DocType = 17;
+    shop.Adres = "opt/out/ReplyRestsShop_v2/1";
+    shop.XML = shopRestsXML("2026-12-22T10:00:00", "A1", -1);
+    egais->SaveDoc("F1", shop, false);
+    const QDateTime warehouseDay(QDate(2026, 12, 20), QTime(15, 0)), shopDay(QDate(2026, 12, 22), QTime());
+    const struct {
+        const char *name;
+        std::function<db::Query()> query;
+        QStringList rows;
+    } cases[] = {
+        {"each register on its own day", [&] { return egais->GetLastRestsQuery("F1", today, true, false); },
+         {"A1:1=5", "A1:2=-1", "A2:1=-2"}},
+        {"negative only", [&] { return egais->GetLastRestsQuery("F1", today, true, true); }, {"A1:2=-1", "A2:1=-2"}},
+        {"a day of the warehouse", [&] { return egais->GetRestsQuery("F1", warehouseDay, 0, true, false); }, {"A1:1=3"}},
+        {"the shop's day", [&] { return egais->GetRestsQuery("F1", shopDay, 0, true, false); }, {"A1:2=-1"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(read(c.query()), c.rows) << c.name;
+    db::Query rows = egais->GetLastRestsQuery("F1", today, false, false);
+    int n = 0;
+    while (rows.next())
+        ++n;
+    EXPECT_EQ(n, 3);
 }
 
 TEST_P(EgaisRestsTest, AMarksReplyDecidesThePartyByTheWaybillDate)

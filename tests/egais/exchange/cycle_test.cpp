@@ -7,11 +7,13 @@
 #include "egais/egaispartnerhooks.h"
 #include "egais/updateutmthread.h"
 #include "egais/utm.h"
+#include "egais/egaisfixture.h"
 #include "exchangetestkit.h"
 #include "kit/waitfor.h"
 #include "kit/freeport.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -204,6 +206,47 @@ TEST_P(CycleTest, OldWaybillsAreAnsweredByTheWhiteListAndTheirAge)
     EXPECT_TRUE(stand.issued()[1].xml.contains("TTN-U"));
     EXPECT_TRUE(stand.issued()[1].xml.contains("Rejected"));
     EXPECT_EQ(count("select StatusCod from TTN where RegID = 'TTN-U'"), int(TEGAISActStatus::RejectSended));
+}
+
+
+TEST_P(CycleTest, AWaybillForAnotherIdIsStoredForItOnceAndWhatStaysOnTheUTMIsSaid)
+{
+    const QByteArray waybill = egaistest::fixture("waybill_v4_received.xml").toUtf8();   // to 030000000002
+    auto lines = [this](const QString &tag, const QString &part) {
+        QMutexLocker lock(&logMutex);
+        return int(std::count_if(log.begin(), log.end(), [&](const Line &l) { return l.tag == tag && l.message.contains(part); }));
+    };
+    const struct {
+        bool clear;
+        int fetches, kept;
+    } cases[] = {{true, 1, 0}, {false, 2, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clear ? "cleared" : "kept");
+        edb().exec("delete from Docs");
+        {
+            QMutexLocker lock(&logMutex);
+            log.clear();
+        }
+        Options->WriteBool("MAIN", "ClearDataFromUTM", c.clear);
+        UTMStandIn utm(Id);
+        const QString id = utm.addDocument("WayBill_v4", waybill);
+        const QByteArray path = "/opt/out/WayBill_v4/" + id.toUtf8();
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            EXPECT_EQ(run(utm.host(), utm.port()), QString());
+            now = now.addSecs(300);
+        }
+        int fetches = 0;
+        for (const auto &r : utm.http().requests())
+            fetches += r.method == "GET" && r.path == path ? 1 : 0;
+        EXPECT_EQ(fetches, c.fetches);
+        EXPECT_EQ(utm.deleted(id), c.clear);
+        EXPECT_EQ(count("select count(*) from Docs where FSRARID = '030000000002' and Adres = 'opt/out/WayBill_v4/" + id + "'"), 1);
+        EXPECT_EQ(count("select count(*) from Docs where FSRARID = '" + Id + "'"), 0);
+        EXPECT_EQ(lines("SaveDoc", "«Накладная входящая» opt/out/WayBill_v4/" + id +
+                                       " сохранён для ФСРАР ИД получателя 030000000002: он адресован не " + Id),
+                  1);
+        EXPECT_EQ(lines("УТМ", "Документы оставлены в УТМ и будут получены снова: 1 (очистка УТМ выключена)"), c.kept);
+    }
 }
 
 struct RecordingIndicators : IEGAISIndicators {

@@ -702,14 +702,27 @@ void TEGAISMainForm::UpdateRestsList(int Registr, bool NegativeOnly, const QDate
     m_restsPending = false;
     RestsQuery.reset();
     const QDateTime day = Date.startOfDay();
+    // On the stored day each register shows its own last reply: the two
+    // replies seldom come on one day. A day picked by hand shows that day.
+    const bool stored = Date == StoredShopRestsDay();
+    TDBEGAISDataModule &db = EGAIS().DBDataModule();
+    auto open = [&] {
+        RestsQuery.emplace(stored ? db.GetLastRestsQuery(id, day, true, false) : db.GetRestsQuery(id, day, 0, true, false));
+        return RestsQuery->next();
+    };
     try {
-        RestsQuery.emplace(EGAIS().DBDataModule().GetRestsQuery(id, day, 0, true, false));
-        m_restsPending = RestsQuery->next();
+        m_restsPending = open();
         if (!m_restsPending && Registr == 0 && !NegativeOnly) {
             RestsQuery.reset();
-            EGAIS().DBDataModule().LoadRestsOnDate(id, day);
-            RestsQuery.emplace(EGAIS().DBDataModule().GetRestsQuery(id, day, 0, true, false));
-            m_restsPending = RestsQuery->next();
+            QList<QDate> days{Date};
+            if (stored)
+                for (int registr : {1, 2})
+                    if (const QDateTime d = Options->GetRestsDate(id, registr);
+                        d.isValid() && d.date().year() > 1900 && !days.contains(d.date()))
+                        days << d.date();
+            for (const QDate &d : days)
+                db.LoadRestsOnDate(id, d.startOfDay());
+            m_restsPending = open();
         }
         if (!m_restsPending)
             RestsQuery.reset();

@@ -448,6 +448,65 @@ TEST_P(WorkplaceTest, RestsShowOneRowPerProductWithTheNegativesRedAndAlone)
     EXPECT_EQ(opened, "Код: 0000000000000000002");
 }
 
+TEST_P(WorkplaceTest, TheRestsTabShowsEachRegistersLastReplyAndAPickedDayItsOwnRows)
+{
+    // The warehouse answered two and three days ago, the shop never; one
+    // product moved to the shop earlier, when its register last answered.
+    const QDate today = QDate::currentDate();
+    const QDateTime warehouse(today.addDays(-2), QTime(9, 0)), before = warehouse.addDays(-1);
+    for (int i = 1; i <= 2; ++i)
+        edb().exec("insert into EGAISProducts(Cod, AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                   "values(:C, :A, :N, '', '0.5', '40', '200')",
+                   {{"C", i}, {"A", QStringLiteral("%1").arg(i, 19, 10, QChar('0'))}, {"N", QStringLiteral("Водка %1").arg(i)}});
+    const struct {
+        int product, registr;
+        QDateTime day;
+        double quantity;
+    } rests[] = {{1, 1, warehouse, 6}, {1, 1, before, 8}, {2, 1, before, 3}};
+    for (const auto &r : rests)
+        edb().exec("insert into Rests(FSRARID, ProductCod, RestsDate, Registr, FormARegID, FormBRegID, Quantity) "
+                   "values(:F, :P, :D, :R, 'FA-1', 'FB-1', :Q)",
+                   {{"F", Id}, {"P", r.product}, {"D", r.day.date().startOfDay()}, {"R", r.registr}, {"Q", r.quantity}});
+    Options->SetRestsDate(Id, 1, warehouse);
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.resize(1024, 768);
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    auto shown = [&] {
+        QStringList out;
+        for (int i = 1; i < f.RestsListView->ItemCount(); ++i)
+            out << role(row(f.RestsListView, i), "Text") + " скл " + role(row(f.RestsListView, i), "Rest1Text") + " маг " +
+                       role(row(f.RestsListView, i), "Rest2Text");
+        return out;
+    };
+    EXPECT_EQ(f.RestsDateEdit->date(), today);
+    EXPECT_EQ(f.Register1Label->text(), "скл: " + warehouse.toString("dd-MM-yy HH:mm"));
+    EXPECT_EQ(f.Register2Label->text(), "маг: Обновите остатки");
+    EXPECT_TRUE(f.AllRestsRadioButton->isChecked());
+    EXPECT_EQ(shown(), QStringList{"Водка 1 0.5 скл 6 маг 0"});
+    f.Regists1RestsRadioButton->setChecked(true);
+    EXPECT_EQ(shown(), QStringList{"Водка 1 0.5 скл 6 маг 0"});
+    f.Regists2RestsRadioButton->setChecked(true);
+    EXPECT_EQ(shown(), QStringList());
+    // A day picked by hand shows that day's rows, the day after the reply none.
+    f.RestsDateEdit->setDate(before.date());
+    EXPECT_EQ(shown(), QStringList({"Водка 1 0.5 скл 8 маг 0", "Водка 2 0.5 скл 3 маг 0"}));
+    EXPECT_EQ(f.Register1Label->text(), "скл: " + before.toString("dd-MM-yy"));
+    f.RestsDateEdit->setDate(today.addDays(-1));
+    EXPECT_EQ(shown(), QStringList());
+    f.RestsDateEdit->setDate(today);
+    EXPECT_EQ(shown(), QStringList{"Водка 1 0.5 скл 6 маг 0"});
+    // The shop answers today: each register still shows its own reply.
+    edb().exec("insert into Rests(FSRARID, ProductCod, RestsDate, Registr, FormARegID, FormBRegID, Quantity) "
+               "values(:F, 2, :D, 2, '', '', -1)",
+               {{"F", Id}, {"D", today.startOfDay()}});
+    Options->SetRestsDate(Id, 2, QDateTime(today, QTime(8, 0)));
+    f.DocTypesTabControl->setCurrentWidget(f.TTNTabItem);
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    EXPECT_EQ(shown(), QStringList({"Водка 1 0.5 скл 6 маг 0", "Водка 2 0.5 скл 0 маг -1"}));
+    EXPECT_EQ(f.Register2Label->text(), "маг: " + QDateTime(today, QTime(8, 0)).toString("dd-MM-yy HH:mm"));
+}
+
 TEST_P(WorkplaceTest, ARestsRowDrawsTheBottleOfItsProductType)
 {
     const QDateTime today = QDate::currentDate().startOfDay();
