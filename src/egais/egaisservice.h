@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class TProduct;
 class TEGAISProduct;
 
@@ -32,12 +34,16 @@ enum TSendBeerInEGAISType { sbeAll = 0, sbeRegister1 = 1, sbeRegister2 = 2, sbeU
 // False with the reason in KASSAEGAIS's LastErrorMessage.
 bool SendSmenaToEGAIS(TSendBeerInEGAISType Kind, const TFRSerial &Serial, int Smena, bool Review,
                       const QString &FileName);
+// The same; BeforePost is called just before each act goes to the UTM or its
+// queue, the last moment at which a crash leaves nothing sent.
+bool SendSmenaActsToEGAIS(TSendBeerInEGAISType Kind, const TFRSerial &Serial, int Smena, bool Review,
+                          const QString &FileName, const std::function<void()> &BeforePost);
 
 // One of those acts (type 11 warehouse or 19 shop) from the collected rows of
 // one group; aUTM2 sends it through the second UTM's queue. aNothing tells
 // that the act had nothing left to write off.
 bool SendShiftWriteOffToEGAIS(TCheck &aRows, int aDocType, bool aUTM2, int Smena, bool Review, const QString &FileName,
-                              bool *aNothing = nullptr);
+                              bool *aNothing = nullptr, const std::function<void()> &BeforePost = {});
 
 class IEGAISFeedback;
 // Where the review of the shift acts opens the stock-document editor (the

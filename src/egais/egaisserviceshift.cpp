@@ -144,7 +144,7 @@ void SetShiftActsFeedback(IEGAISFeedback *aFeedback)
 }
 
 bool SendShiftWriteOffToEGAIS(TCheck &aRows, int aDocType, bool aUTM2, int Smena, bool Review, const QString &FileName,
-                              bool *aNothing)
+                              bool *aNothing, const std::function<void()> &BeforePost)
 {
     if (aNothing)
         *aNothing = false;
@@ -202,6 +202,8 @@ bool SendShiftWriteOffToEGAIS(TCheck &aRows, int aDocType, bool aUTM2, int Smena
     // The number is taken now: the act goes out or waits in the queue with it.
     act.DocNum = QString::number(Options->NextLastActNumber());
     act.XML = buildXML(egais, act);
+    if (BeforePost)
+        BeforePost();
     bool sent = false;
     if (aUTM2) {
         sent = egais.SaveDocToSendQueue(act);
@@ -230,6 +232,12 @@ bool SendShiftWriteOffToEGAIS(TCheck &aRows, int aDocType, bool aUTM2, int Smena
 
 bool SendSmenaToEGAIS(TSendBeerInEGAISType Kind, const TFRSerial &Serial, int Smena, bool Review,
                       const QString &FileName)
+{
+    return SendSmenaActsToEGAIS(Kind, Serial, Smena, Review, FileName, {});
+}
+
+bool SendSmenaActsToEGAIS(TSendBeerInEGAISType Kind, const TFRSerial &Serial, int Smena, bool Review,
+                          const QString &FileName, const std::function<void()> &BeforePost)
 {
     TEGAIS &main = mainEGAIS();
     TDBKassaDataModule &kassa = kassaDB();
@@ -280,7 +288,8 @@ bool SendSmenaToEGAIS(TSendBeerInEGAISType Kind, const TFRSerial &Serial, int Sm
         if (!wanted[g] || groups[g].Rows.empty())
             continue;
         bool nothing = false;
-        if (SendShiftWriteOffToEGAIS(groups[g], g == 0 ? 11 : 19, g == 2, Smena, Review, FileName, &nothing)) {
+        if (SendShiftWriteOffToEGAIS(groups[g], g == 0 ? 11 : 19, g == 2, Smena, Review, FileName, &nothing,
+                                     BeforePost)) {
             ++done;
         } else if (nothing) {
             if (empty++ == 0)

@@ -2,6 +2,7 @@
 
 class TCheck;
 class TCheckRow;
+class TPayList;
 
 // Where the registers store their receipts: the register database's
 // SaveCheck. The program installs it; without one nothing is stored and
@@ -13,6 +14,9 @@ public:
     // The receipt after one of its rows was added or changed: a store that
     // can writes the header and that row only, else the whole receipt.
     virtual bool SaveCheckRow(TCheck &check, TCheckRow &) { return SaveCheck(check, false); }
+    // The stored payments of the receipt with that key; false when the
+    // store cannot read them.
+    virtual bool LoadPayList(int, TPayList &) { return false; }
 };
 
 ICheckStore *CheckStore();

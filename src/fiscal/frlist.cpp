@@ -1,6 +1,7 @@
 #include "fiscal/frlist.h"
 
 #include "catalog/receiptmath.h"
+#include "fiscal/checkstore.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "report/scriptdatamodule.h"
@@ -476,7 +477,15 @@ bool TFRList::PrintNonFiscalCheck(int FRNumber, TNonFiscalChequeType ChequeType,
     }
     if (M.RowsCount() == 0)
         return false;
-    M.PayList = PayList;
+    // A given receipt prints its own payments: the sale's list is the open
+    // sale's, empty once that sale closed.
+    if (!aFromCheck) {
+        M.PayList = PayList;
+    } else {
+        M.PayList = aFromCheck->PayList;
+        if (M.PayList.Summa() == Currency() && aFromCheck->Cod > 0 && CheckStore())
+            CheckStore()->LoadPayList(aFromCheck->Cod, M.PayList);
+    }
 
     const int index = FRNumber >= 1 ? FRNumber - 1 : GetPrinterIndex();
     if (index >= Count())

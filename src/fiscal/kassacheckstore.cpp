@@ -1,5 +1,6 @@
 #include "fiscal/kassacheckstore.h"
 
+#include "catalog/check.h"
 #include "catalog/dbkassadatamodule.h"
 #include "core/log.h"
 
@@ -21,4 +22,16 @@ bool TKassaCheckStore::SaveCheckRow(TCheck &check, TCheckRow &row)
 {
     TDBKassaDataModule *kassa = module();
     return kassa && kassa->SaveCheckRow(check, row);
+}
+
+bool TKassaCheckStore::LoadPayList(int cod, TPayList &payList)
+{
+    TDBKassaDataModule *kassa = m_kassa ? m_kassa : DBKassaDataModule;
+    if (!kassa)
+        return false;
+    TCheck stored;
+    stored.Cod = cod;
+    kassa->LoadCheckPayList(stored);
+    payList = stored.PayList;
+    return true;
 }

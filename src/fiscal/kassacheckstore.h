@@ -13,6 +13,7 @@ public:
     explicit TKassaCheckStore(TDBKassaDataModule *kassa = nullptr) : m_kassa(kassa) {}
     bool SaveCheck(TCheck &check, bool onlyStatus) override;
     bool SaveCheckRow(TCheck &check, TCheckRow &row) override;
+    bool LoadPayList(int cod, TPayList &payList) override;
 
 private:
     TDBKassaDataModule *module() const;

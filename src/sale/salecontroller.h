@@ -299,10 +299,20 @@ private:
     bool saleDone() const;
     void addFromCatalogue(bool hot, int pluList);
     // ---- service panel, reports and shift (salecontrollershift.cpp)
+    void sessionRecord(TCheck &Record, TFR &FR, TCheckType Type, int Smena) const;
+    // Tell: a failure is shown as well as logged.
+    bool saveSessionRecord(TCheck &Record, bool Tell);
     void storeSessionRecord(TFR &FR, TCheckType Type, int Smena);
     // The shift close's EGAIS report of cheques whose UTM answer was lost.
     void reportEGAISAnswerLost(const TFRSerial &serial, int smena);
-    void closeOnRegister(TFR &FR, int Smena);
+    // The Z report; returns the text to show, shown only once it is recorded.
+    QString closeOnRegister(TFR &FR, int Smena);
+    // The close's steps after the register's (acts, upload, bank), each one
+    // that its record does not mark as done; then the record is finished.
+    void finishShiftClose(TFR &FR, int Index, TCheck &Record);
+    // A close record left in flight by a crash: the register says whether its
+    // close took place. False when it must wait for a later start.
+    bool resumeShiftClose(TCheck &Record);
     void printReportText(TFR &FR, const QString &Text, bool OwnPrinter);
     bool cashRight(bool Income) const;
 

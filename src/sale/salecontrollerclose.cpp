@@ -568,6 +568,12 @@ void TSaleController::resumePendingEffects()
             TCheck c;
             if (!m_kassa.LoadCheck(cod, c, QStringLiteral("111"), false))
                 continue;
+            if (c.CheckType == ctCloseSession) {
+                resumeShiftClose(c);
+                continue;
+            }
+            if (c.CheckType == ctOpenSession)
+                continue;
             TFR *fr = FRList->GetFRonNumber(c.FRNumber);
             if (!fr && FRList->Count() > 0)
                 fr = (*FRList)[0];

@@ -36,6 +36,16 @@ bool programNumbers()
     return !Options->UseFR() || Options->CrashMode();
 }
 
+// The steps of a shift close done so far, kept in its record's Effects while
+// its PrintIntent is set: a start finishes the rest, each step once.
+enum TShiftCloseStep : int {
+    scRegister = 1,    // the register's close is behind us (done, failed or declined)
+    scActsBegun = 2,   // an act may have gone to the UTM
+    scActs = 4,
+    scUpload = 8,
+    scBank = 16,       // the bank reconciliation was offered
+};
+
 std::unique_ptr<TPinpad> createPinPad(int number)
 {
     std::unique_ptr<TPinpad> pad;
@@ -62,9 +72,8 @@ void TSaleController::SetCheckCashier(TFR &FR)
     FR.Check->KassirINN = user.INN;
 }
 
-void TSaleController::storeSessionRecord(TFR &FR, TCheckType Type, int Smena)
+void TSaleController::sessionRecord(TCheck &record, TFR &FR, TCheckType Type, int Smena) const
 {
-    TCheck record;
     record.CheckType = Type;
     record.DocNumber = 0;
     record.DocDate = DateTimeUtils::Now();
@@ -79,20 +88,33 @@ void TSaleController::storeSessionRecord(TFR &FR, TCheckType Type, int Smena)
         record.Kassir = FR.Check->Kassir;
         record.KassirINN = FR.Check->KassirINN;
     }
+}
+
+bool TSaleController::saveSessionRecord(TCheck &Record, bool Tell)
+{
     bool stored = false;
     QString reason;
     try {
-        stored = m_kassa.SaveCheck(record, false);
+        stored = m_kassa.SaveCheck(Record, true);
     } catch (const std::exception &e) {
         reason = errorText(e);
     }
     if (!stored) {
-        const QString text = (Type == ctOpenSession ? QStringLiteral("Ошибка сохранения записи об открытии смены ")
-                                                    : QStringLiteral("Ошибка сохранения записи о закрытии смены "))
-                             + QString::number(Smena) + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+        const QString text = (Record.CheckType == ctOpenSession ? QStringLiteral("Ошибка сохранения записи об открытии смены ")
+                                                                : QStringLiteral("Ошибка сохранения записи о закрытии смены "))
+                             + QString::number(Record.Smena) + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
         Log().Error(text, QStringLiteral("KASSA"));
-        m_ui.ShowMessageDialog(text);
+        if (Tell)
+            m_ui.ShowMessageDialog(text);
     }
+    return stored;
+}
+
+void TSaleController::storeSessionRecord(TFR &FR, TCheckType Type, int Smena)
+{
+    TCheck record;
+    sessionRecord(record, FR, Type, Smena);
+    saveSessionRecord(record, true);
 }
 
 void TSaleController::OpenSmenaOnFR(int Index)
@@ -129,35 +151,31 @@ void TSaleController::printReportText(TFR &FR, const QString &Text, bool OwnPrin
         m_ui.ShowMessageDialog(Text);
 }
 
-void TSaleController::closeOnRegister(TFR &FR, int Smena)
+QString TSaleController::closeOnRegister(TFR &FR, int Smena)
 {
     QString shown;
-    {
-        TSaleWaitScope wait(m_ui, QStringLiteral("Печать Z-отчета"));
-        try {
-            FR.ReportToPrint.clear();
-            SetCheckCashier(FR);
-            FR.Z();
-            if (!FR.ReportToPrint.isEmpty()) {
-                if (!FRList->PrintString(FR.ReportToPrint))
-                    shown = FR.ReportToPrint;
-            } else if (FR.FRParams.FRType == frPrinter || !FR.FRParams.isHardwareFR() || FR.FRParams.NonFiscalZReport) {
-                FR.ReportToPrint = m_kassa.CreateZReportText(FR.Status.FRSerial, Smena, FR.FRParams.RibbonWidth);
-                const bool printed = FR.FRParams.isHardwareFR() ? FR.PrintString(FR.ReportToPrint, true)
-                                                                 : FRList->PrintString(FR.ReportToPrint);
-                if (!printed)
-                    shown = FR.ReportToPrint;
-            }
-        } catch (const std::exception &e) {
-            // The close goes on: the record, the acts and the upload do not
-            // depend on the register's answer.
-            const QString text = QStringLiteral("Ошибка печати Z-отчета: ") + errorText(e);
-            Log().Error(text, QStringLiteral("KASSA"));
-            shown = text;
+    TSaleWaitScope wait(m_ui, QStringLiteral("Печать Z-отчета"));
+    try {
+        FR.ReportToPrint.clear();
+        FR.Z();
+        if (!FR.ReportToPrint.isEmpty()) {
+            if (!FRList->PrintString(FR.ReportToPrint))
+                shown = FR.ReportToPrint;
+        } else if (FR.FRParams.FRType == frPrinter || !FR.FRParams.isHardwareFR() || FR.FRParams.NonFiscalZReport) {
+            FR.ReportToPrint = m_kassa.CreateZReportText(FR.Status.FRSerial, Smena, FR.FRParams.RibbonWidth);
+            const bool printed = FR.FRParams.isHardwareFR() ? FR.PrintString(FR.ReportToPrint, true)
+                                                             : FRList->PrintString(FR.ReportToPrint);
+            if (!printed)
+                shown = FR.ReportToPrint;
         }
+    } catch (const std::exception &e) {
+        // The close goes on: the record, the acts and the upload do not
+        // depend on the register's answer.
+        const QString text = QStringLiteral("Ошибка печати Z-отчета: ") + errorText(e);
+        Log().Error(text, QStringLiteral("KASSA"));
+        shown = text;
     }
-    if (!shown.isEmpty())
-        m_ui.ShowMessageDialog(shown);
+    return shown;
 }
 
 void TSaleController::reportEGAISAnswerLost(const TFRSerial &serial, int smena)
@@ -186,37 +204,100 @@ void TSaleController::CloseSmena(int Index, bool StartSale)
         return;
     TFR &fr = *(*FRList)[Index];
     const int smena = std::max(fr.Status.SessionNumber, 1);
-    const TFRSerial serial = fr.Status.FRSerial;
 
-    if (!Options->FRSharedMode()
+    const bool onRegister =
+        !Options->FRSharedMode()
         || m_ui.AskYesNo(QStringLiteral("Закрыть смену на ФР перед выполнением операций закрытия смены?\r\nОткажитесь, если "
-                                        "смена на ФР закрыта с другого рабочего места")))
-        closeOnRegister(fr, smena);
+                                        "смена на ФР закрыта с другого рабочего места"));
+    SetCheckCashier(fr);
+    // The record goes first and stays in flight until the close's last step:
+    // a crash at any point leaves what was done on the register recorded,
+    // and the next start finishes the rest.
+    TCheck record;
+    sessionRecord(record, fr, ctCloseSession, smena);
+    record.PrintIntent = true;
+    record.Effects = onRegister ? 0 : scRegister;
+    const bool stored = saveSessionRecord(record, false);
+    step("shift-intent");
+    QString shown;
+    if (onRegister) {
+        shown = closeOnRegister(fr, smena);
+        step("shift-z");
+        record.Effects |= scRegister;
+        saveSessionRecord(record, true);
+        step("shift-recorded");
+    } else if (!stored) {
+        saveSessionRecord(record, true);
+    }
+    if (!shown.isEmpty())
+        m_ui.ShowMessageDialog(shown);
+    finishShiftClose(fr, Index, record);
 
-    storeSessionRecord(fr, ctCloseSession, smena);
+    // Not a full start: the cashier is not asked to open a shift just closed.
+    if (StartSale)
+        NewCheck(false, 0);
+    m_ui.HideServiceMenu();
+}
 
-    if (Options->UseEGAIS() && Options->AutoSendBeerInEGAIS() && (Options->SendBeerInEGAIS() || Options->UseOpenBottle())) {
-        bool failed = false;
-        QString reason;
-        {
-            TSaleWaitScope wait(m_ui, QStringLiteral("Отправка данных о продаже пива и вскрытой тары в ЕГАИС"));
+void TSaleController::finishShiftClose(TFR &FR, int Index, TCheck &Record)
+{
+    const TFRSerial serial{Record.FRSerialNumber, Record.FNSerialNumber};
+    const int smena = Record.Smena;
+    auto done = [&](int stepBit, const char *name) {
+        Record.Effects |= stepBit;
+        saveSessionRecord(Record, false);
+        step(name);
+    };
+
+    if (Options->UseEGAIS() && Options->AutoSendBeerInEGAIS() && (Options->SendBeerInEGAIS() || Options->UseOpenBottle())
+        && !(Record.Effects & scActs)) {
+        if (Record.Effects & scActsBegun) {
+            // Cut off while an act was going out: sending again could write
+            // the shift off twice.
+            bool sent = false;
             try {
-                failed = !SendSmenaToEGAIS(sbeAll, serial, smena, false, QString());
-                if (failed && KASSAEGAIS)
-                    reason = KASSAEGAIS->LastErrorMessage;
+                sent = m_kassa.isSmenaSendedEGAIS(smena, serial);
             } catch (const std::exception &e) {
-                failed = true;
-                reason = errorText(e);
+                Log().Error(errorText(e), QStringLiteral("EGAIS"));
             }
+            done(scActs, "shift-acts");
+            if (!sent)
+                m_ui.ShowMessageDialog(QStringLiteral("Акт списания по смене №%1 мог быть отправлен в ЕГАИС до сбоя "
+                                                      "программы.\r\nСверьте его с данными ЕГАИС и при необходимости "
+                                                      "повторите отправку из архива чеков")
+                                           .arg(smena));
+        } else {
+            bool failed = false;
+            QString reason;
+            {
+                TSaleWaitScope wait(m_ui, QStringLiteral("Отправка данных о продаже пива и вскрытой тары в ЕГАИС"));
+                auto beforePost = [&] {
+                    if (!(Record.Effects & scActsBegun))
+                        done(scActsBegun, "shift-acts-begun");
+                };
+                try {
+                    failed = !SendSmenaActsToEGAIS(sbeAll, serial, smena, false, QString(), beforePost);
+                    if (failed && KASSAEGAIS)
+                        reason = KASSAEGAIS->LastErrorMessage;
+                } catch (const std::exception &e) {
+                    failed = true;
+                    reason = errorText(e);
+                }
+                step("shift-acts-sent");
+            }
+            done(scActs, "shift-acts");
+            if (failed)
+                m_ui.ShowMessageDialog(QStringLiteral("Ошибка отправки акта списания: \r\n") + reason
+                                       + QStringLiteral("\r\nВы можете повторить отправку из архива чеков"));
         }
-        if (failed)
-            m_ui.ShowMessageDialog(QStringLiteral("Ошибка отправки акта списания: \r\n") + reason
-                                   + QStringLiteral("\r\nВы можете повторить отправку из архива чеков"));
     }
     if (Options->UseEGAIS())
         reportEGAISAnswerLost(serial, smena);
 
-    if (Options->UseExchange()) {
+    if (Options->UseExchange() && !(Record.Effects & scUpload)) {
+        // An upload is made to be repeated (each sends the last shifts
+        // again, the archive resends one): cut off before it was marked, it
+        // runs again rather than not at all.
         QStringList failures;
         {
             TSaleWaitScope wait(m_ui, QStringLiteral("Выгрузка данных в ОФИС"));
@@ -236,25 +317,88 @@ void TSaleController::CloseSmena(int Index, bool StartSale)
                     Log().Error(QStringLiteral("Ошибка выгрузки данных в ОФИС: ") + errorText(e), QStringLiteral("KASSA"));
                 }
             }
+            step("shift-uploaded");
         }
+        done(scUpload, "shift-upload");
         for (const QString &f : failures)
             m_ui.ShowMessageDialog(QStringLiteral("Ошибка выгрузки данных в ОФИС: \r\n") + f);
     }
 
-    if (Options->UsePinpad()
-        && m_ui.AskYesNo(QStringLiteral("Сделать сверку итогов с банком по эквайринговому терминалу?"))) {
-        for (int n = 1; n <= Options->PinPadCount(); ++n) {
-            TPinPadParams params;
-            Options->LoadPinPadParams(n, params);
-            if (params.PinPadFRNumber == 0 || params.PinPadFRNumber == fr.FRParams.FRNumber)
-                PinPadCloseDay(n);
+    if (Options->UsePinpad() && !(Record.Effects & scBank)) {
+        // Offered once: a day closed twice is a second report, not a repair.
+        done(scBank, "shift-bank");
+        if (m_ui.AskYesNo(QStringLiteral("Сделать сверку итогов с банком по эквайринговому терминалу?"))) {
+            for (int n = 1; n <= Options->PinPadCount(); ++n) {
+                TPinPadParams params;
+                Options->LoadPinPadParams(n, params);
+                if (params.PinPadFRNumber == 0 || params.PinPadFRNumber == FR.FRParams.FRNumber)
+                    PinPadCloseDay(n);
+            }
         }
     }
 
-    // Not a full start: the cashier is not asked to open a shift just closed.
-    if (StartSale)
-        NewCheck(false, 0);
-    m_ui.HideServiceMenu();
+    Record.PrintIntent = false;
+    saveSessionRecord(Record, false);
+    step("shift-done");
+}
+
+bool TSaleController::resumeShiftClose(TCheck &Record)
+{
+    int index = -1;
+    for (int i = 0; i < FRList->Count(); ++i)
+        if ((*FRList)[i]->FRParams.FRNumber == Record.FRNumber)
+            index = i;
+    if (index < 0) {
+        Log().Warn(QStringLiteral("Закрытие смены %1 не завершено: ФР №%2 не подключен").arg(Record.Smena).arg(Record.FRNumber),
+                   QStringLiteral("KASSA"));
+        return false;   // its register is not in this sale: a later start
+    }
+    TFR &fr = *(*FRList)[index];
+    const QString number = QString::number(Record.FRNumber);
+    if (!(Record.Effects & scRegister)) {
+        // Only the register knows whether its close was done.
+        try {
+            const bool shared = Options->FRSharedMode();
+            if (shared)
+                fr.Connect();
+            fr.UpdateFRStatus(false);
+            if (shared)
+                fr.DisConnect();
+        } catch (const std::exception &e) {
+            Log().Error(QStringLiteral("Закрытие смены не завершено, ФР не ответил: ") + errorText(e),
+                        QStringLiteral("KASSA"));
+            return false;
+        }
+        if (fr.Status.FRSerial.FRSerialNumber != Record.FRSerialNumber) {
+            Log().Warn(QStringLiteral("Закрытие смены %1 не завершено: на месте ФР %2 подключен %3")
+                           .arg(Record.Smena)
+                           .arg(Record.FRSerialNumber, fr.Status.FRSerial.FRSerialNumber),
+                       QStringLiteral("KASSA"));
+            return false;   // another device answers on that number
+        }
+        const bool closed = !fr.Status.SessionOpened || std::max(fr.Status.SessionNumber, 1) != Record.Smena;
+        if (!closed) {
+            // Cut off before the register was asked: no close took place.
+            m_kassa.DeleteCheck(Record.Cod);
+            Log().Info(QStringLiteral("Закрытие смены %1 прервано до закрытия на ФР").arg(Record.Smena),
+                       QStringLiteral("KASSA"));
+            m_ui.ShowMessageDialog(QStringLiteral("ФР №%1: закрытие смены №%2 было прервано до закрытия смены на ФР. "
+                                                  "Смена не закрыта")
+                                       .arg(number)
+                                       .arg(Record.Smena));
+            return true;
+        }
+        Record.Effects |= scRegister;
+        saveSessionRecord(Record, true);
+        step("shift-resumed");
+    }
+    Log().Info(QStringLiteral("Завершение прерванного закрытия смены %1").arg(Record.Smena), QStringLiteral("KASSA"));
+    m_ui.ShowMessageDialog(QStringLiteral("ФР №%1: закрытие смены №%2 было прервано. Смена на ФР закрыта, запись о "
+                                          "закрытии смены сохранена, оставшиеся операции закрытия смены будут выполнены")
+                               .arg(number)
+                               .arg(Record.Smena));
+    finishShiftClose(fr, index, Record);
+    return true;
 }
 
 void TSaleController::PinPadCloseDay(int Number)

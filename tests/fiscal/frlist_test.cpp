@@ -1,6 +1,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "fiscal/createfr.h"
+#include "fiscal/checkstore.h"
 #include "fiscal/frlist.h"
 #include "kit/scriptedinteraction.h"
 #include "kit/tempdir.h"
@@ -304,6 +305,86 @@ TEST_F(NonFiscalPrintTest, PrintsTheScriptTextAndLogsIt)
         FAIL() << "no exception";
     } catch (const std::exception &e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("В принтере закончилась бумага"));
+    }
+}
+
+// The payment lines of a printout, "NAME SUM" with the padding gone.
+QStringList payLines(const QString &text)
+{
+    QStringList out;
+    for (const QString &l : text.split('\n'))
+        if (l.startsWith(QStringLiteral("НАЛИЧНЫЕ")) || l.startsWith(QStringLiteral("БЕЗНАЛИЧНЫЕ")))
+            out << l.simplified();
+    return out;
+}
+
+// Reads stored payments by the receipt's key, as the register database does.
+class StoredPays : public ICheckStore {
+public:
+    StoredPays() { m_old = SetCheckStore(this); }
+    ~StoredPays() override { SetCheckStore(m_old); }
+    bool SaveCheck(TCheck &, bool) override { return true; }
+    bool LoadPayList(int cod, TPayList &list) override
+    {
+        asked << cod;
+        list.Clear();
+        TPay *p = list.Add();
+        p->PayMethod = 1;
+        p->Summa = money("1238.00");
+        return true;
+    }
+    QList<int> asked;
+
+private:
+    ICheckStore *m_old = nullptr;
+};
+
+// The open sale's printout (the virtual register's receipt) prints the sale's
+// payments; a copy of a given receipt prints that receipt's own, read from
+// the store when it holds none.
+TEST_F(NonFiscalPrintTest, AGivenReceiptPrintsItsOwnPaymentsTheOpenSaleItsList)
+{
+    StoredPays store;
+    TFRList list;
+    auto *printer = new kit::RecordingFR(1, frATOL);
+    printer->FRParams.RibbonWidth = 40;
+    list.Add(std::unique_ptr<TFR>(printer));
+    list[0]->Check->AddRow(row("1238.00", 1).release());
+    // The open sale: its list holds every method, the cash one paid in.
+    pay(list, 0, "1238.00", false);
+    pay(list, 1, "0", false);
+
+    TCheck archived;
+    archived.Cod = 17;
+    archived.DocNumber = 17;
+    archived.AddRow(row("1238.00", 1).release());
+    TCheck mixed;
+    mixed.Cod = 18;
+    mixed.AddRow(row("1238.00", 1).release());
+    mixed.PayList.AddPay(1, money("1000.00"), -1);
+    mixed.PayList.AddPay(0, money("238.00"), -1);
+
+    struct Case {
+        const char *name;
+        TNonFiscalChequeType type;
+        const TCheck *from;
+        QStringList lines;
+        QList<int> asked;
+    } cases[] = {
+        {"the open sale", nfCheque, nullptr, {"НАЛИЧНЫЕ 1238.00", "БЕЗНАЛИЧНЫЕ 0.00"}, {}},
+        {"a receipt with its payments", nfChequeCopy, &mixed, {"БЕЗНАЛИЧНЫЕ 1000.00", "НАЛИЧНЫЕ 238.00"}, {}},
+        {"a receipt read without them", nfChequeCopy, &archived, {"БЕЗНАЛИЧНЫЕ 1238.00"}, {17}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        printer->Printed.clear();
+        store.asked.clear();
+        ASSERT_TRUE(list.PrintNonFiscalCheck(1, c.type, QString(), c.from));
+        ASSERT_EQ(printer->Printed.size(), 1);
+        if (c.type == nfChequeCopy)
+            EXPECT_TRUE(printer->Printed[0].contains(QStringLiteral("КОПИЯ ЧЕКА"))) << printer->Printed[0].toStdString();
+        EXPECT_EQ(payLines(printer->Printed[0]), c.lines) << printer->Printed[0].toStdString();
+        EXPECT_EQ(store.asked, c.asked);
     }
 }
 

@@ -86,6 +86,22 @@ public:
         }
         return lines;
     }
+    // The shift kept in a file from now on, as a device keeps it across
+    // processes: a Z closes it, an opening opens the next.
+    void keepShiftIn(const QString &path)
+    {
+        fn<void (*)(const char *)>("stub_shift_file")(QFile::encodeName(path).constData());
+    }
+    struct Shift {
+        bool open;
+        int number, closes;
+    };
+    Shift shift()
+    {
+        int open = 0, number = 0, closes = 0;
+        fn<void (*)(int *, int *, int *)>("stub_shift")(&open, &number, &closes);
+        return {open != 0, number, closes};
+    }
     int receiptsClosed() { return fn<int (*)()>("stub_receipts_closed")(); }
     bool receiptOpen() { return fn<int (*)()>("stub_receipt_open")() != 0; }
     int openHandles() { return fn<int (*)()>("stub_open_handles")(); }

@@ -6,7 +6,10 @@
    its error codes are never negative, and after a failed call its getters
    answer nothing scripted (zero, false, empty). Built three times: full,
    without the optional marking entry points (FPTR_STUB_NO_MARKING) and
-   without libfptr_continue_print (FPTR_STUB_NO_CONTINUE_PRINT). */
+   without libfptr_continue_print (FPTR_STUB_NO_CONTINUE_PRINT). With a
+   shift file (stub_shift_file) the shift lives in that file, as on a
+   device: a Z closes it, open_shift opens the next, and a process started
+   after one that was killed reads the state that one left. */
 
 #ifdef FPTR_STUB_NO_CONTINUE_PRINT
 #define libfptr_continue_print stub_hidden_continue_print
@@ -62,7 +65,43 @@ static struct {
     int tlvLen;
     char context[64];
     int lastFailed; /* the last call failed: getters read nothing */
+    char shiftFile[1024];
 } S;
+
+/* ---- the shift kept in its file: "open number closes" */
+
+typedef struct {
+    int open, number, closes;
+} shift_t;
+
+static const char *answer(int id);
+
+static shift_t readShift(void)
+{
+    shift_t st = {1, 0, 0};
+    const char *base = answer(65599);
+    st.number = base ? atoi(base) : 1;
+    FILE *f = fopen(S.shiftFile, "r");
+    if (f) {
+        shift_t r;
+        if (fscanf(f, "%d %d %d", &r.open, &r.number, &r.closes) == 3)
+            st = r;
+        fclose(f);
+    }
+    return st;
+}
+
+static void writeShift(shift_t st)
+{
+    char temp[1100];
+    snprintf(temp, sizeof temp, "%s.tmp", S.shiftFile);
+    FILE *f = fopen(temp, "w");
+    if (!f)
+        return;
+    fprintf(f, "%d %d %d\n", st.open, st.number, st.closes);
+    fclose(f); /* a process killed after this finds it written */
+    rename(temp, S.shiftFile);
+}
 
 /* Refusals of the receipt state, as the real driver gives them. */
 enum { ERR_NO_HANDLE = 1, ERR_RECEIPT_OPEN = 68, ERR_NO_RECEIPT = 69 };
@@ -250,6 +289,19 @@ static void effect(const char *name)
         S.docClosed = 1;
     } else if (strcmp(name, "util_form_tlv") == 0) {
         formTLV();
+    } else if (S.shiftFile[0] && strcmp(name, "report") == 0) {
+        const param_t *t = pending(65546);
+        if (t && atoi(t->text) == 0) { /* the shift's close */
+            shift_t st = readShift();
+            st.open = 0;
+            ++st.closes;
+            writeShift(st);
+        }
+    } else if (S.shiftFile[0] && strcmp(name, "open_shift") == 0) {
+        shift_t st = readShift();
+        st.open = 1;
+        ++st.number;
+        writeShift(st);
     }
 }
 
@@ -383,6 +435,12 @@ static int dynamicInt(int id, int *out)
     }
     if (strncmp(S.context, "query_data:", 11) == 0 && id == 65545) {
         *out = S.receiptOpen ? S.receiptType : 0;
+        return 1;
+    }
+    if (S.shiftFile[0] && (strcmp(S.context, "query_data:0") == 0 || strcmp(S.context, "query_data:14") == 0)
+        && (id == 65592 || id == 65599)) {
+        const shift_t st = readShift();
+        *out = id == 65592 ? st.open : st.number;
         return 1;
     }
     if (strcmp(S.context, "check_document_closed") == 0 && id == 65644 && !findAnswer(S.context, id)) {
@@ -589,6 +647,21 @@ void stub_fail(const char *call, int code, const char *description, int times, i
 void stub_set_error(int code, const char *description)
 {
     setError(code < 0 ? -code : code, description);
+}
+
+/* Keeps the shift in the file from now on (an empty path: scripted again). */
+void stub_shift_file(const char *path)
+{
+    snprintf(S.shiftFile, sizeof S.shiftFile, "%s", path ? path : "");
+}
+
+/* The shift's state as the file holds it: open, number, closes so far. */
+void stub_shift(int *open, int *number, int *closes)
+{
+    const shift_t st = readShift();
+    *open = st.open;
+    *number = st.number;
+    *closes = st.closes;
 }
 
 int stub_receipts_closed(void)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
@@ -14,7 +15,10 @@ namespace kit {
 // A stand-in fiscal storage: a device-less register whose PrintCheck appends
 // "serial;shift;number;sum;sno" to a journal file (fsync before it answers)
 // and whose status counts the receipts of its shift from that file, so a
-// process killed after the print finds the receipt registered. Links mv_fiscal.
+// process killed after the print finds the receipt registered. Its shift is
+// kept beside the journal ("<journal>.shift": number, open, closes so far):
+// Z closes it and OpenSession opens the next, as a device would, and a
+// process killed after the Z finds the shift closed. Links mv_fiscal.
 class JournalFR : public TNonFR {
 public:
     JournalFR(int FRNum, QString journal)
@@ -23,7 +27,7 @@ public:
         FRParams.FRType = frATOL;   // registers fiscally, as a device would
     }
 
-    int Shift = 1;
+    int Shift = 1;   // the shift before the first Z or opening
     bool Over24 = false;
     int Drawers = 0;   // cash drawer openings
     // True refuses that receipt (nothing is written).
@@ -39,15 +43,50 @@ public:
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    struct ShiftState {
+        int number = 1;
+        bool open = true;
+        int closes = 0;
+    };
+    ShiftState State() const
+    {
+        ShiftState st{Shift, true, 0};
+        QFile f(m_path + QStringLiteral(".shift"));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> v = f.readAll().trimmed().split(' ');
+            if (v.size() == 3)
+                st = {v[0].toInt(), v[1].toInt() != 0, v[2].toInt()};
+        }
+        return st;
+    }
+    // How many times the shift was closed on this storage.
+    int Closes() const { return State().closes; }
+    void Z() override
+    {
+        ShiftState st = State();
+        st.open = false;
+        ++st.closes;
+        writeState(st);
+    }
+    bool OpenSession() override
+    {
+        ShiftState st = State();
+        ++st.number;
+        st.open = true;
+        return writeState(st);
+    }
+
     void UpdateFRStatus(bool fast) override
     {
         TFR::UpdateFRStatus(fast);
+        const ShiftState st = State();
         int count = 0;
-        const QString prefix = Serial() + QLatin1Char(';') + QString::number(Shift) + QLatin1Char(';');
+        const QString prefix = Serial() + QLatin1Char(';') + QString::number(st.number) + QLatin1Char(';');
         for (const QString &line : Entries())
             if (line.startsWith(prefix))
                 ++count;
-        Status.SessionNumber = Shift;
+        Status.SessionNumber = st.number;
+        Status.SessionOpened = st.open;
         Status.CheckNumber = count + 1;
         Status.is24hoursOver = Over24;
         Status.FRSerial.FRSerialNumber = Serial();
@@ -101,6 +140,21 @@ public:
     bool SendCRPT(TCheck &, bool ignore, QString &error) override { return !CRPT || CRPT(ignore, error); }
 
 private:
+    // Written whole and synced before the call answers.
+    bool writeState(const ShiftState &st)
+    {
+        const QString path = m_path + QStringLiteral(".shift");
+        const QByteArray text = QByteArray::number(st.number) + ' ' + QByteArray(st.open ? "1" : "0") + ' '
+                                + QByteArray::number(st.closes) + '\n';
+        const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            return false;
+        const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+        ::close(fd);
+        return ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) == 0;
+    }
+
     QString m_path;
 };
 
