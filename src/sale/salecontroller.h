@@ -93,6 +93,8 @@ public:
     void AddFromHot();
     void AddFromProduct();
     void AddFromPLUList(int PluListCod);
+    // Rows copied from an archived receipt (a return on a sale).
+    void AddFromCheck();
     // The new-goods wizard fills the input row's goods, which are stored.
     void NewProduct();
     void ShowInfoMessage(const QString &Text, bool Beep = false, bool Dialog = false);
@@ -207,7 +209,8 @@ public:
     // ---- returns, deferred and task receipts, tables (salecontrollerreturn.cpp,
     // salecontrollerlayoff.cpp, salecontrollertaskreturn.cpp)
     void CheckTypeButtonClick();
-    // Mode 3: a deferred receipt, 4: an archived one to copy rows from.
+    // The archive picker's mode, its status filter: 3 the deferred receipts,
+    // 4 every receipt, to copy rows from.
     void LoadFromCheck(int Mode, bool DeleteSource);
     void LoadFromCheck(TCheck &Source, bool DeleteSource);
     void LayOffCheck();

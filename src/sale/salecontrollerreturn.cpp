@@ -74,6 +74,16 @@ void TSaleController::CheckTypeButtonClick()
     }
 }
 
+void TSaleController::AddFromCheck()
+{
+    if (!FRList || !UserHasRight(&TUser::addFromCheck))
+        return;
+    if (FRList->Closed)
+        NewCheck(false, 0);
+    CheckEditAllowed();
+    LoadFromCheck(4, false);
+}
+
 void TSaleController::LoadFromCheck(int Mode, bool DeleteSource)
 {
     if (!FRList)
@@ -84,7 +94,7 @@ void TSaleController::LoadFromCheck(int Mode, bool DeleteSource)
         return;
     }
     TCheck source;
-    if (!m_ui.PickArhivCheck(source, Mode == 3 ? csLayOff : csDone, -1))
+    if (!m_ui.PickArhivCheck(source, Mode, -1))
         return;
     if (source.Status == csLayOff) {
         if (FRList->RowsCount() > 0 && (source.SendedEGAIS || source.SendedCRPT || source.Paid())) {

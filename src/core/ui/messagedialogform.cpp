@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -132,6 +133,7 @@ void TMessageDialogForm::setup(const QString &text, bool withCancel, const QStri
     layout->addWidget(ButtonsLayout);
 
     InputText.clear();
+    m_question = withCancel || !answers.isEmpty();
     MessageMemo->setPlainText(KeepNumbersWhole(text));
     if (IsShortText(text)) {
         Title->setText(KeepNumbersWhole(text));
@@ -207,16 +209,27 @@ void TMessageDialogForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModif
     if (key == vk::Escape || key == vk::HardwareBack) {
         bCancelClick();
     } else if (key == vk::Return) {
-        // A scanner's code ends with Enter: it must not answer the question.
-        if (!InputText.isEmpty()) {
+        // A scanner's code ends with Enter: it must not answer the question,
+        // nor close a notice unread. A notice takes the Enter of a person who
+        // pressed another key first (a menu's digit).
+        const bool scanned = m_keyTime >= m_typedAt && m_keyTime - m_typedAt < ScanKeyGapMs;
+        if (!InputText.isEmpty() && (m_question || scanned)) {
             InputText.clear();
             PlayBeep(1000, 300);
         } else {
+            InputText.clear();
             bOkClick();
         }
     } else if (!keyChar.isNull()) {
         InputText += keyChar;
+        m_typedAt = m_keyTime;
     }
+}
+
+void TMessageDialogForm::keyPressEvent(QKeyEvent *event)
+{
+    m_keyTime = event->timestamp();
+    TBaseDialogForm::keyPressEvent(event);
 }
 
 void TMessageDialogForm::answerClick(int index)

@@ -11,8 +11,10 @@ class QPushButton;
 
 // The one dialog for notices, questions and errors. A short text shows in
 // the title, a long one in a fixed-pitch memo. Enter answers OK, Esc and back
-// cancel; an Enter that ends typed (scanned) characters only beeps. Every
-// question and answer is logged.
+// cancel; an Enter that ends typed (scanned) characters only beeps: always
+// on a question, on a notice only when it ends them at a scanner's pace (a
+// key pressed after it was shown does not keep it open). Every question and
+// answer is logged.
 class TMessageDialogForm : public TBaseDialogForm {
     Q_OBJECT
 public:
@@ -46,9 +48,13 @@ public:
 
     static constexpr int TitleTopMargin = 20;
     static constexpr int ButtonsHeight = 68;
+    // A keyboard scanner's keys come closer together than this; a person's
+    // do not.
+    static constexpr unsigned long ScanKeyGapMs = 50;
 
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
+    void keyPressEvent(QKeyEvent *event) override;
     QRectF PanelRect() const override;
 
 private:
@@ -58,6 +64,11 @@ private:
     void bCancelClick();
 
     bool m_error = false;
+    bool m_question = false;
+    // The times of the key being handled and of the last typed character,
+    // as the events carry them.
+    unsigned long m_keyTime = 0;
+    unsigned long m_typedAt = 0;
 };
 
 // A notice with one button; returns once it is answered.

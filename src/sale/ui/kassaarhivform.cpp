@@ -358,8 +358,24 @@ void TKassaArhivForm::buildDetail()
     PayListView = new TListView(PayInfoTabItem);
     PayListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     PayListView->SetCanSwipeDelete(false);
-    PayListView->ItemAppearance().SetItemHeight(60);
-    PayListView->ItemAppearance().SetHeaderHeight(48);
+    {
+        // The method at the left, its amount at the right edge.
+        TListItemAppearance &a = PayListView->ItemAppearance();
+        a.Clear();
+        auto text = [&](const char *name, double w, double x, bool trailing) {
+            TListItemText *t = a.AddText(QString::fromLatin1(name));
+            t->Width = w;
+            t->Height = 30;
+            t->PlaceOffset = QPointF(x, 15);
+            t->Align = trailing ? TListItemAlign::Trailing : TListItemAlign::Leading;
+            t->TextAlign = t->Align;
+            t->Trimming = TTextTrimming::Character;
+        };
+        text("NameText", 520, 8, false);
+        text("SummaText", 200, -8, true);
+        a.SetItemHeight(60);
+        a.SetHeaderHeight(48);
+    }
     SlipMemo = new QPlainTextEdit(PayInfoTabItem);
     SlipMemo->setReadOnly(true);
     SlipMemo->hide();

@@ -286,8 +286,10 @@ void TKassaArhivForm::PayListButtonClick()
         const TPay &pay = *aCheck.PayList[i];
         TListViewItem *item = PayListView->Items().Add();
         item->Tag = i;
-        item->SetText(QString::number(pay.PayMethod) + QStringLiteral(": ") + Options->GetPayMethodName(pay.PayMethod));
-        item->SetDetail(pay.Summa.toString(2));
+        const QString name = QString::number(pay.PayMethod) + QStringLiteral(": ") + Options->GetPayMethodName(pay.PayMethod);
+        item->SetText(name);
+        item->SetData(QStringLiteral("NameText"), name);
+        item->SetData(QStringLiteral("SummaText"), pay.Summa.toString(2));
     }
     SlipMemo->hide();
     MainTabControl->setCurrentWidget(PayInfoTabItem);

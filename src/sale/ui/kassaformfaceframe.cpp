@@ -179,8 +179,16 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     auto *buttons = new QGridLayout;
     CancelCheckButton = button(QStringLiteral("Отмена чека (F3)"), this, "CancelCheckButton");
     DiscountButton = button(QStringLiteral("Скидка % (F8)"), this, "DiscountButton");
-    AddFromSpravButton = button(QStringLiteral("Справочник (+)"), this, "AddFromSpravButton");
-    NewProductButton = button(QStringLiteral("Новый товар (F1)"), this, "NewProductButton");
+    ProductChoiseRectangle = new QWidget(this);
+    ProductChoiseRectangle->setObjectName(QStringLiteral("ProductChoiseRectangle"));
+    auto *choise = new QHBoxLayout(ProductChoiseRectangle);
+    choise->setContentsMargins(0, 0, 0, 0);
+    AddFromCheckButton = button(QStringLiteral("Из чека (F4)"), ProductChoiseRectangle, "AddFromCheckButton");
+    AddFromSpravButton = button(QStringLiteral("Справочник (+)"), ProductChoiseRectangle, "AddFromSpravButton");
+    NewProductButton = button(QStringLiteral("Новый товар (F1)"), ProductChoiseRectangle, "NewProductButton");
+    choise->addWidget(AddFromCheckButton);
+    choise->addWidget(AddFromSpravButton);
+    choise->addWidget(NewProductButton);
     QuantityButton = button(vertical ? QStringLiteral("Кол-во / вес (F7)") : QStringLiteral("Кол-во / вес (F7)"), this,
                             "QuantityButton");
     ChangeRowButton = button(QStringLiteral("Изменить (F10)"), this, "ChangeRowButton");
@@ -192,13 +200,12 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
         buttons->addWidget(CancelCheckButton, 1, 0);
         buttons->addWidget(DiscountButton, 1, 1);
         buttons->addWidget(EnterButton, 2, 0, 1, 2);
-        AddFromSpravButton->hide();
-        NewProductButton->hide();
+        // The portrait view has no bottom bar: its picks are the keys alone.
+        ProductChoiseRectangle->hide();
     } else {
         buttons->addWidget(CancelCheckButton, 0, 0);
         buttons->addWidget(DiscountButton, 0, 1);
-        buttons->addWidget(AddFromSpravButton, 1, 0);
-        buttons->addWidget(NewProductButton, 1, 1);
+        buttons->addWidget(ProductChoiseRectangle, 1, 0, 1, 2);
         buttons->addWidget(QuantityButton, 0, 2);
         buttons->addWidget(ChangeRowButton, 0, 3);
         buttons->addWidget(EnterButton, 1, 2, 1, 2);
@@ -214,6 +221,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     clickKey(ChangeRowButton, vk::F1 + 9);
     clickKey(DiscountButton, vk::F1 + 7);
     clickKey(NewProductButton, vk::F1);
+    clickKey(AddFromCheckButton, vk::F1 + 3);
     clickKey(AddFromSpravButton, 0, QLatin1Char('+'));
 }
 
@@ -237,8 +245,9 @@ void TKassaFormFaceFrame::Show()
     DiscountRectangle->hide();
     setInput(QString());
     MessageLabel->clear();
-    NewProductButton->setVisible(!m_vertical && Options->CanAddNewProduct());
-    AddFromSpravButton->setVisible(!m_vertical && Options->CanAddFromSprav());
+    // What the user may not do is not offered.
+    NewProductButton->setVisible(!m_vertical && Options->CanAddNewProduct() && UserHasRight(&TUser::addProduct));
+    CancelCheckButton->setVisible(UserHasRight(&TUser::CancelCheck));
     DiscountButton->setVisible((Options->UseManualDiscount() && UserHasRight(&TUser::ManualDiscount))
                                || Options->UseCards());
     if (Options->CrashMode()) {
@@ -263,6 +272,13 @@ void TKassaFormFaceFrame::SetButtons()
     CancelCheckButton->setEnabled(false);
     ChangeRowButton->setEnabled(false);
     TSaleController &sale = KassaForm.Sale();
+    // A correction receipt takes no goods from the catalogue or another receipt.
+    const bool correction = sale.FRList && sale.FRList->isCorrectionCheck();
+    AddFromCheckButton->setVisible(!m_vertical && UserHasRight(&TUser::addFromCheck) && !correction);
+    AddFromSpravButton->setVisible(!m_vertical && Options->CanAddFromSprav() && !correction);
+    ProductChoiseRectangle->setVisible(!m_vertical
+                                       && (!AddFromCheckButton->isHidden() || !AddFromSpravButton->isHidden()
+                                           || !NewProductButton->isHidden()));
     if (sale.FRList) {
         const TFRList &list = *sale.FRList;
         const bool open = !list.Closed;
@@ -547,10 +563,15 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
     } else if (Key == vk::F1 && !m_vertical) {
         sale.NewProduct();
     } else if (Key == vk::F1 + 2) {
+        // Without the right the key is as dead as its hidden button: no question first.
+        if (!UserHasRight(&TUser::CancelCheck))
+            return;
         if (sale.FRList && sale.FRList->Closed)
             sale.NewCheck(false, 0);
         else if (AskCancel())
             sale.CancelCheck();
+    } else if (Key == vk::F1 + 3) {
+        sale.AddFromCheck();
     } else if (Key == vk::F1 + 6
                || (KeyChar == QLatin1Char('*') && (m_vertical || (input.size() < 10 && TryStrToCurrAnySep(input, amount))))) {
         QuantityButtonClick();

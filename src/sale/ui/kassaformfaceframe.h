@@ -46,6 +46,9 @@ public:
     QTimer *CloseCrashModeTimer = nullptr;   // takes the non-fiscal banner down
     QPushButton *CancelCheckButton = nullptr;
     QPushButton *DiscountButton = nullptr;
+    // The picks of goods: "Из чека (F4)", the catalogue, a new product.
+    QWidget *ProductChoiseRectangle = nullptr;
+    QPushButton *AddFromCheckButton = nullptr;
     QPushButton *AddFromSpravButton = nullptr;
     QPushButton *NewProductButton = nullptr;
     QPushButton *EnterButton = nullptr;

@@ -7,6 +7,7 @@
 #include "uitestenv.h"
 #include "uitestkeys.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,6 +149,50 @@ TEST_F(MessageDialogTest, EnterAfterScannedCharactersBeepsAndStaysThenAnswersOk)
     EXPECT_TRUE(file[question + 1].endsWith("MessageDialog: Ok []")) << file[question + 1].toStdString();
     settle();
     EXPECT_TRUE(seen.isNull());   // freed itself
+}
+
+// A notice keeps its scan guard only for keys at a scanner's pace: a key a
+// person pressed after it came up (a menu's digit) does not keep Enter from
+// closing it. The keys carry their own times, as the window system gives them.
+TEST_F(MessageDialogTest, ANoticeTakesAPersonsEnterAfterAKeyButNotAScannersEnter)
+{
+    auto key = [](QWidget *w, int code, const QString &text, ulong at) {
+        QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier, text);
+        e.setTimestamp(at);
+        QApplication::sendEvent(w, &e);
+    };
+    struct Case {
+        const char *typed;
+        ulong gap, enterAfter;
+        bool closesAtOnce;
+    } cases[] = {{"5", 0, 400, true},                  // a digit, then Enter a moment later
+                 {"57", 200, 300, true},               // two digits a person typed
+                 {"4607001234567", 8, 8, false},       // a keyboard scanner's code
+                 {"4607001234567", 8, 49, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        beeps.clear();
+        bool closedAtOnce = false;
+        QPointer<TMessageDialogForm> seen;
+        later([&] {
+            seen = topDialog<TMessageDialogForm>(form.get());
+            ASSERT_TRUE(seen);
+            ulong at = 100000;
+            for (QChar ch : QString::fromLatin1(c.typed)) {
+                key(seen, 0, QString(ch), at);
+                at += c.gap;
+            }
+            key(seen, Qt::Key_Return, QString(), at - c.gap + c.enterAfter);
+            closedAtOnce = seen->Closed();
+            if (!closedAtOnce)
+                key(seen, Qt::Key_Return, QString(), at + 5000);   // the person's own Enter
+        });
+        ShowMessageDialog("Недостаточно прав для выполнения операции", form.get());
+        EXPECT_EQ(closedAtOnce, c.closesAtOnce);
+        EXPECT_EQ(beeps.size(), c.closesAtOnce ? 0 : 1);
+        settle();
+        EXPECT_TRUE(seen.isNull());
+    }
 }
 
 TEST_F(MessageDialogTest, EscAndHardwareBackCancel)

@@ -283,9 +283,19 @@ TEST_P(ArhivTest, ReceiptDetailsAndPayments)
     EXPECT_TRUE(form->FRCheckBox->isChecked());
     EXPECT_FALSE(form->SendedCheckBox->isChecked());
     EXPECT_FALSE(form->SendedCheckBox->isHidden());   // MAIN/UseEGAIS is on
+    // Each payment with its amount, as its item draws them.
     form->PayListButtonClick();
     ASSERT_EQ(form->PayListView->Items().Count(), 3);
-    EXPECT_EQ(form->PayListView->Items().Item(2)->Detail(), "50.00");
+    QStringList pays;
+    for (int i = 1; i < 3; ++i) {
+        TListViewItem *pay = form->PayListView->Items().Item(i);
+        auto *name = pay->Find<TListItemText>("NameText");
+        auto *summa = pay->Find<TListItemText>("SummaText");
+        ASSERT_TRUE(name && summa) << i;
+        pays << name->Text + " " + summa->Text;
+    }
+    EXPECT_EQ(pays, QStringList({"0: " + Options->GetPayMethodName(0) + " 100.00",
+                                 "1: " + Options->GetPayMethodName(1) + " 50.00"}));
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_EQ(form->MainTabControl->currentWidget(), form->CheckInfoTabItem);
     QTest::keyClick(form, Qt::Key_Escape);

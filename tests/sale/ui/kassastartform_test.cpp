@@ -7,7 +7,9 @@
 #include "core/settings/deployment.h"
 #include "core/ui/buttonsmenuframe.h"
 #include "core/ui/cornerbutton.h"
+#include "core/ui/messagedialogform.h"
 #include "core/ui/messageframe.h"
+#include "core/ui/widgetuserinteraction.h"
 #include "egais/db/egaisdbtestkit.h"
 #include "egais/egais.h"
 #include "egais/utm.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -759,6 +762,70 @@ TEST_P(KassaStartFormTest, EGAISWorkplaceGetsTheMenusFacadeAndTheFSRARIDFromAWor
     EXPECT_EQ(script.WaitCalls().first(), "begin: Подключение к УТМ");
 }
 
+// A cashier refused a tile's key gets the program's own message over the
+// menu, and it closes with Enter, also after another digit pressed meanwhile
+// (the next tile tried), with Escape and with a tap on its button.
+TEST_P(KassaStartFormTest, TheMenusRefusalClosesWithEnterEscapeAndATap)
+{
+    TWidgetUserInteraction port;
+    IUserInteraction *previous = SetUserInteraction(&port);
+    Options->SetUseUsers(true);
+    users->DeleteAllUsers();
+    addUser(QStringLiteral("Админ"), true, QStringLiteral("222"));
+    addUser(QStringLiteral("Кассир"), false, QStringLiteral("123"));
+    open();
+    loginAs(QStringLiteral("Кассир"));
+    form->MainTabControl->setCurrentWidget(form->StartTabItem);
+    form->SetButtons();
+    QApplication::setActiveWindow(form);
+    settle();
+    // Keys where the keyboard is, with the times the window system gives them.
+    ulong at = 500000;
+    auto press = [&at](int code, const QString &text, ulong after) {
+        at += after;
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier, text);
+        e.setTimestamp(at);
+        QApplication::sendEvent(target, &e);
+    };
+    const QString archive = QStringLiteral("5. Архив операций -");
+    ASSERT_TRUE(tiles().contains(archive));
+    struct Case {
+        const char *how;
+        std::function<void(TMessageDialogForm *)> answer;
+    } cases[] = {{"Enter", [&](TMessageDialogForm *) { press(Qt::Key_Return, "\r", 700); }},
+                 {"a digit, then Enter", [&](TMessageDialogForm *) {
+                      press(Qt::Key_7, "7", 600);
+                      press(Qt::Key_Return, "\r", 900);
+                  }},
+                 {"Escape", [&](TMessageDialogForm *) { press(Qt::Key_Escape, QString(), 700); }},
+                 {"a tap", [](TMessageDialogForm *d) { QTest::mouseClick(d->bOk, Qt::LeftButton); }}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        QString shown;
+        bool closed = false;
+        QTimer::singleShot(0, form, [&] {
+            const QList<TBaseDialogForm *> over = TBaseDialogForm::DialogsOver(form);
+            auto *message = over.isEmpty() ? nullptr : qobject_cast<TMessageDialogForm *>(over.last());
+            ASSERT_TRUE(message) << "no message over the menu";
+            shown = message->Title->text();
+            QPointer<TMessageDialogForm> guard(message);
+            c.answer(message);
+            closed = !guard || guard->Closed();
+            if (!closed)
+                guard->Close(TModalResult::Cancel);
+        });
+        press(Qt::Key_5, "5", 2000);
+        settle();
+        EXPECT_EQ(shown, Denied);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(TBaseDialogForm::DialogsOver(form).isEmpty());
+        EXPECT_EQ(form->MainTabControl->currentWidget(), form->StartTabItem);
+    }
+    SetUserInteraction(previous);
+}
+
 MIRVALT_DB_TEST_SUITE(KassaStartFormTest);
 
 } // namespace
+
