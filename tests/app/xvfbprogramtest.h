@@ -23,7 +23,8 @@ namespace xvfb {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    // shots: the folder each step's picture goes to (emptied first); none, no pictures.
+    // shots: the folder below which each test's pictures go, in a folder of the
+    // test's own (emptied first); none, no pictures.
     ProgramTest(QSize screen, QString shots) : x(screen), m_screen(screen), m_shots(std::move(shots)) {}
 
     void SetUp() override
@@ -34,6 +35,11 @@ protected:
             GTEST_SKIP() << "no Xvfb or xdotool";
         }
         if (!m_shots.isEmpty()) {
+            // A folder of its own: the tests run side by side and each empties its folder first.
+            const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+            m_shots = QDir(m_shots).filePath(
+                QString::fromUtf8(test->test_suite_name()).replace('/', '_') + '.'
+                + QString::fromUtf8(test->name()).replace('/', '_'));
             QDir(m_shots).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(m_shots));
         }

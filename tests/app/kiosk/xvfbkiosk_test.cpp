@@ -3,7 +3,7 @@
 // the keyboard to a window or raises one. Keys go to whichever window holds
 // the keyboard (as a scanner's do), never to a window named by the test, and
 // the pointer lies outside the windows. A screenshot of each step goes to
-// build/xvfb-kiosk/. The same tests run against the sanitized program.
+// build/xvfb-kiosk/<test>/. The same tests run against the sanitized program.
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"

@@ -36,12 +36,7 @@ const QString Refusal = QStringLiteral("MessageDialog: Недостаточно 
 
 class XvfbRights : public xvfb::ProgramTest {
 protected:
-    // A folder per test: the tests run side by side and each empties its own.
-    XvfbRights()
-        : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-rights/")
-                                  + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-    }
+    XvfbRights() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-rights")) {}
 
     void SetUp() override
     {
