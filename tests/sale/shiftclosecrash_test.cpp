@@ -379,7 +379,10 @@ TEST_P(ShiftCloseCrashTest, ASecondKillWhileTheStartFinishesTheCloseRepeatsNothi
             const Shift shift = sellBeer(kind);
             ASSERT_GT(shift.smena, 0);
             const int actsBefore = acts();
-            for (const auto &[at, close] : {std::pair{first, true}, std::pair{second, false}}) {
+            for (const auto &step : {std::pair{first, true}, std::pair{second, false}}) {
+                // Named copies: a lambda cannot take a structured binding with clang 14.
+                const auto at = step.first;
+                const bool close = step.second;
                 // Each process starts on the settings the last one left.
                 readSettings(kind)();
                 const kit::CrashTrial run = kit::KillChildAfter(
