@@ -150,10 +150,15 @@ protected:
         }
         x.xdotool({"windowfocus", "--sync", menu});
         x.xdotool({"mousemove", QString::number(Screen.width() - 9), QString::number(Screen.height() - 8)});
-        shot("00_login");
+        const QImage login = shot("00_login");
         scan(Card);
         if (!xvfb::waitUntil([&] { return logFile().contains("Смена пользователя: Кассир"); }, 20000)) {
             ADD_FAILURE() << "the card did not log the cashier in\n" << logFile().right(4000).toStdString();
+            return {};
+        }
+        // The log comes before the tiles are drawn (long before, in the sanitized program).
+        if (!xvfb::waitUntil([&] { return x.screen() != login; }, 20000)) {
+            ADD_FAILURE() << "the menu was never drawn after the login";
             return {};
         }
         return menu;
