@@ -5,6 +5,7 @@
 #include "catalog/userrights.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
+#include "core/ui/application.h"
 #include "core/ui/buttonsmenuframe.h"
 #include "backoffice/ui/inventform.h"
 #include "backoffice/ui/nakladform.h"
@@ -15,7 +16,6 @@
 #include "core/userinteraction.h"
 #include "fiscal/scanerthread.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -220,23 +220,20 @@ void TBackStartForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers
     Q_UNUSED(Shift);
 }
 
-void TBackStartForm::closeEvent(QCloseEvent *event)
+bool TBackStartForm::FormCloseQuery()
 {
-    if (!IsMainForm) {
-        TBaseForm::closeEvent(event);
-        return;
-    }
+    if (!IsMainForm)
+        return true;
+    // A stop signal of the system ends the program without questions.
+    if (ProgramClosing())
+        return true;
     const int answer = UserInteraction(this).Question(QStringLiteral("Закрыть программу и вернуться в Windows?"),
                                                   {QStringLiteral("OK"), QStringLiteral("Отмена")});
-    if (answer != 0) {
-        event->ignore();
-        return;
-    }
-    if (Options->CanClose() || !Options->UseUsers() || UserIsAdmin()) {
-        TBaseForm::closeEvent(event);
-        return;
-    }
-    event->ignore();
+    if (answer != 0)
+        return false;
+    if (Options->CanClose() || !Options->UseUsers() || UserIsAdmin())
+        return true;
     UserInteraction(this).Message(
         QStringLiteral("Войдите под пользователем с правами \"Администратор\" для закрытия программы"));
+    return false;
 }

@@ -46,7 +46,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // The main form asks, and closes only for an administrator; its windows
+    // close first then, each keeping what was typed in it.
+    bool FormCloseQuery() override;
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
 
 private:

@@ -270,6 +270,11 @@ void TStockForm::BackButtonClick()
     }
 }
 
+bool TStockForm::FormClose()
+{
+    return MainTabControl->currentWidget() != infoPage() || leaveInfoPage();
+}
+
 void TStockForm::DeleteButtonClick()
 {
     if (!editable())

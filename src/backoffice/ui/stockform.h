@@ -95,6 +95,9 @@ protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Closed by its owner or the program's end as by its own back key: a
+    // header typed on its page is stored (kept open when it cannot be).
+    bool FormClose() override;
 
     std::size_t m_listNext = 0;   // the next list row made an item
 

@@ -10,6 +10,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/application.h"
 #include "core/ui/flowlayout.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/texttone.h"
@@ -508,6 +509,33 @@ void TKassaSpravForm::MainTabControlChange()
         DeleteButton->setVisible(canSave && !inEditProduct);
 }
 
+bool TKassaSpravForm::NewCardTyped() const
+{
+    return MainTabControl->currentWidget() == InfoTabItem && ProductEditFrame && ProductEditFrame->NewCardTyped()
+           && (UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct));
+}
+
+int TKassaSpravForm::AskSaveNewCard()
+{
+    return UserInteraction(this).Question(ProductEditFrame->Product().itsGroup ? QStringLiteral("Сохранить новую группу?")
+                                                                               : QStringLiteral("Сохранить новый товар?"),
+                                          {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")});
+}
+
+bool TKassaSpravForm::FormClose()
+{
+    // Closed by its owner as by its back key, a new card typed is asked
+    // about; on the program's end, with nobody to ask, it is stored.
+    if (inEditProduct || !NewCardTyped())
+        return true;
+    const int answer = ProgramClosing() ? 0 : AskSaveNewCard();
+    if (answer == 1)
+        return true;
+    if (answer == 0)
+        SaveButtonClick();
+    return !ProductEditFrame->NewCardTyped();
+}
+
 void TKassaSpravForm::BackButtonClick()
 {
     if (inEditProduct) {
@@ -517,12 +545,8 @@ void TKassaSpravForm::BackButtonClick()
     }
     if (!OnListPage()) {
         // What was typed into a new card goes only when the user says so.
-        if (MainTabControl->currentWidget() == InfoTabItem && ProductEditFrame && ProductEditFrame->NewCardTyped()
-            && (UserHasRight(&TUser::addProduct) || UserHasRight(&TUser::EditProduct))) {
-            const int answer = UserInteraction(this).Question(
-                ProductEditFrame->Product().itsGroup ? QStringLiteral("Сохранить новую группу?")
-                                                     : QStringLiteral("Сохранить новый товар?"),
-                {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")});
+        if (NewCardTyped()) {
+            const int answer = AskSaveNewCard();
             if (answer == 0)
                 SaveButtonClick();   // back to the list once stored
             if (answer != 1)

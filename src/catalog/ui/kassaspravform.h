@@ -164,6 +164,7 @@ public:
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void BackButtonClick() override;
+    bool FormClose() override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -180,6 +181,10 @@ private:
     void EnsureEditFrame();
     void BuildServicePage();
     bool CanEditCatalogue() const;
+    // A new card typed on the card page, by a user who may store it.
+    bool NewCardTyped() const;
+    // "Сохранить новый товар?": 0 yes, 1 no, else cancel.
+    int AskSaveNewCard();
     void SaveButtonClick();
     void EndChoice();
     void setSelection(int index);

@@ -18,7 +18,6 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
-#include <QCloseEvent>
 #include <cmath>
 #include <QDir>
 #include <QHBoxLayout>
@@ -420,9 +419,9 @@ void TPrintLabelsForm::showEvent(QShowEvent *event)
     });
 }
 
-void TPrintLabelsForm::closeEvent(QCloseEvent *event)
+bool TPrintLabelsForm::FormClose()
 {
     if (Options && !FirmNameEdit->text().isEmpty())
         Options->SetFirmName(FirmNameEdit->text());
-    TBaseForm::closeEvent(event);
+    return true;
 }

@@ -56,7 +56,7 @@ public:
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void BackButtonClick() override;
-    void closeEvent(QCloseEvent *event) override;
+    bool FormClose() override;
     // The serial scanner's codes and errors come here while the form is shown.
     void showEvent(QShowEvent *event) override;
 

@@ -198,8 +198,7 @@ TProductCreateMasterForm::TProductCreateMasterForm(QWidget *parent) : TBaseForm(
     connect(full, &QPushButton::clicked, this, [this] {
         auto *sprav = new TKassaSpravForm(this);
         if (sprav->EditProduct(*fProduct)) {
-            if (fokProc)
-                fokProc();
+            Answer(true);
             close();
         }
     });
@@ -219,6 +218,7 @@ void TProductCreateMasterForm::GetProduct(const QString &aBarcode, TProduct &aPr
     fProduct = &aProduct;
     fokProc = std::move(okProc);
     fcancelProc = std::move(CancelProcedure);
+    m_answered = false;
     Step1();
     if (!aBarcode.isEmpty())
         onReceiveData(aBarcode);
@@ -230,6 +230,7 @@ void TProductCreateMasterForm::EditProduct(TProduct &aProduct, TProc okProc, TPr
     fProduct = &aProduct;
     fokProc = std::move(okProc);
     fcancelProc = std::move(CancelProcedure);
+    m_answered = false;
     Step2();
     RunModal(this);
 }
@@ -303,9 +304,17 @@ void TProductCreateMasterForm::KindButtonClick(TProductTypes kind)
 void TProductCreateMasterForm::SaveButtonClick()
 {
     ReadControls();
-    if (fokProc)
-        fokProc();
+    Answer(true);
     close();
+}
+
+void TProductCreateMasterForm::Answer(bool ok)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    if (const TProc &proc = ok ? fokProc : fcancelProc)
+        proc();
 }
 
 void TProductCreateMasterForm::CreateBarcodeButtonClick()
@@ -387,9 +396,15 @@ void TProductCreateMasterForm::onReceiveData(const QString &aData)
 
 void TProductCreateMasterForm::BackButtonClick()
 {
-    if (fcancelProc)
-        fcancelProc();
     close();
+}
+
+bool TProductCreateMasterForm::FormClose()
+{
+    // Closed unsaved, by its back key as by its owner or the program's end:
+    // the caller hears it is cancelled.
+    Answer(false);
+    return true;
 }
 
 void TProductCreateMasterForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)

@@ -68,8 +68,11 @@ public:
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void BackButtonClick() override;
+    bool FormClose() override;
 
 private:
+    // The caller's procedure, once: ok, or cancel.
+    void Answer(bool ok);
     void Step1();
     void Step2();
     void ShowProduct();
@@ -80,4 +83,5 @@ private:
     TProduct m_own;
     TProc fokProc;
     TProc fcancelProc;
+    bool m_answered = false;
 };

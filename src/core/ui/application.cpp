@@ -5,6 +5,7 @@
 #include "core/ui/uiutils.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <QSocketNotifier>
 #include <QWidget>
@@ -86,6 +87,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Starts the window order: kiosks have no window manager to hand the
     // keyboard on from a window that opens or closes.
     TopShownWindow();
+    // The closing pass ends with the loop it ended.
+    connect(this, &QCoreApplication::aboutToQuit, this, [this] { m_closingAll = false; });
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) == 0) {
         m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
         connect(m_signalNotifier, &QSocketNotifier::activated, this, &TApplication::onSignal);
@@ -125,14 +128,65 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+namespace {
+
+bool openScreen(const QWidget *w)
+{
+    return w && w->isWindow() && w->isVisible() &&
+           (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+}
+
+QWidget *ownerOf(const QWidget *w)
+{
+    return w->parentWidget() ? w->parentWidget()->window() : nullptr;
+}
+
+} // namespace
+
 void TApplication::CloseAllWindows()
 {
+    // A second signal while the windows close ends the loops at once.
+    if (m_closingAll) {
+        exit(0);
+        return;
+    }
     m_closingAll = true;
-    const QWidgetList windows = topLevelWidgets();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        if ((*it)->isVisible())
-            (*it)->close();
-    quit();
+    // A close frees other windows (an owner frees the ones it opened) and may
+    // run events meanwhile: the list is asked again after each close, and no
+    // window is touched but one it holds now. The outermost first, the one
+    // on top before the rest: an owner closes what it opened itself, so each
+    // window does its closing work into its owner still whole. One still open
+    // afterwards (its owner refused) gets a close of its own, once.
+    QList<QPointer<QWidget>> asked;
+    const auto open = [&asked](QWidget *w) { return openScreen(w) && !asked.contains(QPointer<QWidget>(w)); };
+    for (;;) {
+        QWidgetList order = ShownWindows();
+        for (QWidget *w : topLevelWidgets())
+            if (!order.contains(w))
+                order << w;
+        QWidget *next = nullptr;
+        for (QWidget *w : std::as_const(order)) {
+            if (!open(w))
+                continue;
+            next = w;
+            for (QWidget *owner = ownerOf(w); owner; owner = ownerOf(owner))
+                if (open(owner))
+                    next = owner;
+            break;
+        }
+        if (!next)
+            break;
+        asked << QPointer<QWidget>(next);
+        next->close();
+    }
+    // The loops end even when a window refused: the system asked the program to end.
+    exit(0);
+}
+
+bool ProgramClosing()
+{
+    auto *app = qobject_cast<TApplication *>(QCoreApplication::instance());
+    return app && app->ClosingAllWindows();
 }
 
 void TApplication::onSignal()

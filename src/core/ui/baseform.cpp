@@ -5,11 +5,13 @@
 #include "core/ui/keyforwarder.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/overlayform.h"
+#include "core/ui/ownedwindows.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uihooks.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
@@ -47,6 +49,14 @@ public:
             if (QWidget *w = m_windows[i]; w && w->isVisible() && !w->isMinimized())
                 return w;
         return nullptr;
+    }
+    QList<QWidget *> shown()
+    {
+        QList<QWidget *> out;
+        for (qsizetype i = m_windows.size() - 1; i >= 0; --i)
+            if (QWidget *w = m_windows[i]; w && w->isVisible())
+                out << w;
+        return out;
     }
 
 protected:
@@ -93,6 +103,11 @@ private:
 QWidget *TopShownWindow()
 {
     return qApp ? TWindowOrder::instance().top() : nullptr;
+}
+
+QList<QWidget *> ShownWindows()
+{
+    return qApp ? TWindowOrder::instance().shown() : QList<QWidget *>();
 }
 
 void GiveKeyboardTo(QWidget *window)
@@ -198,6 +213,15 @@ void TBaseForm::BackButtonClick()
 void TBaseForm::CloseButtonClick()
 {
     close();
+}
+
+void TBaseForm::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery() || !CloseOwnedWindows(this) || !FormClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TBaseForm::VKButtonClick()

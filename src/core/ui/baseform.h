@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QCloseEvent;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
@@ -21,6 +22,8 @@ QWidget *GetParentForm(QWidget *control);
 // closes while it holds it gives it back to its owner, else to the window
 // that was on top when it opened.
 QWidget *TopShownWindow();
+// The shown windows in that order, the one on top first.
+QList<QWidget *> ShownWindows();
 // Gives the keyboard to the window (raised and activated), as no window
 // manager does it on a kiosk.
 void GiveKeyboardTo(QWidget *window);
@@ -30,6 +33,12 @@ void GiveKeyboardTo(QWidget *window);
 // (137) close it; it frees itself when closed. Like every window, it takes
 // the keyboard when it opens and gives it back to its opener when it closes. Subclasses place their
 // controls in ClientArea() and handle keys in FormKeyDown.
+//
+// However it is closed (its own back key, its owner closing, the program's
+// end on SIGTERM), the closing is the same: FormCloseQuery, then the windows
+// it opened close, the most nested first, each doing its own closing work
+// into this one still whole, then FormClose. Any of them refusing keeps it
+// open. Closing work lives there, never in a destructor.
 class TBaseForm : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +72,14 @@ protected:
     virtual void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift);
     virtual void BackButtonClick();
     void CloseButtonClick();
+
+    // Whether the window may close at all (the user's answer, the rights to
+    // close), asked before anything closes.
+    virtual bool FormCloseQuery() { return true; }
+    // Its own closing work, once the windows it opened are gone: what was
+    // typed kept (or asked about) as its own back key would keep it, calls
+    // into its owner. False keeps it open (a save that failed, said so).
+    virtual bool FormClose() { return true; }
     void VKButtonClick();
 
     // Runs FormKeyDown for a Qt key event; true when the key was swallowed.
@@ -71,6 +88,7 @@ protected:
     void RouteKeysFrom(QWidget *control);
 
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) final;
 
 private:
     void FormCreate();

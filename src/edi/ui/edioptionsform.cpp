@@ -3,7 +3,6 @@
 #include "backoffice/ui/stockwidgets.h"
 #include "core/settings/options.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
@@ -59,12 +58,12 @@ void TEDIOptionsForm::showEvent(QShowEvent *event)
     OutgoingDateEdit->setDate(m_outgoing.date());
 }
 
-void TEDIOptionsForm::closeEvent(QCloseEvent *event)
+bool TEDIOptionsForm::FormClose()
 {
     if (m_loaded) {
         Options->SetEDIIncomingRequestDate(INN, shownDate(IncomingDateEdit, m_incoming));
         Options->SetEDIOutgoingRequestDate(INN, shownDate(OutgoingDateEdit, m_outgoing));
         m_loaded = false;
     }
-    TBaseForm::closeEvent(event);
+    return true;
 }

@@ -19,7 +19,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    bool FormClose() override;
 
 private:
     QDateTime m_incoming, m_outgoing;

@@ -11,7 +11,6 @@
 #include "edi/edimain.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -210,10 +209,10 @@ void TEDIRegisterForm::storeFields()
     Options->SaveEDIUserInfo(info);
 }
 
-void TEDIRegisterForm::closeEvent(QCloseEvent *event)
+bool TEDIRegisterForm::FormClose()
 {
     storeFields();
-    TBaseForm::closeEvent(event);
+    return true;
 }
 
 void TEDIRegisterForm::RegisterButtonClick()

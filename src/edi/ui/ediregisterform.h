@@ -30,7 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    bool FormClose() override;
 
 private:
     void fillFields();

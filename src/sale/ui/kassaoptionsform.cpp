@@ -32,7 +32,6 @@
 #include "services/syncthread.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -693,18 +692,15 @@ void TKassaOptionsForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifi
     KeyChar = QChar();
 }
 
-void TKassaOptionsForm::closeEvent(QCloseEvent *event)
+bool TKassaOptionsForm::FormClose()
 {
-    if (m_closing) {
-        TBaseForm::closeEvent(event);
-        return;
-    }
-    if (!SaveOptions()) {
-        event->ignore();   // the changes stay on screen; nothing was written
-        return;
-    }
+    if (m_closing)
+        return true;
+    // A refusal keeps the changes on screen; nothing was written.
+    if (!SaveOptions())
+        return false;
     m_closing = true;
-    TBaseForm::closeEvent(event);
+    return true;
 }
 
 void TKassaOptionsForm::LoadButtonClick()

@@ -121,7 +121,7 @@ public:
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    bool FormClose() override;
 
 private:
     void buildRequisites();

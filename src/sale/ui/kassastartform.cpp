@@ -45,7 +45,6 @@
 #include "services/servicethread.h"
 #include "core/ui/valuelabel.h"
 
-#include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -638,8 +637,33 @@ void TKassaStartForm::OpenSettings()
 
 // ---- closing
 
-void TKassaStartForm::closeEvent(QCloseEvent *event)
+bool TKassaStartForm::FormCloseQuery()
 {
+    // A stop signal of the system ends the program without questions.
+    if (ProgramClosing())
+        fCloseWithoutPrompt = true;
+    if (!fCloseWithoutPrompt && !Options->CanClose() && Options->UseUsers() && !UserIsAdmin()) {
+        UserInteraction(this).Message(
+            QStringLiteral("Войдите под пользователем с правами \"Администратор\" для закрытия программы"));
+        return false;
+    }
+    if (IsMainForm && !fCloseWithoutPrompt) {
+        const int answer = UserInteraction(this).Question(QStringLiteral("Завершить работу с программой?"),
+                                                      {QStringLiteral("OK"), QStringLiteral("Отмена")});
+        if (answer != 0)
+            return false;
+        fCloseWithoutPrompt = true;
+    }
+    return true;
+}
+
+bool TKassaStartForm::FormClose()
+{
+    // The workplace is a window of its own that this menu opened: it closes
+    // too, into this menu still whole (the sale screen, a child, has gone).
+    if (EGAISMainForm && EGAISMainForm->isVisible() && !EGAISMainForm->close() && EGAISMainForm &&
+        EGAISMainForm->isVisible())
+        return false;
     if (!Options->FullScreen()) {
         Options->WriteInteger(QStringLiteral("MAIN"), QStringLiteral("MainFormWidth"), width());
         Options->WriteInteger(QStringLiteral("MAIN"), QStringLiteral("MainFormHeight"), height());
@@ -651,32 +675,6 @@ void TKassaStartForm::closeEvent(QCloseEvent *event)
     } catch (const std::exception &e) {
         Log().Error(QString::fromUtf8(e.what()), QStringLiteral("TKassaStartForm.FormClose"));
     }
-    // A stop signal of the system ends the program without questions.
-    if (auto *app = qobject_cast<TApplication *>(QCoreApplication::instance()); app && app->ClosingAllWindows())
-        fCloseWithoutPrompt = true;
-    if (!fCloseWithoutPrompt && !Options->CanClose() && Options->UseUsers() && !UserIsAdmin()) {
-        event->ignore();
-        UserInteraction(this).Message(
-            QStringLiteral("Войдите под пользователем с правами \"Администратор\" для закрытия программы"));
-        return;
-    }
-    if (IsMainForm && !fCloseWithoutPrompt) {
-        const int answer = UserInteraction(this).Question(QStringLiteral("Завершить работу с программой?"),
-                                                      {QStringLiteral("OK"), QStringLiteral("Отмена")});
-        if (answer != 0) {
-            event->ignore();
-            return;
-        }
-        fCloseWithoutPrompt = true;
-    }
-    // The screens opened from here (the sale screen, the workplace, which is a
-    // window of its own) close first, into this menu still whole.
-    const bool workplaceClosed = !EGAISMainForm || !EGAISMainForm->isVisible() || EGAISMainForm->close() ||
-                                 !EGAISMainForm || !EGAISMainForm->isVisible();
-    if (!CloseOwnedWindows(this) || !workplaceClosed) {
-        event->ignore();
-        return;
-    }
     if (IsMainForm) {
         UserInteraction().BeginWait(QStringLiteral("Подождите. Идет завершение работы программы"));
         StopScanerThread();
@@ -687,5 +685,5 @@ void TKassaStartForm::closeEvent(QCloseEvent *event)
         StopServiceThread();
         UserInteraction().EndWait();
     }
-    TBaseForm::closeEvent(event);
+    return true;
 }

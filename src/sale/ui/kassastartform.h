@@ -110,7 +110,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // No questions on SIGTERM; otherwise the rights to close, and the main
+    // menu asks.
+    bool FormCloseQuery() override;
+    bool FormClose() override;
     void resizeEvent(QResizeEvent *event) override;
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
 

@@ -6,7 +6,6 @@
 #include "services/syncdatamodule.h"
 #include "services/syncthread.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -170,8 +169,8 @@ void TSyncForm::RestoreButtonClick()
     ShowMessageDialog(QStringLiteral("Вам выслано письмо на адрес ") + EmailEdit->text(), this);
 }
 
-void TSyncForm::closeEvent(QCloseEvent *event)
+bool TSyncForm::FormClose()
 {
     storeLogin();
-    TBaseForm::closeEvent(event);
+    return true;
 }

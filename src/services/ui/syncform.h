@@ -50,7 +50,7 @@ public:
 
 protected:
     void BackButtonClick() override;
-    void closeEvent(QCloseEvent *event) override;
+    bool FormClose() override;
 
 private:
     void storeLogin();

@@ -16,6 +16,7 @@
 #include "core/db/query.h"
 #include "core/settings/options.h"
 #include "egais/egais.h"
+#include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
@@ -28,7 +29,10 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QVariant>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -49,6 +53,7 @@ QString ean13(const QString &twelve)
 const QString Milk = ean13(QStringLiteral("460000001234"));
 const QString Bottle = ean13(QStringLiteral("460000002345"));
 const QString Unknown = ean13(QStringLiteral("469000009900"));
+const QString Bread = ean13(QStringLiteral("460000003456"));
 
 // A mark of the newer kind, 150 characters.
 QString mark150()
@@ -124,6 +129,12 @@ protected:
             milk.SetProductType(ptNotAlcohol);
             milk.AddBarcode(Milk);
             kassa.SaveProduct(milk, false);
+            TProduct bread;
+            bread.ShortName = bread.FullName = "Хлеб";
+            bread.Price = Currency::fromUnits(40);
+            bread.SetProductType(ptNotAlcohol);
+            bread.AddBarcode(Bread);
+            kassa.SaveProduct(bread, false);
             TProduct cognac;
             cognac.ShortName = cognac.FullName = "Коньяк";
             cognac.Price = Currency::fromUnits(900);
@@ -170,13 +181,56 @@ protected:
     // Rows of the register's receipts with the barcode, read from its database.
     int rowsOf(const QString &barcode)
     {
+        const QVariant n = scalar("select count(*) from CheckRows where Barcode = '" + barcode + "'");
+        return n.isValid() ? n.toInt() : -1;
+    }
+    // How much of the product the receipts hold (a scan adds a row, or one to its row).
+    double quantityOf(const QString &barcode)
+    {
+        const QVariant n = scalar("select coalesce(sum(Quantity), 0) from CheckRows where Barcode = '" + barcode + "'");
+        return n.isValid() ? n.toDouble() : -1;
+    }
+    // The receipt a row of the barcode is in.
+    int receiptOf(const QString &barcode)
+    {
+        const QVariant n = scalar("select max(CheckCod) from CheckRows where Barcode = '" + barcode + "'");
+        return n.isValid() ? n.toInt() : -1;
+    }
+    // One value of the register's database (stock documents live there too);
+    // invalid while the program holds the file.
+    QVariant scalar(const QString &sql)
+    {
         try {
             db::Connection conn(db::ConnectionDef::sqlite(home.dataPath() + "KassaDB.db"));
-            db::Query q(conn, "select count(*) from CheckRows where Barcode = '" + barcode + "'");
-            return q.next() ? q[0].toInt() : -1;
+            db::Query q(conn, sql);
+            return q.next() ? QVariant(q[0].toString()) : QVariant();
         } catch (const std::exception &) {
-            return -1;   // the program holds the file for a moment
+            return {};
         }
+    }
+
+    // SIGTERM with whatever is open: the program ends by itself with 0 (its
+    // sanitizer report, if any, is read in TearDown).
+    void terminate(const std::string &what)
+    {
+        ASSERT_EQ(program.state(), QProcess::Running) << what << "\n" << log().toStdString();
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        const bool ended = program.waitForFinished(90000);
+        output += program.readAll();
+        if (!ended) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        ASSERT_TRUE(ended) << "SIGTERM with " << what << " open did not end the program\n" << logFile().right(3000).toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << what << "\n" << log().toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << what << "\n" << log().toStdString();
+    }
+    // A click at a point of the window, then the pointer off every window.
+    bool clickIn(const QString &window, QPoint at)
+    {
+        const bool ok = x.click(x.windowGeometry(window).topLeft() + at);
+        pointerAway();
+        return ok;
     }
 
     // The register menu, given the keyboard once (the only time a test names a window).
@@ -392,4 +446,211 @@ TEST_F(XvfbKiosk, EscapeClosesTheEGAISOptionsAndTheEGAISWindowStays)
     EXPECT_TRUE(shown(egais)) << "the EGAIS window closed\n" << log().toStdString();
     EXPECT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 10000))
         << "the keyboard did not come back to the EGAIS window";
+}
+
+// ---- SIGTERM with each kind of window open
+
+namespace {
+
+// Where the controls the passes below touch lie in their windows, as a fresh
+// installation opens them at 1024x768.
+// The stock screens: the inventories' "Новая" and "Новый товар" on the rows
+// page's bar; the documents' "Новый документ", a document's "№ накладной"
+// and comment fields.
+const QPoint NewInvent(45, 556), NewProductOnRows(700, 556);
+const QPoint NewStockDoc(90, 712), WaybillNumber(300, 432), DocumentNotes(500, 515);
+// The EDI screen's "Меню" and its side menu's "Настройки"; the declaration's
+// shipper "Выбрать".
+const QPoint EdiMenu(948, 31), EdiOptions(130, 370), DeclarationShipper(590, 288);
+
+} // namespace
+
+class XvfbKioskSignal : public XvfbKiosk {
+protected:
+    void SetUp() override
+    {
+        XvfbKiosk::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        {
+            TOptions options(home.dataPath() + "EgaisOptions.db", EncryptedFile::keyFromText(kit::testKeyHex()));
+            options.SetUseMarkir(true);
+            options.SetCryptoKeyType(-1);   // no signing key: the EDI screen asks for no registration
+            options.UpdateFile();
+        }
+        // The EDI operator at a port nothing listens on.
+        QFile deployment(home.dataPath() + "deployment.ini");
+        ASSERT_TRUE(deployment.open(QIODevice::WriteOnly));
+        deployment.write(QStringLiteral("[EDI]\nPlatformaURL=http://127.0.0.1:%1/\n").arg(kit::freePort()).toUtf8());
+        deployment.close();
+        qputenv("MIRVALT_DEPLOYMENT", deployment.fileName().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        XvfbKiosk::TearDown();
+        qunsetenv("MIRVALT_DEPLOYMENT");
+    }
+
+    // The sale screen from the register menu, holding the keyboard.
+    QString openSale()
+    {
+        if (!keys({"1"}))
+            return {};
+        const QString sale = window("POS");
+        if (sale.isEmpty() || !xvfb::waitUntil([&] { return keyboardWindow() == sale; }, 10000))
+            return {};
+        return sale;
+    }
+    // The back office from the register menu, holding the keyboard.
+    QString openBackOffice(const QString &menu)
+    {
+        if (!keys({"6"}))
+            return {};
+        return newKeyboardWindow({menu});
+    }
+};
+
+// The new-product form over the sale screen (the wizard of "Новый товар
+// (F1)", the card of an unknown code): SIGTERM ends the program with 0 and
+// no sanitizer report, and the open receipt is back at the next start.
+TEST_F(XvfbKioskSignal, TheNewProductFormOverTheSaleScreen)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const std::pair<const char *, std::function<bool(const QString &)>> forms[] = {
+        {"the new-product wizard",
+         [this](const QString &sale) { return keys({"F1"}) && !newKeyboardWindow({sale}).isEmpty(); }},
+        {"the card of an unknown code",
+         [this](const QString &) {
+             const QImage before = shot("signal_sale_before_card");
+             return scan(Unknown) && shot("signal_sale_card") != before;
+         }},
+    };
+    for (const auto &[form, open] : forms) {
+        SCOPED_TRACE(form);
+        const QString menu = startAtMenu();
+        ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+        const QString sale = openSale();
+        ASSERT_FALSE(sale.isEmpty()) << log().toStdString();
+        const double milk = quantityOf(Milk);
+        ASSERT_TRUE(scan(Milk));
+        ASSERT_TRUE(xvfb::waitUntil([&] { return quantityOf(Milk) == milk + 1; }, 20000)) << quantityOf(Milk);
+        const int receipt = receiptOf(Milk);
+        ASSERT_TRUE(open(sale)) << form << " did not open\n" << log().toStdString();
+        shot(QStringLiteral("signal_sale_%1").arg(int(milk)));
+        terminate(form);
+        if (HasFatalFailure())
+            return;
+
+        // The next start: the same receipt takes the next scan.
+        ASSERT_FALSE(startAtMenu().isEmpty()) << log().toStdString();
+        ASSERT_FALSE(openSale().isEmpty()) << log().toStdString();
+        const double bread = quantityOf(Bread);
+        ASSERT_TRUE(scan(Bread));
+        ASSERT_TRUE(xvfb::waitUntil([&] { return quantityOf(Bread) == bread + 1; }, 20000)) << quantityOf(Bread);
+        EXPECT_EQ(receiptOf(Bread), receipt) << "the open receipt did not come back";
+        shot(QStringLiteral("signal_sale_%1_again").arg(int(milk)));
+        terminate("the sale screen");
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The shop inventory with its new-product wizard open over the rows page.
+TEST_F(XvfbKioskSignal, TheInventoryWithItsWizard)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    const QString office = openBackOffice(menu);
+    ASSERT_FALSE(office.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"3"}));
+    const QString inventory = newKeyboardWindow({menu, office});
+    ASSERT_FALSE(inventory.isEmpty()) << log().toStdString();
+    shot("signal_inventory_01_list");
+    ASSERT_TRUE(clickIn(inventory, NewInvent));
+    ASSERT_TRUE(xvfb::waitUntil([&] { return scalar("select count(*) from KassaInvent").toInt() == 1; }, 20000));
+    shot("signal_inventory_02_rows");
+    ASSERT_TRUE(clickIn(inventory, NewProductOnRows));
+    const QString wizard = newKeyboardWindow({menu, office, inventory});
+    ASSERT_FALSE(wizard.isEmpty()) << "the wizard did not open\n" << log().toStdString();
+    shot("signal_inventory_03_wizard");
+    terminate("the inventory's wizard");
+}
+
+// A stock document with its waybill's number and a comment typed: SIGTERM
+// ends the program with 0, and the header is stored for the next start.
+TEST_F(XvfbKioskSignal, AStockDocumentKeepsItsTypedHeader)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    const QString office = openBackOffice(menu);
+    ASSERT_FALSE(office.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"1"}));
+    const QString documents = newKeyboardWindow({menu, office});
+    ASSERT_FALSE(documents.isEmpty()) << log().toStdString();
+    shot("signal_document_01_list");
+    ASSERT_TRUE(clickIn(documents, NewStockDoc));
+    ASSERT_TRUE(xvfb::waitUntil([&] { return scalar("select count(*) from RestDocs").toInt() == 1; }, 20000));
+    shot("signal_document_02_header");
+    ASSERT_TRUE(clickIn(documents, WaybillNumber));
+    x.xdotool({"type", "--delay", "20", "N777"});
+    ASSERT_TRUE(clickIn(documents, DocumentNotes));
+    x.xdotool({"type", "--delay", "20", "Privezli utrom"});
+    shot("signal_document_03_typed");
+    terminate("a stock document");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(scalar("select TTNNumber from RestDocs").toString(), "N777");
+    EXPECT_EQ(scalar("select Notes from RestDocs").toString(), "Privezli utrom");
+}
+
+// The EDI options over the EDI screen, opened from the marking menu.
+TEST_F(XvfbKioskSignal, TheEDIOptions)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"4"}));
+    const QString marking = window("Маркировка товаров");
+    ASSERT_FALSE(marking.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == marking; }, 10000));
+    ASSERT_TRUE(keys({"2"}));
+    const QString edi = window("Электронный документооборот");
+    ASSERT_FALSE(edi.isEmpty()) << log().toStdString();
+    // The operator cannot be reached: its message (its confirming button's
+    // green) comes over the screen and Enter closes it.
+    const QRect frame = x.windowGeometry(edi);
+    const QRgb confirming = qRgb(0x1a, 0x7f, 0x1a);
+    ASSERT_TRUE(xvfb::waitUntil([&] { return !colourArea(x.screen(), frame, confirming).isEmpty(); }, 30000));
+    shot("signal_edi_01_main");
+    ASSERT_TRUE(keys({"Return"}));
+    ASSERT_TRUE(xvfb::waitUntil([&] { return colourArea(x.screen(), frame, confirming).isEmpty(); }, 10000));
+    ASSERT_TRUE(clickIn(edi, EdiMenu));
+    shot("signal_edi_02_side_menu");
+    ASSERT_TRUE(clickIn(edi, EdiOptions));
+    ASSERT_FALSE(window("Настройки ЭДО").isEmpty()) << log().toStdString();
+    shot("signal_edi_03_options");
+    terminate("the EDI options");
+}
+
+// The declaration's shipper picker (the EGAIS reference book) over the
+// declaration screen of the back office.
+TEST_F(XvfbKioskSignal, TheDeclarationsPicker)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    const QString office = openBackOffice(menu);
+    ASSERT_FALSE(office.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"2"}));
+    shot("signal_declaration_00_notice");
+    ASSERT_TRUE(keys({"Return"}));   // the notice that the section is a test one
+    const QString declaration = window("Декларирование");
+    ASSERT_FALSE(declaration.isEmpty()) << log().toStdString();
+    shot("signal_declaration_01_screen");
+    ASSERT_TRUE(clickIn(declaration, DeclarationShipper));
+    ASSERT_FALSE(newKeyboardWindow({menu, office, declaration}).isEmpty()) << "no picker\n" << log().toStdString();
+    shot("signal_declaration_02_picker");
+    terminate("the declaration's picker");
 }

@@ -1,5 +1,6 @@
 #include "backoffice/backofficetestkit.h"
 #include "backoffice/stockscan.h"
+#include "backoffice/ui/backstartform.h"
 #include "backoffice/ui/inventform.h"
 #include "catalog/ui/productcreatemasterform.h"
 #include "core/barcodeutils.h"
@@ -7,6 +8,8 @@
 #include "fiscal/scanerthread.h"
 #include "kit/ftpserver.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/uiprogramend.h"
+#include "kit/waitfor.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -26,6 +29,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 using namespace backofficetest;
 using SI = kit::ScriptedInteraction;
@@ -528,6 +533,108 @@ TEST_P(InventFormSendTest, CSVNameAndSendingToTheChannels)
     ui.Expect(SI::message("Данные не отправлены: канал обмена №1: "));
     f.SendInventToOffice();
     EXPECT_TRUE(QFile::exists(zDir + "/" + f.InventFileName()));
+}
+
+// Closed by the back office over it or by the program's end, the inventory
+// keeps what its back key keeps: the notes typed on its page are stored, and
+// the new-product wizard open over its rows is cancelled, its new row gone.
+// Before, the notes were lost and the wizard closed (or stayed) with its row.
+// Runs the step when the object it watches hides.
+class OnHide : public QObject {
+public:
+    explicit OnHide(std::function<void()> step) : m_step(std::move(step)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_step();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+TEST_P(InventFormTest, ClosedByItsOwnerOrTheProgramsEndItKeepsWhatItsBackKeyKeeps)
+{
+    // Each way runs open() (which may sit in a modal loop) and closes once ready() holds.
+    using Open = std::function<void()>;
+    using Ready = std::function<bool()>;
+    const std::pair<const char *, std::function<void(TBackStartForm &, Open, Ready)>> ways[] = {
+        {"the back office closing over it",
+         [](TBackStartForm &menu, Open open, Ready ready) {
+             QPointer<TBackStartForm> guard(&menu);
+             auto closed = std::make_shared<bool>(false);
+             kit::whenTrue(ready, [guard, closed] {
+                 *closed = true;
+                 if (guard)
+                     guard->close();
+                 if (QWidget *left = QApplication::activeModalWidget(); left && left->isVisible()) {
+                     ADD_FAILURE() << "a window stayed open over its closed owner";
+                     left->close();
+                 }
+             });
+             open();
+             EXPECT_TRUE(kit::waitUntil([closed] { return *closed; }));
+         }},
+        {"the program's end",
+         [](TBackStartForm &, Open open, Ready ready) {
+             QTimer::singleShot(0, qApp, open);
+             EXPECT_TRUE(kit::endProgramBySignal(ready));
+         }},
+    };
+    for (const auto &[way, close] : ways) {
+        SCOPED_TRACE(way);
+        {
+            QPointer<TBackStartForm> menu = new TBackStartForm;
+            menu->show();
+            QPointer<TInventForm> f = new TInventForm(menu);
+            f->show();
+            f->NewInventButtonClick();
+            f->BackButtonClick();
+            ASSERT_EQ(f->MainTabControl->currentWidget(), f->InventTabItem);
+            const int cod = f->Invent->Cod;
+            f->NotesEdit->setText("Пересчёт склада");
+            close(*menu, [] {}, [] { return true; });
+            QApplication::processEvents();
+            TInvent stored;
+            back->LoadInvent(cod, stored, false);
+            EXPECT_EQ(stored.Notes, "Пересчёт склада");
+            delete menu.data();
+        }
+        {
+            QPointer<TBackStartForm> menu = new TBackStartForm;
+            menu->show();
+            QPointer<TInventForm> f = new TInventForm(menu);
+            f->show();
+            f->NewInventButtonClick();
+            ASSERT_EQ(f->MainTabControl->currentWidget(), f->RowsTabItem);
+            // What the inventory holds as it goes (after the program's end it is freed).
+            std::optional<bool> rowGone;
+            OnHide onHide([&] { rowGone = f->Row == nullptr && f->Invent && f->Invent->Rows.empty(); });
+            f->installEventFilter(&onHide);
+            QPointer<TProductCreateMasterForm> wizard;
+            close(
+                *menu,
+                [f] {
+                    if (f)
+                        f->NewProductButtonClick();
+                },
+                [&] { return (wizard = f ? f->findChild<TProductCreateMasterForm *>() : nullptr) && wizard->isVisible(); });
+            if (wizard && wizard->isVisible()) {
+                ADD_FAILURE() << "the wizard stayed open";
+                wizard->close();
+            }
+            EXPECT_TRUE(!f || !f->isVisible());
+            ASSERT_TRUE(rowGone.has_value()) << "the inventory did not close";
+            EXPECT_TRUE(*rowGone) << "the cancelled card's row stayed";
+            EXPECT_EQ(rowsStored(), 0);
+            if (f)
+                f->removeEventFilter(&onHide);
+            delete menu.data();
+        }
+    }
 }
 
 MIRVALT_DB_TEST_SUITE(InventFormTest);

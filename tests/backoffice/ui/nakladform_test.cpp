@@ -1,10 +1,12 @@
 #include "backoffice/backofficetestkit.h"
 #include "backoffice/stockscan.h"
+#include "backoffice/ui/backstartform.h"
 #include "backoffice/ui/nakladform.h"
 #include "core/barcodeutils.h"
 #include "core/ui/uiutils.h"
 #include "egais/egaisdocs.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/uiprogramend.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -471,6 +473,43 @@ TEST_P(NakladFormTest, EGAISWaybillTakenOver)
     EXPECT_DOUBLE_EQ(d.Rows[0]->Quantity, 15);
     EXPECT_EQ(d.Rows[0]->PriceZak, Currency::fromString("100"));
     EXPECT_DOUBLE_EQ(d.Rows[1]->Quantity, 6);
+}
+
+// The header typed on a document's page (the waybill's number and a
+// comment, on a new document or over a stored one) is kept however the
+// document closes: its own back key, the back office closing over it, the
+// program's end on SIGTERM. Before, only the back key stored it.
+TEST_P(NakladFormTest, TheTypedHeaderIsKeptHoweverTheDocumentCloses)
+{
+    const std::pair<const char *, std::function<void(TBackStartForm &, TNakladForm &)>> ways[] = {
+        {"its back key", [](TBackStartForm &, TNakladForm &f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"the back office closing over it", [](TBackStartForm &menu, TNakladForm &) { menu.close(); }},
+        {"the program's end", [](TBackStartForm &, TNakladForm &) { EXPECT_TRUE(kit::endProgramBySignal()); }},
+    };
+    for (const bool stored : {false, true}) {
+        for (const auto &[way, close] : ways) {
+            SCOPED_TRACE(std::string(way) + (stored ? ", typed over a stored number" : ", a new document"));
+            QPointer<TBackStartForm> menu = new TBackStartForm;
+            menu->show();
+            menu->Click(0, QChar('1'));
+            QPointer<TNakladForm> f = menu->findChild<TNakladForm *>();
+            ASSERT_TRUE(f && f->isVisible());
+            if (stored)
+                f->OpenDoc(saveDoc(rdtTTNPlus, "N1", "ООО Ромашка"));
+            else
+                f->NewDocButtonClick();
+            ASSERT_EQ(f->MainTabControl->currentWidget(), f->DocInfoTabItem);
+            const int cod = f->RestDoc->Cod;
+            put(f->TTNNumberEdit, "N777");
+            put(f->NotesEdit, "Привезли утром");
+            close(*menu, *f);
+            TRestDoc doc;
+            ASSERT_TRUE(back->LoadRestDoc(cod, doc));
+            EXPECT_EQ(doc.TTNNumber, "N777");
+            EXPECT_EQ(doc.Notes, "Привезли утром");
+            delete menu.data();
+        }
+    }
 }
 
 MIRVALT_DB_TEST_SUITE(NakladFormTest);

@@ -1,12 +1,14 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/ui/kassaspravform.h"
 #include "catalog/ui/producteditframe.h"
+#include "core/ui/baseform.h"
 #include "core/barcodeutils.h"
 #include "core/critical.h"
 #include "core/ui/uiutils.h"
 #include "egais/egais.h"
 #include "kit/waitfor.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/uiprogramend.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemtext.h"
@@ -605,6 +607,52 @@ TEST_P(KassaSpravFormTest, BackOnATypedNewCardAsksWhetherToSave)
     ASSERT_EQ(form->MainTabControl->currentWidget(), form->InfoTabItem);
     form->BackButton->click();
     EXPECT_EQ(form->MainTabControl->currentWidget(), form->ListTabItem);
+}
+
+// Closed by the screen that opened it, the catalogue asks about a typed new
+// card as its back key does, and the owner stays open on "Отмена"; on the
+// program's end, with nobody to ask, the card is stored. Before, the card
+// went unasked and unsaved.
+TEST_P(KassaSpravFormTest, ATypedNewCardIsAskedAboutWhenTheOwnerClosesAndStoredOnTheProgramsEnd)
+{
+    struct Case {
+        const char *answer;   // null: the program's end
+        bool stored, closed;
+    } cases[] = {{"Отмена", false, false}, {"Нет", false, true}, {"Да", true, true}, {nullptr, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer ? c.answer : "the program's end");
+        QPointer<TBaseForm> owner = new TBaseForm;
+        owner->show();
+        QPointer<TKassaSpravForm> catalogue = new TKassaSpravForm(owner);
+        catalogue->resize(1024, 768);
+        catalogue->show();
+        settle();
+        catalogue->AddProductButtonClick();
+        ASSERT_EQ(catalogue->MainTabControl->currentWidget(), catalogue->InfoTabItem);
+        const QString name = QStringLiteral("Квас %1").arg(c.answer ? c.answer : "");
+        catalogue->ProductEditFrame->ShortNameEdit->setText(name);
+        catalogue->ProductEditFrame->PriceEdit->setText("75");
+        {
+            QList<ScriptedInteraction::Step> steps;
+            if (c.answer)
+                steps << ScriptedInteraction::answer("Сохранить новый товар?", c.answer);
+            if (c.stored)   // no barcode on the card: stored all the same
+                steps << ScriptedInteraction::answer("Завершить редактирование товара без указания штрихкода?", "OK");
+            ScriptedInteraction script(steps);
+            if (c.answer)
+                owner->close();
+            else
+                EXPECT_TRUE(kit::endProgramBySignal());
+            settle();
+            EXPECT_EQ(script.AskedSoFar().size(), steps.size());
+        }
+        db::Query q(kassa->KassaDatabase, "select count(*) from Products where ShortName = :N");
+        q.bind("N", name);
+        EXPECT_EQ(q.scalar().toInt(), c.stored ? 1 : 0);
+        EXPECT_EQ(owner.isNull() || !owner->isVisible(), c.closed);
+        EXPECT_EQ(catalogue.isNull() || !catalogue->isVisible(), c.closed);
+        delete owner.data();
+    }
 }
 
 MIRVALT_DB_TEST_SUITE(KassaSpravFormTest);

@@ -313,6 +313,19 @@ void TEGAISInventForm::BackButtonClick()
     }
 }
 
+bool TEGAISInventForm::FormClose()
+{
+    if (MainTabControl->currentWidget() != InventTabItem)
+        return true;
+    try {
+        storeHeader();
+    } catch (const std::exception &e) {
+        ShowFailure(QStringLiteral("Ошибка сохранения: "), e, QStringLiteral("EGAISInventForm"));
+        return false;
+    }
+    return true;
+}
+
 void TEGAISInventForm::storeHeader()
 {
     if (!Invent())

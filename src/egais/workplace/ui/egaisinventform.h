@@ -186,6 +186,9 @@ protected:
     void NewItem() override;
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void BackButtonClick() override;
+    // Closed by its owner or the program's end as by its back key: the
+    // header typed on its page is stored.
+    bool FormClose() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -12,7 +12,6 @@
 #include "program/maindatamodule.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -175,15 +174,6 @@ void TEGAISOptionsForm::showEvent(QShowEvent *event)
     });
     connect(check, &QThread::finished, check, &QObject::deleteLater);
     check->start();
-}
-
-void TEGAISOptionsForm::closeEvent(QCloseEvent *event)
-{
-    if (!FormClose()) {
-        event->ignore();   // the changes stay on screen for another try
-        return;
-    }
-    TBaseForm::closeEvent(event);
 }
 
 bool TEGAISOptionsForm::FormClose()

@@ -54,12 +54,11 @@ public:
     QPushButton *UpdateUTMButton = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     // False when the settings could not be stored (the user has been told).
-    bool FormClose();
+    bool FormClose() override;
     TEGAIS &m_egais;
     bool m_written = false;
     bool m_shown = false;
