@@ -37,7 +37,7 @@
 #include "ui/listview/listviewstyle.h"
 #include "reportscreens.h"
 #include "catalogscreens.h"
-#include "screenchecks.h"
+#include "ui/screenchecks/screenchecks.h"
 #include "screenregistry.h"
 
 #include <QAbstractButton>
@@ -238,7 +238,7 @@ public:
         if (!ok)
             say(QStringLiteral("%1: снимок %2x%3").arg(screen).arg(shot.width()).arg(shot.height()));
         const QStringList findings =
-            ScreenChecks::Check(screen, form, shot.toImage(), ScreenChecks::Target{size, size == TouchCheckSize, dark, opened});
+            ScreenChecks::Check(screen, form, shot.toImage(), ScreenChecks::Target{size, size == TouchCheckSize, dark, opened, QRect()});
         for (const QString &f : findings)
             std::printf("%s\n", f.toUtf8().constData());
         m_findings += int(findings.size());

@@ -87,7 +87,10 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     CrashModeLabel->setWordWrap(true);   // a portrait screen is narrower than the banner
     CrashModeLabel->setStyleSheet(QStringLiteral("background: #b00000; color: white;"));
     CrashModeLabel->hide();
-    main->addWidget(CrashModeLabel);
+    // Landscape: the banner lies in the total's panel (below), whose height
+    // the total's large digits set anyway, so the receipt keeps four whole rows.
+    if (vertical)
+        main->addWidget(CrashModeLabel);
     CloseCrashModeTimer = new QTimer(this);
     CloseCrashModeTimer->setSingleShot(true);
     CloseCrashModeTimer->setInterval(5000);
@@ -162,7 +165,9 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     CheckSummaLabel = label(QStringLiteral("0"), result, "CheckSummaLabel", TTextRole::Title);
     CheckSummaLabel->setStyleSheet(QStringLiteral("font-size: 40pt; font-weight: bold;"));
     CheckSummaKopLabel = label(QStringLiteral(".00"), result, "CheckSummaKopLabel", TTextRole::Title);
-        resultLayout->addWidget(CheckTypeLabel, 1);
+    resultLayout->addWidget(CheckTypeLabel, 1);
+    if (!vertical)
+        resultLayout->addWidget(CrashModeLabel, 10);
     resultLayout->addWidget(CheckSummaLabel);
     resultLayout->addWidget(CheckSummaKopLabel, 0, Qt::AlignTop);
     main->addWidget(result);

@@ -1,4 +1,4 @@
-#include "screenchecks.h"
+#include "ui/screenchecks/screenchecks.h"
 
 #include "core/ui/overlayform.h"
 #include "core/ui/wraprowlayout.h"
@@ -140,13 +140,15 @@ class Checker {
 public:
     Checker(const QString &screen, QWidget *window, const QImage &shot, const Target &target)
         : m_screen(screen), m_window(window), m_shot(shot.convertToFormat(QImage::Format_RGB32)),
-          m_touch(target.touchSize), m_dark(target.darkStyle), m_size(target.size), m_opened(target.opened)
+          m_touch(target.touchSize), m_dark(target.darkStyle), m_size(target.size), m_opened(target.opened),
+          m_screenArea(target.screen)
     {
     }
 
     QStringList run()
     {
         checkMinimumSize();
+        checkOnScreen();
         QWidget *root = m_window;
         for (QObject *child : m_window->children())
             if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && shown(overlay))
@@ -289,6 +291,23 @@ private:
                               .arg(min.height())
                               .arg(m_size.width())
                               .arg(m_size.height());
+    }
+
+    // A shown window pushed partly off its screen hides its edge's controls.
+    void checkOnScreen()
+    {
+        if (!m_screenArea.isValid() || !m_window->isVisible())
+            return;
+        const QRect frame = m_window->frameGeometry();
+        if (!m_screenArea.contains(frame))
+            m_findings << QStringLiteral("%1: %2: окно %3,%4 %5x%6 выходит за экран %7x%8")
+                              .arg(m_screen, nameOf(m_window))
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height())
+                              .arg(m_screenArea.width())
+                              .arg(m_screenArea.height());
     }
 
     void checkPlace(QWidget *w)
@@ -555,25 +574,28 @@ private:
             say(w, QStringLiteral("ряд с переносом обрезан снизу (нужно %1 px, есть %2)").arg(need).arg(w->height()));
     }
 
-    // A screen whose work is a list opens with room for its rows, as far as
-    // the screen has room for the window.
+    // A screen whose work is a list opens with room for its rows, the
+    // screen's whole height no excuse: nothing asks for more than the screen.
     void checkOpeningRows(QWidget *w)
     {
         auto *list = qobject_cast<TListViewBase *>(w);
         if (!m_opened || !list || list->OpenRows() <= 0 || list->Horizontal())
             return;
-        if (m_size.isValid() && m_window->height() >= m_size.height())
-            return;
-        const int row = list->ItemAppearance().ItemHeight() + list->ItemBottomOffset();
-        if (row <= 0)
+        // The rows as they are drawn: the list's own first rows at their heights.
+        const int need = list->RowsHeight(list->OpenRows());
+        if (need <= 0)
             return;
         const int room = list->viewport()->height() - list->OffsetTop() - list->OffsetBottom();
-        const int rows = std::max(0, room) / row;
-        if (rows < list->OpenRows())
-            say(w, QStringLiteral("при открытии видно %1 строк списка по %2 px, нужно не меньше %3")
-                       .arg(rows)
-                       .arg(row)
-                       .arg(list->OpenRows()));
+        if (room >= need)
+            return;
+        int rows = 0;
+        while (rows < list->OpenRows() && list->RowsHeight(rows + 1) <= room)
+            ++rows;
+        say(w, QStringLiteral("при открытии видно %1 строк списка (%2 px), нужно не меньше %3 (%4 px)")
+                   .arg(rows)
+                   .arg(std::max(0, room))
+                   .arg(list->OpenRows())
+                   .arg(need));
     }
 
     // At 1024x768 nothing of a scrolled screen scrolls sideways.
@@ -727,10 +749,25 @@ private:
     void checkButtonFits(QAbstractButton *button)
     {
         const QFontMetrics fm(button->font());
-        // A caption of several lines is as wide as its widest and as high as all.
-        const QSize text = fm.size(0, button->text());
+        // A caption of several lines is as wide as its widest and as high as
+        // all; a mnemonic's '&' is not drawn.
+        const QSize text = fm.size(Qt::TextShowMnemonic, button->text());
         const int needW = text.width() + 4;
         const int needH = text.height();
+        // A push button draws its caption inside its border and padding (the style book's).
+        if (auto *push = qobject_cast<QPushButton *>(button); push && push->icon().isNull()) {
+            QStyleOptionButton opt;
+            opt.initFrom(push);
+            opt.text = push->text();
+            opt.features = push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+            const QRect box = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
+            if (box.isValid() && text.width() > box.width()) {
+                say(button, QStringLiteral("текст обрезан (нужно %1 px, внутри рамки и отступов %2 px)")
+                                .arg(text.width())
+                                .arg(box.width()));
+                return;
+            }
+        }
         if (needW > button->width() || needH > button->height())
             say(button, QStringLiteral("текст обрезан (нужно %1x%2, есть %3x%4)")
                             .arg(needW)
@@ -746,6 +783,7 @@ private:
     bool m_dark;
     QSize m_size;
     bool m_opened;
+    QRect m_screenArea;
     QStringList m_findings;
 };
 
@@ -760,7 +798,7 @@ double RequiredContrast(const QFont &font)
 
 QStringList Check(const QString &screen, QWidget *window, const QImage &shot, bool touchSize)
 {
-    return Check(screen, window, shot, Target{QSize(), touchSize, false});
+    return Check(screen, window, shot, Target{QSize(), touchSize, false, false, QRect()});
 }
 
 QStringList Check(const QString &screen, QWidget *window, const QImage &shot, const Target &target)
