@@ -189,7 +189,9 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
         SetTextRole(b, TTextRole::Body);
         types->addWidget(b);
     }
-    column->addWidget(ProductTypePanel);
+    // Below the fields, not scrolled with them: the kind chosen (alcohol
+    // with a mark, at first) stays in view while the name is typed.
+    main->insertWidget(main->indexOf(scroll) + 1, ProductTypePanel);
     connect(AlcButton, &QPushButton::clicked, this, [this] { setType(ptAlcohol); });
     connect(NoAMButton, &QPushButton::clicked, this, [this] { setType(ptBeer); });
     connect(NotAlcButton, &QPushButton::clicked, this, [this] { setType(ptNotAlcohol); });

@@ -1,6 +1,7 @@
 #include "ui/screenchecks/screenchecks.h"
 
 #include "core/ui/overlayform.h"
+#include "core/ui/parentcover.h"
 #include "core/ui/wraprowlayout.h"
 #include "core/ui/uiutils.h"
 #include "ui/listview/listitemappearance.h"
@@ -153,6 +154,9 @@ public:
         for (QObject *child : m_window->children())
             if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && shown(overlay))
                 root = overlay;   // the last one is on top
+            else if (auto *frame = qobject_cast<QWidget *>(child); frame && shown(frame) && frame->findChild<TParentCover *>(
+                                                                      QString(), Qt::FindDirectChildrenOnly))
+                root = frame;     // a frame that covers the window (a help page) hides what lies below
         visit(root);
         return m_findings;
     }
@@ -554,6 +558,8 @@ private:
     {
         checkWrappedRow(w);
         checkOpeningRows(w);
+        checkScrolledAcross(w);
+        checkChosenInView(w);
         checkSidewaysScroll(w);
         checkListCutWithRoom(w);
         checkRepeatedRows(w);
@@ -596,6 +602,64 @@ private:
                    .arg(std::max(0, room))
                    .arg(list->OpenRows())
                    .arg(need));
+    }
+
+    // The scroll area a widget scrolls in, when it lies in one.
+    static QAbstractScrollArea *scrollAreaOf(const QWidget *w)
+    {
+        for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget()); area && area->viewport() == p)
+                return area;
+        return nullptr;
+    }
+
+    // A scroll area scrolls up and down: a text in it cut at its side (under
+    // its scroll bar, or past its edge) is lost, as none can scroll to it.
+    void checkScrolledAcross(QWidget *w)
+    {
+        if (skipped(w) || qobject_cast<QAbstractScrollArea *>(w->parentWidget()))
+            return;
+        const bool text = (qobject_cast<QLabel *>(w) && !static_cast<QLabel *>(w)->text().isEmpty())
+                          || (qobject_cast<QAbstractButton *>(w) && !static_cast<QAbstractButton *>(w)->text().isEmpty());
+        QAbstractScrollArea *area = text ? scrollAreaOf(w) : nullptr;
+        if (!area || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            return;
+        const QRect r = inWindow(w);
+        const QRect view = inWindow(area->viewport());
+        if (r.left() >= view.left() && r.right() <= view.right())
+            return;
+        say(w, QStringLiteral("срезан сбоку краем прокрутки %1 (%2..%3 px, видно %4..%5)")
+                   .arg(nameOf(area))
+                   .arg(r.left())
+                   .arg(r.right())
+                   .arg(view.left())
+                   .arg(view.right()));
+    }
+
+    // The chosen one of a choice of buttons (a kind, a mode) shows whole when
+    // the screen opens, also where the choice scrolls.
+    void checkChosenInView(QWidget *w)
+    {
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        if (!m_opened || !button || !button->isCheckable() || !button->isChecked() || !button->autoExclusive()
+            || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+            return;
+        QAbstractScrollArea *area = scrollAreaOf(w);
+        if (!area)
+            return;
+        const QRect r = inWindow(w);
+        const QRect view = inWindow(area->viewport());
+        if (!view.contains(r))
+            say(w, QStringLiteral("выбранный вариант виден не целиком в %1 (%2,%3 %4x%5 в %6,%7 %8x%9)")
+                       .arg(nameOf(area))
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .arg(view.x())
+                       .arg(view.y())
+                       .arg(view.width())
+                       .arg(view.height()));
     }
 
     // At 1024x768 nothing of a scrolled screen scrolls sideways.

@@ -7,6 +7,7 @@
 #include "ui/screenchecks/screenchecks.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QStyle>
@@ -83,6 +84,18 @@ QStringList tapTargets(QWidget *window)
             for (int i = 0; i < tabs->count(); ++i)
                 if (const QRect r = shownAt(w, tabs->tabRect(i)); !r.isEmpty() && tabs->isTabVisible(i))
                     lines << rectText(r) + QStringLiteral("\ttab\t") + field(tabs->tabText(i));
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
+            // A plain list's rows: their text, or the texts of a row a widget draws.
+            const QAbstractItemModel *model = view->model();
+            for (int i = 0; i < model->rowCount(view->rootIndex()) && i < 200; ++i) {
+                const QModelIndex index = model->index(i, 0, view->rootIndex());
+                const QRect r = shownAt(view->viewport(), view->visualRect(index));
+                if (r.isEmpty())
+                    continue;
+                for (const int role : {int(Qt::DisplayRole), int(Qt::UserRole), int(Qt::UserRole) + 1})
+                    if (const QString text = index.data(role).toString(); !text.isEmpty())
+                        lines << rectText(r) + QStringLiteral("\trow\t") + field(text);
+            }
         } else if (auto *list = qobject_cast<TListView *>(w)) {
             QWidget *view = list->viewport();
             for (int i = 0; i < list->ItemCount(); ++i) {

@@ -113,6 +113,25 @@ protected:
         return expect(window, what).has_value();
     }
 
+    // Escape until the window's record comes (a message or a drawer closes first).
+    bool back(const QString &window, const std::string &what)
+    {
+        const QRegularExpression pattern(QStringLiteral("^(%1)$").arg(window));
+        for (int i = 0; i < 3; ++i) {
+            m_mark = records.last();
+            keys({QStringLiteral("Escape")});
+            if (const std::optional<xvfb::CheckRecord> r = records.waitFor(pattern, m_mark, 10000)) {
+                // The window is back once no other window has a record after it.
+                m_mark = records.last();
+                m_window = r->window;
+                if (records.all().last().window == window)
+                    return true;
+            }
+        }
+        ADD_FAILURE() << what << ": " << window.toStdString() << " did not come back with Escape";
+        return false;
+    }
+
     QString logTail() const
     {
         QFile f(home.dataPath() + "Logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
@@ -176,6 +195,10 @@ TEST_P(XvfbScreens, FreshInstallation)
     // A code the register does not know: the new-product form in the sale screen.
     type(QStringLiteral("4690000099003"));
     EXPECT_TRUE(step({"Return"}, "KassaForm", "the new-product form"));
+    // F1 puts the keyboard in the name; a name typed, Enter ends it.
+    keys({"F1"});
+    type(QStringLiteral("Pechenye ovsyanoe"));
+    EXPECT_TRUE(step({"Return"}, "KassaForm", "a name typed"));
     EXPECT_TRUE(step({"Escape"}, "KassaForm", "back to the receipt"));
     // "Новый товар (F1)": the new-product wizard.
     EXPECT_TRUE(step({"F1"}, "ProductCreateMasterForm", "the new-product wizard"));
@@ -227,6 +250,31 @@ TEST_P(XvfbScreens, FreshInstallation)
     EXPECT_TRUE(step({"Escape"}, "EDIMainForm", "the side menu closed"));
     ASSERT_TRUE(step({"Escape"}, "MarkirovkaForm", "back to marking"));
     ASSERT_TRUE(step({"Escape"}, menu, "back to the menu"));
+
+    // "6. Остатки и склад": stock documents, the inventory, the declaration, labels, support.
+    ASSERT_TRUE(step({"6"}, "BackStartForm", "the back office"));
+    for (const auto &[key, window] : {std::pair{"1", "NakladForm"}, {"3", "InventForm"}, {"5", "PrintLabelsForm"},
+                                      {"8", "SupportForm"}}) {
+        const std::string what = "the back office's " + std::string(window);
+        if (step({QString::fromLatin1(key)}, QString::fromLatin1(window), what))
+            back("BackStartForm", what + " closed");
+    }
+    // The declaration warns that it is a trial first.
+    if (step({"2"}, "BackStartForm", "the declaration's warning") && step({"Return"}, "DeclarantForm", "the declaration"))
+        back("BackStartForm", "the declaration closed");
+    back(menu, "back to the menu");
+
+    // "2. ЕГАИС" on the emulated UTM: waybills, documents, rests, the lots and their help.
+    ASSERT_TRUE(step({"2"}, "EGAISMainForm", "the EGAIS window"));
+    ASSERT_TRUE(tap("Эмуляция УТМ. Для тестов", "EGAISMainForm", "the emulated UTM"));
+    EXPECT_TRUE(tap("Документы", "EGAISMainForm", "EGAIS documents"));
+    EXPECT_TRUE(tap("Остатки", "EGAISMainForm", "EGAIS rests"));
+    if (tap("Партии", "EGAISRestsForm", "the lots")) {
+        EXPECT_TRUE(tap("?", "EGAISRestsForm", "the lots' help"));
+        back("EGAISMainForm", "the lots closed");
+    }
+    EXPECT_TRUE(tap("Накладные", "EGAISMainForm", "EGAIS waybills"));
+    back(menu, "back to the menu");
 
     expectNoFindings();
 }
