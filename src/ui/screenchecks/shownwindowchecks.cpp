@@ -1,5 +1,6 @@
 #include "ui/screenchecks/shownwindowchecks.h"
 
+#include "core/ui/mainuiservices.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
@@ -38,9 +39,10 @@ bool checkedWindow(const QWidget *w)
            && !w->testAttribute(Qt::WA_DontShowOnScreen);
 }
 
+// The name the window's settings go by (its object name, else its class's).
 QString windowName(const QWidget *w)
 {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return FormSectionName(w);
 }
 
 // One line of a record: no tab or line break of a title splits it.

@@ -132,6 +132,67 @@ protected:
         return false;
     }
 
+    // The render tool draws the screens both reach at the size the program
+    // opened them at on this screen: its fresh settings are the program's
+    // defaults and it opens them by the program's own path.
+    void expectTheRenderToolsSizes()
+    {
+        // Opened from the register menu (the declaration from the back
+        // office's, of the same size). The lists' screens by their height, the
+        // room of their rows: their width follows what the rows hold (the
+        // tool's goods and receipts are not the fresh installation's none).
+        const struct {
+            const char *screen, *window;
+            bool heightOnly;
+        } both[] = {
+            {"sale_check", "KassaForm", false},
+            {"declarant_fresh", "DeclarantForm", false},
+            {"kassasprav_rows", "KassaSpravForm", true},
+            {"arhiv_list", "KassaArhivForm", true},
+        };
+        QStringList names;
+        for (const auto &b : both)
+            names << QString::fromLatin1(b.screen);
+        const QString sizes = QDir(records.folder()).filePath(QStringLiteral("rendertool-sizes.txt"));
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("MIRVALT_SCREENS_ONLY"), QStringLiteral("^(%1)$").arg(names.join('|')));
+        tool.setProcessEnvironment(env);
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QStringLiteral(MIRVALT_SCREENSHOTS_EXECUTABLE),
+                   {QStringLiteral("--check"), QStringLiteral("--look"), QStringLiteral("dark"), QStringLiteral("--size"),
+                    sizeName(screen), QStringLiteral("--settings"), QStringLiteral("fresh"), QStringLiteral("--sizes"), sizes});
+        ASSERT_TRUE(tool.waitForFinished(240000)) << "the render tool did not end";
+        const QString told = QString::fromUtf8(tool.readAll());
+        std::map<QString, QString> drawn;
+        QFile f(sizes);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << told.toStdString();
+        for (const QString &line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+            drawn.emplace(line.section('\t', 0, 0), line.section('\t', 2, 2));
+        for (const auto &b : both) {
+            std::optional<xvfb::CheckRecord> opened;
+            for (const xvfb::CheckRecord &r : records.all())
+                if (!r.same && r.window == QLatin1String(b.window)) {
+                    opened = r;
+                    break;
+                }
+            if (!opened) {
+                ADD_FAILURE() << b.window << ": the pass did not open it";
+                continue;
+            }
+            QString tool = drawn[QString::fromLatin1(b.screen)];
+            QString real = sizeName(opened->place.size());
+            if (b.heightOnly) {
+                tool = tool.section('x', 1);
+                real = real.section('x', 1);
+            }
+            EXPECT_EQ(tool.toStdString(), real.toStdString())
+                << b.screen << " drawn by the render tool, " << b.window << " opened by the program (record "
+                << opened->n << ")";
+        }
+    }
+
     QString logTail() const
     {
         QFile f(home.dataPath() + "Logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
@@ -277,6 +338,7 @@ TEST_P(XvfbScreens, FreshInstallation)
     back(menu, "back to the menu");
 
     expectNoFindings();
+    expectTheRenderToolsSizes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, XvfbScreens, ::testing::Values(QSize(1024, 768), QSize(1280, 1024)),
