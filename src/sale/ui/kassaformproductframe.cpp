@@ -158,6 +158,10 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     // The whole field, not only its text cursor as ensureWidgetVisible would.
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, scroll, fields] {
         QScrollBar *bar = scroll->verticalScrollBar();
+        // The bar that came takes its width from the view: the fields follow,
+        // so none of them (the cloud's answer at the right) lies under it.
+        if (fields->width() > scroll->viewport()->width())
+            fields->resize(std::max(scroll->viewport()->width(), fields->minimumSizeHint().width()), fields->height());
         const int top = ProductNameMemo->mapTo(fields, QPoint(0, 0)).y();
         const int bottom = top + ProductNameMemo->height();
         if (top < bar->value())
