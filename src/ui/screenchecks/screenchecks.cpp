@@ -509,7 +509,11 @@ private:
                 if (place.isEmpty())
                     continue;
                 const QColor bg = background(m_shot, place.translated(origin));
-                const QColor colour = text->TextColor.isValid() ? text->TextColor : list->Style().DefaultText;
+                // As the list paints it: a selected row in its selected colours.
+                const bool selected = i == list->ItemIndex() && !list->AutoColumns();
+                const QColor colour = selected ? (text->SelectedTextColor.isValid() ? text->SelectedTextColor
+                                                                                    : list->Style().DefaultTextSelected)
+                                               : text->TextColor.isValid() ? text->TextColor : list->Style().DefaultText;
                 const QColor fg = over(colour, bg);
                 const double ratio = ::ContrastRatio(fg, bg);
                 const double need = RequiredContrast(text->Font);

@@ -235,8 +235,9 @@ protected:
 
 } // namespace
 
-// The cashier's round of a new register: the sale screen with four rows and
-// the new-product form, the goods catalogue, the archive, a report, the
+// The cashier's round of a new register: the sale screen with four rows, the
+// new-product form and the receipt closed, the goods catalogue, the archive
+// with that receipt, a report, the
 // settings pages (marking turned on there), marking and EDI, the back office,
 // support and the EGAIS window with its lists.
 TEST_P(XvfbScreens, FreshInstallation)
@@ -264,12 +265,18 @@ TEST_P(XvfbScreens, FreshInstallation)
     // "Новый товар (F1)": the new-product wizard.
     EXPECT_TRUE(step({"F1"}, "ProductCreateMasterForm", "the new-product wizard"));
     EXPECT_TRUE(step({"Escape"}, "KassaForm", "back to the receipt"));
+    // Enter closes the receipt: the payment methods, cash, the change; the archive then holds it.
+    EXPECT_TRUE(step({"Return"}, "KassaForm", "the payment methods"));
+    EXPECT_TRUE(step({"Return"}, "KassaForm", "the change"));
+    EXPECT_TRUE(step({"Return"}, "KassaForm", "the receipt closed"));
     ASSERT_TRUE(step({"Escape"}, menu, "back to the menu"));
 
     ASSERT_TRUE(step({"3"}, "KassaSpravForm", "the goods catalogue"));
     ASSERT_TRUE(step({"Escape"}, menu, "back to the menu"));
 
     ASSERT_TRUE(step({"5"}, "KassaArhivForm", "the archive"));
+    if (tap("Продажа", "KassaArhivForm", "the closed receipt"))
+        EXPECT_TRUE(step({"Escape"}, "KassaArhivForm", "back to the list"));
     EXPECT_TRUE(step({"F2"}, "KassaArhivForm", "the archive's operations"));
     EXPECT_TRUE(step({"Escape"}, "KassaArhivForm", "the operations closed"));
     ASSERT_TRUE(step({"Escape"}, menu, "back to the menu"));
