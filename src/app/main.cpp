@@ -44,6 +44,7 @@
 #include "sale/ui/kassastartform.h"
 #include "services/syncdatamodule.h"
 #include "services/veskadodatamodule.h"
+#include "ui/screenchecks/shownwindowchecks.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -150,6 +151,10 @@ int main(int argc, char *argv[])
     app.SetExceptionHandler([](const QString &message) { MainDataModule->OnException(message); });
 
     WinStylesDataModule = new TWinStylesDataModule;
+    // The screen checks on every window shown, when the environment names
+    // their folder (the tests' pass over the screens).
+    const auto screenChecks =
+        TShownWindowChecks::FromEnvironment([] { return Options && !Options->KassaClassicStyle(); });
     TWidgetUserInteraction userInteraction;   // logic asks the user through the dialogs
     TWidgetReportScreens reportScreens;       // preview and designer of the report engine
     SetReportScreens(&reportScreens);

@@ -6,6 +6,7 @@ namespace UiGeometry {
 
 namespace {
 constexpr int NoLimit = (1 << 24) - 1;   // a widget's largest size
+constexpr int WidenStep = 64;              // how much wider a window too high is tried at a time
 }
 
 TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available,
@@ -19,8 +20,22 @@ TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect
     g.Width = std::max({g.Width, std::min(needed.width(), area.width()), MinFormSize});
     // The height at the width it opens at: rows that wrap there ask for more.
     int height = needed.height();
-    if (heightForWidth)
+    if (heightForWidth) {
         height = std::max(height, heightForWidth(std::min(g.Width, area.width())));
+        // Too high for the area at that width: wider, as far as the area
+        // allows, until its wrapped rows fit in fewer lines.
+        for (int width = g.Width + WidenStep; height > area.height() && g.Width < area.width(); width += WidenStep) {
+            width = std::min(width, area.width());
+            // The need told at the narrow width is the rows' height there: the wider width's own counts.
+            const int atWidth = heightForWidth(width);
+            if (atWidth >= 0 && atWidth < height) {
+                g.Width = width;
+                height = atWidth;
+            }
+            if (width == area.width())
+                break;
+        }
+    }
     g.Height = std::max({g.Height, std::min(height, area.height()), MinFormSize});
     if (available.isEmpty())
         return g;

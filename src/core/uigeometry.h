@@ -30,7 +30,9 @@ constexpr int MinFormSize = 500;
 // than the screen's free area, and moved to the area's left or top edge when
 // it would pass the area's edge. A maximised one is left as it is.
 // heightForWidth, where given, is the height the layout needs at a width
-// (rows that wrap): the height is grown to it at the width chosen.
+// (rows that wrap): the height is grown to it at the width chosen, and a
+// window too high for the area there opens wider, as far as the area allows,
+// until its rows fit.
 TFormGeometry OpenFormGeometry(TFormGeometry g, const QSize &needed, const QRect &available,
                                const std::function<int(int)> &heightForWidth = {});
 

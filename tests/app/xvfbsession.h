@@ -189,10 +189,13 @@ private:
 };
 
 // The program started on the session's display, with its home and the test
-// key of the settings store.
-inline bool startProgram(QProcess &program, const Session &x, const QString &home, const QByteArray &optionsKey)
+// key of the settings store (and the variables of extra).
+inline bool startProgram(QProcess &program, const Session &x, const QString &home, const QByteArray &optionsKey,
+                         const QProcessEnvironment &extra = QProcessEnvironment())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : extra.keys())
+        env.insert(name, extra.value(name));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("DISPLAY"), x.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

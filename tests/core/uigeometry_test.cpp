@@ -90,8 +90,11 @@ TEST(UiGeometry, FormOpensAtTheHeightItsWrappedRowsNeedAtItsWidth)
         // A stored narrow place keeps its width and takes the rows' height there.
         {{0, 0, 600, 500, false}, {500, 300}, {0, 0, 1024, 768}, {0, 0, 600, 650, false}},
         {{0, 0, 520, 500, false}, {500, 300}, {0, 0, 1024, 768}, {0, 0, 520, 750, false}},
-        // More than the free area: capped to it.
-        {{0, 0, 500, 500, false}, {500, 300}, {0, 0, 1024, 560}, {0, 0, 500, 560, false}},
+        // Too high for the free area at its width: wider, in steps of 64 px,
+        // until its rows fit; capped to the area when no width lets them.
+        {{0, 0, 520, 500, false}, {500, 300}, {0, 0, 1024, 700}, {0, 0, 648, 650, false}},
+        {{0, 0, 500, 500, false}, {500, 300}, {0, 0, 1024, 560}, {0, 0, 628, 560, false}},
+        {{0, 0, 500, 500, false}, {500, 300}, {0, 0, 600, 560}, {0, 0, 600, 560, false}},
         // A stored height larger than the need wins.
         {{0, 0, 520, 800, false}, {500, 300}, {0, 0, 1024, 1024}, {0, 0, 520, 800, false}},
     }, wrapped);

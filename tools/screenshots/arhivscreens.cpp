@@ -85,11 +85,13 @@ TKassaArhivForm *arhiv(QSize size)
 {
     auto *form = new TKassaArhivForm;
     form->resize(size);
-    form->show();
+    // The fixture's shift chosen before the window shows, as the program
+    // fills the list before it opens: it opens with room for its rows.
     for (int i = 0; i < form->FRComboBox->count(); ++i)
         if (form->FRComboBox->itemText(i).contains(QStringLiteral("0012345678901234")))
             form->FRComboBox->setCurrentIndex(i);
     form->SetSmenaNumber(12);
+    form->show();
     settle();
     return form;
 }

@@ -37,7 +37,7 @@
 #include "ui/listview/listviewstyle.h"
 #include "reportscreens.h"
 #include "catalogscreens.h"
-#include "screenchecks.h"
+#include "ui/screenchecks/screenchecks.h"
 #include "screenregistry.h"
 
 #include <QAbstractButton>
@@ -47,6 +47,7 @@
 #include <QGridLayout>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -83,9 +84,9 @@ extern char **environ;
 namespace {
 
 const QSize TouchCheckSize(1024, 768);
-// The register menu's window on a fresh installation (not full screen): the
-// window every screen of the register opens from.
-const QSize FreshMenuSize(676, 500);
+// The register menu's window on a fresh installation (not full screen), as
+// the program opens it: the window every screen of the register opens from.
+const QSize FreshMenuSize(640, 500);
 
 void say(const QString &text)
 {
@@ -172,6 +173,10 @@ class ScreenRenderer {
 public:
     ScreenRenderer(QString outDir, db::Connection *goods) : m_outDir(std::move(outDir)), m_goods(goods) {}
 
+    // Where each screen drawn as opened is told with its size (--sizes):
+    // "name<TAB>window<TAB>WxH" a line, to be held to the real program's.
+    void SetSizesFile(const QString &file) { m_sizesFile = file; }
+
     // Builds the screen at the size, checks it, saves it (unless only
     // checking) and closes it. opened: at the size the program opens it on a
     // screen of that size from a fresh installation's register menu, which
@@ -234,11 +239,20 @@ public:
                                             .arg(size.width())
                                             .arg(size.height())
                                       : QStringLiteral("%1 %2x%3").arg(name).arg(size.width()).arg(size.height());
+        if (opened && !m_sizesFile.isEmpty()) {
+            QFile sizes(m_sizesFile);
+            if (sizes.open(QIODevice::WriteOnly | QIODevice::Append))
+                sizes.write(QStringLiteral("%1\t%2\t%3x%4\n")
+                                .arg(name.section(QLatin1Char(' '), 0, 0), FormSectionName(form))
+                                .arg(expected.width())
+                                .arg(expected.height())
+                                .toUtf8());
+        }
         bool ok = opened || shot.size() == expected;
         if (!ok)
             say(QStringLiteral("%1: снимок %2x%3").arg(screen).arg(shot.width()).arg(shot.height()));
         const QStringList findings =
-            ScreenChecks::Check(screen, form, shot.toImage(), ScreenChecks::Target{size, size == TouchCheckSize, dark, opened});
+            ScreenChecks::Check(screen, form, shot.toImage(), ScreenChecks::Target{size, size == TouchCheckSize, dark, opened, QRect()});
         for (const QString &f : findings)
             std::printf("%s\n", f.toUtf8().constData());
         m_findings += int(findings.size());
@@ -679,6 +693,7 @@ private:
     }
 
     QString m_outDir;
+    QString m_sizesFile;
     db::Connection *m_goods;
     int m_findings = 0;
 };
@@ -765,9 +780,10 @@ void fillKassa(TDBKassaDataModule &kassa)
 
 enum class Profile { Fresh, Variants };
 
-// The settings of a new installation on a register: the defaults of the
-// catalogue, a fiscal register with its serial number, and no logins (the
-// login screens are drawn on their own).
+// The settings of a new installation on a register, as the program starts
+// with them: the defaults of the catalogue (the virtual register, no
+// fiscal one, and its banner), and no logins (a new installation's
+// administrator may do all; the login screens are drawn on their own).
 std::unique_ptr<TOptions> freshOptions(const QString &dataDir, int n, const QByteArray &key)
 {
     QDir(dataDir).mkpath(QStringLiteral("fresh"));
@@ -775,7 +791,6 @@ std::unique_ptr<TOptions> freshOptions(const QString &dataDir, int n, const QByt
     auto options = std::make_unique<TOptions>(file, key);
     options->BaseDir = dataDir;
     options->SetUseUsers(false);
-    options->SetFRSerialNumber(QStringLiteral("0128394756"));
     return options;
 }
 
@@ -840,6 +855,7 @@ int main(int argc, char *argv[])
     QList<QSize> sizes{QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)};
     QList<Profile> profiles{Profile::Fresh, Profile::Variants};
     bool longValues = false;   // the pass of the longest real values
+    QString sizesFile;
     for (int i = 0; i + 1 < args.size();) {
         const QString opt = args[i], value = args[i + 1];
         if (opt == QLatin1String("--look") && (value == QLatin1String("dark") || value == QLatin1String("light"))) {
@@ -850,6 +866,8 @@ int main(int argc, char *argv[])
             profiles = {value == QLatin1String("fresh") ? Profile::Fresh : Profile::Variants};
         } else if (opt == QLatin1String("--values") && (value == QLatin1String("long") || value == QLatin1String("usual"))) {
             longValues = value == QLatin1String("long");
+        } else if (opt == QLatin1String("--sizes")) {
+            sizesFile = value;
         } else {
             ++i;
             continue;
@@ -859,7 +877,7 @@ int main(int argc, char *argv[])
     const bool checkOnly = args.size() == 1 && args[0] == QLatin1String("--check");
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")) != checkOnly) {
         say(QStringLiteral("Использование: mirvalt_screenshots ПАПКА | --check [--look dark|light] "
-                           "[--size ШxВ] [--settings fresh|variants] [--values long|usual]"));
+                           "[--size ШxВ] [--settings fresh|variants] [--values long|usual] [--sizes ФАЙЛ]"));
         return 2;
     }
     const QString outDir = checkOnly ? QString() : args[0];
@@ -913,6 +931,7 @@ int main(int argc, char *argv[])
     DBKassaDataModule = kassa.get();
 
     ScreenRenderer r(outDir, &goods);
+    r.SetSizesFile(sizesFile);
     CatalogScreens catalog(data.path());
     using U = CatalogScreens::Users;
     using D = CatalogScreens::Discount;

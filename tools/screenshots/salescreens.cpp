@@ -103,7 +103,6 @@ struct SaleScreens {
             // A new register has not reached its UTM yet: the indicator and
             // its restart button share the top row.
             f->ShowUTMDown(true);
-            f->KassirNameLabel->setText(QStringLiteral("Иванова Мария Петровна"));
         }
         return f;
     }

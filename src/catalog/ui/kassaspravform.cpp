@@ -117,7 +117,6 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     ProductsListView->ApplyStyle(TWinStylesDataModule::ListStyle(kassasprav::lightStyle()));
     ProductsListView->SetImages(KassaImageList(kassasprav::lightStyle()));
     ProductsListView->SetCanSwipeDelete(false);
-    ProductsListView->SetOpenRows(5);   // the screen's work: it opens with room for them
     list->addWidget(ProductsListView, 1);
     ProductsListToolBar = new QWidget(ListTabItem);
     ProductsListToolBar->setObjectName(QStringLiteral("ProductsListToolBar"));
@@ -200,6 +199,7 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     OnRestsButton->setVisible(Options->RestsControlType() > 0 && UserHasRight(&TUser::ShowRests));
     GroupFilterNameLabel->hide();
     GroupUpButton->hide();
+    SetListLook();
     BuildServicePage();
     MainTabControl->setCurrentWidget(ListTabItem);
     MainTabControlChange();

@@ -175,6 +175,9 @@ private:
     void GroupedButtonClick();
     void MainTabControlChange();
     void SetRowAppearance();
+    // The rows' or the tiles' look, as the list is filled: before the first
+    // fill too, so the window opens with room for the rows as drawn.
+    void SetListLook();
     bool QueryEof() const { return !m_query || !m_onRow; }
     void QueryNext();
     void CloseQuery();

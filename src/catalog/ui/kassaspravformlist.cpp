@@ -108,6 +108,21 @@ void TKassaSpravForm::QueryNext()
         ++m_pageRead;
 }
 
+void TKassaSpravForm::SetListLook()
+{
+    // The screen's work: it opens with room for five rows, or a row of tiles.
+    ProductsListView->SetOpenRows(InColumns() ? 1 : 5);
+    if (InColumns()) {
+        ProductsListView->ItemAppearance().Clear();
+        ProductsListView->SetAutoColumns(true);
+        ProductsListView->SetColumnWidth(Options->ProductListColumnWidth());
+        ProductsListView->ItemAppearance().SetItemHeight(Options->ProductListColumnWidth());
+    } else {
+        ProductsListView->SetAutoColumns(false);
+        SetRowAppearance();
+    }
+}
+
 void TKassaSpravForm::SetRowAppearance()
 {
     TListItemAppearance &a = ProductsListView->ItemAppearance();
@@ -161,15 +176,7 @@ void TKassaSpravForm::FillList(int GroupCod, const QString &SearchText, Currency
         GroupedButton->setChecked(Grouped());
 
         const bool tiles = InColumns();
-        if (tiles) {
-            ProductsListView->ItemAppearance().Clear();
-            ProductsListView->SetAutoColumns(true);
-            ProductsListView->SetColumnWidth(Options->ProductListColumnWidth());
-            ProductsListView->ItemAppearance().SetItemHeight(Options->ProductListColumnWidth());
-        } else {
-            ProductsListView->SetAutoColumns(false);
-            SetRowAppearance();
-        }
+        SetListLook();
 
         fGroupCod = GroupCod;
         GroupFilterNameLabel->setVisible(GroupCod > 0);

@@ -90,6 +90,7 @@ TListView *newPacketList(QWidget *parent, const QString &name)
     TListItemText *op = text("OperatorText", 71, 13, false);
     op->TextAlign = TListItemAlign::Trailing;
     a.SetItemHeight(RowHeight);
+    list->SetOpenRows(5);   // the screen's work: it opens with room for them
     return list;
 }
 
@@ -138,7 +139,9 @@ TEDIMainForm::TEDIMainForm(QWidget *parent) : TBaseForm(parent)
     body->setContentsMargins(0, 0, 0, 0);
     SideMenu = new QWidget(ClientArea());
     SideMenu->setObjectName(QStringLiteral("SideMenu"));
-    SideMenu->setFixedWidth(260);
+    // As wide as its longest caption needs, not less than 260.
+    SideMenu->setMinimumWidth(260);
+    SideMenu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *menuLayout = new QVBoxLayout(SideMenu);
     auto menuButton = [&](const QString &text, const char *name) {
         QPushButton *b = stockui::touchButton(text, name, SideMenu);
@@ -427,6 +430,11 @@ void TEDIMainForm::ShowIndicator(const QString &aText)
 {
     InfoLabel->setText(aText);
     InfoBar->show();
+    // The bar takes room below the list, not from its rows: the window grows
+    // to it while the screen has room.
+    if (InfoBar->parentWidget()->layout())
+        InfoBar->parentWidget()->layout()->activate();
+    GrowToOpening(this);
 }
 
 void TEDIMainForm::HideIndicator()

@@ -227,6 +227,7 @@ void TKassaArhivForm::buildList()
     ArhivListView->SetCanSwipeDelete(false);
     ArhivListView->SetImages(ArhivImages());
     setRowAppearance();
+    ArhivListView->SetOpenRows(5);   // the screen's work: it opens with room for them
     v->addWidget(ArhivListView, 1);
     MainTabControl->addWidget(ListTabItem);
 

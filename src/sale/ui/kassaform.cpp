@@ -663,9 +663,15 @@ void TKassaForm::ApplyFaceFrameLayout()
     KassaFormFaceFrame->ReloadCheckRows(nullptr);
     KassaFormFaceFrame->SetButtons();
     // The window opened before its receipt was built: it takes the room the
-    // receipt's rows ask for now, once.
-    if (first)
+    // receipt's rows ask for now, once, and again when the start that built
+    // it has told its lines (the register, the prompt), which may wrap.
+    if (first) {
         GrowToOpening(this);
+        QTimer::singleShot(0, this, [self = QPointer<TKassaForm>(this)] {
+            if (self)
+                GrowToOpening(self);
+        });
+    }
 }
 
 void TKassaForm::StartDevices()

@@ -87,7 +87,10 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     CrashModeLabel->setWordWrap(true);   // a portrait screen is narrower than the banner
     CrashModeLabel->setStyleSheet(QStringLiteral("background: #b00000; color: white;"));
     CrashModeLabel->hide();
-    main->addWidget(CrashModeLabel);
+    // Landscape: the banner lies in the total's panel (below), whose height
+    // the total's large digits set anyway, so the receipt keeps four whole rows.
+    if (vertical)
+        main->addWidget(CrashModeLabel);
     CloseCrashModeTimer = new QTimer(this);
     CloseCrashModeTimer->setSingleShot(true);
     CloseCrashModeTimer->setInterval(5000);
@@ -162,19 +165,29 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     CheckSummaLabel = label(QStringLiteral("0"), result, "CheckSummaLabel", TTextRole::Title);
     CheckSummaLabel->setStyleSheet(QStringLiteral("font-size: 40pt; font-weight: bold;"));
     CheckSummaKopLabel = label(QStringLiteral(".00"), result, "CheckSummaKopLabel", TTextRole::Title);
+    PayTypeLabel = label(QString(), this, "PayTypeLabel", TTextRole::Title);
+    ChangeLabel = label(QString(), this, "ChangeLabel", TTextRole::Title);
+    PayTypeLabel->hide();
+    ChangeLabel->hide();
+    auto *close = new QHBoxLayout;
+    close->addWidget(PayTypeLabel, 1);
+    close->addWidget(ChangeLabel);
+    if (vertical) {
         resultLayout->addWidget(CheckTypeLabel, 1);
+    } else {
+        // Landscape: the closed receipt's payment and change under its type,
+        // in the panel the total's digits make high enough for both lines.
+        auto *type = new QVBoxLayout;
+        type->addWidget(CheckTypeLabel);
+        type->addLayout(close);
+        resultLayout->addLayout(type, 1);
+        resultLayout->addWidget(CrashModeLabel, 10);
+    }
     resultLayout->addWidget(CheckSummaLabel);
     resultLayout->addWidget(CheckSummaKopLabel, 0, Qt::AlignTop);
     main->addWidget(result);
-
-    auto *close = new QHBoxLayout;
-    PayTypeLabel = label(QString(), this, "PayTypeLabel", TTextRole::Title);
-    ChangeLabel = label(QString(), this, "ChangeLabel", TTextRole::Title);
-    close->addWidget(PayTypeLabel, 1);
-    close->addWidget(ChangeLabel);
-    main->addLayout(close);
-    PayTypeLabel->hide();
-    ChangeLabel->hide();
+    if (vertical)
+        main->addLayout(close);
 
     auto *buttons = new QGridLayout;
     CancelCheckButton = button(QStringLiteral("Отмена чека (F3)"), this, "CancelCheckButton");

@@ -158,6 +158,10 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     // The whole field, not only its text cursor as ensureWidgetVisible would.
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, scroll, fields] {
         QScrollBar *bar = scroll->verticalScrollBar();
+        // The bar that came takes its width from the view: the fields follow,
+        // so none of them (the cloud's answer at the right) lies under it.
+        if (fields->width() > scroll->viewport()->width())
+            fields->resize(std::max(scroll->viewport()->width(), fields->minimumSizeHint().width()), fields->height());
         const int top = ProductNameMemo->mapTo(fields, QPoint(0, 0)).y();
         const int bottom = top + ProductNameMemo->height();
         if (top < bar->value())
@@ -189,7 +193,9 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
         SetTextRole(b, TTextRole::Body);
         types->addWidget(b);
     }
-    column->addWidget(ProductTypePanel);
+    // Below the fields, not scrolled with them: the kind chosen (alcohol
+    // with a mark, at first) stays in view while the name is typed.
+    main->insertWidget(main->indexOf(scroll) + 1, ProductTypePanel);
     connect(AlcButton, &QPushButton::clicked, this, [this] { setType(ptAlcohol); });
     connect(NoAMButton, &QPushButton::clicked, this, [this] { setType(ptBeer); });
     connect(NotAlcButton, &QPushButton::clicked, this, [this] { setType(ptNotAlcohol); });

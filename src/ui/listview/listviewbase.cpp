@@ -315,11 +315,26 @@ void TListViewBase::SetOpenRows(int rows)
     updateGeometry();
 }
 
+int TListViewBase::RowsHeight(int rows) const
+{
+    // The list's first rows as they are drawn: each item at its own height
+    // (a header between them too), the rows not there yet at the item height.
+    int height = 0;
+    int counted = 0;
+    for (int i = 0; counted < rows && i < ItemCount(); ++i) {
+        const TListViewItem *item = m_items->Item(i);
+        height += (item->m_height > 0 ? item->m_height : m_appearance->HeightFor(item->m_purpose)) + m_itemBottomOffset;
+        if (item->m_purpose == TListItemPurpose::None)
+            ++counted;
+    }
+    return height + (rows - std::min(rows, counted)) * (m_appearance->ItemHeight() + m_itemBottomOffset);
+}
+
 QSize TListViewBase::sizeHint() const
 {
     QSize hint = QAbstractScrollArea::sizeHint();
     if (m_openRows > 0 && !m_horizontal) {
-        const int rows = m_openRows * (m_appearance->ItemHeight() + m_itemBottomOffset);
+        const int rows = RowsHeight(m_openRows);
         hint.setHeight(std::max(hint.height(), rows + m_topOffset + m_bottomOffset + searchHeight() + 2 * frameWidth()));
     }
     return hint;

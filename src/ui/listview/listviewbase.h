@@ -131,11 +131,14 @@ public:
     bool CanSwipeDirection() const { return m_canSwipeDirection; }
     void SetCanSwipeDirection(bool value) { m_canSwipeDirection = value; }
 
-    // The rows of the item height a screen whose work is this list opens
-    // with room for (0: none asked); the size hint holds them.
+    // The rows a screen whose work is this list opens with room for (0: none
+    // asked); the size hint holds them as they are drawn (RowsHeight).
     int OpenRows() const { return m_openRows; }
     void SetOpenRows(int rows);
     QSize sizeHint() const override;
+    // The height the list's first rows take as drawn, the gaps between them
+    // included.
+    int RowsHeight(int rows) const;
 
     int SideSpace() const { return m_sideSpace; }
     void SetSideSpace(int value);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ struct Target {
     // Drawn at the size the program opens it at (lists must show their
     // opening rows).
     bool opened = false;
+    // The screen a shown window lies on (none: its place is not checked):
+    // the window, its frame with it, lies inside.
+    QRect screen;
 };
 QStringList Check(const QString &screen, QWidget *window, const QImage &shot, const Target &target);
 

@@ -3,7 +3,7 @@
 #include "core/ui/valuelabel.h"
 #include "core/ui/wraprowlayout.h"
 #include "core/ui/winstylesdatamodule.h"
-#include "screenchecks.h"
+#include "ui/screenchecks/screenchecks.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemtext.h"
@@ -314,14 +314,14 @@ TEST(ScreenChecksTest, LayoutFaultsAreFound)
         LayoutFaultsScreen screen(faulty);
         screen.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
-        ScreenChecks::Target target{QSize(1024, 768), false, false, true};
+        ScreenChecks::Target target{QSize(1024, 768), false, false, true, QRect()};
         const QStringList findings = ScreenChecks::Check("layout", &screen, screen.grab().toImage(), target);
         const struct {
             const char *widget;
             const char *what;
         } expected[] = {
             {"layout: WrappedRow: ", "ряд с переносом обрезан снизу (нужно "},
-            {"layout: WorkList: ", "при открытии видно 3 строк списка по 60 px, нужно не меньше 5"},
+            {"layout: WorkList: ", "при открытии видно 3 строк списка (200 px), нужно не меньше 5 (300 px)"},
             {"layout: WideScroll: ", "прокручивается вбок"},
             {"layout: TimeBox: ", "стрелки поля"},
             {"layout: AllRadio «Все товары»: ", "отметка"},
@@ -339,6 +339,66 @@ TEST(ScreenChecksTest, LayoutFaultsAreFound)
         target.opened = false;
         const QStringList drawn = ScreenChecks::Check("layout", &screen, screen.grab().toImage(), target);
         EXPECT_TRUE(drawn.filter("при открытии").isEmpty()) << joined(drawn).toStdString();
+    }
+}
+
+// Rows are counted as they are drawn: a list whose rows are taller than its
+// plain item height (a goods row with its detail lines, a header above
+// them) asks for them in its size hint, and the check counts them so.
+TEST(ScreenChecksTest, OpeningRowsAreCountedAsDrawn)
+{
+    struct Case {
+        const char *name;
+        int rowHeight;   // each row's own height, 0: the plain item height
+        bool header;
+        int listHeight;
+        int rowsSeen;   // -1: no finding
+    };
+    const Case cases[] = {
+        {"plain rows, room for five", 0, false, 5 * 44, -1},
+        {"plain rows, room for four", 0, false, 4 * 44 + 20, 4},
+        {"tall rows, room for five plain ones", 95, false, 5 * 44, 2},
+        {"tall rows, room for five", 95, false, 5 * 95, -1},
+        {"a header above five tall rows", 95, true, 5 * 95, 4},
+        {"a header and five tall rows", 95, true, 48 + 5 * 95, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget screen;
+        screen.setObjectName("RowsScreen");
+        screen.resize(600, 700);
+        auto *list = new TListView(&screen);
+        list->setObjectName("WorkList");
+        list->setFrameShape(QFrame::NoFrame);
+        list->ItemAppearance().SetItemHeight(44);
+        list->ItemAppearance().SetHeaderHeight(48);
+        list->SetOpenRows(5);
+        if (c.header) {
+            TListViewItem *h = list->Items().Add();
+            h->SetPurpose(TListItemPurpose::Header);
+            h->SetText("Смена: 12");
+        }
+        for (int i = 0; i < 6; ++i) {
+            TListViewItem *item = list->Items().Add();
+            item->SetText(QString("Товар %1").arg(i + 1));
+            if (c.rowHeight > 0)
+                item->SetHeight(c.rowHeight);
+        }
+        const int drawn = (c.header ? 48 : 0) + 5 * (c.rowHeight > 0 ? c.rowHeight : 44);
+        EXPECT_EQ(list->RowsHeight(5), drawn);
+        EXPECT_GE(list->sizeHint().height(), drawn);
+        list->setGeometry(0, 0, 600, c.listHeight);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        const QStringList findings = ScreenChecks::Check("rows", &screen, screen.grab().toImage(),
+                                                         ScreenChecks::Target{QSize(1024, 768), false, false, true, QRect()})
+                                         .filter("при открытии");
+        if (c.rowsSeen < 0) {
+            EXPECT_TRUE(findings.isEmpty()) << joined(findings).toStdString();
+        } else {
+            ASSERT_EQ(findings.size(), 1) << joined(findings).toStdString();
+            EXPECT_TRUE(findings[0].contains(QString("видно %1 строк списка").arg(c.rowsSeen))) << findings[0].toStdString();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
-#include "screenchecks.h"
+#include "ui/screenchecks/screenchecks.h"
 
 #include "core/ui/overlayform.h"
+#include "core/ui/parentcover.h"
 #include "core/ui/wraprowlayout.h"
 #include "core/ui/uiutils.h"
 #include "ui/listview/listitemappearance.h"
@@ -140,17 +141,22 @@ class Checker {
 public:
     Checker(const QString &screen, QWidget *window, const QImage &shot, const Target &target)
         : m_screen(screen), m_window(window), m_shot(shot.convertToFormat(QImage::Format_RGB32)),
-          m_touch(target.touchSize), m_dark(target.darkStyle), m_size(target.size), m_opened(target.opened)
+          m_touch(target.touchSize), m_dark(target.darkStyle), m_size(target.size), m_opened(target.opened),
+          m_screenArea(target.screen)
     {
     }
 
     QStringList run()
     {
         checkMinimumSize();
+        checkOnScreen();
         QWidget *root = m_window;
         for (QObject *child : m_window->children())
             if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && shown(overlay))
                 root = overlay;   // the last one is on top
+            else if (auto *frame = qobject_cast<QWidget *>(child); frame && shown(frame) && frame->findChild<TParentCover *>(
+                                                                      QString(), Qt::FindDirectChildrenOnly))
+                root = frame;     // a frame that covers the window (a help page) hides what lies below
         visit(root);
         return m_findings;
     }
@@ -289,6 +295,23 @@ private:
                               .arg(min.height())
                               .arg(m_size.width())
                               .arg(m_size.height());
+    }
+
+    // A shown window pushed partly off its screen hides its edge's controls.
+    void checkOnScreen()
+    {
+        if (!m_screenArea.isValid() || !m_window->isVisible())
+            return;
+        const QRect frame = m_window->frameGeometry();
+        if (!m_screenArea.contains(frame))
+            m_findings << QStringLiteral("%1: %2: окно %3,%4 %5x%6 выходит за экран %7x%8")
+                              .arg(m_screen, nameOf(m_window))
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height())
+                              .arg(m_screenArea.width())
+                              .arg(m_screenArea.height());
     }
 
     void checkPlace(QWidget *w)
@@ -486,7 +509,11 @@ private:
                 if (place.isEmpty())
                     continue;
                 const QColor bg = background(m_shot, place.translated(origin));
-                const QColor colour = text->TextColor.isValid() ? text->TextColor : list->Style().DefaultText;
+                // As the list paints it: a selected row in its selected colours.
+                const bool selected = i == list->ItemIndex() && !list->AutoColumns();
+                const QColor colour = selected ? (text->SelectedTextColor.isValid() ? text->SelectedTextColor
+                                                                                    : list->Style().DefaultTextSelected)
+                                               : text->TextColor.isValid() ? text->TextColor : list->Style().DefaultText;
                 const QColor fg = over(colour, bg);
                 const double ratio = ::ContrastRatio(fg, bg);
                 const double need = RequiredContrast(text->Font);
@@ -535,6 +562,8 @@ private:
     {
         checkWrappedRow(w);
         checkOpeningRows(w);
+        checkScrolledAcross(w);
+        checkChosenInView(w);
         checkSidewaysScroll(w);
         checkListCutWithRoom(w);
         checkRepeatedRows(w);
@@ -555,25 +584,86 @@ private:
             say(w, QStringLiteral("ряд с переносом обрезан снизу (нужно %1 px, есть %2)").arg(need).arg(w->height()));
     }
 
-    // A screen whose work is a list opens with room for its rows, as far as
-    // the screen has room for the window.
+    // A screen whose work is a list opens with room for its rows, the
+    // screen's whole height no excuse: nothing asks for more than the screen.
     void checkOpeningRows(QWidget *w)
     {
         auto *list = qobject_cast<TListViewBase *>(w);
         if (!m_opened || !list || list->OpenRows() <= 0 || list->Horizontal())
             return;
-        if (m_size.isValid() && m_window->height() >= m_size.height())
-            return;
-        const int row = list->ItemAppearance().ItemHeight() + list->ItemBottomOffset();
-        if (row <= 0)
+        // The rows as they are drawn: the list's own first rows at their heights.
+        const int need = list->RowsHeight(list->OpenRows());
+        if (need <= 0)
             return;
         const int room = list->viewport()->height() - list->OffsetTop() - list->OffsetBottom();
-        const int rows = std::max(0, room) / row;
-        if (rows < list->OpenRows())
-            say(w, QStringLiteral("при открытии видно %1 строк списка по %2 px, нужно не меньше %3")
-                       .arg(rows)
-                       .arg(row)
-                       .arg(list->OpenRows()));
+        if (room >= need)
+            return;
+        int rows = 0;
+        while (rows < list->OpenRows() && list->RowsHeight(rows + 1) <= room)
+            ++rows;
+        say(w, QStringLiteral("при открытии видно %1 строк списка (%2 px), нужно не меньше %3 (%4 px)")
+                   .arg(rows)
+                   .arg(std::max(0, room))
+                   .arg(list->OpenRows())
+                   .arg(need));
+    }
+
+    // The scroll area a widget scrolls in, when it lies in one.
+    static QAbstractScrollArea *scrollAreaOf(const QWidget *w)
+    {
+        for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget()); area && area->viewport() == p)
+                return area;
+        return nullptr;
+    }
+
+    // A scroll area scrolls up and down: a text in it cut at its side (under
+    // its scroll bar, or past its edge) is lost, as none can scroll to it.
+    void checkScrolledAcross(QWidget *w)
+    {
+        if (skipped(w) || qobject_cast<QAbstractScrollArea *>(w->parentWidget()))
+            return;
+        const bool text = (qobject_cast<QLabel *>(w) && !static_cast<QLabel *>(w)->text().isEmpty())
+                          || (qobject_cast<QAbstractButton *>(w) && !static_cast<QAbstractButton *>(w)->text().isEmpty());
+        QAbstractScrollArea *area = text ? scrollAreaOf(w) : nullptr;
+        if (!area || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            return;
+        const QRect r = inWindow(w);
+        const QRect view = inWindow(area->viewport());
+        if (r.left() >= view.left() && r.right() <= view.right())
+            return;
+        say(w, QStringLiteral("срезан сбоку краем прокрутки %1 (%2..%3 px, видно %4..%5)")
+                   .arg(nameOf(area))
+                   .arg(r.left())
+                   .arg(r.right())
+                   .arg(view.left())
+                   .arg(view.right()));
+    }
+
+    // The chosen one of a choice of buttons (a kind, a mode) shows whole when
+    // the screen opens, also where the choice scrolls.
+    void checkChosenInView(QWidget *w)
+    {
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        if (!m_opened || !button || !button->isCheckable() || !button->isChecked() || !button->autoExclusive()
+            || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+            return;
+        QAbstractScrollArea *area = scrollAreaOf(w);
+        if (!area)
+            return;
+        const QRect r = inWindow(w);
+        const QRect view = inWindow(area->viewport());
+        if (!view.contains(r))
+            say(w, QStringLiteral("выбранный вариант виден не целиком в %1 (%2,%3 %4x%5 в %6,%7 %8x%9)")
+                       .arg(nameOf(area))
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .arg(view.x())
+                       .arg(view.y())
+                       .arg(view.width())
+                       .arg(view.height()));
     }
 
     // At 1024x768 nothing of a scrolled screen scrolls sideways.
@@ -727,10 +817,25 @@ private:
     void checkButtonFits(QAbstractButton *button)
     {
         const QFontMetrics fm(button->font());
-        // A caption of several lines is as wide as its widest and as high as all.
-        const QSize text = fm.size(0, button->text());
+        // A caption of several lines is as wide as its widest and as high as
+        // all; a mnemonic's '&' is not drawn.
+        const QSize text = fm.size(Qt::TextShowMnemonic, button->text());
         const int needW = text.width() + 4;
         const int needH = text.height();
+        // A push button draws its caption inside its border and padding (the style book's).
+        if (auto *push = qobject_cast<QPushButton *>(button); push && push->icon().isNull()) {
+            QStyleOptionButton opt;
+            opt.initFrom(push);
+            opt.text = push->text();
+            opt.features = push->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+            const QRect box = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
+            if (box.isValid() && text.width() > box.width()) {
+                say(button, QStringLiteral("текст обрезан (нужно %1 px, внутри рамки и отступов %2 px)")
+                                .arg(text.width())
+                                .arg(box.width()));
+                return;
+            }
+        }
         if (needW > button->width() || needH > button->height())
             say(button, QStringLiteral("текст обрезан (нужно %1x%2, есть %3x%4)")
                             .arg(needW)
@@ -746,6 +851,7 @@ private:
     bool m_dark;
     QSize m_size;
     bool m_opened;
+    QRect m_screenArea;
     QStringList m_findings;
 };
 
@@ -760,7 +866,7 @@ double RequiredContrast(const QFont &font)
 
 QStringList Check(const QString &screen, QWidget *window, const QImage &shot, bool touchSize)
 {
-    return Check(screen, window, shot, Target{QSize(), touchSize, false});
+    return Check(screen, window, shot, Target{QSize(), touchSize, false, false, QRect()});
 }
 
 QStringList Check(const QString &screen, QWidget *window, const QImage &shot, const Target &target)
