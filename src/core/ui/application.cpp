@@ -152,8 +152,8 @@ void TApplication::CloseAllWindows()
     }
     m_closingAll = true;
     // A close frees other windows (an owner frees the ones it opened) and may
-    // run events meanwhile: the list is asked again after each close, and no
-    // window is touched but one it holds now. The outermost first, the one
+    // run events meanwhile: the list is asked again after each close, so a
+    // window freed meanwhile is never touched. The outermost first, the one
     // on top before the rest: an owner closes what it opened itself, so each
     // window does its closing work into its owner still whole. One still open
     // afterwards (its owner refused) gets a close of its own, once.

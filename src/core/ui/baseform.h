@@ -72,6 +72,7 @@ protected:
     virtual void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift);
     virtual void BackButtonClick();
     void CloseButtonClick();
+    void VKButtonClick();
 
     // Whether the window may close at all (the user's answer, the rights to
     // close), asked before anything closes.
@@ -80,7 +81,6 @@ protected:
     // typed kept (or asked about) as its own back key would keep it, calls
     // into its owner. False keeps it open (a save that failed, said so).
     virtual bool FormClose() { return true; }
-    void VKButtonClick();
 
     // Runs FormKeyDown for a Qt key event; true when the key was swallowed.
     bool DispatchKey(QKeyEvent *event);

@@ -513,47 +513,46 @@ protected:
 // The new-product form over the sale screen (the wizard of "Новый товар
 // (F1)", the card of an unknown code): SIGTERM ends the program with 0 and
 // no sanitizer report, and the open receipt is back at the next start.
-TEST_F(XvfbKioskSignal, TheNewProductFormOverTheSaleScreen)
+class XvfbKioskSignalSale : public XvfbKioskSignal, public ::testing::WithParamInterface<bool> {
+protected:
+    // Opens the form over the sale screen; false when it did not open.
+    bool openForm(const QString &sale)
+    {
+        if (GetParam())
+            return keys({"F1"}) && !newKeyboardWindow({sale}).isEmpty();
+        const QImage before = shot("signal_sale_before_card");
+        return scan(Unknown) && shot("signal_sale_card") != before;
+    }
+};
+
+TEST_P(XvfbKioskSignalSale, TheNewProductFormOverTheSaleScreen)
 {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    const std::pair<const char *, std::function<bool(const QString &)>> forms[] = {
-        {"the new-product wizard",
-         [this](const QString &sale) { return keys({"F1"}) && !newKeyboardWindow({sale}).isEmpty(); }},
-        {"the card of an unknown code",
-         [this](const QString &) {
-             const QImage before = shot("signal_sale_before_card");
-             return scan(Unknown) && shot("signal_sale_card") != before;
-         }},
-    };
-    for (const auto &[form, open] : forms) {
-        SCOPED_TRACE(form);
-        const QString menu = startAtMenu();
-        ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
-        const QString sale = openSale();
-        ASSERT_FALSE(sale.isEmpty()) << log().toStdString();
-        const double milk = quantityOf(Milk);
-        ASSERT_TRUE(scan(Milk));
-        ASSERT_TRUE(xvfb::waitUntil([&] { return quantityOf(Milk) == milk + 1; }, 20000)) << quantityOf(Milk);
-        const int receipt = receiptOf(Milk);
-        ASSERT_TRUE(open(sale)) << form << " did not open\n" << log().toStdString();
-        shot(QStringLiteral("signal_sale_%1").arg(int(milk)));
-        terminate(form);
-        if (HasFatalFailure())
-            return;
+    const std::string form = GetParam() ? "the new-product wizard" : "the card of an unknown code";
+    ASSERT_FALSE(startAtMenu().isEmpty()) << log().toStdString();
+    const QString sale = openSale();
+    ASSERT_FALSE(sale.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(scan(Milk));
+    ASSERT_TRUE(xvfb::waitUntil([&] { return quantityOf(Milk) == 1; }, 20000)) << quantityOf(Milk);
+    const int receipt = receiptOf(Milk);
+    ASSERT_TRUE(openForm(sale)) << form << " did not open\n" << log().toStdString();
+    shot("signal_sale_01_form");
+    terminate(form);
+    if (HasFatalFailure())
+        return;
 
-        // The next start: the same receipt takes the next scan.
-        ASSERT_FALSE(startAtMenu().isEmpty()) << log().toStdString();
-        ASSERT_FALSE(openSale().isEmpty()) << log().toStdString();
-        const double bread = quantityOf(Bread);
-        ASSERT_TRUE(scan(Bread));
-        ASSERT_TRUE(xvfb::waitUntil([&] { return quantityOf(Bread) == bread + 1; }, 20000)) << quantityOf(Bread);
-        EXPECT_EQ(receiptOf(Bread), receipt) << "the open receipt did not come back";
-        shot(QStringLiteral("signal_sale_%1_again").arg(int(milk)));
-        terminate("the sale screen");
-        if (HasFatalFailure())
-            return;
-    }
+    // The next start: the same receipt takes the next scan.
+    ASSERT_FALSE(startAtMenu().isEmpty()) << log().toStdString();
+    ASSERT_FALSE(openSale().isEmpty()) << log().toStdString();
+    ASSERT_TRUE(scan(Bread));
+    ASSERT_TRUE(xvfb::waitUntil([&] { return quantityOf(Bread) == 1; }, 20000)) << quantityOf(Bread);
+    EXPECT_EQ(receiptOf(Bread), receipt) << "the open receipt did not come back";
+    shot("signal_sale_02_again");
+    terminate("the sale screen");
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, XvfbKioskSignalSale, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Wizard" : "UnknownCode"; });
 
 // The shop inventory with its new-product wizard open over the rows page.
 TEST_F(XvfbKioskSignal, TheInventoryWithItsWizard)

@@ -1,6 +1,9 @@
 #include "egais/workplace/ui/egaisinventform.h"
 #include "workplacescreenfixture.h"
 
+#include "core/ui/baseform.h"
+#include "kit/uiprogramend.h"
+
 #include "report/reportdatamodule.h"
 #include "report/reportexport.h"
 #include "egais/egaisalccode.h"
@@ -103,6 +106,33 @@ TEST_P(InventFormTest, TwoNewInventoriesAreListedWithConsecutiveNumbersAndTheirA
     EXPECT_EQ(listTexts(), (QStringList{"№ " + QString::number(before + 2) + " от " + date, "№ " + QString::number(before + 1) + " от " + date}));
     EXPECT_EQ(listTexts("Detail1Text").first(), "Акт оприходования: НЕТ Акт списания: ОТПРАВЛЕН");
     EXPECT_EQ(listTexts("Detail2Text").first(), "вечер");
+}
+
+// The header typed on an inventory's page is stored however the screen
+// closes: its back key, the screen that opened it closing, the program's
+// end. Before, only the back key stored it.
+TEST_P(InventFormTest, TheTypedHeaderIsKeptWhenTheOwnerClosesOrTheProgramEnds)
+{
+    const std::pair<const char *, std::function<void(TBaseForm &)>> ways[] = {
+        {"the owner closing", [](TBaseForm &owner) { owner.close(); }},
+        {"the program's end", [](TBaseForm &) { EXPECT_TRUE(kit::endProgramBySignal()); }},
+    };
+    for (const auto &[way, close] : ways) {
+        SCOPED_TRACE(way);
+        SI ui;
+        QPointer<TBaseForm> owner = new TBaseForm;
+        owner->show();
+        QPointer<TEGAISInventForm> f = new TEGAISInventForm(facade, owner);
+        f->show();
+        f->NewButton->click();
+        ASSERT_EQ(f->MainTabControl->currentWidget(), f->InventTabItem);
+        f->NotesEdit->setText(QString::fromUtf8(way));
+        close(*owner);
+        delete owner.data();
+        open();
+        EXPECT_EQ(listTexts("Detail2Text").first(), QString::fromUtf8(way));
+        delete form.data();
+    }
 }
 
 TEST_P(InventFormTest, FinishingLocksTheInventoryAndSendsTheOfficeFile)
