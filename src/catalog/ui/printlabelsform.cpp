@@ -34,6 +34,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 
 namespace {
 
@@ -392,7 +394,7 @@ void TPrintLabelsForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifie
     }
     if (Key == vk::Return) {
         if (!LastMark.isEmpty())
-            onReceiveData(LastMark);
+            onReceiveData(std::exchange(LastMark, QString()));
         Key = 0, KeyChar = QChar();
         return;
     }
