@@ -487,6 +487,9 @@ bool TDBKassaDataModule::FindByBarcode(const QString &aBarcode, TProduct &aProdu
 
 bool TDBKassaDataModule::FindByExtCode(const QString &aExtCode, TProduct &aProduct)
 {
+    // Products without an outside code have an empty one: no code is theirs.
+    if (aExtCode.isEmpty())
+        return false;
     static const QString sql = productsWhere("(Products.ExtCod = :Code or Products.ExchangeCod = :Code) and ") +
                                NotDeleted + QStringLiteral(" and ") + NotGroup;
     db::Query q(KassaDatabase, sql);

@@ -627,6 +627,9 @@ TEST_P(ProductLoadTest, FindersAndCounts)
     EXPECT_EQ(p.Cod, a);
     EXPECT_TRUE(kassa->FindByExtCode("X1", p));
     EXPECT_FALSE(kassa->FindByExtCode("78", p));              // a group
+    // A product with no outside code has an empty one, which no code finds.
+    kassa->KassaDatabase.exec("update Products set ExtCod = '', ExchangeCod = '' where Cod = :C", {{"C", b}});
+    EXPECT_FALSE(kassa->FindByExtCode("", p));
     EXPECT_TRUE(kassa->FindByWeightCode(5, p));
     EXPECT_FALSE(kassa->FindByWeightCode(6, p));
     EXPECT_TRUE(kassa->FindByPrice(money("10.4999"), p));     // rounded to kopecks

@@ -23,6 +23,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace stockui;
 
 std::function<void(TProduct &, std::function<void()>, std::function<void()>, QWidget *)> TStockForm::CreateProduct =
@@ -312,7 +314,7 @@ void TStockForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shi
         Key = 0;
         KeyChar = QChar();
         if (!LastMark.isEmpty())
-            onReceiveData(LastMark);
+            onReceiveData(std::exchange(LastMark, QString()));   // taken out: the handler clears LastMark
         else
             enterKey(MainTabControl->currentWidget());
         return;

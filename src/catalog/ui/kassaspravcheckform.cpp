@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int GoodsRowHeight = 95;
@@ -544,7 +546,7 @@ void TKassaSpravCheckForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
             else
                 ProductsListViewItemClickEx(index, ProductsListView->Items().Item(index), QString());
         } else if (!InputText.isEmpty()) {
-            onReceiveData(InputText);
+            onReceiveData(std::exchange(InputText, QString()));
         }
         InputText.clear();
         return;

@@ -33,6 +33,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 
 namespace {
 
@@ -391,7 +393,7 @@ void TPrintLabelsForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifie
     }
     if (Key == vk::Return) {
         if (!LastMark.isEmpty())
-            onReceiveData(LastMark);
+            onReceiveData(std::exchange(LastMark, QString()));
         Key = 0, KeyChar = QChar();
         return;
     }

@@ -40,6 +40,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TCRPTDocListForm *CRPTDocListForm = nullptr;
 
 namespace {
@@ -691,7 +693,7 @@ void TCRPTDocListForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifie
         Key = 0;
         KeyChar = QChar();
         if (!LastMark.isEmpty())
-            onReceiveData(LastMark);
+            onReceiveData(std::exchange(LastMark, QString()));
         return;
     }
     if (!ch.isNull() && ch.isPrint()) {

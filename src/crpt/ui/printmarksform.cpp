@@ -36,6 +36,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 std::function<void(QWidget *, const TCRPTDoc &)> &newDocOpener()
@@ -517,7 +519,7 @@ void TPrintMarksForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
     }
     if (key == vk::Return) {
         if (!LastMark.isEmpty())
-            onReceiveData(LastMark);
+            onReceiveData(std::exchange(LastMark, QString()));
         return;
     }
     if (!ch.isNull() && ch.isPrint())

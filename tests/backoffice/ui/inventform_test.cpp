@@ -161,6 +161,23 @@ TEST_P(InventFormTest, ScansMergeIntoOneRowAndWedgeAndClipboardAreScans)
     EXPECT_TRUE(f.LastMark.isEmpty());
 }
 
+// A code typed as a keyboard scanner types it (its characters, then Enter)
+// is the code scanned: its own product's row, or a message naming it.
+TEST_P(InventFormTest, ACodeTypedAsAScannerTypesItIsTheCodeScanned)
+{
+    TInventForm &f = rowsPage();
+    const QString unknown = ean("469000009900");
+    ui.Expect(SI::message("Не найден товар по штрихкоду " + unknown + " в справочнике кассы"));
+    for (const QString &code : {unknown, ean("460000000002")}) {
+        QTest::keyClicks(f.InventRowsListView, code);
+        QTest::keyClick(f.InventRowsListView, Qt::Key_Return);
+    }
+    EXPECT_EQ(f.MessageLabel->text(), "Добавлен товар Хлеб");
+    EXPECT_EQ(countOf(QString("select count(*) from KassaInventRows where ProductCod = %1").arg(bread)), 1);
+    EXPECT_EQ(rowsStored(), 1);
+    EXPECT_EQ(ui.AskedSoFar().size(), 1);
+}
+
 TEST_P(InventFormTest, WeightLabelsMarksAndUnknownCodes)
 {
     const int cheese = goods("Сыр", {}, "00042");

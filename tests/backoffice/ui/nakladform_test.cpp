@@ -173,6 +173,23 @@ TEST_P(NakladFormTest, ListItemsAreBuiltOnlyAsFarAsTheListShows)
     EXPECT_EQ(fixedCheck->Data("StatusImage").toInt(), 1);
 }
 
+// A code typed as a keyboard scanner types it (its characters, then Enter)
+// is the code scanned: its own product's row, or a message naming it.
+TEST_P(NakladFormTest, ACodeTypedAsAScannerTypesItIsTheCodeScanned)
+{
+    TNakladForm &f = rowsPage();
+    const QString unknown = ean("469000009900");
+    ui.Expect(SI::message("Не найден товар по штрихкоду " + unknown + " в справочнике кассы"));
+    for (const QString &code : {unknown, ean("460000000002")}) {
+        QTest::keyClicks(f.RowsListView, code);
+        QTest::keyClick(f.RowsListView, Qt::Key_Return);
+    }
+    ASSERT_EQ(f.RestDoc->Rows.size(), 1u);
+    EXPECT_EQ(f.RestDoc->Rows[0]->Product.Cod, bread);
+    EXPECT_EQ(rowsStored(), 1);
+    EXPECT_EQ(ui.AskedSoFar().size(), 1);
+}
+
 TEST_P(NakladFormTest, ScansMergeTotalsAndFixedDocumentTakesNoScan)
 {
     TNakladForm &f = rowsPage();

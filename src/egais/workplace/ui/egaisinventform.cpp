@@ -40,6 +40,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString Tag = QStringLiteral("EGAISInventForm");
@@ -356,7 +358,7 @@ void TEGAISInventForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifie
     if (Key == vk::Return) {
         if (!LastMark.isEmpty()) {
             swallow();
-            ProcessInventCode(LastMark);
+            ProcessInventCode(std::exchange(LastMark, QString()));
             return;
         }
         if (inChoice && OnListTab()) {

@@ -14,6 +14,7 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/scanburst.h"
 #include "core/ui/uiutils.h"
 #include "core/utils.h"
 #include "core/userinteraction.h"
@@ -161,6 +162,9 @@ TEGAISRestsAddForm::TEGAISRestsAddForm(QWidget *Owner, TEGAIS &aEGAIS)
     ChargeOnTypeComboBoxChange();
     SetPage(DocTypeTabItem);
     resize(800, 700);
+    // A scan typed into "Поиск" (or an edit of a page) is a scan too; a word
+    // typed by hand stays the field's.
+    new TScanBurst(this, [this](const QString &code) { onReceiveData(code); });
 }
 
 TEGAISRestsAddForm::~TEGAISRestsAddForm() = default;

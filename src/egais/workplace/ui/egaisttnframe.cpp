@@ -1,6 +1,7 @@
 #include "egais/workplace/ui/egaisttnframe.h"
 
 #include "core/ui/modalloop.h"
+#include "core/ui/scanburst.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "egais/workplace/ui/egaischeckmarkinfoform.h"
 #include "egais/workplace/ui/egaisdocinfoform.h"
@@ -198,6 +199,9 @@ TEGAISTTNFrame::TEGAISTTNFrame(TEGAIS *aEGAIS, QWidget *AOwner)
     connect(DeleteButton, &QPushButton::clicked, this, &TEGAISTTNFrame::DeleteButtonClick);
     connect(DocInfoButton, &QPushButton::clicked, this, &TEGAISTTNFrame::DocInfoButtonClick);
     TTNTabControlChange();
+    // A scan reaches the check wherever the keyboard is on the waybill; a
+    // word typed by hand into "Поиск" stays a search.
+    new TScanBurst(this, [this](const QString &code) { onReceiveData(code); });
 }
 
 TEGAISTTNFrame::~TEGAISTTNFrame() = default;
@@ -778,6 +782,8 @@ bool TEGAISTTNFrame::FrameKeyDown(int Key)
     } else if (page == MarksTabItem) {
         ShowRowInfo();
         TTNTabControl->setCurrentWidget(RowInfoTabItem);
+    } else if (page == MainTabItem) {
+        return false;   // the window's: back to the list
     } else {
         TTNTabControl->setCurrentWidget(MainTabItem);
     }

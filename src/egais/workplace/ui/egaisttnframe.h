@@ -34,7 +34,8 @@ public:
     void onReceiveData(const QString &Data);
     // The host's facade after a new UTM connection.
     void SetEGAIS(TEGAIS *aEGAIS) { m_egais = aEGAIS; }
-    // Esc and hardware back: one page back; True when the key was used.
+    // Esc and hardware back: one page back; true when the key was used. On
+    // the main page it is left to the window, which goes back to the list.
     bool FrameKeyDown(int Key);
 
     // Opens the mark-check instructions window over the owner (tests watch it).

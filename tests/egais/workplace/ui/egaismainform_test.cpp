@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -272,6 +273,27 @@ TEST_P(WorkplaceTest, WaybillRowsTellTheirStatusInWordsAndColour)
     f.onReceiveData("abc\r\n");
     EXPECT_TRUE(logged("TEGAISTTNFrame", "Считан код: abc"));
     QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.DocListTabItem);
+}
+
+// Escape steps back through the waybill's pages wherever the keyboard is on
+// them, and on its main page goes back to the list, as "Назад" does.
+TEST_P(WorkplaceTest, EscapeOnTheWaybillsMainPageGoesBackToTheList)
+{
+    storeWaybill("W3", 0, 0, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.TTNFilterComboBox->setCurrentIndex(0);
+    ASSERT_EQ(f.TTNListView->ItemCount(), 1);
+    f.TTNListView->OnItemClick(f.TTNListView, row(f.TTNListView, 0));
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.TTNInfoTabItem);
+    TEGAISTTNFrame *frame = f.TTNInfoFrame;
+    frame->ContentListBoxItemClick();
+    ASSERT_EQ(frame->TTNTabControl->currentWidget(), frame->RowsTabItem);
+    QTest::keyClick(frame->findChild<QLineEdit *>("RowsSearchEdit"), Qt::Key_Escape);
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->MainTabItem);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.TTNInfoTabItem);
+    QTest::keyClick(frame->TTNIdLabel, Qt::Key_Escape);
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.DocListTabItem);
 }
 

@@ -1,4 +1,5 @@
 #include "egais/workplace/ui/egaisrestsaddform.h"
+#include "kit/typedkeys.h"
 #include "workplacescreenfixture.h"
 
 #include <QMouseEvent>
@@ -673,6 +674,34 @@ TEST_P(ActEditorTest, APastedMarkIsAScanAndAnUnknownLongMarkJoinsTheMarkedRow)
     f.MarkListView->setCurrentRow(0);
     key(&f, Qt::Key_Delete);
     EXPECT_EQ(f.MarkListView->count(), 1);
+    EXPECT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
+}
+
+// A scanner's code typed into "Поиск" of the rows page is a scan: the mark
+// joins its row and the box keeps what it had. A word typed there by hand
+// filters the rows.
+TEST_P(ActEditorTest, AScanTypedIntoTheRowsSearchIsAScanAndAWordFilters)
+{
+    TEGAISRests doc;
+    doc.DocType = 19;
+    doc.Rows.push_back(row(vodka, 1, "10"));
+    doc.Rows.push_back(row(beer, 1, "10"));
+    TEGAISRestsAddForm &f = open(&doc, false);
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    f.RowsFilterEdit->setFocus();
+    kit::scanTyped(f.RowsFilterEdit, exciseMark("00000000002", u'Q'));
+    EXPECT_EQ(f.RowsFilterEdit->text(), "");
+    ASSERT_EQ(f.Rests().Rows.size(), 2u);
+    EXPECT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
+    EXPECT_EQ(panelText(), "Водка 2");
+    key(&f, Qt::Key_Escape);
+
+    kit::typedByHand(f.RowsFilterEdit, "пиво", true);
+    EXPECT_EQ(f.RowsFilterEdit->text(), "пиво");
+    int shown = 0;
+    for (int i = 0; i < f.RowsListView->count(); ++i)
+        shown += f.RowsListView->item(i)->isHidden() ? 0 : 1;
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(f.Rests().Rows[0]->Marks().size(), 1u);
 }
 

@@ -16,6 +16,7 @@
 #include "fiscal/scanerthread.h"
 #include "kit/httpstandinutm.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/typedkeys.h"
 #include "kit/waitfor.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemtext.h"
@@ -295,6 +296,59 @@ TEST_P(TTNFrameTest, ScannedMarksAreStoredAtOnceAndRefusalsShownInRed)
     // Reloaded from the database, the check holds.
     open(cod);
     EXPECT_EQ(frame->TTN()->CheckedMarks(), 4);
+}
+
+// On the rows page a scanner's code (fast keys, Enter) reaches the mark
+// check wherever the keyboard is: in "Поиск", which keeps what it had, or on
+// the list, whose type-ahead does not take it. A word typed by hand into
+// "Поиск" still filters the rows.
+TEST_P(TTNFrameTest, AScanOnTheRowsPageReachesTheCheckWhereverTheKeyboardIs)
+{
+    const QString m50 = mark(KeyB, 50), m51 = mark(KeyB, 51);
+    const int cod = store({{KeyA, 3, {}}, {KeyB, 2, {"B9:" + m50 + "," + m51}}});
+    open(cod);
+    frame->ContentListBoxItemClick();
+    ASSERT_EQ(frame->TTNTabControl->currentWidget(), frame->RowsTabItem);
+    auto *search = frame->findChild<QLineEdit *>("RowsSearchEdit");
+    ASSERT_NE(search, nullptr);
+    QListWidget *list = frame->TTNRowsListView;
+    const auto shownRows = [list] {
+        int n = 0;
+        for (int i = 1; i < list->count(); ++i)
+            n += list->item(i)->isHidden() ? 0 : 1;
+        return n;
+    };
+    list->setCurrentRow(1);
+
+    kit::scanTyped(search, m50);
+    EXPECT_EQ(checkedMarks(), 1);
+    EXPECT_EQ(panelText(), "Вино 2 0.75");
+    EXPECT_EQ(search->text(), "");
+    EXPECT_EQ(shownRows(), 2);
+    EXPECT_EQ(list->currentRow(), 2);
+
+    list->setCurrentRow(1);
+    kit::scanTyped(list, m51);
+    EXPECT_EQ(checkedMarks(), 2);
+    EXPECT_EQ(list->currentRow(), 2);
+
+    kit::typedByHand(search, "вино 1", true);
+    EXPECT_EQ(search->text(), "вино 1");
+    EXPECT_EQ(shownRows(), 1);
+    EXPECT_EQ(checkedMarks(), 2);
+}
+
+// Escape on the main page is the window's (back to the list); on the other
+// pages it steps back to the main page.
+TEST_P(TTNFrameTest, EscapeOnTheMainPageIsLeftToTheWindow)
+{
+    const int cod = store({{KeyA, 3, {}}});
+    open(cod);
+    EXPECT_FALSE(frame->FrameKeyDown(27));
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->MainTabItem);
+    frame->ContentListBoxItemClick();
+    EXPECT_TRUE(frame->FrameKeyDown(27));
+    EXPECT_EQ(frame->TTNTabControl->currentWidget(), frame->MainTabItem);
 }
 
 TEST_P(TTNFrameTest, ABoxCheckChecksEveryMarkOfTheBox)

@@ -1,0 +1,467 @@
+// The keyboard-scan pass: the real executable under a virtual X server with
+// no window manager, a code typed as a keyboard scanner types it (its keys
+// at once, then Enter) into whichever window holds the keyboard, on every
+// screen that takes scans, a few screens per start. Each screen shows the
+// code it took: a row of its product (read from the program's databases), a
+// message or panel naming it (the program logs what they say). A screenshot
+// of each step goes to build/xvfb-scan/<test>/.
+
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/product.h"
+#include "core/barcodeutils.h"
+#include "core/critical.h"
+#include "core/currency.h"
+#include "core/db/connection.h"
+#include "core/db/connectiondef.h"
+#include "core/db/connectiondefs.h"
+#include "core/db/query.h"
+#include "core/settings/options.h"
+#include "egais/bindings/egaisnamespace.h"
+#include "egais/dbegaisdatamodule.h"
+#include "egais/egais.h"
+#include "egais/egaisalccode.h"
+#include "egais/egaisdocs.h"
+#include "kit/httpstandinutm.h"
+#include "kit/printers.h"
+#include "kit/tempdir.h"
+#include "program/maindbdatamodule.h"
+#include "xvfbprogramtest.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize Screen(1024, 768);
+const QString FSRARID = QStringLiteral("030000123456");
+
+QString ean13(const QString &twelve)
+{
+    return twelve + EANCheckDigit(twelve);
+}
+const QString Milk = ean13(QStringLiteral("460000001234"));
+const QString Bread = ean13(QStringLiteral("460000003456"));
+const QString Unknown = ean13(QStringLiteral("469000009900"));
+const QString MarkingCode = QStringLiteral("0104601234567893" "21ABCDEFGHIJKLM");
+
+// Where the screens' controls lie in their windows at 1024x768.
+constexpr QPoint NewInvent(45, 721), NewDoc(99, 743), DocRows(512, 570);
+constexpr QPoint WaybillsTab(60, 99), FirstWaybill(100, 212), WaybillRows(870, 449), RowsSearch(500, 206);
+constexpr QPoint RestsTab(313, 99), RestsOperations(948, 267), InventItem(870, 110), NewActItem(870, 278);
+constexpr QPoint NewEGAISInvent(742, 31), EGAISInventRows(505, 493), WriteOffShop(200, 125), ActRowsSearch(500, 95);
+constexpr QPoint NewMarkingDoc(946, 31), WithdrawalKind(102, 359), MarkingDocRows(905, 96), FirstMarkingRow(20, 80);
+
+// A 68-character excise mark of the waybill's row (its product's code in
+// characters 8 to 19) and bottle.
+QString waybillMark(int row, int bottle)
+{
+    return QStringLiteral("12AAAAA") + QStringLiteral("000000000A%1A").arg(row) + QStringLiteral("AAAA1123") +
+           QString::number(row * 100 + bottle).rightJustified(10, '0') + QString(31, 'B');
+}
+
+// A received waybill to the shop of two rows of two marked bottles each, a
+// box per row.
+QString waybillXml()
+{
+    QString content;
+    for (int i = 1; i <= 2; ++i) {
+        const QString id = QString::number(i);
+        content += "<w:Position><w:Product><p:UnitType>Packed</p:UnitType><p:FullName>Вино " + id +
+                   "</p:FullName><p:AlcCode>" + AlcCodeFromMark(waybillMark(i, 1), nullptr) +
+                   "</p:AlcCode><p:Capacity>0.75</p:Capacity><p:ProductVCode>200</p:ProductVCode><p:Producer><o:UL>"
+                   "<o:ClientRegId>PR1</o:ClientRegId><o:INN>1</o:INN></o:UL></p:Producer></w:Product><w:Identity>" + id +
+                   "</w:Identity><w:Price>300</w:Price><w:Quantity>2</w:Quantity><w:FARegId>FA-" + id +
+                   "</w:FARegId><w:InformF2><z:F2RegId>FB-" + id + "</z:F2RegId><z:MarkInfo><z:boxpos><z:boxnumber>BOX" + id +
+                   "</z:boxnumber><z:amclist><z:amc>" + waybillMark(i, 1) + "</z:amc><z:amc>" + waybillMark(i, 2) +
+                   "</z:amc></z:amclist></z:boxpos></z:MarkInfo></w:InformF2></w:Position>";
+    }
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<e:Documents xmlns:e=\"%1\" xmlns:w=\"%2\" "
+                          "xmlns:z=\"%3\" xmlns:o=\"%4\" xmlns:p=\"%5\" Version=\"1.0\"><e:Owner><e:FSRAR_ID>%7</e:FSRAR_ID>"
+                          "</e:Owner><e:Document><e:WayBill_v4><w:Header><w:NUMBER>N-17</w:NUMBER><w:Date>%8T09:00:00</w:Date>"
+                          "<w:Shipper><o:UL><o:ClientRegId>010000000001</o:ClientRegId><o:INN>7700000001</o:INN>"
+                          "<o:ShortName>Поставщик</o:ShortName></o:UL></w:Shipper>"
+                          "<w:Consignee><o:UL><o:ClientRegId>%7</o:ClientRegId></o:UL></w:Consignee>"
+                          "</w:Header><w:Content>%6</w:Content></e:WayBill_v4></e:Document></e:Documents>\n")
+        .arg(EgaisNamespace("WB_DOC_SINGLE_01"), EgaisNamespace("TTNSingle_v4"), EgaisNamespace("CommonV3"),
+             EgaisNamespace("ClientRef_v2"), EgaisNamespace("ProductRef_v2"), content, FSRARID,
+             QDate::currentDate().toString(Qt::ISODate));
+}
+
+class XvfbScan : public xvfb::ProgramTest {
+protected:
+    // Each test's pictures in a folder of its own: the tests may run side by side.
+    XvfbScan()
+        : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-scan/") +
+                                  QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          Away(Screen.width() - 9, Screen.height() - 8)
+    {
+    }
+    // Off every window but the screen's corner, so the keyboard never follows the pointer.
+    const QPoint Away;
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
+        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
+        utm.setHomePages(page, page);
+        auto options = freshSettings();
+        options->SetUseChange(false);
+        options->SetCanAddSumma(false);   // typed digits are codes, as a scanner types them
+        options->SetUseEGAIS(true);
+        options->SetUseMarkir(true);
+        options->SetCheckAlcoMRC(false);
+        options->SetAlcSaleFrom(QTime(0, 0));
+        options->SetAlcSaleTo(QTime(23, 59, 59));
+        options->SetKassaINN("7700000001");
+        options->SetKassaAdres("Москва, ул. Тестовая, 1");
+        options->SetKassaName("Магазин");
+        options->SetCheckUTMOnStart(false);
+        options->SetUtmHost(utm.host());
+        options->SetUtmPort(QString::number(utm.port()));
+        options->SetFSRARID(FSRARID);
+        writeData(*options);
+    }
+
+    void TearDown() override
+    {
+        xvfb::stopProgram(program);
+        output += program.readAll();
+    }
+
+    // Two products in the register's database, the waybill in the EGAIS one.
+    void writeData(TOptions &settings)
+    {
+        settings.UpdateFile();
+        TCritical critical;
+        Options = &settings;
+        Critical = &critical;
+        Options->BaseDir = Options->WorkPath();   // as the start sequence sets it
+        db::ConnectionDefs::instance().clear();
+        TMainDBDataModule().CreateConnectionDefs();
+        {
+            TDBEGAISDataModule egais;
+            egais.ConnectDB(true);
+            TEGAISTTN ttn;
+            ttn.DocType = 0;
+            ttn.Adres = "opt/out/WayBill_v4/W1";
+            ttn.replyId = "R-W1";
+            ttn.RegID = "TTN-0001";
+            ttn.XML = waybillXml();
+            ttn.Parse();
+            egais.SaveDoc(FSRARID, ttn, true);
+        }
+        {
+            TDBKassaDataModule kassa;
+            kassa.ConnectDB(true);
+            for (const auto &[name, code, cod] : {std::tuple{"Молоко", Milk, &milk}, {"Хлеб", Bread, &bread}}) {
+                TProduct p;
+                p.ShortName = p.FullName = QString::fromUtf8(name);
+                p.Price = Currency::fromUnits(80);
+                p.SetProductType(ptNotAlcohol);
+                p.AddBarcode(code);
+                *cod = kassa.SaveProduct(p, false);
+            }
+        }
+        Options = nullptr;
+        Critical = nullptr;
+    }
+
+    // Keys as xdotool names them, to whichever window holds the keyboard.
+    bool keys(const QStringList &names)
+    {
+        return !x.xdotool(QStringList{"key", "--delay", "80"} + names + QStringList{"getmouselocation"}).isEmpty();
+    }
+    // A code as a keyboard scanner types it, its keys at once and Enter, to
+    // whichever window holds the keyboard: one run of xdotool, so no process
+    // start comes between the keys and the Enter.
+    bool scan(const QString &code)
+    {
+        const QString script = home.home() + "/scan.xdotool";
+        QFile f(script);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        f.write("type --delay 0 '" + code.toUtf8() + "'\nkey Return\ngetmouselocation\n");
+        f.close();
+        return !x.xdotool({script}).isEmpty();
+    }
+    // A click at a point of the window once the screen stands still, the
+    // pointer taken away after it.
+    bool tap(const QString &window, QPoint at)
+    {
+        xvfb::stillScreen(x);
+        const bool done = x.click(x.windowGeometry(window).topLeft() + at);
+        pointerAway();
+        return done;
+    }
+    bool pointerAway() { return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty(); }
+
+    // The window that holds the keyboard, as xdotool names it (a decimal id).
+    QString keyboardWindow() { return x.xdotool({"getwindowfocus", "-f"}); }
+    // The window that took the keyboard once it has its title.
+    QString keyboardWindowTitled(const QString &title)
+    {
+        QString id;
+        xvfb::waitUntil([&] { return x.windowTitle(id = keyboardWindow()) == title; }, 30000);
+        return x.windowTitle(id) == title ? id : QString();
+    }
+
+    // The register menu, given the keyboard once (the only time a test names a window).
+    QString startAtMenu()
+    {
+        if (!start())
+            return {};
+        const QString menu = window("МИРВАЛТ: Касса", 60000);
+        if (menu.isEmpty())
+            return {};
+        x.xdotool({"windowfocus", "--sync", menu});
+        pointerAway();
+        return menu;
+    }
+
+    // The program's own log of today.
+    QString logFile() const
+    {
+        QFile f(home.dataPath() + "Logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    bool logged(const QString &text, int times = 1)
+    {
+        return xvfb::waitUntil([&] { return logFile().count(text) >= times; }, 20000);
+    }
+    QString log() { return output += program.readAll(), QString::fromUtf8(output); }
+
+    // A number read from one of the program's databases while it runs.
+    int count(const char *file, const QString &sql)
+    {
+        try {
+            db::Connection conn(db::ConnectionDef::sqlite(home.dataPath() + file));
+            db::Query q(conn, sql);
+            return q.next() ? q[0].toInt() : -1;
+        } catch (const std::exception &) {
+            return -1;   // the program holds the file for a moment
+        }
+    }
+    bool counted(const char *file, const QString &sql, int n)
+    {
+        return xvfb::waitUntil([&] { return count(file, sql) == n; }, 20000);
+    }
+    static QString notFound(const QString &code)
+    {
+        return "Не найден товар по штрихкоду " + code + " в справочнике кассы";
+    }
+
+    kit::UTMStandIn utm{FSRARID};
+    QByteArray output;
+    int milk = 0, bread = 0;
+};
+
+} // namespace
+
+// The sale screen takes a scanned code as a row; the goods catalogue opened
+// over it ("+") shows the code in its search with the one product it finds,
+// which Enter puts into the receipt.
+TEST_F(XvfbScan, TheSaleScreenAndTheGoodsCatalogueTakeScannedCodes)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"1"}));
+    const QString sale = window("POS");
+    ASSERT_FALSE(sale.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == sale; }, 10000)) << "the sale screen did not take the keyboard";
+    ASSERT_TRUE(scan(Milk));
+    EXPECT_TRUE(counted(KassaDB, "select count(*) from CheckRows where Barcode = '" + Milk + "'", 1));
+    EXPECT_TRUE(logged("Считан код: " + Milk));
+    shot("sale_01_row");
+
+    ASSERT_TRUE(keys({"plus"}));
+    QString catalogue;
+    ASSERT_TRUE(xvfb::waitUntil([&] { return !(catalogue = keyboardWindow()).isEmpty() && catalogue != sale; }, 20000))
+        << "the catalogue did not take the keyboard";
+    shot("catalogue_01_open");
+    ASSERT_TRUE(scan(Bread));
+    shot("catalogue_02_scanned");
+    // The first product the list shows is the one picked: the scanned one
+    // alone, where an unfiltered list would begin with "Молоко".
+    ASSERT_TRUE(keys({"Down", "Return"}));
+    EXPECT_TRUE(counted(KassaDB, QString("select count(*) from CheckRows where ProductCod = %1").arg(bread), 1));
+    EXPECT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == sale; }, 10000)) << "the keyboard did not come back";
+    shot("catalogue_03_row");
+}
+
+// The shop inventory and a stock document count a scanned code on its own
+// product's row, and name an unknown one in their message.
+TEST_F(XvfbScan, TheShopInventoryAndAStockDocumentTakeScannedCodes)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"6"}));
+    QString back;
+    ASSERT_TRUE(xvfb::waitUntil([&] { return !(back = keyboardWindow()).isEmpty() && back != menu; }, 20000))
+        << "the back office did not take the keyboard";
+
+    ASSERT_TRUE(keys({"3"}));
+    const QString invent = keyboardWindowTitled("Инвентаризация");
+    ASSERT_FALSE(invent.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString();
+    shot("invent_01_list");
+    ASSERT_TRUE(tap(invent, NewInvent));
+    shot("invent_02_rows");
+    ASSERT_TRUE(scan(Milk));
+    EXPECT_TRUE(counted(KassaDB, QString("select count(*) from KassaInventRows where ProductCod = %1").arg(milk), 1))
+        << logFile().right(2000).toStdString();
+    shot("invent_03_counted");
+    ASSERT_TRUE(scan(Unknown));
+    EXPECT_TRUE(logged(notFound(Unknown))) << logFile().right(2000).toStdString();
+    shot("invent_04_unknown");
+    // The message, then back: the rows, the header, the list.
+    ASSERT_TRUE(keys({"Return", "Escape", "Escape", "Escape"}));
+
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == back; }, 20000)) << "the back office did not get the keyboard back";
+    ASSERT_TRUE(keys({"1"}));
+    const QString docs = keyboardWindowTitled("Поступление товаров");
+    ASSERT_FALSE(docs.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString();
+    shot("naklad_01_list");
+    ASSERT_TRUE(tap(docs, NewDoc));
+    shot("naklad_02_header");
+    ASSERT_TRUE(tap(docs, DocRows));
+    shot("naklad_03_rows");
+    ASSERT_TRUE(scan(Bread));
+    EXPECT_TRUE(counted(KassaDB, QString("select count(*) from RestDocRows where ProductCod = %1").arg(bread), 1))
+        << logFile().right(2000).toStdString();
+    shot("naklad_04_row");
+    ASSERT_TRUE(scan(Unknown));
+    EXPECT_TRUE(logged(notFound(Unknown), 2)) << logFile().right(2000).toStdString();
+    shot("naklad_05_unknown");
+    EXPECT_FALSE(logFile().contains(notFound(QString()))) << "a code arrived empty";
+}
+
+// On the waybill's rows page a mark scanned with the keyboard in "Поиск"
+// reaches the mark check, which shows it on its panel and checks it off;
+// Escape then steps back: the panel, the rows, and from the main page the
+// waybill itself, to the list.
+TEST_F(XvfbScan, TheWaybillsRowsPageChecksAMarkScannedIntoItsSearchAndEscapeLeavesIt)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"2"}));
+    const QString egais = keyboardWindowTitled(FSRARID);
+    ASSERT_FALSE(egais.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString() << "\n" << log().toStdString();
+    const QImage list = shot("waybill_01_list");
+    const QRgb listTab = list.pixel(x.windowGeometry(egais).topLeft() + WaybillsTab);
+
+    ASSERT_TRUE(tap(egais, FirstWaybill));
+    shot("waybill_02_main");
+    ASSERT_TRUE(tap(egais, WaybillRows));
+    ASSERT_TRUE(tap(egais, RowsSearch));
+    shot("waybill_03_rows");
+    const QString mark = waybillMark(2, 1);
+    ASSERT_TRUE(scan(mark));
+    EXPECT_TRUE(logged("Вино 2 0.75:" + mark)) << logFile().right(2000).toStdString();
+    EXPECT_TRUE(counted(EgaisDB, "select count(*) from TTNMarks where Checked = 1 and Mark = '" + mark + "'", 1));
+    shot("waybill_04_checked");
+
+    ASSERT_TRUE(keys({"Escape", "Escape"}));   // the panel, the rows page
+    const QImage main = shot("waybill_05_main");
+    EXPECT_NE(main.pixel(x.windowGeometry(egais).topLeft() + WaybillsTab), listTab) << "the list shows already";
+    ASSERT_TRUE(keys({"Escape"}));
+    EXPECT_TRUE(xvfb::waitUntil([&] { return x.screen().pixel(x.windowGeometry(egais).topLeft() + WaybillsTab) == listTab; }, 10000))
+        << "Escape on the main page left the waybill open";
+    shot("waybill_06_list");
+    EXPECT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 10000));
+}
+
+// The EGAIS inventory counts a scanned mark on its rows page, and the act
+// editor takes one scanned into the "Поиск" of its rows page; each names the
+// mark on its panel.
+TEST_F(XvfbScan, TheEGAISInventoryAndTheActEditorTakeScannedMarks)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"2"}));
+    const QString egais = keyboardWindowTitled(FSRARID);
+    ASSERT_FALSE(egais.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString() << "\n" << log().toStdString();
+    ASSERT_TRUE(tap(egais, RestsTab));
+    ASSERT_TRUE(tap(egais, RestsOperations));
+    shot("egais_01_operations");
+    ASSERT_TRUE(tap(egais, InventItem));
+    const QString invent = keyboardWindowTitled("Инвентаризация");
+    ASSERT_FALSE(invent.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString();
+    shot("egaisinvent_01_list");
+    ASSERT_TRUE(tap(invent, NewEGAISInvent));
+    shot("egaisinvent_02_header");
+    ASSERT_TRUE(tap(invent, EGAISInventRows));
+    shot("egaisinvent_03_rows");
+    const QString mark = waybillMark(1, 1);
+    ASSERT_TRUE(scan(mark));
+    EXPECT_TRUE(counted(EgaisDB, "select count(*) from InventMarks where Mark = '" + mark + "'", 1))
+        << logFile().right(2000).toStdString();
+    shot("egaisinvent_04_counted");
+    ASSERT_TRUE(keys({"Escape", "Escape", "Escape", "Escape"}));   // the panel, the rows, the header, the list
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 20000)) << "the EGAIS window did not get the keyboard back";
+
+    ASSERT_TRUE(tap(egais, RestsOperations));
+    ASSERT_TRUE(tap(egais, NewActItem));
+    const QString act = keyboardWindowTitled("Работа с остатками");
+    ASSERT_FALSE(act.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString();
+    shot("act_01_kinds");
+    ASSERT_TRUE(tap(act, WriteOffShop));
+    ASSERT_TRUE(tap(act, ActRowsSearch));
+    shot("act_02_rows");
+    const QString written = waybillMark(1, 2);
+    ASSERT_TRUE(scan(written));
+    EXPECT_TRUE(logged(written + ":Вино 1")) << logFile().right(2000).toStdString();
+    shot("act_03_scanned");
+}
+
+// The marking screens: the marks printing screen names an unknown code in
+// its message; a marking document's rows page lists a scanned marking code.
+TEST_F(XvfbScan, TheMarkingScreensTakeScannedCodes)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"4"}));
+    const QString marking = keyboardWindowTitled("Маркировка товаров");
+    ASSERT_FALSE(marking.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString();
+    ASSERT_TRUE(keys({"3"}));
+    const QString labels = keyboardWindowTitled("Печать марок");
+    ASSERT_FALSE(labels.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString();
+    ASSERT_TRUE(scan(Unknown));
+    EXPECT_TRUE(logged(notFound(Unknown))) << logFile().right(2000).toStdString();
+    shot("marks_01_unknown");
+    ASSERT_TRUE(keys({"Return", "Escape"}));   // the message, the printing screen
+    ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == marking; }, 20000)) << "the marking window did not get the keyboard back";
+
+    ASSERT_TRUE(keys({"5"}));
+    const QString docs = keyboardWindowTitled("Документы маркировки");
+    ASSERT_FALSE(docs.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString();
+    ASSERT_TRUE(tap(docs, NewMarkingDoc));
+    ASSERT_TRUE(tap(docs, WithdrawalKind));
+    ASSERT_TRUE(tap(docs, MarkingDocRows));
+    const QRect firstRow(x.windowGeometry(docs).topLeft() + FirstMarkingRow, QSize(400, 30));
+    const QImage before = shot("markdocs_01_rows");
+    const QRgb empty = before.pixel(firstRow.topLeft());
+    const auto drawn = [&](const QImage &screen) {
+        for (int row = firstRow.top(); row <= firstRow.bottom(); ++row)
+            for (int column = firstRow.left(); column <= firstRow.right(); ++column)
+                if (screen.pixel(column, row) != empty)
+                    return true;
+        return false;
+    };
+    ASSERT_FALSE(drawn(before));
+    ASSERT_TRUE(scan(MarkingCode));
+    // The list shows a row where it was empty (its text is checked by the
+    // document list's own screen test).
+    EXPECT_TRUE(xvfb::waitUntil([&] { return drawn(x.screen()); }, 10000)) << "no row came";
+    shot("markdocs_02_scanned");
+}
