@@ -25,6 +25,7 @@
 #include "kit/printers.h"
 #include "kit/tempdir.h"
 #include "program/maindbdatamodule.h"
+#include "programdata.h"
 #include "xvfbprogramtest.h"
 
 #include <QDate>
@@ -112,20 +113,8 @@ protected:
         const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
         utm.setHomePages(page, page);
         auto options = freshSettings();
-        options->SetUseChange(false);
-        options->SetCanAddSumma(false);   // typed digits are codes, as a scanner types them
-        options->SetUseEGAIS(true);
+        xvfb::alcoholShopOverUTM(*options, utm.host(), utm.port(), FSRARID);
         options->SetUseMarkir(true);
-        options->SetCheckAlcoMRC(false);
-        options->SetAlcSaleFrom(QTime(0, 0));
-        options->SetAlcSaleTo(QTime(23, 59, 59));
-        options->SetKassaINN("7700000001");
-        options->SetKassaAdres("Москва, ул. Тестовая, 1");
-        options->SetKassaName("Магазин");
-        options->SetCheckUTMOnStart(false);
-        options->SetUtmHost(utm.host());
-        options->SetUtmPort(QString::number(utm.port()));
-        options->SetFSRARID(FSRARID);
         writeData(*options);
     }
 
@@ -138,39 +127,32 @@ protected:
     // Two products in the register's database, the waybill in the EGAIS one.
     void writeData(TOptions &settings)
     {
-        settings.UpdateFile();
-        TCritical critical;
-        Options = &settings;
-        Critical = &critical;
-        Options->BaseDir = Options->WorkPath();   // as the start sequence sets it
-        db::ConnectionDefs::instance().clear();
-        TMainDBDataModule().CreateConnectionDefs();
-        {
-            TDBEGAISDataModule egais;
-            egais.ConnectDB(true);
-            TEGAISTTN ttn;
-            ttn.DocType = 0;
-            ttn.Adres = "opt/out/WayBill_v4/W1";
-            ttn.replyId = "R-W1";
-            ttn.RegID = "TTN-0001";
-            ttn.XML = waybillXml();
-            ttn.Parse();
-            egais.SaveDoc(FSRARID, ttn, true);
-        }
-        {
-            TDBKassaDataModule kassa;
-            kassa.ConnectDB(true);
-            for (const auto &[name, code, cod] : {std::tuple{"Молоко", Milk, &milk}, {"Хлеб", Bread, &bread}}) {
-                TProduct p;
-                p.ShortName = p.FullName = QString::fromUtf8(name);
-                p.Price = Currency::fromUnits(80);
-                p.SetProductType(ptNotAlcohol);
-                p.AddBarcode(code);
-                *cod = kassa.SaveProduct(p, false);
+        xvfb::writeProgramData(settings, [&] {
+            {
+                TDBEGAISDataModule egais;
+                egais.ConnectDB(true);
+                TEGAISTTN ttn;
+                ttn.DocType = 0;
+                ttn.Adres = "opt/out/WayBill_v4/W1";
+                ttn.replyId = "R-W1";
+                ttn.RegID = "TTN-0001";
+                ttn.XML = waybillXml();
+                ttn.Parse();
+                egais.SaveDoc(FSRARID, ttn, true);
             }
-        }
-        Options = nullptr;
-        Critical = nullptr;
+            {
+                TDBKassaDataModule kassa;
+                kassa.ConnectDB(true);
+                for (const auto &[name, code, cod] : {std::tuple{"Молоко", Milk, &milk}, {"Хлеб", Bread, &bread}}) {
+                    TProduct p;
+                    p.ShortName = p.FullName = QString::fromUtf8(name);
+                    p.Price = Currency::fromUnits(80);
+                    p.SetProductType(ptNotAlcohol);
+                    p.AddBarcode(code);
+                    *cod = kassa.SaveProduct(p, false);
+                }
+            }
+        });
     }
 
     // Keys as xdotool names them, to whichever window holds the keyboard.

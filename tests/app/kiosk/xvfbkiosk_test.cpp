@@ -21,6 +21,7 @@
 #include "kit/printers.h"
 #include "kit/tempdir.h"
 #include "program/maindbdatamodule.h"
+#include "../programdata.h"
 #include "../xvfbprogramtest.h"
 
 #include <QDate>
@@ -81,23 +82,9 @@ protected:
         const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
         utm.setHomePages(page, page);
         auto options = freshSettings();
-        // A menu smaller than the screen, so the pointer can lie off every window.
-        for (const auto &[name, value] : {std::pair{"MainFormWidth", 676}, {"MainFormHeight", 500}})
-            options->WriteInteger("MAIN", name, value);
-        options->SetUseChange(false);
-        options->SetCanAddSumma(false);   // typed digits are codes, as a scanner types them
-        options->SetUseEGAIS(true);
+        xvfb::menuOffThePointer(*options);
+        xvfb::alcoholShopOverUTM(*options, utm.host(), utm.port(), FSRARID);
         options->SetSendEGAIS(true);
-        options->SetCheckAlcoMRC(false);
-        options->SetAlcSaleFrom(QTime(0, 0));
-        options->SetAlcSaleTo(QTime(23, 59, 59));
-        options->SetKassaINN("7700000001");
-        options->SetKassaAdres("Москва, ул. Тестовая, 1");
-        options->SetKassaName("Магазин");
-        options->SetCheckUTMOnStart(false);
-        options->SetUtmHost(utm.host());
-        options->SetUtmPort(QString::number(utm.port()));
-        options->SetFSRARID(FSRARID);
         writeGoods(*options);
     }
 
@@ -105,22 +92,13 @@ protected:
     {
         xvfb::stopProgram(program);
         output += program.readAll();
-        // Under the sanitizers the program's report is its output.
-        for (const char *report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
-            EXPECT_FALSE(output.contains(report)) << output.toStdString();
+        xvfb::expectNoSanitizerReport(output);
     }
 
     // A product to scan and a marked bottle, in the register's database.
     void writeGoods(TOptions &settings)
     {
-        settings.UpdateFile();
-        TCritical critical;
-        Options = &settings;
-        Critical = &critical;
-        Options->BaseDir = Options->WorkPath();   // as the start sequence sets it
-        db::ConnectionDefs::instance().clear();
-        TMainDBDataModule().CreateConnectionDefs();
-        {
+        xvfb::writeProgramData(settings, [&] {
             TDBKassaDataModule kassa;
             kassa.ConnectDB(true);
             TProduct milk;
@@ -142,9 +120,7 @@ protected:
             cognac.AddBarcode(Bottle);
             cognac.Cod = kassa.SaveProduct(cognac, false);
             kassa.SaveProductAlcCodes(cognac);
-        }
-        Options = nullptr;
-        Critical = nullptr;
+        });
     }
 
     // Keys as xdotool names them, to whichever window holds the keyboard.

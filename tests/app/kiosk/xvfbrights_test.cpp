@@ -18,6 +18,7 @@
 #include "core/settings/options.h"
 #include "kit/tempdir.h"
 #include "program/maindbdatamodule.h"
+#include "../programdata.h"
 #include "../xvfbprogramtest.h"
 
 #include <QDate>
@@ -44,9 +45,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         auto options = freshSettings();
-        // A menu smaller than the screen, so the pointer can lie off every window.
-        for (const auto &[name, value] : {std::pair{"MainFormWidth", 676}, {"MainFormHeight", 500}})
-            options->WriteInteger("MAIN", name, value);
+        xvfb::menuOffThePointer(*options);
         options->SetUseUsers(true);
         options->SetUseEGAIS(false);
         options->SetUseChange(false);
@@ -57,8 +56,7 @@ protected:
     {
         xvfb::stopProgram(program);
         output += program.readAll();
-        for (const char *report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
-            EXPECT_FALSE(output.contains(report)) << output.toStdString();
+        xvfb::expectNoSanitizerReport(output);
     }
 
     // An administrator with a password and a cashier who logs in by card,
@@ -66,46 +64,39 @@ protected:
     // screen's cancel, new goods and rows from a receipt; two goods to scan.
     void writeUsersAndGoods(TOptions &settings)
     {
-        settings.UpdateFile();
-        TCritical critical;
-        Options = &settings;
-        Critical = &critical;
-        Options->BaseDir = Options->WorkPath();   // as the start sequence sets it
-        db::ConnectionDefs::instance().clear();
-        TMainDBDataModule().CreateConnectionDefs();
-        {
-            TDBKassaDataModule kassa;
-            kassa.ConnectDB(true);
-            for (const auto &[name, code] : {std::pair{"Молоко", Milk}, {"Хлеб", Bread}}) {
-                TProduct p;
-                p.ShortName = p.FullName = QString::fromUtf8(name);
-                p.Price = Currency::fromUnits(50);
-                p.SetProductType(ptNotAlcohol);
-                p.AddBarcode(code);
-                kassa.SaveProduct(p, false);
+        xvfb::writeProgramData(settings, [&] {
+            {
+                TDBKassaDataModule kassa;
+                kassa.ConnectDB(true);
+                for (const auto &[name, code] : {std::pair{"Молоко", Milk}, {"Хлеб", Bread}}) {
+                    TProduct p;
+                    p.ShortName = p.FullName = QString::fromUtf8(name);
+                    p.Price = Currency::fromUnits(50);
+                    p.SetProductType(ptNotAlcohol);
+                    p.AddBarcode(code);
+                    kassa.SaveProduct(p, false);
+                }
+                TDBUsersDataModule users;
+                users.ConnnectDB(true);
+                users.DeleteAllUsers();
+                TUser admin;
+                admin.SetAllRights(true);
+                admin.name = QStringLiteral("Администратор");
+                admin.SetPassword(QStringLiteral("222"));
+                users.SaveUser(admin);
+                TUser cashier;
+                cashier.SetAllRights(true);
+                cashier.admin = false;
+                cashier.CheckArhiv = false;
+                cashier.Reports = false;
+                cashier.CancelCheck = false;
+                cashier.addProduct = false;
+                cashier.addFromCheck = false;
+                cashier.name = QStringLiteral("Кассир");
+                cashier.CardNumber = Card;
+                users.SaveUser(cashier);
             }
-            TDBUsersDataModule users;
-            users.ConnnectDB(true);
-            users.DeleteAllUsers();
-            TUser admin;
-            admin.SetAllRights(true);
-            admin.name = QStringLiteral("Администратор");
-            admin.SetPassword(QStringLiteral("222"));
-            users.SaveUser(admin);
-            TUser cashier;
-            cashier.SetAllRights(true);
-            cashier.admin = false;
-            cashier.CheckArhiv = false;
-            cashier.Reports = false;
-            cashier.CancelCheck = false;
-            cashier.addProduct = false;
-            cashier.addFromCheck = false;
-            cashier.name = QStringLiteral("Кассир");
-            cashier.CardNumber = Card;
-            users.SaveUser(cashier);
-        }
-        Options = nullptr;
-        Critical = nullptr;
+        });
     }
 
     bool keys(const QStringList &names)
