@@ -10,11 +10,14 @@
 #include "kit/tempdir.h"
 #include "xvfbsession.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -85,6 +88,20 @@ protected:
             EXPECT_TRUE(last.save(QDir(m_shots).filePath(step + ".png"), "PNG")) << step.toStdString();
         }
         return last;
+    }
+
+    // Keys as xdotool names them, to whichever window holds the keyboard.
+    bool keys(const QStringList &names)
+    {
+        return !x.xdotool(QStringList{"key", "--delay", "80"} + names + QStringList{"getmouselocation"}).isEmpty();
+    }
+    // The window that holds the keyboard, as xdotool names it (a decimal id).
+    QString keyboardWindow() { return x.xdotool({"getwindowfocus", "-f"}); }
+    // The program's own log of today.
+    QString logFile() const
+    {
+        QFile f(home.dataPath() + "Logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
     kit::TempHome home;

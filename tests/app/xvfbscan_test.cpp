@@ -94,11 +94,7 @@ QString waybillXml()
 
 class XvfbScan : public xvfb::ProgramTest {
 protected:
-    // Each test's pictures in a folder of its own: the tests may run side by side.
-    XvfbScan()
-        : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-scan/") +
-                                  QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          Away(Screen.width() - 9, Screen.height() - 8)
+    XvfbScan() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-scan")), Away(Screen.width() - 9, Screen.height() - 8)
     {
     }
     // Off every window but the screen's corner, so the keyboard never follows the pointer.
@@ -155,11 +151,6 @@ protected:
         });
     }
 
-    // Keys as xdotool names them, to whichever window holds the keyboard.
-    bool keys(const QStringList &names)
-    {
-        return !x.xdotool(QStringList{"key", "--delay", "80"} + names + QStringList{"getmouselocation"}).isEmpty();
-    }
     // A code as a keyboard scanner types it, its keys at once and Enter, to
     // whichever window holds the keyboard: one run of xdotool, so no process
     // start comes between the keys and the Enter.
@@ -184,8 +175,6 @@ protected:
     }
     bool pointerAway() { return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty(); }
 
-    // The window that holds the keyboard, as xdotool names it (a decimal id).
-    QString keyboardWindow() { return x.xdotool({"getwindowfocus", "-f"}); }
     // The window that took the keyboard once it has its title.
     QString keyboardWindowTitled(const QString &title)
     {
@@ -207,12 +196,6 @@ protected:
         return menu;
     }
 
-    // The program's own log of today.
-    QString logFile() const
-    {
-        QFile f(home.dataPath() + "Logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
     bool logged(const QString &text, int times = 1)
     {
         return xvfb::waitUntil([&] { return logFile().count(text) >= times; }, 20000);

@@ -123,11 +123,6 @@ protected:
         });
     }
 
-    // Keys as xdotool names them, to whichever window holds the keyboard.
-    bool keys(const QStringList &names)
-    {
-        return !x.xdotool(QStringList{"key", "--delay", "80"} + names + QStringList{"getmouselocation"}).isEmpty();
-    }
     // A scanner's code and Enter, to whichever window holds the keyboard.
     bool scan(const QString &code)
     {
@@ -137,8 +132,6 @@ protected:
     }
     bool pointerAway() { return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty(); }
 
-    // The window that holds the keyboard, as xdotool names it (a decimal id).
-    QString keyboardWindow() { return x.xdotool({"getwindowfocus", "-f"}); }
     // A window of the program other than these that took the keyboard.
     QString newKeyboardWindow(const QStringList &known)
     {
@@ -231,12 +224,6 @@ protected:
     }
 
     QString log() { return output += program.readAll(), QString::fromUtf8(output); }
-    // The program's own log of today.
-    QString logFile() const
-    {
-        QFile f(home.dataPath() + "Logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
 
     kit::UTMStandIn utm{FSRARID};
     QByteArray output;

@@ -99,23 +99,13 @@ protected:
         });
     }
 
-    bool keys(const QStringList &names)
-    {
-        return !x.xdotool(QStringList{"key", "--delay", "80"} + names + QStringList{"getmouselocation"}).isEmpty();
-    }
     bool scan(const QString &code)
     {
         x.xdotool({"type", "--delay", "20", code});
         return keys({"Return"});
     }
-    QString keyboardWindow() { return x.xdotool({"getwindowfocus", "-f"}); }
     bool shown(const QString &id) { return x.xdotool({"search", "--onlyvisible", "--class", "."}).split('\n').contains(id); }
     QString log() { return output += program.readAll(), QString::fromUtf8(output); }
-    QString logFile() const
-    {
-        QFile f(home.dataPath() + "Logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
     int logged(const QString &line) const { return int(logFile().count(line)); }
     // Rows of the register's receipts with the barcode, read from its database.
     int rowsOf(const QString &barcode)
