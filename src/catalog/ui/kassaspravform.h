@@ -178,6 +178,7 @@ private:
     void QueryNext();
     void CloseQuery();
     void EnsureEditFrame();
+    void GrowForCard();
     void BuildServicePage();
     bool CanEditCatalogue() const;
     void SaveButtonClick();
