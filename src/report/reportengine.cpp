@@ -4,12 +4,15 @@
 #include "core/db/error.h"
 #include "core/db/query.h"
 #include "core/db/value.h"
+#include "report/reportrender.h"
+#include "report/reporttextlayout.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -289,24 +292,105 @@ private:
         }
     }
 
-    // Evaluates the band's objects at (x, m_y) and moves down by its height.
-    void place(const TReportBand &b, double x, bool advance = true)
+    // The band's objects evaluated at the band's origin, and the height the
+    // band takes: a stretched text grows by the lines it needs, what lies
+    // under it moves down by as much, and the framed cells of its row grow
+    // with it so the row's frames stay even.
+    std::vector<TPreparedItem> evaluateBand(const TReportBand &b, double &height)
     {
+        std::vector<TPreparedItem> items;
+        items.reserve(b.objects.size());
+        std::vector<double> grow(b.objects.size(), 0);
+        for (size_t i = 0; i < b.objects.size(); ++i) {
+            const TReportObject &o = b.objects[i];
+            TPreparedItem item;
+            item.object = &o;
+            item.rect = o.rect;
+            // The first pass (page count) needs only what decides a height.
+            if (!m_evaluate && !o.stretch) {
+                items.push_back(std::move(item));
+                continue;
+            }
+            if (o.kind == TReportObject::Picture)
+                item.picture = picture(o.pictureFile);
+            else if (o.kind != TReportObject::Line)
+                item.text = o.content.evaluate(*this, o.decimals);
+            if (o.kind == TReportObject::Text && o.stretch) {
+                const QFont font = TReportRender::ObjectFont(m_t, o);
+                item.lineHeight = TReportTextLayout::LineHeight(font);
+                item.lines = TReportTextLayout::Lines(item.text, font, o.rect.width());
+                // The box keeps the room it had around its one line.
+                const double padding = std::max(0.0, o.rect.height() - item.lineHeight);
+                grow[i] = std::max(0.0, double(item.lines.size()) * item.lineHeight + padding - o.rect.height());
+            }
+            items.push_back(std::move(item));
+        }
+        constexpr double eps = 1e-6;
+        // Moved down by the growth of the stretched objects above, in order of their tops.
+        std::vector<size_t> order(items.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t c) { return b.objects[a].rect.top() < b.objects[c].rect.top(); });
+        std::vector<double> shift(items.size(), 0);
+        for (size_t k = 0; k < order.size(); ++k) {
+            const size_t j = order[k];
+            for (size_t m = 0; m < k; ++m) {
+                const size_t i = order[m];
+                if (grow[i] > 0 && b.objects[i].rect.bottom() <= b.objects[j].rect.top() + eps)
+                    shift[j] = std::max(shift[j], shift[i] + grow[i]);
+            }
+        }
+        double growth = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            items[i].rect.translate(0, shift[i]);
+            items[i].rect.setHeight(items[i].rect.height() + grow[i]);
+            growth = std::max(growth, shift[i] + grow[i]);
+        }
+        for (size_t j = 0; j < items.size(); ++j) {
+            if (!b.objects[j].frame)
+                continue;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const QRectF &oi = b.objects[i].rect, &oj = b.objects[j].rect;
+                if (grow[i] > 0 && oj.top() < oi.bottom() - eps && oi.top() < oj.bottom() - eps)
+                    items[j].rect.setBottom(std::max(items[j].rect.bottom(), items[i].rect.bottom()));
+            }
+        }
+        height = b.height + growth;
+        return items;
+    }
+
+    // Evaluates the band's objects at (x, m_y) and moves down by its height.
+    // Gives the height it took.
+    double place(const TReportBand &b, double x, bool advance = true)
+    {
+        double height = 0;
+        std::vector<TPreparedItem> items = evaluateBand(b, height);
         if (m_evaluate) {
             TPreparedPage &page = m_pages.back();
-            for (const TReportObject &o : b.objects) {
-                TPreparedItem item;
-                item.object = &o;
-                item.rect = o.rect.translated(x, m_y);
-                if (o.kind == TReportObject::Picture)
-                    item.picture = picture(o.pictureFile);
-                else if (o.kind != TReportObject::Line)
-                    item.text = o.content.evaluate(*this, o.decimals);
+            for (TPreparedItem &item : items) {
+                item.rect.translate(x, m_y);
                 page.items.push_back(std::move(item));
             }
         }
         if (advance)
-            m_y += b.height;
+            m_y += height;
+        return height;
+    }
+
+    static bool stretches(const TReportBand &b)
+    {
+        return std::any_of(b.objects.begin(), b.objects.end(),
+                           [](const TReportObject &o) { return o.kind == TReportObject::Text && o.stretch; });
+    }
+
+    double bandHeight(const TReportBand &b)
+    {
+        if (!stretches(b))
+            return b.height;
+        double height = 0;
+        evaluateBand(b, height);
+        return height;
     }
 
     QImage picture(const QString &file)
@@ -325,7 +409,7 @@ private:
 
     void printBand(const TReportBand &b)
     {
-        ensureRoom(b.height);
+        ensureRoom(bandHeight(b));
         place(b, m_t.marginLeft);
     }
 
@@ -348,10 +432,12 @@ private:
         int groupStart = 0;
         int column = 0;
         const double columnWidth = (contentWidth() - (data.columns - 1) * data.columnGap) / data.columns;
+        double rowHeight = 0;   // the tallest record of the row of columns
         auto closeColumns = [&] {
             if (column > 0) {
-                m_y += data.height;
+                m_y += rowHeight;
                 column = 0;
+                rowHeight = 0;
             }
         };
         auto groupFooter = [&](int end) {
@@ -377,10 +463,17 @@ private:
                     printBand(*header);
                 }
             }
-            if (column == 0)
-                ensureRoom(data.height);
+            if (column == 0) {
+                // Measured as it will print; a page footer at the break sums the rows before it.
+                const QString aggSet = m_aggSet;
+                const int aggStart = m_aggStart, aggEnd = m_aggEnd;
+                m_aggSet = set, m_aggStart = groupStart, m_aggEnd = r + 1;
+                const double height = bandHeight(data);
+                m_aggSet = aggSet, m_aggStart = aggStart, m_aggEnd = aggEnd;
+                ensureRoom(height);
+            }
             m_aggSet = set, m_aggStart = groupStart, m_aggEnd = r + 1;
-            place(data, m_t.marginLeft + column * (columnWidth + data.columnGap), false);
+            rowHeight = std::max(rowHeight, place(data, m_t.marginLeft + column * (columnWidth + data.columnGap), false));
             if (++column >= data.columns)
                 closeColumns();
             if (data.newPageAfter && r + 1 < rows) {

@@ -49,6 +49,9 @@ struct TPreparedItem {
     QRectF rect;   // mm on the page
     QString text;  // Text, Barcode
     QImage picture;
+    // A stretched text: its lines as laid out, each lineHeight mm high.
+    QStringList lines;
+    double lineHeight = 0;
 };
 
 struct TPreparedPage {

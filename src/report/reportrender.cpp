@@ -28,10 +28,26 @@ void TReportRender::RenderPage(QPainter &p, const TPreparedReport &report, int p
         case TReportObject::Text: {
             p.setFont(ObjectFont(t, o));
             p.setPen(o.color);
-            int flags = int(o.align);
-            if (o.wrap)
-                flags |= Qt::TextWordWrap;
-            p.drawText(r, flags, item.text);
+            if (o.stretch) {
+                // The lines the engine laid out, so the page has the height it measured.
+                const double line = item.lineHeight * dpm;
+                const double block = line * double(item.lines.size());
+                double y = r.top();
+                if (o.align & Qt::AlignBottom)
+                    y = r.bottom() - block;
+                else if (o.align & Qt::AlignVCenter)
+                    y = r.top() + (r.height() - block) / 2;
+                const int flags = int(o.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextDontClip;
+                for (const QString &text : item.lines) {
+                    p.drawText(QRectF(r.left(), y, r.width(), line), flags, text);
+                    y += line;
+                }
+            } else {
+                int flags = int(o.align);
+                if (o.wrap)
+                    flags |= Qt::TextWordWrap;
+                p.drawText(r, flags, item.text);
+            }
             if (o.frame) {
                 p.setPen(QPen(Qt::black, o.lineWidth * dpm));
                 p.setBrush(Qt::NoBrush);

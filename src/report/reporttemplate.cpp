@@ -48,6 +48,7 @@ void applyOptions(TReportObject &o, const QString &options, int line)
         else if (key == QLatin1String("italic")) o.italic = true;
         else if (key == QLatin1String("underline")) o.underline = true;
         else if (key == QLatin1String("wrap")) o.wrap = true;
+        else if (key == QLatin1String("stretch")) o.wrap = o.stretch = true;
         else if (key == QLatin1String("frame")) o.frame = true;
         else if (key == QLatin1String("left")) o.align = (o.align & Qt::AlignVertical_Mask) | Qt::AlignLeft;
         else if (key == QLatin1String("center")) o.align = (o.align & Qt::AlignVertical_Mask) | Qt::AlignHCenter;

@@ -19,6 +19,8 @@ struct TReportObject {
     QString fontFamily;
     double fontSize = 0;          // 0: the report's
     bool bold = false, italic = false, underline = false, wrap = false, frame = false;
+    // Wraps, and the band grows to take every line (a long name never cut).
+    bool stretch = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     int decimals = -1;
     QColor color = Qt::black;

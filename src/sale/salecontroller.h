@@ -85,6 +85,13 @@ public:
     void SetCard(const QString &Number, const TCard &Card);
     // aRow null: the whole receipt.
     void SetDiscount(TDiscountType Kind, TCheckRow *aRow, double Value);
+    // What SetDiscount would make of the value, the sale left as it is: the
+    // percent and the sum (a markup negative) the receipt or the row then has.
+    struct TDiscountPreview {
+        double Proc = 0;
+        Currency Summa;
+    };
+    TDiscountPreview PreviewDiscount(TDiscountType Kind, const TCheckRow *aRow, double Value) const;
     // The discount frame for the row (null: the whole receipt), else the card picker.
     void GetDiscount(TCheckRow *aRow);
     void DeleteRow(TCheckRow *aRow);

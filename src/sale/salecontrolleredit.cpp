@@ -46,6 +46,42 @@ void TSaleController::SetDiscount(TDiscountType Kind, TCheckRow *aRow, double Va
     display();
 }
 
+TSaleController::TDiscountPreview TSaleController::PreviewDiscount(TDiscountType Kind, const TCheckRow *aRow,
+                                                                  double Value) const
+{
+    // Worked out on copies of the rows by the rows' own rules.
+    TDiscountPreview preview;
+    const bool proc = Kind == dtDiscountProc || Kind == dtMarginProc;
+    if (!aRow) {
+        preview.Proc = proc && Value <= 100 ? Value : FRList->DiscountProc();
+        for (const auto &fr : *FRList)
+            for (const auto &r : fr->Check->Rows) {
+                if (r->Deleted)
+                    continue;
+                TCheckRow row;
+                row.Assign(*r);
+                if (proc && Value <= 100 && row.AdmitsDiscount())
+                    row.SetDiscountProc(Value);
+                preview.Summa += row.DiscountSumma();
+            }
+        return preview;
+    }
+    TCheckRow row;
+    row.Assign(*aRow);
+    if (!aRow->Product.RestrictDiscount) {
+        if (proc) {
+            row.SetDiscountProc(Value);
+        } else {
+            row.SetDiscountProc(0);
+            row.SetDiscountSumma(Kind == dtDiscountSumma ? std::min(Currency::fromDouble(Value), row.FullSumma())
+                                                         : Currency::fromDouble(Value));
+        }
+    }
+    preview.Proc = row.DiscountProc();
+    preview.Summa = row.DiscountSumma();
+    return preview;
+}
+
 void TSaleController::DeleteRow(TCheckRow *aRow)
 {
     if (!aRow)

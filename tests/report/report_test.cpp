@@ -169,6 +169,44 @@ TEST_F(ReportTest, ExpressionsAndFunctions)
     }
 }
 
+// A stretched text takes the lines it needs: the framed cell beside it grows
+// with it, what lies under it and the next band move down by as much, and a
+// short text changes nothing.
+TEST_F(ReportTest, StretchedTextGrowsItsBand)
+{
+    const QString tmpl = QStringLiteral("[Report]\nName=T\n[Band Title]\nHeight=12\n"
+                                        "Text=0 0 60 6 | frame stretch | %1\n"
+                                        "Text=60 0 30 6 | frame right | 1.000\n"
+                                        "Text=0 7 90 4 | | под строкой\n"
+                                        "[Band Summary]\nHeight=6\nText=0 0 90 5 | | Итого\n");
+    const struct {
+        QString text;
+        bool grows;
+    } cases[] = {
+        {QStringLiteral("Сок"), false},
+        {QStringList(12, QStringLiteral("Вино столовое")).join(' '), true},
+        {QString(120, u'7'), true},   // one word longer than the line
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TReportDataModule m;
+        load(m, tmpl.arg(c.text));
+        const TPreparedReport r = m.Prepare();
+        ASSERT_EQ(r.pages.size(), 1u);
+        const auto &items = r.pages[0].items;
+        ASSERT_EQ(items.size(), 4u);
+        const TPreparedItem &name = items[0], &qty = items[1], &below = items[2], &total = items[3];
+        const double growth = name.rect.height() - 6;
+        EXPECT_EQ(growth > 0.1, c.grows) << growth;
+        EXPECT_EQ(name.lines.join(QString()).remove(' '), QString(c.text).remove(' '));
+        EXPECT_GE(name.rect.height() + 1e-6, double(name.lines.size()) * name.lineHeight);
+        EXPECT_DOUBLE_EQ(qty.rect.top(), name.rect.top());
+        EXPECT_DOUBLE_EQ(qty.rect.bottom(), name.rect.bottom());   // the row's frames stay even
+        EXPECT_NEAR(below.rect.top(), 10 + 7 + growth, 1e-6);
+        EXPECT_NEAR(total.rect.top(), 10 + 12 + growth, 1e-6);
+    }
+}
+
 TEST_F(ReportTest, BrokenTemplatesFailWithTheirError)
 {
     struct Case {

@@ -311,6 +311,67 @@ TEST_P(ReportDBTest, LongListBreaksPagesWithPageNumbers)
 
 MIRVALT_DB_TEST_SUITE(ReportDBTest);
 
+// A long shop name and a long product name print whole, wrapped in their
+// header line or cell: none is cut at a page edge or under the next column,
+// and what follows the name (the INN, the next rows) is still there.
+TEST_P(ReportDBTest, LongShopAndProductNamesPrintWhole)
+{
+    auto longText = [](const QString &words, int size) {
+        QString text;
+        while (text.size() < size)
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + words;
+        return text.left(size).trimmed();
+    };
+    const QString shop = longText(QStringLiteral("Общество с ограниченной ответственностью «Северная звезда», магазин у рынка"), 190);
+    // A word longer than a whole line (an article code) breaks anywhere.
+    QString product = longText(QStringLiteral("Вино столовое полусладкое красное «Долина Кубани», урожай 2024 года,"), 170) +
+                            QStringLiteral(" арт.");
+    product += QString(250 - product.size(), u'7');
+    ASSERT_EQ(shop.size(), 190);
+    ASSERT_EQ(product.size(), 250);
+    const QString inn = QStringLiteral("7701234567");
+    Options->SetKassaName(shop);
+    Options->SetFirmName(shop);
+    Options->SetKassaINN(inn);
+    const int wine = addProduct(product);
+    addCheck(5, 105, QDateTime(QDate(2026, 3, 5), QTime(15, 0)), {{wine, product.toUtf8().constData(), 300, 1, 0}}, 300);
+
+    const struct {
+        const char *report;
+        QStringList header;     // each read whole from the page
+        double nameLeft, nameWidth;   // the product name's column, mm; 0: none
+        double pageWidth, pageHeight;
+        QStringList after;      // read after the names
+    } cases[] = {
+        {"SmenaSales.mvr", {shop + QStringLiteral(", ИНН ") + inn}, 10, 110, 210, 297, {"Хлеб", "Итого:716.00"}},
+        {"PREDEF/SmenaResult.mvr", {shop + QStringLiteral(", ИНН ") + inn, "ФР: 0001"}, 0, 0, 210, 297, {}},
+        {"PeriodSales.mvr", {shop}, 65, 85, 210, 297, {"Итого:721.00"}},
+        {"CheckCopy.mvr", {shop, QStringLiteral("ИНН ") + inn, QStringLiteral("КОПИЯ ЧЕКА № 105")}, 4, 72, 80, 200,
+         {"1x300", "ИТОГ300.00"}},
+        {"PREDEF/Rests.mvr", {shop}, 10, 120, 210, 297, {"Хлеб"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        TReportDataModule m;
+        m.SetDatabase(true);
+        ASSERT_TRUE(m.LoadReport(QString::fromLatin1(c.report)));
+        setParams(m);
+        m.AddVariable("Cod", "5");
+        const QString pdf = savePdf(m, folder() + "/long.pdf");
+        const QString page = squeezed(pdfTextIn(pdf, 0, c.pageWidth, c.pageHeight));
+        for (const QString &h : c.header)
+            EXPECT_TRUE(page.contains(squeezed(h))) << h.toStdString() << "\n" << pdfText(pdf).toStdString();
+        if (c.nameWidth > 0) {
+            const QString column = squeezed(pdfTextIn(pdf, c.nameLeft, c.nameWidth, c.pageHeight));
+            EXPECT_TRUE(column.contains(squeezed(product)))
+                << pdfTextIn(pdf, c.nameLeft, c.nameWidth, c.pageHeight).toStdString();
+        }
+        const qsizetype name = page.indexOf(squeezed(c.nameWidth > 0 ? product : shop));
+        for (const QString &a : c.after)
+            EXPECT_GT(page.indexOf(squeezed(a), std::max<qsizetype>(name, 0)), name) << a.toStdString() << "\n" << page.toStdString();
+    }
+}
+
 TEST_P(ReportDBTest, ParameterPageVariablesAndRegisterList)
 {
     Options->SetFRSerialNumber("0001");

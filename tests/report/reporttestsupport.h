@@ -35,6 +35,24 @@ inline QString pdfText(const QString &pdf)
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
+// The text of one column of the pages (millimetres from the page's left
+// edge), as pdftotext reads it: what is drawn outside the column, or outside
+// the page, is not in it.
+inline QString pdfTextIn(const QString &pdf, double leftMm, double widthMm, double pageHeightMm = 297)
+{
+    auto pt = [](double mm) { return QString::number(qRound(mm * 72 / 25.4)); };
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-x"), pt(leftMm), QStringLiteral("-y"),
+                                             QStringLiteral("0"), QStringLiteral("-W"), pt(widthMm), QStringLiteral("-H"),
+                                             pt(pageHeightMm), pdf, QStringLiteral("-")});
+}
+
+// The text with every blank and line break taken out: a wrapped value reads
+// as one.
+inline QString squeezed(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
 // The codes zbar reads on every page, one "TYPE:text" a line.
 inline QStringList zbarCodes(const QString &pdf, const QString &folder)
 {

@@ -90,7 +90,8 @@ struct EGAISScreens {
         try {
             fillLists(schema, day);
         } catch (const std::exception &) {
-            // One waybill with rows and marks for the waybill page.
+        }
+        // One waybill with rows and marks for the waybill page.
         TEGAISTTN ttn;
         ttn.DocType = 0;
         ttn.RegID = QStringLiteral("TTN-0002000");
@@ -128,7 +129,6 @@ struct EGAISScreens {
             ttnCod = schema.Database.query(QStringLiteral("select Cod from TTN where RegID = 'TTN-0002000'")).scalar().toInt();
         } catch (const std::exception &) {
         }
-    }
     }
 
     // Rows of every colour: waybills in each state, an outgoing act with
@@ -321,6 +321,11 @@ MIRVALT_SCREENS(egais)
         return f;
     });
     add("egais_ttn_main", [state](QSize s) { return state->waybill(s); });
+    add("egais_ttn_rows", [state](QSize s) {
+        auto *f = state->waybill(s);
+        f->ContentListBoxItemClick();
+        return f;
+    });
     add("egais_ttn_rows_panel", [state](QSize s) {
         auto *f = state->waybill(s);
         f->ContentListBoxItemClick();

@@ -5,6 +5,7 @@
 
 #include "core/critical.h"
 #include "core/settings/options.h"
+#include "core/ui/messagedialogform.h"
 #include "egais/bindings/egaisnamespace.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
@@ -135,6 +136,17 @@ MIRVALT_SCREENS(egaisworkplace)
         auto *f = new TEGAISRestsForm(state->egais);
         f->PrepareParties();
         return state->shown(f, s);
+    });
+    // The help of "Загрузить марки": a message whose longest word is a line's format.
+    add("egais_rests_parties_help", [state](QSize s) {
+        auto *f = new TEGAISRestsForm(state->egais);
+        f->PrepareParties();
+        QWidget *shown = state->shown(f, s);
+        (new TMessageDialogForm(QStringLiteral("Загрузка марок делается из текстового файла CSV. Каждая строка: "
+                                               "МАРКА;АЛКОКОД;СПРАВКА Б"),
+                                false, f, TProc()))
+            ->Show();
+        return shown;
     });
     add("egais_rests_marks", [state](QSize s) {
         auto *f = new TEGAISRestsForm(state->egais);

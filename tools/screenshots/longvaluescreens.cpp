@@ -11,6 +11,7 @@
 
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
+#include "catalog/ui/kassaspravform.h"
 #include "core/barcodeutils.h"
 #include "core/critical.h"
 #include "core/db/connectiondefs.h"
@@ -174,6 +175,22 @@ struct LongSale {
         marked.AddBarcode(shoes);
         DBKassaDataModule->SaveProduct(marked, false);
         noPrice = save(productName(250), nullptr, ptNotAlcohol, MakeEAN13(470, 9300));
+    }
+
+    // The goods window, opened as the program opens it, with the card of the
+    // 250-character alcohol open in it.
+    QWidget *card(QSize size)
+    {
+        ensureGoods();
+        TProduct p;
+        if (!DBKassaDataModule->FindByBarcode(alco, p))
+            return nullptr;
+        auto *f = new TKassaSpravForm;
+        SetStyle(f);
+        f->resize(size);
+        f->OpenCard(p.Cod);
+        settle();
+        return f;
     }
 
     // The sale screen with the ten-row receipt.
@@ -433,6 +450,20 @@ struct LongEGAIS {
         return f;
     }
 
+    // The waybill's rows of 250-character goods, each with its marks line.
+    QWidget *waybillRows(QSize size)
+    {
+        ensureDB();
+        auto *f = new TEGAISTTNFrame(&egais);
+        SetStyle(f);
+        f->resize(size);
+        f->show();
+        f->ShowTTNInfo(waybillCod(), nullptr);
+        f->ContentListBoxItemClick();
+        settle();
+        return f;
+    }
+
     // The act editor with a row of a 250-character product; a refused
     // code on its scan panel, or the row's page.
     QWidget *act(QSize size, const QString &code, bool rowPage)
@@ -503,5 +534,7 @@ MIRVALT_SCREENS(longvalues)
     add(QStringLiteral("long_egais_act_mark_68"),
         [state](QSize s) { return state->workplace().act(s, refusedCode150().left(68), false); });
     add(QStringLiteral("long_egais_act_row"), [state](QSize s) { return state->workplace().act(s, QString(), true); });
+    add(QStringLiteral("long_egais_ttn_rows"), [state](QSize s) { return state->workplace().waybillRows(s); });
+    add(QStringLiteral("long_productcard"), [state](QSize s) { return state->sale.card(s); });
     return state;
 }

@@ -9,7 +9,7 @@
 #include "core/db/query.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
-#include "core/ui/uiutils.h"
+#include "core/ui/texttone.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
@@ -131,11 +131,9 @@ void TInventForm::fillRowItem(TListViewItem *item)
                                               : diff > 0                      ? u'+' + diffText
                                                                               : diffText);
     if (auto *t = item->Find<TListItemText>(QStringLiteral("DiffText"))) {
-        // Red and brown, as dark or light as the list's rows need to read them.
-        QColor colour = diff < 0 ? QColor::fromRgba(0xFFFF0000) : QColor::fromRgba(0xFFA52A2A);
-        const TListViewStyle &style = InventRowsListView->Style();
-        colour = ReadableOn(ReadableOn(colour, style.ItemFill), style.ItemFillAlt);
-        t->TextColor = colour;
+        // A shortage is a refusal, a surplus a kind apart, in the shade of the list's rows.
+        t->TextColor = TextToneColourOn(diff < 0 ? TTextTone::Refusal : TTextTone::Attention,
+                                        InventRowsListView->Style().ItemFill);
     }
     item->SetData(QStringLiteral("Image"), row.RealQuantity == row.Quantity ? 0 : row.RealQuantity > row.Quantity ? 2 : 3);
 }

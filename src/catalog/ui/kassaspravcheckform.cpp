@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/messagedialogform.h"
+#include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "egais/egais.h"
@@ -53,7 +54,7 @@ bool lightStyle()
 
 QColor detailColour()
 {
-    return lightStyle() ? QColor(0x5F, 0x5F, 0x5F) : QColor(0xA9, 0xA9, 0xA9);
+    return TextToneColour(TTextTone::Muted);
 }
 
 // "0.####"
@@ -102,15 +103,13 @@ void setCodeRow(TListViewItem *item, const QString &alcCode, int productCod, con
     item->SetData(QStringLiteral("ProductCode"), productCod);
     item->SetData(QStringLiteral("NameText"), QStringLiteral("     ") + fullName + QStringLiteral(" / ") + producer);
     if (auto *name = item->Find<TListItemText>(QStringLiteral("NameText"))) {
-        name->TextColor = lightStyle() ? QColor(0x00, 0x80, 0x00) : QColor(0x7C, 0xD6, 0x7C);
+        name->TextColor = TextToneColour(TTextTone::Success);
         name->Font.setPixelSize(18);
     }
     item->SetData(QStringLiteral("RestsText"),
                   restText(rest) + (decalitres ? QStringLiteral(" дал") : QStringLiteral(" шт")));
     if (auto *r = item->Find<TListItemText>(QStringLiteral("RestsText"))) {
-        // The dark style takes lighter shades of the same colours.
-        r->TextColor = rest > 0 ? (lightStyle() ? QColor(0x00, 0x00, 0xFF) : QColor(0x7C, 0xA8, 0xFF))
-                                : (lightStyle() ? QColor(0xFF, 0x00, 0x00) : QColor(0xFF, 0x7B, 0x7B));
+        r->TextColor = TextToneColour(rest > 0 ? TTextTone::Information : TTextTone::Refusal);
         r->Visible = true;
     }
     item->SetData(QStringLiteral("CodText"), QStringLiteral("    ") + alcCode + QStringLiteral(" / ") + capacity +

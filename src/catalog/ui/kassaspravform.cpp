@@ -12,6 +12,7 @@
 #include "core/settings/options.h"
 #include "core/ui/application.h"
 #include "core/ui/flowlayout.h"
+#include "core/ui/mainuiservices.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
@@ -163,6 +164,9 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     auto *info = new QVBoxLayout(InfoTabItem);
     info->setContentsMargins(0, 0, 0, 0);
     MainTabControl->addWidget(InfoTabItem);
+    // The card is there from the start, so the window opens with room for
+    // its fields and never widens when a card opens.
+    EnsureEditFrame();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -339,6 +343,18 @@ void TKassaSpravForm::OpenCard(int cod)
     EnsureEditFrame();
     ProductEditFrame->FillProductInfo(cod);
     MainTabControl->setCurrentWidget(InfoTabItem);
+    GrowForCard();
+}
+
+void TKassaSpravForm::GrowForCard()
+{
+    // The card asks for more height than the list: the window grows to it
+    // within the screen, at its width and from where it stands, so nothing
+    // a finger is about to touch moves sideways.
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    const QRect area = FormFreeArea(this, this);
+    GrowToOpening(this, QRect(x(), area.top(), width(), area.height()));
 }
 
 void TKassaSpravForm::SaveButtonClick()
@@ -377,6 +393,7 @@ bool TKassaSpravForm::EditProduct(TProduct &aProduct)
     ProductEditFrame->FillProductInfo(aProduct.Cod);
     inEditProduct = true;
     MainTabControl->setCurrentWidget(InfoTabItem);
+    GrowForCard();
     m_modalOk = false;
     QPointer<TKassaSpravForm> guard(this);
     RunModal(this);

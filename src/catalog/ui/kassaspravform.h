@@ -182,6 +182,7 @@ private:
     void QueryNext();
     void CloseQuery();
     void EnsureEditFrame();
+    void GrowForCard();
     void BuildServicePage();
     bool CanEditCatalogue() const;
     // A new card typed on the card page, by a user who may store it.

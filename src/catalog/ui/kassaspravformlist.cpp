@@ -13,6 +13,7 @@
 #include "core/settings/options.h"
 #include "core/ui/flowlayout.h"
 #include "core/ui/modalloop.h"
+#include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/widgetuserinteraction.h"
@@ -48,20 +49,18 @@ constexpr double FillReserve = 10;   // rows are read until the last one reaches
 constexpr int RowHeight = 95;
 constexpr int FetchRows = 20;
 
-// The colours of the catalogue's texts, each readable on the list of its style.
+// The colours of the catalogue's texts: the tones' shades of the list's style.
 struct TCatalogColours {
     QColor group, detail, price, rest, restOut, akciz, marked;
 };
 
-const TCatalogColours &Colours()
+TCatalogColours Colours()
 {
-    static const TCatalogColours light{QColor(0x5F, 0x5F, 0x5F), QColor(0x5F, 0x5F, 0x5F), QColor(0x00, 0x00, 0xCD),
-                                       QColor(0x6A, 0x5A, 0xCD), QColor(0xC0, 0x00, 0x00), QColor(0x4A, 0x70, 0x00),
-                                       QColor(0x80, 0x66, 0x00)};
-    static const TCatalogColours dark{QColor(0xA9, 0xA9, 0xA9), QColor(0xA9, 0xA9, 0xA9), QColor(0x7C, 0xA8, 0xFF),
-                                      QColor(0xA9, 0xA0, 0xFF), QColor(0xFF, 0x7B, 0x7B), QColor(0x9A, 0xCD, 0x32),
-                                      QColor(0xFF, 0xE0, 0x40)};
-    return kassasprav::lightStyle() ? light : dark;
+    const TToneSurface surface = kassasprav::lightStyle() ? TToneSurface::Light : TToneSurface::Dark;
+    auto tone = [surface](TTextTone t) { return TextToneColour(t, surface); };
+    return {tone(TTextTone::Muted),       tone(TTextTone::Muted),   tone(TTextTone::Information),
+            tone(TTextTone::Information), tone(TTextTone::Refusal), tone(TTextTone::Success),
+            tone(TTextTone::Attention)};
 }
 
 QString restText(double rest)

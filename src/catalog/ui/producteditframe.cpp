@@ -132,47 +132,63 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
 
-    // Header.
-    auto *header = new QGridLayout;
+    // Header: the name across the card, then the price, department and tax,
+    // which wrap to a line of their own on a narrow card rather than squeeze
+    // the price or widen the window.
+    auto *nameRow = new QHBoxLayout;
     ShortNameEdit = lineEdit("ShortNameEdit");
-    header->addWidget(new QLabel(QStringLiteral("Краткое наименование")), 0, 0);
-    header->addWidget(ShortNameEdit, 0, 1, 1, 4);
+    nameRow->addWidget(new QLabel(QStringLiteral("Краткое наименование")));
+    nameRow->addWidget(ShortNameEdit, 1);
     RestsLabel = new QLabel;
     RestsLabel->setObjectName(QStringLiteral("RestsLabel"));
-    header->addWidget(RestsLabel, 0, 5);
+    nameRow->addWidget(RestsLabel);
+    layout->addLayout(nameRow);
     PriceEdit = lineEdit("PriceEdit");
+    // A money field as wide as the largest price it takes.
+    PriceEdit->setMinimumWidth(PriceEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) + 24);
     PriceEditButton = button(QStringLiteral("ВК"), "PriceEditButton");
     DepartmentEdit = combo("DepartmentEdit", true);
     DepartmentEdit->addItems({"1", "2", "3", "4", "5"});
+    DepartmentEdit->setMinimumContentsLength(3);
     NalogComboBox = combo("NalogComboBox");
     QStringList nds;
     Options->FillNDSList(nds);
     NalogComboBox->addItems(nds);
-    header->addWidget(new QLabel(QStringLiteral("Цена продажи")), 1, 0);
-    header->addWidget(PriceEdit, 1, 1);
-    header->addWidget(PriceEditButton, 1, 2);
-    header->addWidget(new QLabel(QStringLiteral("Отдел")), 1, 3);
-    header->addWidget(DepartmentEdit, 1, 4);
-    header->addWidget(new QLabel(QStringLiteral("Налог")), 1, 5);
-    header->addWidget(NalogComboBox, 1, 6);
-    header->setColumnStretch(1, 2);
-    header->setColumnStretch(6, 1);
-    layout->addLayout(header);
+    auto *pricePanel = new QWidget;
+    auto *prices = new TWrapRowLayout(pricePanel, 12, 6);
+    prices->setContentsMargins(0, 0, 0, 0);
+    auto group = [pricePanel](const QString &caption, QWidget *control, QWidget *extra, bool expand) {
+        auto *box = new QWidget(pricePanel);
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(new QLabel(caption));
+        h->addWidget(control, 1);
+        if (extra)
+            h->addWidget(extra);
+        box->setSizePolicy(expand ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+        return box;
+    };
+    prices->addWidget(group(QStringLiteral("Цена продажи"), PriceEdit, PriceEditButton, true));
+    prices->addWidget(group(QStringLiteral("Отдел"), DepartmentEdit, nullptr, false));
+    prices->addWidget(group(QStringLiteral("Налог"), NalogComboBox, nullptr, false));
+    layout->addWidget(pricePanel);
 
     GetProductInfoCalloutPanel = new QWidget;
     GetProductInfoCalloutPanel->setObjectName(QStringLiteral("GetProductInfoCalloutPanel"));
-    auto *cloud = new QHBoxLayout(GetProductInfoCalloutPanel);
+    auto *cloud = new TWrapRowLayout(GetProductInfoCalloutPanel, 6, 6);
     cloud->setContentsMargins(0, 0, 0, 0);
     cloud->addWidget(new QLabel(QStringLiteral("Облачный справочник")));
     GetProductInfoLabel = new QLabel(QStringLiteral("Ждите. Поиск наименования"));
     GetProductInfoLabel->setObjectName(QStringLiteral("GetProductInfoLabel"));
-    cloud->addWidget(GetProductInfoLabel, 1);
+    GetProductInfoLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    cloud->addWidget(GetProductInfoLabel);
     UpdateFromCloudButton = button(QStringLiteral("Получить наименование"), "UpdateFromCloudButton");
     cloud->addWidget(UpdateFromCloudButton);
     layout->addWidget(GetProductInfoCalloutPanel);
 
+    // The kind buttons, the EGAIS reference and the marking kind wrap on a narrow card.
     KindButtons = new QWidget;
-    auto *kinds = new QHBoxLayout(KindButtons);
+    auto *kinds = new TWrapRowLayout(KindButtons, 6, 6);
     kinds->setContentsMargins(0, 0, 0, 0);
     NoAMButton = button(QStringLiteral("Нет марки (ПИВО)"), "NoAMButton");
     NotAlcButton = button(QStringLiteral("Не алкоголь"), "NotAlcButton");
@@ -199,7 +215,8 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     kinds->addWidget(ChoiseEGAISButton);
     MarkedTypeButton = button(QStringLiteral("..."), "ChoiseMakedTypeButton");
     marked->addWidget(MarkedTypeButton);
-    kinds->addWidget(MarkedLayout, 1);
+    MarkedLayout->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    kinds->addWidget(MarkedLayout);
     layout->addWidget(KindButtons);
 
     // Tabs: a row of buttons over the pages.

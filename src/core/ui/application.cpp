@@ -4,8 +4,10 @@
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 #include <QSocketNotifier>
 #include <QWidget>
@@ -74,6 +76,25 @@ private:
     }
 };
 
+// A drop-down list draws its items as menu entries, which no style sheet
+// makes higher: each list takes the item delegate the style books' item
+// height applies to, so its items are a finger high.
+class TTouchDropDowns : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) && watched->isWidgetType())
+            if (auto *combo = qobject_cast<QComboBox *>(watched))
+                if (QAbstractItemDelegate *d = combo->itemDelegate();
+                    d && QLatin1String(d->metaObject()->className()) == QLatin1String("QComboMenuDelegate"))
+                    combo->setItemDelegate(new QStyledItemDelegate(combo));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -84,6 +105,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setFont(body);
     g_previousHandler = qInstallMessageHandler(quietHeadless);
     installEventFilter(new TReadablePlaceholders(this));
+    installEventFilter(new TTouchDropDowns(this));
     // Starts the window order: kiosks have no window manager to hand the
     // keyboard on from a window that opens or closes.
     TopShownWindow();

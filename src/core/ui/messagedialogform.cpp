@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -169,8 +170,17 @@ QRectF TMessageDialogForm::PanelRect() const
     // The error look has a fixed panel, 70% of the height, whatever the text.
     if (m_error)
         return UiGeometry::Centred(client, {width, client.height() * 0.7});
+    // Measured as the panel lays them out: in the style's font and borders,
+    // which a panel not shown yet has not taken.
+    r1->ensurePolished();
+    Title->ensurePolished();
+    MessageMemo->ensurePolished();
+    const QMargins frame = r1->contentsMargins();
+    const QMargins margins = r1->layout()->contentsMargins();
+    const int inner = int(width) - frame.left() - frame.right() - margins.left() - margins.right();
+    const int frameHeight = frame.top() + frame.bottom();
     const bool titleShown = !Title->isHidden();
-    const int titleHeight = titleShown ? std::max(Title->heightForWidth(int(width) - 30), 0) : 0;
+    const int titleHeight = titleShown ? std::max(Title->heightForWidth(inner), 0) + frameHeight : 0;
     if (MessageMemo->isHidden())
         return UiGeometry::Centred(
             client, UiGeometry::MessagePanelSize(client, true, TitleTopMargin, titleHeight, ButtonsHeight));
@@ -182,9 +192,9 @@ QRectF TMessageDialogForm::PanelRect() const
     wrap.setWrapMode(MessageMemo->wordWrapMode());
     doc.setDefaultTextOption(wrap);
     doc.setPlainText(MessageMemo->toPlainText());
-    const int frame = 2 * MessageMemo->frameWidth();
-    doc.setTextWidth(std::max(1, int(width) - 30 - frame));
-    const int memoHeight = int(std::ceil(doc.size().height())) + frame + 4;
+    const int memoFrame = 2 * MessageMemo->frameWidth();
+    doc.setTextWidth(std::max(1, inner - memoFrame));
+    const int memoHeight = int(std::ceil(doc.size().height())) + memoFrame + 4 + (titleShown ? 0 : frameHeight);
     const QSizeF panel = UiGeometry::MessageMemoPanelSize(client, TitleTopMargin, titleHeight,
                                                           memoHeight, ButtonsHeight);
     return UiGeometry::Centred(client, panel);

@@ -58,10 +58,12 @@ void TOverlayForm::FitOwnerToPanel(const QRect &freeArea)
     for (int round = 0; round < 3; ++round) {
         const QRectF panel = PanelRect();
         const QSizeF client = size();
-        // Wrapped texts ask for more height the narrower the panel is.
+        // Wrapped texts ask for more height the narrower the panel is, and
+        // less the wider it is than their least width: their height at the
+        // panel's width is what it needs.
         QSize need = least;
         if (r1->layout()->hasHeightForWidth())
-            need.setHeight(std::max(need.height(), r1->layout()->totalHeightForWidth(int(panel.width()))));
+            need.setHeight(r1->layout()->totalHeightForWidth(int(panel.width())));
         auto lack = [](double have, double needed, double whole, double top) {
             double grow = 0;
             if (have + 0.5 < needed)

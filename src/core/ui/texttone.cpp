@@ -52,6 +52,28 @@ QColor TextToneColour(TTextTone tone)
     return TextToneColour(tone, light ? TToneSurface::Light : TToneSurface::Dark);
 }
 
+QColor TextToneColourOn(TTextTone tone, const QColor &ground)
+{
+    return TextToneColour(tone, ground.lightnessF() >= 0.5 ? TToneSurface::Light : TToneSurface::Dark);
+}
+
+TTextTone ToneOfColour(QRgb stated)
+{
+    const QColor c = QColor::fromRgb(stated);
+    if (c.hsvSaturationF() < 0.2)
+        return c.valueF() < 0.15 || c.valueF() > 0.9 ? TTextTone::Plain : TTextTone::Muted;
+    const int hue = c.hsvHue();
+    if (hue < 15 || hue >= 345)
+        return c.valueF() < 0.7 ? TTextTone::Attention : TTextTone::Refusal;
+    if (hue < 70)
+        return TTextTone::Attention;
+    if (hue < 170)
+        return TTextTone::Success;
+    if (hue < 265)
+        return TTextTone::Information;
+    return TTextTone::Attention;
+}
+
 void SetTextTone(QWidget *widget, TTextTone tone)
 {
     if (!widget || TextToneOf(widget) == tone)

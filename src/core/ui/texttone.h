@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRgb>
 #include <QString>
 
 class QColor;
@@ -23,6 +24,15 @@ enum class TToneSurface { Light, Dark };
 QColor TextToneColour(TTextTone tone, TToneSurface surface);
 // On the windows of the present style (light when KassaClassicStyle is on).
 QColor TextToneColour(TTextTone tone);
+// On a ground painted by hand (a list's rows): the light or the dark shade by
+// how light the ground is.
+QColor TextToneColourOn(TTextTone tone, const QColor &ground);
+
+// The tone of a colour that data states (a red count of marks, a green
+// status, a blue header), by its hue: what a list paints takes that tone's
+// shade, never the stated colour itself. Grey is muted, black and white are
+// plain, a dark red (brown) is a kind apart from red.
+TTextTone ToneOfColour(QRgb stated);
 
 // Gives the widget the tone through its dynamic property "textTone", which
 // the style books colour: it takes the shade of the style it is shown in and

@@ -11,6 +11,7 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/myperiodquery.h"
+#include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/waitframe.h"
 #include "core/userinteraction.h"
@@ -59,16 +60,16 @@ QComboBox *choice(const QStringList &items, int current)
     return c;
 }
 
-QColor statusColour(int status)
+TTextTone statusTone(int status)
 {
     switch (status) {
-    case dsIN_PROGRESS: return QColor::fromRgba(0xFFA9A9A9);
+    case dsIN_PROGRESS: return TTextTone::Muted;
     case dsCHECKED_OK:
-    case dsACCEPTED: return QColor::fromRgba(0xFF008000);
+    case dsACCEPTED: return TTextTone::Success;
     case dsCHECKED_NOT_OK:
     case dsPROCESSING_ERROR:
-    case dsCANCELLED: return QColor::fromRgba(0xFFFF0000);
-    default: return QColor();
+    case dsCANCELLED: return TTextTone::Refusal;
+    default: return TTextTone::Plain;
     }
 }
 
@@ -318,13 +319,13 @@ bool TCRPTDocListForm::AddListItem()
     item->SetText(name + u' ' + statusText);
     item->SetData(QStringLiteral("DocNameText"), name);
     item->SetData(QStringLiteral("DocStatusText"), statusText);
-    const QColor colour = statusColour(status);
-    if (colour.isValid())
+    const TTextTone tone = statusTone(status);
+    if (tone != TTextTone::Plain)
         if (auto *t = item->Find<TListItemText>(QStringLiteral("DocStatusText"))) {
-            // The status hue, in the shade the list's style keeps readable.
+            // The status's tone in the shade of the list's rows.
             const QColor fill = ItemsListView->Style().ItemFill.isValid() ? ItemsListView->Style().ItemFill
                                                                           : ItemsListView->Style().Background;
-            t->TextColor = fill.isValid() ? ReadableOn(colour, fill) : colour;
+            t->TextColor = fill.isValid() ? TextToneColourOn(tone, fill) : TextToneColour(tone);
         }
     item->SetData(QStringLiteral("ResultText"), ListQuery.FieldByName("downloadDesc").toString());
     item->Tag = ListQuery.FieldByName("Cod").toInt();

@@ -13,6 +13,7 @@
 #include "report/reportrender.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/waitframe.h"
 #include "core/userinteraction.h"
@@ -277,8 +278,10 @@ void TPrintMarksForm::ShowMarks()
                                              QStringLiteral(" / ") + m->fownerName + u'\n' + m->fcis + u'\n' + status,
                                          RowsListView);
         item->setData(Qt::UserRole, n - 1);
-        const QRgb colour = m->Status == msINTRODUCED ? 0xFF008000 : m->Status == msRETIRED ? 0xFFFF0000 : 0xFFA9A9A9;
-        item->setForeground(ReadableOn(QColor::fromRgba(colour), RowsListView->palette().color(QPalette::Base)));
+        const TTextTone tone = m->Status == msINTRODUCED ? TTextTone::Success
+                               : m->Status == msRETIRED  ? TTextTone::Refusal
+                                                         : TTextTone::Muted;
+        item->setForeground(TextToneColourOn(tone, RowsListView->palette().color(QPalette::Base)));
     }
     if (selected >= 0 && selected < RowsListView->count())
         RowsListView->setCurrentRow(selected);

@@ -12,6 +12,7 @@
 #include "core/ui/modalloop.h"
 #include "core/ui/myinputquery.h"
 #include "core/ui/myperiodquery.h"
+#include "core/ui/texttone.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
@@ -53,18 +54,16 @@ const db::SqlCondition Filters[8] = {
     "and (CheckData.DocDate <= :DateTo))",
 };
 
-// The status colours, each readable on the list of its style.
+// The status colours: the tones' shades of the list's style (a deferred
+// receipt is a kind apart).
 struct TArhivColours {
     QColor red, grey, green, aqua, blue;
 };
 
-const TArhivColours &Colours()
+TArhivColours Colours()
 {
-    static const TArhivColours light{QColor(0xC0, 0x00, 0x00), QColor(0x5F, 0x5F, 0x5F), QColor(0x00, 0x70, 0x00),
-                                     QColor(0x00, 0x6F, 0x73), QColor(0x00, 0x00, 0xFF)};
-    static const TArhivColours dark{QColor(0xFF, 0x7A, 0x7A), QColor(0xA9, 0xA9, 0xA9), QColor(0x4C, 0xC0, 0x4C),
-                                    QColor(0x00, 0xFF, 0xFF), QColor(0x7C, 0xA8, 0xFF)};
-    return Options && Options->KassaClassicStyle() ? light : dark;
+    return {TextToneColour(TTextTone::Refusal), TextToneColour(TTextTone::Muted), TextToneColour(TTextTone::Success),
+            TextToneColour(TTextTone::Attention), TextToneColour(TTextTone::Information)};
 }
 
 QString money(double value)

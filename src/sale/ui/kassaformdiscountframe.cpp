@@ -111,7 +111,10 @@ TKassaFormDiscountFrame::TKassaFormDiscountFrame(TKassaForm &form, QWidget *pare
     main->addStretch(1);
 
     for (QPushButton *b : {DiscountButton, MarginButton, ProcButton, SummaButton})
-        connect(b, &QPushButton::clicked, this, [this] { DiscountButtonClick(); });
+        connect(b, &QPushButton::clicked, this, [this] {
+            DiscountButtonClick();
+            UpdatePreview();
+        });
     connect(ChoiseCardButton, &QPushButton::clicked, this, [this] { ChoiseCardButtonClick(); });
 }
 
@@ -170,6 +173,21 @@ void TKassaFormDiscountFrame::DiscountButtonClick()
                                               : QStringLiteral("#DiscountRectangle { background: #ff7f50; } QLabel { color: #000000; }"));
 }
 
+void TKassaFormDiscountFrame::UpdatePreview()
+{
+    // What Enter would set, shown while the value is typed.
+    const QString text = PriceEnterLabel->text();
+    bool ok = false;
+    double value = text.toDouble(&ok);
+    if (!ok || text.contains(QLatin1Char(',')))
+        value = 0;
+    if (MarginButton->isChecked())
+        value = -value;
+    const TSaleController::TDiscountPreview preview = KassaForm.Sale().PreviewDiscount(DiscountType(), Row, value);
+    DiscountProcLabel->setText(percentText(preview.Proc));
+    DiscountSummaLabel->setText((preview.Summa < Currency() ? Currency() - preview.Summa : preview.Summa).toString(2));
+}
+
 void TKassaFormDiscountFrame::ChoiseCardButtonClick()
 {
     if (PickCard)
@@ -209,18 +227,22 @@ void TKassaFormDiscountFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboar
         return;
     case vk::Delete:
         PriceEnterLabel->clear();
+        UpdatePreview();
         return;
     case vk::Left:
         DiscountButton->setChecked(true);
         DiscountButtonClick();
+        UpdatePreview();
         return;
     case vk::Right:
         MarginButton->setChecked(true);
         DiscountButtonClick();
+        UpdatePreview();
         return;
     case vk::Back:
         PriceEnterLabel->setText(text.left(text.size() - 1));
         valueFirstEdit = false;
+        UpdatePreview();
         return;
     default:
         break;
@@ -235,4 +257,5 @@ void TKassaFormDiscountFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboar
     if (payframe::ParseAmount(next, probe))
         PriceEnterLabel->setText(next);
     valueFirstEdit = false;
+    UpdatePreview();
 }

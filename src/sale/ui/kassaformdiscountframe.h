@@ -18,6 +18,8 @@ public:
     void FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void Show() override;
     void DiscountButtonClick();
+    // The percent and sum labels show what the typed value would come to.
+    void UpdatePreview();
     void ChoiseCardButtonClick();
     void CardChosen(int CardCod);
     TDiscountType DiscountType() const;

@@ -44,6 +44,7 @@
 #include "backoffice/loadproductthread.h"
 #include "services/servicethread.h"
 #include "core/ui/valuelabel.h"
+#include "core/ui/wraprowlayout.h"
 
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -124,15 +125,18 @@ TKassaStartForm::TKassaStartForm(QWidget *parent) : TBaseForm(parent)
 
     UserLayout = new QWidget(StartTabItem);
     UserLayout->setObjectName(QStringLiteral("UserLayout"));
-    auto *user = new QHBoxLayout(UserLayout);
+    // The user's name beside the buttons, or on a line of its own under
+    // them in a narrow window, whole either way.
+    auto *user = new TWrapRowLayout(UserLayout, 6, 4);
     user->setContentsMargins(0, 0, 0, 0);
     ChangeUserButton = topButton(QStringLiteral("Сменить пользователя (ESC)"), QStringLiteral("ChangeUserButton"), UserLayout);
     EditUsersButton = topButton(QStringLiteral("Пользователи"), QStringLiteral("EditUsersButton"), UserLayout);
-    UserNameLabel = new TValueLabel(UserLayout, 1);
+    UserNameLabel = new TValueLabel(UserLayout, 2);
     UserNameLabel->setObjectName(QStringLiteral("UserNameLabel"));
+    UserNameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     user->addWidget(ChangeUserButton);
     user->addWidget(EditUsersButton);
-    user->addWidget(UserNameLabel, 1);
+    user->addWidget(UserNameLabel);
     start->addWidget(UserLayout);
 
     MessagesLayout = new QWidget(StartTabItem);

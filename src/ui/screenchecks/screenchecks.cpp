@@ -34,6 +34,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -234,6 +235,7 @@ private:
             checkListLook(list, list->viewport());
         } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
             checkListLook(view, view->viewport());
+            checkItemTexts(view);
         }
         if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
             // The number is drawn by the inner edit, in the spin box's own colours.
@@ -528,6 +530,110 @@ private:
                 }
             }
         }
+    }
+
+    // An item view's rows are painted by its delegate, in the colours their
+    // data states: each row in view is judged in the colour read from the
+    // shot where it differs from the view's text colour.
+    void checkItemTexts(QAbstractItemView *view)
+    {
+        QAbstractItemModel *model = view->model();
+        QWidget *viewport = view->viewport();
+        if (!view->isEnabled() || !model || !viewport || !shown(viewport))
+            return;
+        const QRect area = shownInWindow(viewport);
+        if (area.isEmpty())
+            return;
+        const QPoint origin = viewport->mapTo(m_window, QPoint(0, 0));
+        auto *list = qobject_cast<QListView *>(view);
+        const QModelIndex root = view->rootIndex();
+        const int rows = std::min(model->rowCount(root), 400);
+        const int columns = std::min(model->columnCount(root), 20);
+        int reported = 0;
+        for (int row = 0; row < rows && reported < 3; ++row) {
+            if (list && list->isRowHidden(row))
+                continue;
+            for (int column = 0; column < columns && reported < 3; ++column) {
+                const QModelIndex index = model->index(row, column, root);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                // A picture or a check box beside the text is drawn in colours of its own.
+                if (text.trimmed().isEmpty() || index.data(Qt::DecorationRole).isValid() ||
+                    index.data(Qt::CheckStateRole).isValid())
+                    continue;
+                const QRect place = view->visualRect(index).translated(origin).adjusted(2, 2, -2, -2).intersected(area);
+                if (place.height() < 6 || place.width() < 6)
+                    continue;
+                const QColor bg = background(m_shot, place);
+                const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
+                const QColor claimed =
+                    over(view->palette().color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text), bg);
+                QColor fg = claimed;
+                double ratio = ::ContrastRatio(fg, bg);
+                if (const QColor painted = paintedText(place, bg, claimed);
+                    painted.isValid() && ::ContrastRatio(painted, bg) < ratio) {
+                    fg = painted;
+                    ratio = ::ContrastRatio(painted, bg);
+                }
+                const QVariant fontData = index.data(Qt::FontRole);
+                const QFont font = fontData.isValid() ? fontData.value<QFont>() : view->font();
+                if (list && cutRow(list, index, font)) {
+                    ++reported;
+                    continue;
+                }
+                const double need = RequiredContrast(font);
+                if (ratio + 0.005 < need) {
+                    ++reported;
+                    say(view, QStringLiteral("строка %1 «%2»: контраст %3:1 (%4 на %5), нужно не меньше %6:1")
+                                  .arg(row)
+                                  .arg(text.simplified().left(40))
+                                  .arg(ratio, 0, 'f', 2)
+                                  .arg(fg.name(), bg.name())
+                                  .arg(need, 0, 'f', 1));
+                }
+            }
+        }
+    }
+
+    // A row lower than its delegate needs for its text (one height for rows
+    // of more lines than the first): its last lines are cut or elided.
+    bool cutRow(QListView *list, const QModelIndex &index, const QFont &font)
+    {
+        QAbstractItemDelegate *delegate = list->itemDelegateForIndex(index);
+        if (!delegate)
+            return false;
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.widget = list;
+        option.rect = list->visualRect(index);
+        option.font = font;
+        option.fontMetrics = QFontMetrics(font);
+        option.decorationSize = list->iconSize();
+        if (list->wordWrap())
+            option.features |= QStyleOptionViewItem::WrapText;
+        if (!list->wordWrap()) {
+            // Unwrapped lines wider than the row are elided at their end.
+            const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            const int room = option.rect.width() - 2 * margin;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                if (option.fontMetrics.horizontalAdvance(line.trimmed()) > room) {
+                    say(list, QStringLiteral("строка %1 «%2»: текст обрезан по ширине (нужно %3 px, строка %4 px)")
+                                  .arg(index.row())
+                                  .arg(text.simplified().left(40))
+                                  .arg(option.fontMetrics.horizontalAdvance(line.trimmed()))
+                                  .arg(room));
+                    return true;
+                }
+        }
+        const int need = delegate->sizeHint(option, index).height();
+        if (need <= option.rect.height() + 1)
+            return false;
+        say(list, QStringLiteral("строка %1 «%2»: текст обрезан (нужно %3 px, строка %4 px)")
+                      .arg(index.row())
+                      .arg(index.data(Qt::DisplayRole).toString().simplified().left(40))
+                      .arg(need)
+                      .arg(option.rect.height()));
+        return true;
     }
 
     void checkLabelFits(QLabel *label)

@@ -21,11 +21,8 @@
 
 namespace {
 
-// Faults that are mended on their own (a message's title, the rests drawer's
-// texts, the goods card): told, not failed, until they are.
-const QRegularExpression MendedElsewhere(QStringLiteral(
-    // The report window's title squeezed between its buttons.
-    "^ReportPrewievForm .*: HeaderLabel «[^»]*»: текст обрезан"));
+// Faults being mended on their own: told, not failed, until they are. None now.
+const QRegularExpression MendedElsewhere(QStringLiteral("(?!)"));
 
 QString sizeName(QSize s)
 {

@@ -4,6 +4,7 @@
 #include "catalog/userrights.h"
 #include "core/ui/basedialogform.h"
 #include "core/ui/messagedialogform.h"
+#include "core/ui/texttone.h"
 #include "egais/egaisproduct.h"
 #include "kit/waitfor.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -168,11 +169,11 @@ TEST_P(KassaSpravCheckTest, ListsGoodsWithoutMarkWithTheirLinkedProducts)
     EXPECT_EQ(text(2, "CodText"), "    0300000000000000002 / 0.5 / 4.5%");
     // No rest of this organisation on its date: 0 in red; draught in decalitres.
     EXPECT_EQ(text(2, "RestsText"), "0 дал");
-    EXPECT_EQ(draught->Find<TListItemText>("RestsText")->TextColor, QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(draught->Find<TListItemText>("RestsText")->TextColor, TextToneColour(TTextTone::Refusal, TToneSurface::Light));
     EXPECT_EQ(text(3, "RestsText"), "12.5 шт");
     EXPECT_EQ(form->ProductsListView->Items().Item(3)->Find<TListItemText>("RestsText")->TextColor,
-              QColor(0x00, 0x00, 0xFF));
-    EXPECT_EQ(draught->Find<TListItemText>("NameText")->TextColor, QColor(0x00, 0x80, 0x00));
+              TextToneColour(TTextTone::Information, TToneSurface::Light));
+    EXPECT_EQ(draught->Find<TListItemText>("NameText")->TextColor, TextToneColour(TTextTone::Success, TToneSurface::Light));
 
     // Goods sold with a mark are not found by search either.
     form->SearchEdit->setText("Водка");

@@ -4,7 +4,9 @@
 #include "core/ui/baseform.h"
 #include "core/barcodeutils.h"
 #include "core/critical.h"
+#include "core/ui/mainuiservices.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "egais/egais.h"
 #include "kit/waitfor.h"
 #include "kit/scriptedinteraction.h"
@@ -15,6 +17,7 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -658,3 +661,47 @@ TEST_P(KassaSpravFormTest, ATypedNewCardIsAskedAboutWhenTheOwnerClosesAndStoredO
 MIRVALT_DB_TEST_SUITE(KassaSpravFormTest);
 
 } // namespace
+
+// The goods window keeps its width while a card opens and after it closes
+// (its buttons stay under the finger); the card grows it in height for its
+// fields, within the screen; the price shows whole.
+TEST_P(KassaSpravFormTest, ACardKeepsTheWindowsWidthAndShowsThePriceWhole)
+{
+    const int cod = addFull("Вино столовое полусладкое", catalogtest::money("120.50"));
+    for (const QSize opened : {QSize(684, 568), QSize(676, 500), QSize(1024, 768)})
+        for (bool light : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 %3").arg(opened.width()).arg(opened.height()).arg(light ? "light" : "dark").toStdString());
+            Options->SetKassaClassicStyle(light);
+            form = new TKassaSpravForm;
+            form->setStyleSheet(TWinStylesDataModule::StyleBook(light));
+            const QRect area = FormFreeArea(form, form);
+            form->setGeometry(QRect(area.topLeft(), opened.boundedTo(area.size())));
+            form->show();
+            settle();
+            const QSize size = form->size();   // no narrower than the list needs
+            const QPoint save = form->SaveButton->mapTo(form, QPoint());
+            form->OpenCard(cod);
+            settle();
+            EXPECT_EQ(form->width(), size.width());
+            EXPECT_EQ(form->x(), area.left());
+            // Taller for the card's fields, within the screen; its parameters show several rows.
+            EXPECT_LE(form->height(), area.height());
+            if (size.height() + 100 < area.height())
+                EXPECT_GT(form->height(), size.height() + 100);
+            auto *params = qobject_cast<QAbstractScrollArea *>(form->ProductEditFrame->ProductInfoTabControl->currentWidget());
+            ASSERT_TRUE(params);
+            EXPECT_GE(params->viewport()->height(), 4 * 48) << form->height();
+            QLineEdit *price = form->ProductEditFrame->PriceEdit;
+            EXPECT_EQ(price->text(), "120.50");
+            const int room = price->contentsRect().width() - price->textMargins().left() - price->textMargins().right();
+            EXPECT_GE(room, price->fontMetrics().horizontalAdvance("9999999.99"));
+            form->BackButton->click();
+            settle();
+            ASSERT_EQ(form->MainTabControl->currentWidget(), form->ListTabItem);
+            EXPECT_EQ(form->width(), size.width());
+            if (form->SaveButton->isVisible())
+                EXPECT_EQ(form->SaveButton->mapTo(form, QPoint()).x(), save.x());
+            form->close();
+            settle();
+        }
+}

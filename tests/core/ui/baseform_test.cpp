@@ -8,10 +8,12 @@
 #include "uitestenv.h"
 #include "uitestkeys.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -285,6 +287,50 @@ TEST_F(BaseFormTest, BrowserFrameOnAParentAndInItsOwnWindow)
 
 #include "baseform_test.moc"
 
+// A title that does not fit between the buttons takes a line of its own under
+// them, whole, and asks the window for no width; one that fits stays beside.
+TEST_F(BaseFormTest, TitleTakesALineOfItsOwnWhenTheButtonsLeaveNoRoom)
+{
+    const QStringList report = {"Параметры", "PDF (F2)", "CSV (F3)", "HTML (F4)", "Печать (F9)"};
+    const struct {
+        QStringList buttons;
+        QString title;
+        int width;
+        bool beside;
+    } cases[] = {
+        {report, "Отчет", 1024, true},
+        {report, "Отчет", 676, false},
+        {report, "Параметры отчета", 900, false},
+        {{"Сохранить"}, "Параметры отчета", 676, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.title + QStringLiteral(" at %1").arg(c.width)).toStdString());
+        TBaseForm form;
+        form.setStyleSheet(TWinStylesDataModule::StyleBook(false));
+        for (const QString &text : c.buttons)
+            form.AddToolBarButton(new QPushButton(text));
+        form.show();
+        settle();
+        const int least = form.minimumSizeHint().width();
+        form.HeaderLabel->setText(c.title);
+        form.resize(std::max(c.width, least), 600);   // no narrower than its buttons
+        settle();
+        QLabel *title = form.HeaderLabel;
+        EXPECT_EQ(form.minimumSizeHint().width(), least);   // the title sets no width
+        EXPECT_LE(form.sizeHint().width(), TToolBar::TouchScreenWidth);
+        EXPECT_EQ(form.TopToolBar->TitleBesideButtons(form.TopToolBar->width()), c.beside);
+        // Whole: as wide as its text on one line, as high as its lines.
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(c.title));
+        EXPECT_GE(title->height(), title->fontMetrics().height());
+        EXPECT_TRUE(form.TopToolBar->rect().contains(title->geometry()));
+        const QRect back = form.BackButton->geometry().translated(form.BackButton->parentWidget()->pos());
+        if (c.beside)
+            EXPECT_LT(title->geometry().top(), back.bottom());
+        else
+            EXPECT_GE(title->geometry().top(), back.bottom());   // under the buttons
+    }
+}
+
 // The title stands in the middle of the bar whatever buttons stand beside it,
 // and moves aside only when it would not fit there; buttons keep a finger's height.
 TEST_F(BaseFormTest, HeaderTitleIsCentredOnTheBar)
@@ -324,4 +370,38 @@ TEST_F(BaseFormTest, HeaderTitleIsCentredOnTheBar)
                     EXPECT_GE(r.left(), title->geometry().right()) << b->text().toStdString();
             }
     }
+}
+
+// The items of a drop-down list are a finger high in both style books, in a
+// window and on the white dialog panel.
+TEST_F(BaseFormTest, DropDownItemsAreAFingerHigh)
+{
+    for (bool light : {true, false})
+        for (bool onPanel : {false, true}) {
+            SCOPED_TRACE(std::string(light ? "light" : "dark") + (onPanel ? " on the panel" : ""));
+            QWidget window;
+            window.setStyleSheet(TWinStylesDataModule::StyleBook(light));
+            window.resize(800, 600);
+            auto *layout = new QVBoxLayout(&window);
+            QWidget *holder = &window;
+            if (onPanel) {
+                holder = new QFrame(&window);
+                holder->setObjectName("r1");
+                layout->addWidget(holder);
+                new QVBoxLayout(holder);
+            }
+            auto *combo = new QComboBox(holder);
+            combo->addItems({"Виртуальный ФР", "АТОЛ (драйвер ККТ)", "АТОЛ веб-сервер", "Принтер чеков"});
+            holder->layout() ? holder->layout()->addWidget(combo) : layout->addWidget(combo);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            combo->showPopup();
+            settle();
+            QAbstractItemView *view = combo->view();
+            ASSERT_TRUE(view->isVisible());
+            for (int i = 0; i < combo->count(); ++i)
+                EXPECT_GE(view->visualRect(view->model()->index(i, 0)).height(), 48) << i;
+            combo->hidePopup();
+            settle();
+        }
 }

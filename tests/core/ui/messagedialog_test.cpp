@@ -3,7 +3,9 @@
 #include "core/ui/baseform.h"
 #include "core/ui/beep.h"
 #include "core/ui/messagedialogform.h"
+#include "core/ui/valuelabel.h"
 #include "core/ui/waitframe.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "uitestenv.h"
 #include "uitestkeys.h"
 
@@ -369,4 +371,44 @@ TEST_F(MessageDialogTest, ClosingTheScreenClosesItsMessages)
     settle();
     EXPECT_TRUE(TBaseDialogForm::DialogsOver(screen).isEmpty());
     delete screen;
+}
+
+// A short message shows its title whole in the panel its text needs, on a
+// window in the program's style, and the window keeps its size: the title is
+// measured in the font it is drawn in.
+TEST_F(MessageDialogTest, TitleShowsWholeAndTheWindowKeepsItsSize)
+{
+    const struct {
+        QString text;
+        QSize window;
+    } cases[] = {
+        {"Выберите серийный номер ФР перед выгрузкой!", {1024, 500}},
+        {"Выберите серийный номер ФР перед выгрузкой!", {684, 568}},
+        {"Загрузка марок делается из текстового файла CSV. Каждая строка: МАРКА;АЛКОКОД;СПРАВКА Б", {1024, 846}},
+        {"Загрузка марок делается из текстового файла CSV. Каждая строка: МАРКА;АЛКОКОД;СПРАВКА Б", {1073, 846}},
+        {"Удалить чек?", {676, 500}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.text + QStringLiteral(" at %1x%2").arg(c.window.width()).arg(c.window.height())).toStdString());
+        for (bool light : {true, false}) {
+            options->SetKassaClassicStyle(light);
+            TBaseForm window;
+            window.setStyleSheet(TWinStylesDataModule::StyleBook(light));
+            window.resize(c.window);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            settle();
+            auto *dialog = new TMessageDialogForm(c.text, false, &window, TProc());
+            dialog->Show();
+            settle();
+            EXPECT_EQ(window.size(), c.window);
+            auto *title = qobject_cast<TValueLabel *>(dialog->Title);
+            ASSERT_TRUE(title);
+            EXPECT_FALSE(title->Elided()) << title->ShownLines().join('|').toStdString();
+            EXPECT_GE(dialog->Title->height(), dialog->Title->heightForWidth(dialog->Title->width()));
+            EXPECT_TRUE(dialog->r1->rect().contains(QRect(title->mapTo(dialog->r1, QPoint()), title->size())));
+            dialog->Close(TModalResult::Ok);
+            settle();
+        }
+    }
 }

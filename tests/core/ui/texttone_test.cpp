@@ -166,3 +166,28 @@ TEST_F(TextToneWidgets, ColourFollowsThePresentStyle)
 }
 
 } // namespace
+
+// What a list's data states in a colour is painted in the tone of its hue,
+// in the shade of the ground it lies on.
+TEST(TextTone, StatedColoursTakeTheToneOfTheirHue)
+{
+    const struct {
+        QRgb stated;
+        TTextTone tone;
+    } cases[] = {
+        {0xFFFF0000, TTextTone::Refusal},     {0xFFC00000, TTextTone::Refusal},
+        {0xFFA52A2A, TTextTone::Attention},   // brown: a kind apart from red
+        {0xFF008000, TTextTone::Success},     {0xFF228B22, TTextTone::Success},
+        {0xFF0000FF, TTextTone::Information}, {0xFF6A5ACD, TTextTone::Information},
+        {0xFF8A2BE2, TTextTone::Attention},   {0xFF808080, TTextTone::Muted},
+        {0xFFA9A9A9, TTextTone::Muted},       {0xFF000000, TTextTone::Plain},
+        {0xFFFFFFFF, TTextTone::Plain},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(name(ToneOfColour(c.stated)), name(c.tone)) << QColor::fromRgb(c.stated).name().toStdString();
+    for (TTextTone tone : Tones) {
+        EXPECT_EQ(TextToneColourOn(tone, QColor("#2b2b2b")), TextToneColour(tone, TToneSurface::Dark));
+        EXPECT_EQ(TextToneColourOn(tone, QColor("#f4f4f4")), TextToneColour(tone, TToneSurface::Light));
+        EXPECT_GE(ContrastRatio(TextToneColourOn(tone, QColor("#333333")), QColor("#333333")), 4.5);
+    }
+}

@@ -165,6 +165,54 @@ TEST_P(DiscountFramesTest, RowMarkupAsASumAndTheCard)
     EXPECT_EQ(f->PriceEnterLabel->text(), "5.00");
 }
 
+// While a value is typed the percent and the sum show what Enter will set;
+// after Enter the frame shows the same again from the saved receipt.
+TEST_P(DiscountFramesTest, PreviewFollowsTheTypedValue)
+{
+    kit::ScriptedInteraction script;
+    open("1000.00");
+    enum Mode { Receipt, RowProc, RowSumma };
+    const struct {
+        Mode mode;
+        bool margin;
+        const char *typed;
+        const char *proc, *summa;
+    } cases[] = {
+        {Receipt, false, "10", "10 %", "100.00"},
+        {Receipt, false, "2.5", "2.5 %", "25.00"},
+        {RowProc, false, "15", "15 %", "150.00"},
+        {RowProc, true, "5", "5 %", "50.00"},
+        {RowSumma, false, "40", "0 %", "40.00"},
+        {RowSumma, false, "1500", "0 %", "1000.00"},   // never more than the row's sum
+        {RowSumma, true, "60", "0 %", "60.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.margin ? " margin" : "") + " mode " + std::to_string(int(c.mode)));
+        form->Sale().SetDiscount(dtDiscountProc, nullptr, 0);
+        TCheckRow *row = check().GetRow(0);
+        ASSERT_TRUE(row);
+        row->SetDiscountProc(0);
+        row->DiscountType = dtDiscountProc;
+        form->ShowDiscountFrame(c.mode == Receipt ? nullptr : row);
+        TKassaFormDiscountFrame *f = discount();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->DiscountProcLabel->text(), "0 %");
+        EXPECT_EQ(f->DiscountSummaLabel->text(), "0.00");
+        if (c.mode == RowSumma)
+            QTest::mouseClick(f->SummaButton, Qt::LeftButton);
+        key(c.margin ? vk::Right : vk::Left);
+        type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(f->PriceEnterLabel->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(f->DiscountProcLabel->text(), QString::fromUtf8(c.proc));
+        EXPECT_EQ(f->DiscountSummaLabel->text(), QString::fromLatin1(c.summa));
+        key(vk::Return);
+        form->ShowDiscountFrame(c.mode == Receipt ? nullptr : row);
+        f = discount();
+        EXPECT_EQ(f->DiscountProcLabel->text(), QString::fromUtf8(c.proc));
+        EXPECT_EQ(f->DiscountSummaLabel->text(), QString::fromLatin1(c.summa));
+    }
+}
+
 TEST_P(DiscountFramesTest, ReadOnlySaleRefusesADiscount)
 {
     kit::ScriptedInteraction script({kit::ScriptedInteraction::message(

@@ -5,6 +5,7 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/myinputquery.h"
+#include "core/ui/texttone.h"
 #include "report/reporttestsupport.h"
 #include "egais/egais.h"
 #include "egais/markarhivdatamodule.h"
@@ -196,9 +197,7 @@ TEST_P(ArhivTest, AShiftListsOneHeaderAndItsDocuments)
     EXPECT_EQ(text(2, "TypeText"), "Вскрытие тары");
     EXPECT_EQ(text(2, "SummaText"), "");
     const QColor returnColour = form->ArhivListView->Items().Item(1)->Find<TListItemText>("TypeText")->TextColor;
-    EXPECT_GE(returnColour.red(), 0xC0);   // the style's red, readable on its list
-    EXPECT_GE(returnColour.red() - returnColour.green(), 0x80);
-    EXPECT_EQ(returnColour.green(), returnColour.blue());
+    EXPECT_EQ(returnColour, TextToneColour(TTextTone::Refusal));   // the refusal tone in the style's shade
 }
 
 TEST_P(ArhivTest, NumberFilterIsAValueAndCutToItsDigits)

@@ -9,6 +9,7 @@
 #include "core/ui/cornerbutton.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/messageframe.h"
+#include "core/ui/valuelabel.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "egais/db/egaisdbtestkit.h"
 #include "egais/egais.h"
@@ -252,6 +253,35 @@ TEST_P(KassaStartFormTest, ALongShopNameAndAddressKeepTheTilesInView)
         delete form.data();
         settle();
     }
+}
+
+// The logged-in user's name shows whole beside the buttons or under them,
+// in the menu's narrowest windows too; the tiles keep their room.
+TEST_P(KassaStartFormTest, TheUsersNameShowsWholeInANarrowMenu)
+{
+    Options->SetUseUsers(true);
+    users->DeleteAllUsers();
+    ScriptedInteraction script;
+    for (const QString &name : {QStringLiteral("Администратор"), QStringLiteral("Константинопольская Александра Вячеславовна")})
+        for (const QSize size : {QSize(640, 500), QSize(676, 500), QSize(1024, 768)}) {
+            SCOPED_TRACE((name + QStringLiteral(" %1x%2").arg(size.width()).arg(size.height())).toStdString());
+            open(size);
+            DBUsersDataModule->User.name = name;
+            form->SetButtons();
+            settle();
+            ASSERT_TRUE(form->UserNameLabel->isVisible());
+            EXPECT_EQ(form->size(), size);
+            EXPECT_EQ(form->UserNameLabel->text(), name);
+            auto *shown = qobject_cast<TValueLabel *>(form->UserNameLabel);
+            ASSERT_TRUE(shown);
+            EXPECT_FALSE(shown->Elided()) << shown->ShownLines().join('|').toStdString();
+            const QRect label(form->UserNameLabel->mapTo(form, QPoint()), form->UserNameLabel->size());
+            EXPECT_TRUE(form->rect().contains(label));
+            for (TCornerButton *t : form->ButtonsMenuFrame->Tiles())
+                EXPECT_GE(t->height(), 90) << t->Caption().toStdString();
+            delete form.data();
+            settle();
+        }
 }
 
 TEST_P(KassaStartFormTest, SaleEntryChecksWaybillsAndUnsentCheques)

@@ -248,6 +248,50 @@ TEST(ScreenChecksTest, TextsAreJudgedInTheirPaintedColour)
     }
 }
 
+// The rows an item view paints are judged in the colour they are painted in:
+// a stated colour painted as it is on the dark list is found, the same
+// meaning in its tone's shade is not.
+TEST(ScreenChecksTest, ItemViewRowsAreJudgedInTheirPaintedColour)
+{
+    QWidget screen;
+    screen.setObjectName("DarkScreen");
+    screen.setAttribute(Qt::WA_StyledBackground);
+    screen.setStyleSheet(TWinStylesDataModule::StyleBook(false) + "#DarkScreen { background: #26282b; }");
+    screen.resize(1024, 768);
+    auto *layout = new QVBoxLayout(&screen);
+    auto *list = new QListWidget(&screen);
+    list->setObjectName("PartyList");
+    layout->addWidget(list);
+    const struct {
+        const char *text;
+        QColor colour;   // invalid: the list's own
+        int points;
+    } rows[] = {
+        {"Вино столовое 0.75", QColor(0x00, 0x00, 0xFF), 20},
+        {"Водка 0.5", TextToneColourOn(TTextTone::Information, QColor("#2b2b2b")), 20},
+        {"Марок: 0", QColor(0xFF, 0x00, 0x00), 14},
+        {"Марок: 3", TextToneColourOn(TTextTone::Refusal, QColor("#333333")), 14},
+        {"Партионный", QColor(), 14},
+    };
+    for (const auto &r : rows) {
+        auto *item = new QListWidgetItem(QString::fromUtf8(r.text), list);
+        if (r.colour.isValid())
+            item->setForeground(r.colour);
+        QFont f = list->font();
+        f.setPointSize(r.points);
+        item->setFont(f);
+    }
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const QStringList findings = ScreenChecks::Check("dark", &screen, screen.grab().toImage(), false);
+    ASSERT_EQ(findings.size(), 2) << joined(findings).toStdString();
+    EXPECT_TRUE(findings[0].contains("PartyList: строка 0 «Вино столовое 0.75»: контраст 1.65:1 (#0000ff на #2b2b2b), "
+                                     "нужно не меньше 3.0:1"))
+        << findings[0].toStdString();
+    EXPECT_TRUE(findings[1].contains("строка 2 «Марок: 0»")) << findings[1].toStdString();
+    EXPECT_TRUE(findings[1].contains("(#ff0000 на #2b2b2b), нужно не меньше 4.5:1")) << findings[1].toStdString();
+}
+
 namespace {
 
 // A screen with one of each layout fault beside the same control done right.

@@ -1,5 +1,7 @@
 #include "egais/workplace/ui/egaismainform.h"
 
+#include "egais/workplace/ui/workplacelist.h"
+
 #include "services/servicethread.h"
 
 #include "catalog/user.h"
@@ -49,6 +51,16 @@
 TEGAISMainForm *EGAISMainForm = nullptr;
 
 namespace {
+
+// A drawer's menu: each item shows its two lines whole, wrapped within the
+// drawer's width, and is at least a finger high.
+QListWidget *DrawerList(QWidget *parent, const char *name)
+{
+    QListWidget *list = workplacelist::MakeList(parent, QString::fromLatin1(name));
+    list->setAlternatingRowColors(false);
+    list->setResizeMode(QListView::Adjust);
+    return list;
+}
 
 // The build code the workplace writes on entry.
 constexpr int BuildCode = 206;
@@ -240,7 +252,7 @@ void TEGAISMainForm::BuildLayout()
     LeftMultiView->setObjectName(QStringLiteral("LeftMultiView"));
     LeftMultiView->setFixedWidth(300);
     auto *left = new QVBoxLayout(LeftMultiView);
-    ListViewListBox = new QListWidget(LeftMultiView);
+    ListViewListBox = DrawerList(LeftMultiView, "ListViewListBox");
     left->addWidget(ListViewListBox);
     LeftMultiView->hide();
     main->addWidget(LeftMultiView);
@@ -279,14 +291,14 @@ void TEGAISMainForm::BuildLayout()
     TTNMultiView = new QWidget(this);
     TTNMultiView->setFixedWidth(300);   // beside the lists on a 1024 px screen
     auto *ttnDrawer = new QVBoxLayout(TTNMultiView);
-    TTNMenuListBox = new QListWidget(TTNMultiView);
+    TTNMenuListBox = DrawerList(TTNMultiView, "TTNMenuListBox");
     ttnDrawer->addWidget(TTNMenuListBox);
     TTNMultiView->hide();
     main->addWidget(TTNMultiView);
     RestsMultiView = new QWidget(this);
     RestsMultiView->setFixedWidth(300);
     auto *restsDrawer = new QVBoxLayout(RestsMultiView);
-    RestsMenuListBox = new QListWidget(RestsMultiView);
+    RestsMenuListBox = DrawerList(RestsMultiView, "RestsMenuListBox");
     restsDrawer->addWidget(RestsMenuListBox);
     RestsMultiView->hide();
     main->addWidget(RestsMultiView);
@@ -319,8 +331,8 @@ void TEGAISMainForm::BuildMenus()
     add(ListViewListBox, QStringLiteral("Обновить данные"), QStringLiteral("UpdateDocsListBoxItem"));
     add(ListViewListBox, QStringLiteral("Касса"), QStringLiteral("KassaListBoxItem"));
     add(ListViewListBox, QStringLiteral("Справочники"), QStringLiteral("SpravListBoxItem"));
-    add(ListViewListBox, QStringLiteral("Запрос нечитаемых\r\nмарок"), QStringLiteral("QueryMarksListBoxItem"));
-    add(ListViewListBox, QStringLiteral("Открыть web\r\nстраницу УТМ"), QStringLiteral("OpenUTMListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Запрос нечитаемых\nмарок"), QStringLiteral("QueryMarksListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Открыть web\nстраницу УТМ"), QStringLiteral("OpenUTMListBoxItem"));
     auto *options = add(ListViewListBox, QStringLiteral("Настройки"), QStringLiteral("OptionsListBoxItem"));
     add(ListViewListBox, QStringLiteral("Закрыть"), QStringLiteral("CloseListBoxItem"));
     if (Options->UseUsers())

@@ -20,6 +20,7 @@
 #include "egais/workplace/workplacetexts.h"
 #include "core/ui/kassaimages.h"
 #include "core/ui/myperiodquery.h"
+#include "core/ui/texttone.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
@@ -53,18 +54,13 @@ bool LightLook()
     return Options && Options->KassaClassicStyle();
 }
 
-// The stated colours in a shade that reads on the list's light or dark ground;
-// the item keeps the stated one under "TextColor".
+// The stated colours in the shade of their tone on the list's light or dark
+// ground; the item keeps the stated one under "TextColor".
 QColor Shade(quint32 argb)
 {
-    const bool light = LightLook();
-    switch (argb) {
-    case WorkplaceDefaultColor: return QColor();
-    case WorkplaceRed: return light ? QColor(0xC0, 0x00, 0x00) : QColor(0xFF, 0x7B, 0x7B);
-    case WorkplaceBlue: return light ? QColor(0x00, 0x00, 0xFF) : QColor(0x7C, 0xA8, 0xFF);
-    case WorkplaceGreen: return light ? QColor(0x00, 0x70, 0x00) : QColor(0x9A, 0xCD, 0x32);
-    default: return QColor::fromRgba(argb);
-    }
+    if (argb == WorkplaceDefaultColor)
+        return QColor();
+    return TextToneColour(ToneOfColour(argb), LightLook() ? TToneSurface::Light : TToneSurface::Dark);
 }
 
 QFont Px(const QFont &base, int px, bool bold = false)

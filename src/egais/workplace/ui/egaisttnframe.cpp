@@ -297,12 +297,12 @@ void TEGAISTTNFrame::buildRowsPage()
     search->setObjectName(QStringLiteral("RowsSearchEdit"));
     search->setPlaceholderText(QStringLiteral("Поиск"));
     search->setMinimumHeight(48);
-    TTNRowsListView = new QListWidget(RowsTabItem);
-    TTNRowsListView->setObjectName(QStringLiteral("TTNRowsListView"));
-    TTNRowsListView->setWordWrap(true);
+    // Rows differ in their lines (marks, a product not in the register, a
+    // name that wraps): each takes its own height, so none is cut; the
+    // list's delegate keeps the heights of the lines it laid out.
+    TTNRowsListView = workplacelist::MakeList(RowsTabItem, QStringLiteral("TTNRowsListView"));
     TTNRowsListView->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Every row shows the same lines: one height, not one layout per item.
-    TTNRowsListView->setUniformItemSizes(true);
+    TTNRowsListView->setResizeMode(QListView::Adjust);
     v->addWidget(search);
     v->addWidget(TTNRowsListView, 1);
     TTNTabControl->addWidget(RowsTabItem);
@@ -625,7 +625,8 @@ void TEGAISTTNFrame::ShowRows()
         set("KassaProductColor", found ? 0u : WorkplaceRed);
         lines << kassa;
         item->setText((row.Checked() ? QStringLiteral("✔ ") : QString()) + lines.join(QLatin1Char('\n')));
-        item->setForeground(qtyColor ? QBrush(QColor::fromRgba(qtyColor)) : QBrush());
+        // The stated colour: the list paints it in its tone.
+        item->setData(Qt::ForegroundRole, qtyColor ? QVariant(QBrush(QColor::fromRgba(qtyColor))) : QVariant());
     }
     if (selected >= 0 && selected < TTNRowsListView->count()) {
         TTNRowsListView->setCurrentRow(selected);

@@ -1,5 +1,7 @@
 #include "egais/workplace/ui/workplacelist.h"
 
+#include "core/ui/texttone.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
@@ -42,8 +44,8 @@ void refreshShownText(QListWidgetItem *Item)
     Item->setText(lines.join(QLatin1Char('\n')));
 }
 
-// Paints an item's drawables line by line, each in its own colour (the
-// red marks count of a party beside its plain lines).
+// Paints an item's drawables line by line, each in the tone of its stated
+// colour (the red marks count of a party beside its plain lines).
 class TDrawablesDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -77,7 +79,7 @@ public:
         int y = text.top();
         for (const auto &[line, color] : lines(index)) {
             const int height = lineHeight(opt, text.width(), line);
-            painter->setPen(color && !selected ? QColor::fromRgba(color) : plain);
+            painter->setPen(color && !selected ? TextToneColourOn(ToneOfColour(color), palette.color(QPalette::Base)) : plain);
             painter->drawText(QRect(text.left(), y, text.width(), height), Qt::TextWordWrap, line);
             y += height;
         }
@@ -127,7 +129,10 @@ private:
         QList<std::pair<QString, quint32>> out;
         const QStringList names = index.data(Role(QString::fromLatin1(NamesProperty))).toStringList();
         if (names.isEmpty()) {
-            out.push_back({index.data(Qt::DisplayRole).toString(), 0});
+            // A plain item: its text in its stated foreground, if any.
+            const QVariant foreground = index.data(Qt::ForegroundRole);
+            const quint32 colour = foreground.isValid() ? foreground.value<QBrush>().color().rgba() : 0;
+            out.push_back({index.data(Qt::DisplayRole).toString(), colour});
             return out;
         }
         for (const QString &name : names) {

@@ -26,6 +26,8 @@ int Role(const QString &Name);
 QString Text(const QListWidgetItem *Item, const QString &Name);
 quint32 Color(const QListWidgetItem *Item, const QString &Name);
 
+// Items of any height, their lines wrapped and painted in the tones of their
+// stated colours (a plain item's foreground too).
 QListWidget *MakeList(QWidget *Parent, const QString &ObjectName);
 // One item; a colour of 0 keeps the list's own.
 QListWidgetItem *AddRow(QListWidget *List, const QList<std::pair<QString, QString>> &Drawables, quint32 TextColor = 0,

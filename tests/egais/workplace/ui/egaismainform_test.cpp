@@ -2,6 +2,7 @@
 #include "core/atomicfile.h"
 #include "core/critical.h"
 #include "core/settings/options.h"
+#include "core/ui/texttone.h"
 #include "egais/db/egaisdbtestkit.h"
 #include "egais/egais.h"
 #include "egais/egaisdocs.h"
@@ -259,9 +260,9 @@ TEST_P(WorkplaceTest, WaybillRowsTellTheirStatusInWordsAndColour)
     EXPECT_EQ(role(row(f.TTNListView, 1), "Text4"), "Отправлен акт подтверждения. Ждет ответа от ЕГАИС");
     EXPECT_EQ(color(row(f.TTNListView, 1)), 0xFF0000FFu);
     EXPECT_EQ(color(row(f.TTNListView, 2)), 0xFFFF0000u);
-    const QColor red = row(f.TTNListView, 2)->Find<TListItemText>("Text")->TextColor;
-    EXPECT_GT(red.red(), 150);
-    EXPECT_LT(red.green(), red.red() / 2);
+    // Painted in the tones' shades of the style, the stated colour kept as data.
+    EXPECT_EQ(row(f.TTNListView, 2)->Find<TListItemText>("Text")->TextColor, TextToneColour(TTextTone::Refusal));
+    EXPECT_EQ(row(f.TTNListView, 1)->Find<TListItemText>("Text")->TextColor, TextToneColour(TTextTone::Information));
     // "Новые" shows only the one that needs an answer; a click opens it in the frame.
     f.TTNFilterComboBox->setCurrentIndex(0);
     ASSERT_EQ(f.TTNListView->ItemCount(), 1);
