@@ -59,7 +59,8 @@ QSize ScrolledContentShortfall(const QWidget *form)
     QSize most(0, 0);
     for (const QScrollArea *area : form->findChildren<QScrollArea *>()) {
         const QWidget *content = area->widget();
-        if (!content || !area->widgetResizable() || !area->isVisibleTo(form))
+        // A window the form opened (its settings, say) asks for its own room.
+        if (!content || !area->widgetResizable() || !area->isVisibleTo(form) || area->window() != form->window())
             continue;
         bool nested = false;
         for (const QWidget *p = area->parentWidget(); p && p != form && !nested; p = p->parentWidget())

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QTest>
@@ -251,6 +252,30 @@ TEST_F(BaseFormTest, OwnedWindowOpensAtTheSizeItsLayoutAsksFor)
         EXPECT_LE(child->width(), std::max(free.width(), 790));
         delete child;
     }
+}
+
+// A window the form opened and still shows (its settings, whose page scrolls)
+// needs its own room, not the form's: the form's style applied again while it
+// is open leaves the form at its own size.
+TEST_F(BaseFormTest, AWindowItOpenedDoesNotGrowTheForm)
+{
+    KassaTestForm form;
+    form.setObjectName("MenuForm");
+    form.show();
+    const QSize alone = NeededFormSize(&form);
+    auto *opened = new QWidget(&form, Qt::Window);
+    auto *layout = new QVBoxLayout(opened);
+    auto *area = new QScrollArea(opened);
+    area->setWidgetResizable(true);
+    auto *page = new QWidget;
+    page->setMinimumSize(640, 2000);
+    area->setWidget(page);
+    layout->addWidget(area);
+    opened->show();
+    EXPECT_EQ(NeededFormSize(&form), alone);
+    const QSize before = form.size();
+    SetStyle(&form);
+    EXPECT_EQ(form.size(), before);
 }
 
 TEST_F(BaseFormTest, BrowserFrameOnAParentAndInItsOwnWindow)
