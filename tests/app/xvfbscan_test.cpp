@@ -16,15 +16,12 @@
 #include "core/db/connectiondefs.h"
 #include "core/db/query.h"
 #include "core/settings/options.h"
-#include "egais/bindings/egaisnamespace.h"
-#include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
-#include "egais/egaisalccode.h"
-#include "egais/egaisdocs.h"
 #include "kit/httpstandinutm.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
 #include "program/maindbdatamodule.h"
+#include "egaiswaybill.h"
 #include "programdata.h"
 #include "xvfbprogramtest.h"
 
@@ -55,42 +52,6 @@ constexpr QPoint WaybillsTab(60, 99), FirstWaybill(100, 212), WaybillRows(870, 4
 constexpr QPoint RestsTab(313, 99), RestsOperations(948, 267), InventItem(870, 110), NewActItem(870, 374);
 constexpr QPoint NewEGAISInvent(742, 31), EGAISInventRows(505, 493), WriteOffShop(200, 125), ActRowsSearch(500, 95);
 constexpr QPoint NewMarkingDoc(946, 31), WithdrawalKind(102, 359), MarkingDocRows(905, 96), FirstMarkingRow(20, 80);
-
-// A 68-character excise mark of the waybill's row (its product's code in
-// characters 8 to 19) and bottle.
-QString waybillMark(int row, int bottle)
-{
-    return QStringLiteral("12AAAAA") + QStringLiteral("000000000A%1A").arg(row) + QStringLiteral("AAAA1123") +
-           QString::number(row * 100 + bottle).rightJustified(10, '0') + QString(31, 'B');
-}
-
-// A received waybill to the shop of two rows of two marked bottles each, a
-// box per row.
-QString waybillXml()
-{
-    QString content;
-    for (int i = 1; i <= 2; ++i) {
-        const QString id = QString::number(i);
-        content += "<w:Position><w:Product><p:UnitType>Packed</p:UnitType><p:FullName>Вино " + id +
-                   "</p:FullName><p:AlcCode>" + AlcCodeFromMark(waybillMark(i, 1), nullptr) +
-                   "</p:AlcCode><p:Capacity>0.75</p:Capacity><p:ProductVCode>200</p:ProductVCode><p:Producer><o:UL>"
-                   "<o:ClientRegId>PR1</o:ClientRegId><o:INN>1</o:INN></o:UL></p:Producer></w:Product><w:Identity>" + id +
-                   "</w:Identity><w:Price>300</w:Price><w:Quantity>2</w:Quantity><w:FARegId>FA-" + id +
-                   "</w:FARegId><w:InformF2><z:F2RegId>FB-" + id + "</z:F2RegId><z:MarkInfo><z:boxpos><z:boxnumber>BOX" + id +
-                   "</z:boxnumber><z:amclist><z:amc>" + waybillMark(i, 1) + "</z:amc><z:amc>" + waybillMark(i, 2) +
-                   "</z:amc></z:amclist></z:boxpos></z:MarkInfo></w:InformF2></w:Position>";
-    }
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<e:Documents xmlns:e=\"%1\" xmlns:w=\"%2\" "
-                          "xmlns:z=\"%3\" xmlns:o=\"%4\" xmlns:p=\"%5\" Version=\"1.0\"><e:Owner><e:FSRAR_ID>%7</e:FSRAR_ID>"
-                          "</e:Owner><e:Document><e:WayBill_v4><w:Header><w:NUMBER>N-17</w:NUMBER><w:Date>%8T09:00:00</w:Date>"
-                          "<w:Shipper><o:UL><o:ClientRegId>010000000001</o:ClientRegId><o:INN>7700000001</o:INN>"
-                          "<o:ShortName>Поставщик</o:ShortName></o:UL></w:Shipper>"
-                          "<w:Consignee><o:UL><o:ClientRegId>%7</o:ClientRegId></o:UL></w:Consignee>"
-                          "</w:Header><w:Content>%6</w:Content></e:WayBill_v4></e:Document></e:Documents>\n")
-        .arg(EgaisNamespace("WB_DOC_SINGLE_01"), EgaisNamespace("TTNSingle_v4"), EgaisNamespace("CommonV3"),
-             EgaisNamespace("ClientRef_v2"), EgaisNamespace("ProductRef_v2"), content, FSRARID,
-             QDate::currentDate().toString(Qt::ISODate));
-}
 
 class XvfbScan : public xvfb::ProgramTest {
 protected:
@@ -124,18 +85,7 @@ protected:
     void writeData(TOptions &settings)
     {
         xvfb::writeProgramData(settings, [&] {
-            {
-                TDBEGAISDataModule egais;
-                egais.ConnectDB(true);
-                TEGAISTTN ttn;
-                ttn.DocType = 0;
-                ttn.Adres = "opt/out/WayBill_v4/W1";
-                ttn.replyId = "R-W1";
-                ttn.RegID = "TTN-0001";
-                ttn.XML = waybillXml();
-                ttn.Parse();
-                egais.SaveDoc(FSRARID, ttn, true);
-            }
+            xvfb::storeWaybill(FSRARID);
             {
                 TDBKassaDataModule kassa;
                 kassa.ConnectDB(true);
@@ -328,7 +278,7 @@ TEST_F(XvfbScan, TheWaybillsRowsPageChecksAMarkScannedIntoItsSearchAndEscapeLeav
     ASSERT_TRUE(tap(egais, WaybillRows));
     ASSERT_TRUE(tap(egais, RowsSearch));
     shot("waybill_03_rows");
-    const QString mark = waybillMark(2, 1);
+    const QString mark = xvfb::waybillMark(2, 1);
     ASSERT_TRUE(scan(mark));
     EXPECT_TRUE(logged("Вино 2 0.75:" + mark)) << logFile().right(2000).toStdString();
     EXPECT_TRUE(counted(EgaisDB, "select count(*) from TTNMarks where Checked = 1 and Mark = '" + mark + "'", 1));
@@ -366,7 +316,7 @@ TEST_F(XvfbScan, TheEGAISInventoryAndTheActEditorTakeScannedMarks)
     shot("egaisinvent_02_header");
     ASSERT_TRUE(tap(invent, EGAISInventRows));
     shot("egaisinvent_03_rows");
-    const QString mark = waybillMark(1, 1);
+    const QString mark = xvfb::waybillMark(1, 1);
     ASSERT_TRUE(scan(mark));
     EXPECT_TRUE(counted(EgaisDB, "select count(*) from InventMarks where Mark = '" + mark + "'", 1))
         << logFile().right(2000).toStdString();
@@ -382,7 +332,7 @@ TEST_F(XvfbScan, TheEGAISInventoryAndTheActEditorTakeScannedMarks)
     ASSERT_TRUE(tap(act, WriteOffShop));
     ASSERT_TRUE(tap(act, ActRowsSearch));
     shot("act_02_rows");
-    const QString written = waybillMark(1, 2);
+    const QString written = xvfb::waybillMark(1, 2);
     ASSERT_TRUE(scan(written));
     EXPECT_TRUE(logged(written + ":Вино 1")) << logFile().right(2000).toStdString();
     shot("act_03_scanned");

@@ -332,6 +332,8 @@ void TKassaArhivForm::buildDetail()
             t->Height = 24;
             t->PlaceOffset = QPointF(x, y);
             t->Align = trailing ? TListItemAlign::Trailing : TListItemAlign::Leading;
+            // The quantity and the sum keep to the right edge, clear of a long name.
+            t->TextAlign = t->Align;
             t->Trimming = TTextTrimming::Character;
         };
         text("Text2", 40, 8, 6, false);

@@ -8,12 +8,14 @@
 #include "../xvfbsession.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QRect>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <optional>
 
@@ -69,6 +71,24 @@ public:
     {
         const QList<CheckRecord> records = all();
         return records.isEmpty() ? 0 : records.last().n;
+    }
+
+    // The number of the last record once no record has come for quietMs
+    // (longer than the program waits after an event before it checks): a
+    // check of what was before the next step can no longer come after it.
+    int lastWhenQuiet(int quietMs = 450, int ms = 10000) const
+    {
+        QElapsedTimer spent;
+        spent.start();
+        int n = last();
+        while (spent.elapsed() < ms) {
+            QThread::msleep(quietMs);
+            const int now = last();
+            if (now == n)
+                break;
+            n = now;
+        }
+        return n;
     }
 
     // The first record after the record numbered after of a window whose

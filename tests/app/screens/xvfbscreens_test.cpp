@@ -7,6 +7,14 @@
 // pass fails on each finding. Pictures and findings of every window stay in
 // build/xvfb-screens/<pass>/ (NNNN.png, NNNN.txt, index.txt).
 
+#include "../egaiswaybill.h"
+#include "../programdata.h"
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/product.h"
+#include "core/currency.h"
+#include "core/settings/encryptedfile.h"
+#include "core/settings/options.h"
+#include "kit/httpstandinutm.h"
 #include "kit/tempdir.h"
 #include "screenpass.h"
 
@@ -24,6 +32,25 @@ namespace {
 // Faults being mended on their own: told, not failed, until they are. None now.
 const QRegularExpression MendedElsewhere(QStringLiteral("(?!)"));
 
+// The stocked shop: the longest values a shop fills in (a 190-character name,
+// a 250-character product name) and prices with kopecks.
+const QString StockedFSRARID = QStringLiteral("030000123456");
+const QString LongShopName = QStringLiteral(
+    "Общество с ограниченной ответственностью «Торговый дом Северное сияние и партнёры», магазин продуктов и напитков "
+    "у дома, круглосуточно и без выходных, отдел алкогольной продукции, вход сбоку");
+const QString LongProductName = QStringLiteral(
+    "Вино столовое полусладкое красное «Долина солнечных холмов» урожая 2021 года, выдержанное в дубовых бочках, "
+    "бутылка стеклянная 0,75 л, в подарочной картонной упаковке с ручкой, производство: Краснодарский край, "
+    "Темрюкский район, хозяйство «Южное» 12%");
+const QString Milk = QStringLiteral("4600000012346"), Bread = QStringLiteral("4600000034560"),
+              Gift = QStringLiteral("4600000056784");
+const struct {
+    QString name, code;
+    const char *price;
+} StockedGoods[] = {{QStringLiteral("Молоко"), Milk, "120.50"},
+                    {QStringLiteral("Хлеб"), Bread, "7.50"},
+                    {LongProductName, Gift, "1238.00"}};
+
 QString sizeName(QSize s)
 {
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
@@ -33,7 +60,7 @@ class XvfbScreens : public ::testing::TestWithParam<QSize> {
 protected:
     XvfbScreens()
         : x(GetParam()), screen(GetParam()),
-          records(QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-screens/fresh_") + sizeName(GetParam())),
+          records(QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-screens/") + passName() + '_' + sizeName(GetParam())),
           Away(GetParam().width() - 2, GetParam().height() - 2)
     {
     }
@@ -51,6 +78,42 @@ protected:
         ASSERT_TRUE(QDir().mkpath(home.dataPath()));
     }
     void TearDown() override { xvfb::stopProgram(program); }
+
+    // The pass's folder: "fresh" or "stocked".
+    static QString passName()
+    {
+        const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return test.startsWith(QLatin1String("Fresh")) ? QStringLiteral("fresh") : QStringLiteral("stocked");
+    }
+
+    // A shop's settings and data, written through the stores the program reads
+    // before it starts: a long name, alcohol over the UTM stand-in, marking on;
+    // goods of long and short names and prices with cents; a received waybill.
+    void writeStockedShop()
+    {
+        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
+        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
+        utm.setHomePages(page, page);
+        TOptions settings(home.dataPath() + "EgaisOptions.db", EncryptedFile::keyFromText(kit::testKeyHex()));
+        xvfb::alcoholShopOverUTM(settings, utm.host(), utm.port(), StockedFSRARID);
+        settings.SetKassaName(LongShopName);
+        settings.SetUseMarkir(true);
+        settings.SetUseRests(true);
+        xvfb::writeProgramData(settings, [] {
+            xvfb::storeWaybill(StockedFSRARID);
+            TDBKassaDataModule kassa;
+            kassa.ConnectDB(true);
+            for (const auto &[name, code, price] : StockedGoods) {
+                TProduct p;
+                p.ShortName = p.FullName = name;
+                p.Price = Currency::fromString(QString::fromLatin1(price));
+                p.SetProductType(ptNotAlcohol);
+                p.AddBarcode(code);
+                kassa.SaveProduct(p, false);
+            }
+        });
+        settings.UpdateFile();
+    }
 
     bool start()
     {
@@ -90,24 +153,40 @@ protected:
     // The step: keys, then the window's record.
     bool step(const QStringList &names, const QString &window, const std::string &what)
     {
-        m_mark = records.last();
+        m_mark = records.lastWhenQuiet();
         keys(names);
         return expect(window, what).has_value();
     }
     // A tap on the text's button, tab or row of the window the last step checked.
     bool tap(const QString &text, const QString &window, const std::string &what)
     {
-        const std::optional<xvfb::CheckRecord> r = records.latest(m_window);
-        const QRect target = r ? records.tapTarget(*r, text) : QRect();
+        // The window's last record may still be on its way (a page that
+        // builds once its tab is tapped, a slow machine).
+        std::optional<xvfb::CheckRecord> r;
+        QRect target;
+        xvfb::waitUntil(
+            [&] {
+                r = records.latest(m_window);
+                target = r ? records.tapTarget(*r, text) : QRect();
+                return !target.isEmpty();
+            },
+            10000);
         if (target.isEmpty()) {
             ADD_FAILURE() << what << ": no «" << text.toStdString() << "» to tap in " << m_window.toStdString()
                           << (r ? " (" + records.file(*r, ".taps").toStdString() + ")" : std::string());
             return false;
         }
-        m_mark = records.last();
+        m_mark = records.lastWhenQuiet();
         x.click(target.center());
         x.xdotool({QStringLiteral("mousemove"), QString::number(Away.x()), QString::number(Away.y())});
         return expect(window, what).has_value();
+    }
+
+    // The window's last record shows a button, tab or row of the text.
+    bool shows(const QString &window, const QString &text) const
+    {
+        const std::optional<xvfb::CheckRecord> r = records.latest(window);
+        return r && !records.tapTarget(*r, text).isEmpty();
     }
 
     // Escape until the window's record comes (a message or a drawer closes first).
@@ -115,7 +194,7 @@ protected:
     {
         const QRegularExpression pattern(QStringLiteral("^(%1)$").arg(window));
         for (int i = 0; i < 3; ++i) {
-            m_mark = records.last();
+            m_mark = records.lastWhenQuiet();
             keys({QStringLiteral("Escape")});
             if (const std::optional<xvfb::CheckRecord> r = records.waitFor(pattern, m_mark, 10000)) {
                 // The window is back once no other window has a record after it.
@@ -220,6 +299,7 @@ protected:
     }
 
     kit::TempHome home;
+    kit::UTMStandIn utm;
     xvfb::Session x;
     QSize screen;
     xvfb::ScreenRecords records;
@@ -343,6 +423,72 @@ TEST_P(XvfbScreens, FreshInstallation)
 
     expectNoFindings();
     expectTheRenderToolsSizes();
+}
+
+// A shop at work: goods of long names and prices with kopecks sold and the
+// receipt closed, the goods catalogue and a goods card, the archive's
+// receipt, the back office's inventory, and the EGAIS window over the UTM
+// with a stored waybill and its rows, the rests' operations and the act
+// editor's rows, and the reference of partners.
+TEST_P(XvfbScreens, StockedShop)
+{
+    ASSERT_NO_FATAL_FAILURE(writeStockedShop());
+    ASSERT_EQ(LongShopName.size(), 190);
+    ASSERT_EQ(LongProductName.size(), 250);
+    ASSERT_TRUE(start());
+    const QString menu = QStringLiteral("KassaStartForm");
+    ASSERT_TRUE(expect(menu, "the register menu"));
+
+    ASSERT_TRUE(step({"1"}, "KassaForm", "the sale screen"));
+    for (const QString &code : {Milk, Bread, Gift}) {
+        type(code);
+        EXPECT_TRUE(step({"Return"}, "KassaForm", "a scanned row"));
+    }
+    EXPECT_TRUE(step({"Return"}, "KassaForm", "the payment methods"));
+    EXPECT_TRUE(step({"Return"}, "KassaForm", "the change"));
+    EXPECT_TRUE(step({"Return"}, "KassaForm", "the receipt closed"));
+    ASSERT_TRUE(step({"Escape"}, menu, "back to the menu"));
+
+    ASSERT_TRUE(step({"3"}, "KassaSpravForm", "the goods catalogue"));
+    if (tap(LongProductName.left(40), "KassaSpravForm", "a goods card")) {
+        EXPECT_TRUE(shows("KassaSpravForm", "Сохранить")) << "the goods card did not open";
+        back("KassaSpravForm", "the goods card closed");
+    }
+    ASSERT_TRUE(back(menu, "back to the menu"));
+
+    ASSERT_TRUE(step({"5"}, "KassaArhivForm", "the archive"));
+    if (tap("Продажа", "KassaArhivForm", "the closed receipt"))
+        EXPECT_TRUE(step({"Escape"}, "KassaArhivForm", "back to the list"));
+    ASSERT_TRUE(step({"Escape"}, menu, "back to the menu"));
+
+    ASSERT_TRUE(step({"6"}, "BackStartForm", "the back office"));
+    if (step({"3"}, "InventForm", "the inventory"))
+        back("BackStartForm", "the inventory closed");
+    back(menu, "back to the menu");
+
+    ASSERT_TRUE(step({"2"}, "EGAISMainForm", "the EGAIS window"));
+    if (tap("N-17", "EGAISMainForm", "the waybill")) {
+        if (tap("Перейти к строкам", "EGAISMainForm", "the waybill's rows")) {
+            EXPECT_TRUE(shows("EGAISMainForm", "Проверка марок")) << "the waybill's rows page did not open";
+            back("EGAISMainForm", "the waybill's main page");
+        }
+        back("EGAISMainForm", "the waybills");
+    }
+    EXPECT_TRUE(tap("Остатки", "EGAISMainForm", "EGAIS rests"));
+    if (tap("Операции", "EGAISMainForm", "the rests' operations")) {
+        if (tap("Создать документ ЕГАИС", "EGAISRestsAddForm", "the act editor")) {
+            if (tap("Списать с остатков магазина", "EGAISRestsAddForm", "the act editor's rows"))
+                EXPECT_TRUE(shows("EGAISRestsAddForm", "Добавить")) << "the act editor's rows page did not open";
+            back("EGAISMainForm", "the act editor closed");
+        }
+    }
+    if (tap("Меню", "EGAISMainForm", "the EGAIS menu")) {
+        if (tap("Справочники", "EGAISMainForm|EGAISSpravForm", "the references"))
+            back("EGAISMainForm", "the references closed");
+    }
+    back(menu, "back to the menu");
+
+    expectNoFindings();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, XvfbScreens, ::testing::Values(QSize(1024, 768), QSize(1280, 1024)),

@@ -3,6 +3,7 @@
 #include "core/ui/browserform.h"
 #include "core/ui/browserframe.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/shownpagesize.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "uitestenv.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QTest>
@@ -276,6 +278,35 @@ TEST_F(BaseFormTest, AWindowItOpenedDoesNotGrowTheForm)
     const QSize before = form.size();
     SetStyle(&form);
     EXPECT_EQ(form.size(), before);
+}
+
+// A stack asks for the least width of the page it shows: a wide page out of
+// view (a waybill's frame behind the lists) leaves room for a drawer beside
+// the lists, and asks again once it shows.
+TEST_F(BaseFormTest, AStackAsksForThePageItShows)
+{
+    QStackedWidget stack;
+    // Pages as wide as their content, as laid out pages are.
+    auto page = [](int width) {
+        auto *p = new QWidget;
+        auto *content = new QWidget(p);
+        content->setMinimumWidth(width);
+        (new QVBoxLayout(p))->addWidget(content);
+        p->layout()->setContentsMargins(0, 0, 0, 0);
+        return p;
+    };
+    QWidget *lists = page(300), *wide = page(760);
+    stack.addWidget(lists);
+    stack.addWidget(wide);
+    SizeByShownPage(&stack);
+    EXPECT_EQ(stack.minimumSizeHint().width(), 300);
+    stack.setCurrentWidget(wide);
+    EXPECT_EQ(stack.minimumSizeHint().width(), 760);
+    stack.setCurrentWidget(lists);
+    EXPECT_EQ(stack.minimumSizeHint().width(), 300);
+    EXPECT_EQ(wide->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    stack.setCurrentWidget(wide);
+    EXPECT_EQ(wide->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
 }
 
 TEST_F(BaseFormTest, BrowserFrameOnAParentAndInItsOwnWindow)

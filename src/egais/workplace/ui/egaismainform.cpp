@@ -13,6 +13,7 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/ownedwindows.h"
+#include "core/ui/shownpagesize.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
@@ -287,6 +288,7 @@ void TEGAISMainForm::BuildLayout()
     new QVBoxLayout(FramesTabItem);
     MainTabControl->addWidget(FramesTabItem);
     main->addWidget(MainTabControl, 1);
+    SizeByShownPage(MainTabControl);
 
     TTNMultiView = new QWidget(this);
     TTNMultiView->setFixedWidth(300);   // beside the lists on a 1024 px screen
