@@ -20,6 +20,7 @@
 #include <QDateTimeEdit>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -510,6 +511,16 @@ private:
                 const QRect place = text->PlaceIn(item).toAlignedRect().intersected(item).intersected(view);
                 if (place.isEmpty())
                     continue;
+                // A header names what follows: it is read whole, never ended in "…".
+                if (row->Purpose() != TListItemPurpose::None && !text->WordWrap &&
+                    QFontMetricsF(text->Font).horizontalAdvance(text->Text) > text->PlaceIn(item).width() + 0.5) {
+                    ++reported;
+                    say(list, QStringLiteral("заголовок %1 «%2»: текст обрезан (нужно %3 px, есть %4)")
+                                  .arg(i)
+                                  .arg(text->Text.simplified().left(40))
+                                  .arg(int(std::ceil(QFontMetricsF(text->Font).horizontalAdvance(text->Text))))
+                                  .arg(int(text->PlaceIn(item).width())));
+                }
                 const QColor bg = background(m_shot, place.translated(origin));
                 // As the list paints it: a selected row in its selected colours.
                 const bool selected = i == list->ItemIndex() && !list->AutoColumns();

@@ -10,6 +10,7 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -104,6 +105,37 @@ TEST(ScreenChecksTest, EachFaultOfABadScreenIsFound)
     EXPECT_EQ(large.filter("ShortEdit").size(), 0);
     EXPECT_EQ(large.filter("строка списка").size(), 0);
     EXPECT_EQ(large.size(), 4) << joined(large).toStdString();
+}
+
+// A list's header is read whole: one ended in "…" is a finding, the same
+// header wrapped on a row high enough for its lines is not.
+TEST(ScreenChecksTest, AListHeaderEndedInAnEllipsisIsFound)
+{
+    QWidget screen;
+    screen.setStyleSheet(TWinStylesDataModule::StyleBook(true));
+    screen.resize(1024, 768);
+    auto *layout = new QHBoxLayout(&screen);
+    const QString hint = QStringLiteral("Остатки: (считайте акцизную марку для фильтра по коду товара)");
+    for (const bool wrapped : {false, true}) {
+        auto *list = new TListView(&screen);
+        list->setObjectName(wrapped ? "WrappedHeader" : "CutHeader");
+        list->setFixedWidth(320);
+        TListViewItem *header = list->Items().Add();
+        header->SetPurpose(TListItemPurpose::Header);
+        header->SetText(hint);
+        if (wrapped) {
+            header->Find<TListItemText>("Text")->WordWrap = true;
+            header->SetHeight(120);
+        }
+        list->Items().Add()->SetText("Вино 1");
+        layout->addWidget(list);
+    }
+    layout->addStretch();
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const QStringList findings = ScreenChecks::Check("header", &screen, screen.grab().toImage(), true);
+    EXPECT_EQ(findings.filter("CutHeader: заголовок 0 «Остатки:").size(), 1) << joined(findings).toStdString();
+    EXPECT_EQ(findings.filter("WrappedHeader: заголовок").size(), 0) << joined(findings).toStdString();
 }
 
 TEST(ScreenChecksTest, ContrastRules)
