@@ -79,6 +79,10 @@ protected:
 
     // The window with the title, once it is shown.
     QString window(const QString &title, int ms = 30000) { return waitForWindow(x, title, ms); }
+    // How long a start may take to its first window: a sanitized program
+    // starts several times slower, and its tests run beside the other
+    // sanitized tests.
+    static int startTimeOut() { return qEnvironmentVariableIsSet("ASAN_OPTIONS") ? 180000 : 60000; }
 
     // The screen once it has stood still, saved as the step's picture.
     QImage shot(const QString &step)

@@ -207,7 +207,7 @@ protected:
     {
         if (!start())
             return {};
-        const QString menu = window("МИРВАЛТ: Касса", 60000);
+        const QString menu = window("МИРВАЛТ: Касса", startTimeOut());
         if (menu.isEmpty()) {
             // What the program was doing instead: gone, or on another window.
             const QString active = keyboardWindow();
@@ -346,7 +346,7 @@ TEST_F(XvfbKiosk, AMessageAfterTheFileDialogCoversTheEGAISWindowAndClosesWithEnt
     const QString menu = startAtMenu();
     ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
     ASSERT_TRUE(keys({"2"}));
-    const QString egais = window(FSRARID, 60000);
+    const QString egais = window(FSRARID, startTimeOut());
     ASSERT_FALSE(egais.isEmpty()) << log().toStdString();
     const QRect frame = x.windowGeometry(egais);
     ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == egais; }, 10000))
@@ -386,7 +386,7 @@ TEST_F(XvfbKiosk, EscapeClosesTheEGAISOptionsAndTheEGAISWindowStays)
     const QString menu = startAtMenu();
     ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
     ASSERT_TRUE(keys({"2"}));
-    const QString egais = window(FSRARID, 60000);
+    const QString egais = window(FSRARID, startTimeOut());
     ASSERT_FALSE(egais.isEmpty()) << log().toStdString();
     const QRect frame = x.windowGeometry(egais);
     shot("options_00_egais");

@@ -124,7 +124,7 @@ protected:
     {
         if (!start())
             return {};
-        const QString menu = window("МИРВАЛТ: Касса", 60000);
+        const QString menu = window("МИРВАЛТ: Касса", startTimeOut());
         if (menu.isEmpty()) {
             ADD_FAILURE() << "no register menu\n" << logFile().right(4000).toStdString();
             return {};
@@ -191,7 +191,7 @@ TEST_F(XvfbRights, TheSaleScreensKeysOfWhatIsNotAllowedDoNothing)
     const QString menu = menuAsCashier();
     ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
     ASSERT_TRUE(keys({"1"}));
-    const QString sale = window("POS", 60000);
+    const QString sale = window("POS", startTimeOut());
     ASSERT_FALSE(sale.isEmpty()) << log().toStdString();
     ASSERT_TRUE(xvfb::waitUntil([&] { return keyboardWindow() == sale; }, 10000)) << "the sale screen did not take the keyboard";
     ASSERT_TRUE(scan(Milk));
