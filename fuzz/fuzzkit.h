@@ -9,24 +9,20 @@
 #include <cstring>
 
 // Shared by the fuzz targets: a failed property prints what broke and aborts,
-// so libFuzzer saves the input as a crash.
-#define FUZZ_CHECK(cond, what)                                                                      \
+// so libFuzzer saves the input as a crash. kind starts the line tools/fuzzrun.sh reads.
+#define FUZZ_FAIL_UNLESS(cond, kind, what)                                                         \
     do {                                                                                            \
         if (!(cond)) {                                                                              \
-            std::fprintf(stderr, "property failed: %s (%s:%d)\n", what, __FILE__, __LINE__);        \
+            std::fprintf(stderr, kind " failed: %s (%s:%d)\n", what, __FILE__, __LINE__);          \
             std::abort();                                                                           \
         }                                                                                           \
     } while (0)
 
+#define FUZZ_CHECK(cond, what) FUZZ_FAIL_UNLESS(cond, "property", what)
+
 // A property of wall-clock time: the machine's load can break it, so
 // tools/fuzzrun.sh runs its input again alone before it counts as a finding.
-#define FUZZ_CHECK_TIME(cond, what)                                                                 \
-    do {                                                                                            \
-        if (!(cond)) {                                                                              \
-            std::fprintf(stderr, "time property failed: %s (%s:%d)\n", what, __FILE__, __LINE__);   \
-            std::abort();                                                                           \
-        }                                                                                           \
-    } while (0)
+#define FUZZ_CHECK_TIME(cond, what) FUZZ_FAIL_UNLESS(cond, "time property", what)
 
 namespace fuzzkit {
 

@@ -10,8 +10,9 @@ TListItemAppearance::TListItemAppearance()
     AddText(QStringLiteral("Text"));
     TListItemText *header = AddText(QStringLiteral("Text"), TListItemPurpose::Header);
     header->Font.setBold(true);
-    // A header wider than its list (a side panel opened beside it) ends in
-    // "…" rather than being cut through a letter at the edge.
+    // A header wider than its list (a side panel opened beside it) takes
+    // the lines it needs (TListViewBase::headerSize); one held to a fixed
+    // height ends in "…" rather than being cut through a letter at the edge.
     header->Trimming = TTextTrimming::Character;
 }
 

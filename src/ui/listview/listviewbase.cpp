@@ -8,6 +8,7 @@
 #include "ui/listview/listviewitem.h"
 #include "ui/listview/measureitemtext.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <algorithm>
@@ -370,7 +371,9 @@ void TListViewBase::rebuildSizes()
     int header = -1;
     for (int i = 0; i < count; ++i) {
         TListViewItem *item = m_items->Item(i);
-        const int size = item->m_height > 0 ? item->m_height : m_appearance->HeightFor(item->m_purpose);
+        int size = item->m_height > 0 ? item->m_height : m_appearance->HeightFor(item->m_purpose);
+        if (item->m_purpose == TListItemPurpose::Header && item->m_height <= 0)
+            size = headerSize(item, size);
         m_sizes[i] = size;
         switch (item->m_purpose) {
         case TListItemPurpose::None:
@@ -386,6 +389,27 @@ void TListViewBase::rebuildSizes()
         }
     }
     m_sizesStale = false;
+    m_sizedWidth = width();
+}
+
+// A header names what follows and is read whole: where its text is wider
+// than its row (a side panel opened beside the list leaves it narrow) it
+// takes the lines it needs instead of ending in "…".
+int TListViewBase::headerSize(TListViewItem *item, int size)
+{
+    auto *text = m_horizontal ? nullptr : item->Find<TListItemText>(QStringLiteral("Text"));
+    if (!text || text->Text.isEmpty() || text->Height > 0)
+        return size;
+    double room = width() - ((m_showScrollBar ? kScrollBarThickness : 0) + m_itemSpaces.left() + m_itemSpaces.right()
+                             + 2.0 * m_sideSpace) - text->PlaceOffset.x();
+    if (text->Width > 0)
+        room = std::min(room, text->Width);
+    room = std::max(room, 1.0);
+    text->WordWrap = QFontMetricsF(text->Font).horizontalAdvance(text->Text) > room;
+    if (!text->WordWrap)
+        return size;
+    const int lines = measuredHeight(text->Text, text->Font, true, 0, room);
+    return std::max(size, lines + static_cast<int>(std::ceil(m_itemSpaces.top() + m_itemSpaces.bottom())) + 4);
 }
 
 int TListViewBase::sizeOf(int index) const
@@ -704,6 +728,10 @@ void TListViewBase::doResize()
     }
     ++m_layoutRound;
     placeChildren();
+    if (width() != m_sizedWidth) {
+        m_sizesStale = true;   // a header's lines follow the width
+        m_heightSumsNeedUpdate = true;
+    }
     if (ItemCount() > 0) {
         RecalcHeightSums();
         const int max = MaxScrollPos();
@@ -770,8 +798,17 @@ void TListViewBase::updateItemObjects(int first, int last)
         if (item->m_layoutRound == m_layoutRound)
             continue;
         item->m_layoutRound = m_layoutRound;
-        if (OnUpdateObjects)
-            OnUpdateObjects(this, item);
+        if (!OnUpdateObjects)
+            continue;
+        // A handler that sets a header's text width changes the lines it takes.
+        const auto *header =
+            item->m_purpose == TListItemPurpose::Header ? item->Find<TListItemText>(QStringLiteral("Text")) : nullptr;
+        const double width = header ? header->Width : 0;
+        OnUpdateObjects(this, item);
+        if (header && header->Width != width) {
+            m_sizesStale = true;
+            m_heightSumsNeedUpdate = true;
+        }
     }
 }
 

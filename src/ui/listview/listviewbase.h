@@ -250,6 +250,7 @@ private:
     void relayout();
     void itemsChanged(int change, int index, int delta);
     void rebuildSizes();
+    int headerSize(TListViewItem *item, int size);
     int sizeOf(int index) const;
     double viewExtent() const;
     double axisOf(const QPointF &p) const { return m_horizontal ? p.x() : p.y(); }
@@ -310,6 +311,7 @@ private:
     std::vector<int> m_sizes;
     std::vector<int> m_heightSums;
     bool m_sizesStale = true;
+    int m_sizedWidth = -1;   // the width the sizes were taken at (headers wrap by it)
     bool m_heightSumsNeedUpdate = true;
     int m_maxKnownHeight = 0;
     int m_sideSpace = 0;

@@ -372,3 +372,38 @@ TEST(ListView, ItemDataFillsDrawables)
     EXPECT_EQ(header->FindDrawable("NameText"), nullptr);
     EXPECT_EQ(list.getHeightByIndex(0), list.ItemAppearance().HeaderHeight());
 }
+
+// A header wider than its row takes the lines it needs, and one line again
+// once the list is wide enough (a side panel opened beside it and closed).
+TEST(ListView, AHeaderWiderThanItsRowWrapsAndUnwrapsWithTheWidth)
+{
+    auto list = listviewkit::MakeList(1000, 300, 0);
+    TListViewItem *header = list->Items().Add();
+    header->SetPurpose(TListItemPurpose::Header);
+    header->SetText(QStringLiteral("Остатки: (считайте акцизную марку для фильтра по коду товара)"));
+    list->Items().Add()->SetText(QStringLiteral("Вино 1"));
+    const double oneLine = list->GetItemRect(0).height();
+    auto *text = header->Find<TListItemText>(QStringLiteral("Text"));
+    EXPECT_FALSE(text->WordWrap);
+    list->resize(240, 300);
+    EXPECT_GT(list->GetItemRect(0).height(), oneLine);
+    EXPECT_TRUE(text->WordWrap);
+    EXPECT_GE(list->GetItemRect(1).top(), list->GetItemRect(0).bottom());
+    list->resize(1000, 300);
+    EXPECT_EQ(list->GetItemRect(0).height(), oneLine);
+    EXPECT_FALSE(text->WordWrap);
+
+    // A screen that sets the header's text width as the rows are laid out:
+    // the lines follow the width it set, narrower and wider again.
+    list->OnUpdateObjects = [](QObject *sender, TListViewItem *item) {
+        if (auto *t = item->Find<TListItemText>(QStringLiteral("Text")))
+            t->Width = static_cast<TListView *>(sender)->LocalRect().width() - 40;
+    };
+    for (const int width : {240, 1000}) {
+        list->resize(width, 300);
+        list->grab();   // painted: the handler runs
+        list->grab();
+        EXPECT_EQ(text->WordWrap, width == 240) << width;
+        EXPECT_EQ(list->GetItemRect(0).height() > oneLine, width == 240) << width;
+    }
+}

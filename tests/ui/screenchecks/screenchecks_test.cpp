@@ -107,8 +107,8 @@ TEST(ScreenChecksTest, EachFaultOfABadScreenIsFound)
     EXPECT_EQ(large.size(), 4) << joined(large).toStdString();
 }
 
-// A list's header is read whole: one ended in "…" is a finding, the same
-// header wrapped on a row high enough for its lines is not.
+// A list's header is read whole: one held to a line and ended in "…" is a
+// finding, the same header wrapped on a row high enough for its lines is not.
 TEST(ScreenChecksTest, AListHeaderEndedInAnEllipsisIsFound)
 {
     QWidget screen;
@@ -126,6 +126,8 @@ TEST(ScreenChecksTest, AListHeaderEndedInAnEllipsisIsFound)
         if (wrapped) {
             header->Find<TListItemText>("Text")->WordWrap = true;
             header->SetHeight(120);
+        } else {
+            header->Find<TListItemText>("Text")->Height = 24;   // held to one line: the list cannot wrap it
         }
         list->Items().Add()->SetText("Вино 1");
         layout->addWidget(list);

@@ -32,8 +32,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,8 +44,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 
 namespace {
 
@@ -74,46 +70,6 @@ QFont Px(const QFont &base, int px, bool bold = false)
     f.setBold(bold);
     return f;
 }
-
-// The rests list's header is a hint to read: where a drawer leaves the list
-// narrow it takes a second line instead of ending in "…".
-void FitHeaderToWidth(TListView *list)
-{
-    if (list->ItemCount() == 0)
-        return;
-    TListViewItem *header = list->Items().Item(0);
-    auto *text = header->Purpose() == TListItemPurpose::Header ? header->Find<TListItemText>(QStringLiteral("Text")) : nullptr;
-    if (!text)
-        return;
-    text->WordWrap = true;
-    // The text's room: the row less the item's insets on both sides.
-    const double width = std::max(1.0, list->GetItemRect(0).width() - 24);
-    const int need = int(std::ceil(QFontMetricsF(text->Font)
-                                       .boundingRect(QRectF(0, 0, width, 100000), Qt::TextWordWrap, text->Text)
-                                       .height())) + 8;
-    header->SetHeight(need > list->ItemAppearance().HeaderHeight() ? need : 0);
-}
-
-// Runs a function each time the watched widget is resized, once the widget
-// has laid itself out at its new size.
-class TOnResize : public QObject {
-public:
-    TOnResize(QWidget *watched, std::function<void()> run) : QObject(watched), m_run(std::move(run))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            QMetaObject::invokeMethod(this, m_run, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_run;
-};
 
 // One text line of a row: its drawable, its top, height and font.
 struct TLine {
@@ -349,7 +305,6 @@ QWidget *TEGAISMainForm::BuildRestsPage()
     }
     RestsListView->SetImages(KassaImageList(LightLook()));
     layout->addWidget(RestsListView, 1);
-    new TOnResize(RestsListView, [list = RestsListView] { FitHeaderToWidth(list); });
 
     auto radio = [this](QRadioButton *r, int registr, bool negative) {
         connect(r, &QRadioButton::toggled, this, [this, registr, negative](bool on) {
@@ -778,7 +733,6 @@ void TEGAISMainForm::UpdateRestsList(int Registr, bool NegativeOnly, const QDate
     header->SetPurpose(TListItemPurpose::Header);
     header->SetData(QStringLiteral("Text"), RestsHeader);
     header->Tag = -1;
-    FitHeaderToWidth(RestsListView);
     inDocsUpdate = was;
     FillMore();
     SetRestsFilter(RestsFilterEdit->text());
