@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -50,6 +51,9 @@ TEGAISSelectDocForm::TEGAISSelectDocForm(TEGAIS &aEGAIS, QWidget *parent) : TBas
     ClientLayout()->addWidget(FilterPanel);
 
     OtherDocsListView = MakeList(ClientArea(), QStringLiteral("OtherDocsListView"));
+    // A search hides what the lazy list shows, so it takes the next documents then.
+    OtherDocsSearchBox = AddSearchBox(OtherDocsListView, ClientArea(), [this] { FillMore(); });
+    ClientLayout()->addWidget(OtherDocsSearchBox);
     ClientLayout()->addWidget(OtherDocsListView, 1);
 
     BottomPanel = new QWidget(ClientArea());

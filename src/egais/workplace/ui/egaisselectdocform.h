@@ -8,6 +8,7 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TEGAIS;
@@ -34,6 +35,7 @@ public:
     QComboBox *OtherDocsComboBox = nullptr;
     QPushButton *OtherDocsFilterChoiseButton = nullptr;
     QListWidget *OtherDocsListView = nullptr;
+    QLineEdit *OtherDocsSearchBox = nullptr;
     QWidget *BottomPanel = nullptr;
     QPushButton *CancelButton = nullptr;
     QPushButton *OkButton = nullptr;
