@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -234,8 +235,7 @@ TUTMConnectFrame::TUTMConnectFrame(QWidget *parent)
     connect(OflineButton, &QPushButton::clicked, this, &TUTMConnectFrame::OflineButtonClick);
     connect(BackButton, &QPushButton::clicked, this, &TUTMConnectFrame::BackButtonClick);
     connect(ConnectMasterButton, &QPushButton::clicked, this, &TUTMConnectFrame::ConnectMasterButtonClick);
-    connect(StartUTMMasterButton, &QPushButton::clicked, this,
-            [] { RunProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe")); });
+    connect(StartUTMMasterButton, &QPushButton::clicked, this, &TUTMConnectFrame::StartUTMMasterButtonClick);
     connect(RestartUTMButton, &QPushButton::clicked, this,
             [] { RunProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe"), QStringLiteral("repair")); });
     connect(VKButton, &QPushButton::clicked, this, [this] {
@@ -415,6 +415,15 @@ void TUTMConnectFrame::ListBoxItem3Click()
 {
     UserInteraction(this).Message(QStringLiteral("Если связь до УТМ есть, то откроется страница информации об УТМ"));
     OpenURL(QStringLiteral("http://") + HostEdit->currentText().trimmed() + QLatin1Char(':') + PortEdit->text().trimmed());
+}
+
+void TUTMConnectFrame::StartUTMMasterButtonClick()
+{
+    // The key is changed by the UTM's own manager; where it is missing the user must hear so.
+    const QString manager = QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe");
+    if (!RunProgram(manager))
+        UserInteraction(this).Message(QStringLiteral("Не удалось запустить программу управления УТМ: ") +
+                                      QDir::toNativeSeparators(manager));
 }
 
 void TUTMConnectFrame::ConnectMasterButtonClick()

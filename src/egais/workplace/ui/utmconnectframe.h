@@ -52,6 +52,7 @@ public:
     void UTMListViewDeletingItem(int Row);
     void BackButtonClick();
     void ConnectMasterButtonClick();
+    void StartUTMMasterButtonClick();
     void ListBoxItem3Click();
     bool InConnect() const { return inConnect; }
     QString LastFSRARID;

@@ -1,8 +1,11 @@
 #include "core/critical.h"
 #include "core/settings/options.h"
+#include "core/ui/uihooks.h"
 #include "egais/db/egaisdbtestkit.h"
 #include "egais/utm.h"
+#include "egais/workplace/ui/startmasterform.h"
 #include "egais/workplace/ui/utmconnectframe.h"
+#include "kit/desktopopenerdouble.h"
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
 #include "kit/scriptedinteraction.h"
@@ -18,8 +21,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 using namespace egaisdbtest;
 using SI = kit::ScriptedInteraction;
@@ -264,6 +269,147 @@ TEST_P(UTMFrameTest, AnEmptyPortStartsNothing)
     QTest::qWait(50);
     EXPECT_EQ(diagnosisAsked(), 0);
     EXPECT_TRUE(f.LogsMemo->toPlainText().isEmpty());
+}
+
+// Each control of the frame, on its page under its rule, reaching its handler.
+TEST_P(UTMFrameTest, EveryControlIsThereUnderItsRuleAndReachesItsHandler)
+{
+    storeUTM("030000999999", "10.0.0.5", 8080);
+    kit::DesktopOpenerDouble opener;
+    TUTMConnectFrame &f = open();
+    const int closed = kit::freePort();
+    const QString closedLocal = "Нет связи с УТМ по адресу http://127.0.0.1:" + QString::number(closed);
+    const auto failRemote = [&] {
+        f.HostEdit->setCurrentText("127.0.0.2");
+        f.PortEdit->setText(QString::number(closed));
+        f.ConnectButtonClick();
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(f.ConnectTabControl->currentWidget(), f.ConnectTabItem);
+    };
+    const auto enterIn = [&](QLineEdit *edit) {
+        f.HostEdit->setCurrentText("127.0.0.1");
+        f.PortEdit->setText(QString::number(closed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(settled());
+        EXPECT_TRUE(f.LogsMemo->toPlainText().contains(closedLocal));
+    };
+    struct Row {
+        QWidget *control;
+        QString caption;
+        bool failurePage;
+        bool shown;
+        std::function<void()> reach;
+    };
+    const QList<Row> rows{
+        {f.OffLineCheckBox, "Offline режим", false, true,
+         [&] {
+             Options->SetAutoConnect(false);
+             {
+                 const QSignalBlocker quiet(f.AutoConnectCheckBox);
+                 f.AutoConnectCheckBox->setChecked(true);
+             }
+             f.OffLineCheckBox->click();
+             EXPECT_TRUE(Options->AutoConnect());
+             f.OffLineCheckBox->click();
+         }},
+        {f.AutoConnectCheckBox, "Подключаться автоматически", false, true,
+         [&] {
+             f.AutoConnectCheckBox->click();
+             EXPECT_FALSE(Options->AutoConnect());
+         }},
+        {f.HostEdit, {}, false, true,
+         [&] {
+             EXPECT_EQ(f.HostEdit->count(), 4);
+             enterIn(f.HostEdit->lineEdit());
+         }},
+        {f.PortEdit, "Номер порта (8080 - по умолчанию)", false, true, [&] { enterIn(f.PortEdit); }},
+        {f.ConnectButton, "Подключиться", false, true,
+         [&] {
+             f.HostEdit->setCurrentText("127.0.0.1");
+             f.PortEdit->setText(QString::number(stand.port()));
+             QTest::mouseClick(f.ConnectButton, Qt::LeftButton);
+             ASSERT_TRUE(settled());
+             EXPECT_EQ(connected, 1);
+         }},
+        {f.StartUTMMasterButton, "Замена ключа ЕГАИС", false, true,
+         [&] {
+             SI ui({SI::message("Не удалось запустить программу управления УТМ: ")});
+             QTest::mouseClick(f.StartUTMMasterButton, Qt::LeftButton);
+         }},
+        {f.VKButton, "ВК", false, true,
+         [&] {
+             QObject *asked = nullptr;
+             const auto saved = UIHooks().ShowVK;
+             UIHooks().ShowVK = [&asked](QObject *w) { asked = w; };
+             QTest::mouseClick(f.VKButton, Qt::LeftButton);
+             UIHooks().ShowVK = saved;
+             EXPECT_EQ(asked, f.HostEdit);
+         }},
+        {f.FindUTMButton, "Найти УТМ", false, false, {}},
+        {f.ConnectMasterButton, "Мастер настройки подключения", false, true,
+         [&] {
+             QTest::mouseClick(f.ConnectMasterButton, Qt::LeftButton);
+             QPointer<TStartMasterForm> master = f.findChild<TStartMasterForm *>();
+             if (!master)
+                 for (QWidget *w : QApplication::topLevelWidgets())
+                     if (auto *m = qobject_cast<TStartMasterForm *>(w); m && m->isVisible())
+                         master = m;
+             ASSERT_TRUE(master);
+             EXPECT_TRUE(master->isVisible());
+             EXPECT_EQ(master->UTMConnectFrame, &f);
+             master->close();
+             delete master.data();
+         }},
+        {f.UTMListView->itemWidget(f.UTMListView->item(0))->findChild<QPushButton *>("DeleteImage"), "✕", false, true,
+         [&] {
+             QTest::mouseClick(f.UTMListView->itemWidget(f.UTMListView->item(0))->findChild<QPushButton *>("DeleteImage"),
+                               Qt::LeftButton);
+             EXPECT_EQ(count("select count(*) from UTM where Host = '10.0.0.5'"), 0);
+         }},
+        {f.OflineButton, "Продолжить без подключения к УТМ", true, false, {}},
+        {f.ConnectAgainButton, "Повторить", true, true,
+         [&] {
+             const int before = f.LogsMemo->toPlainText().count("Подключение к УТМ по адресу");
+             QTest::mouseClick(f.ConnectAgainButton, Qt::LeftButton);
+             ASSERT_TRUE(settled());
+             EXPECT_GE(f.LogsMemo->toPlainText().count("Подключение к УТМ по адресу"), before);
+             EXPECT_EQ(f.ConnectTabControl->currentWidget(), f.ConnectTabItem);
+         }},
+        {f.HelpListBox, {}, true, true,
+         [&] {
+             SI ui({SI::message("Если связь до УТМ есть, то откроется страница информации об УТМ")});
+             QTest::mouseClick(f.HelpListBox->viewport(), Qt::LeftButton, {},
+                               f.HelpListBox->visualItemRect(f.HelpListBox->item(0)).center());
+             ASSERT_FALSE(opener.opened.isEmpty());
+             EXPECT_EQ(opener.opened.last(), QUrl("http://127.0.0.2:" + QString::number(closed)));
+             QTest::mouseClick(f.HelpListBox->viewport(), Qt::LeftButton, {},
+                               f.HelpListBox->visualItemRect(f.HelpListBox->item(1)).center());
+             EXPECT_EQ(opener.opened.size(), 2);
+         }},
+        {f.BackButton, "Назад", true, true,
+         [&] {
+             QTest::mouseClick(f.BackButton, Qt::LeftButton);
+             EXPECT_EQ(f.ConnectTabControl->currentIndex(), 0);
+             EXPECT_TRUE(f.LogsMemo->toPlainText().isEmpty());
+         }},
+    };
+    for (const Row &row : rows) {
+        ASSERT_TRUE(row.control);
+        SCOPED_TRACE((row.caption.isEmpty() ? row.control->objectName() : row.caption).toStdString());
+        if (row.failurePage && f.ConnectTabControl->currentWidget() != f.ConnectTabItem)
+            failRemote();
+        if (!row.failurePage && f.ConnectTabControl->currentIndex() != 0)
+            f.BackButtonClick();
+        EXPECT_EQ(row.control->isVisibleTo(&f), row.shown);
+        if (auto *b = qobject_cast<QAbstractButton *>(row.control); b && !row.caption.isEmpty())
+            EXPECT_EQ(b->text(), row.caption);
+        else if (auto *e = qobject_cast<QLineEdit *>(row.control); e && !row.caption.isEmpty())
+            EXPECT_EQ(e->placeholderText(), row.caption);
+        if (row.shown)
+            EXPECT_GE(row.control->height(), 48);
+        if (row.reach)
+            row.reach();
+    }
 }
 
 MIRVALT_DB_TEST_SUITE(UTMFrameTest);
