@@ -11,6 +11,7 @@
 #include "egais/dbegaisdatamodule.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/startmasterform.h"
+#include "program/maindatamodule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -236,8 +237,7 @@ TUTMConnectFrame::TUTMConnectFrame(QWidget *parent)
     connect(BackButton, &QPushButton::clicked, this, &TUTMConnectFrame::BackButtonClick);
     connect(ConnectMasterButton, &QPushButton::clicked, this, &TUTMConnectFrame::ConnectMasterButtonClick);
     connect(StartUTMMasterButton, &QPushButton::clicked, this, &TUTMConnectFrame::StartUTMMasterButtonClick);
-    connect(RestartUTMButton, &QPushButton::clicked, this,
-            [] { RunProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe"), QStringLiteral("repair")); });
+    connect(RestartUTMButton, &QPushButton::clicked, this, [] { TMainDataModule::RestartUTMMaster(); });
     connect(VKButton, &QPushButton::clicked, this, [this] {
         if (UIHooks().ShowVK)
             UIHooks().ShowVK(HostEdit);
