@@ -119,7 +119,8 @@ QWidget *TEGAISRestsAddForm::BuildActPage()
     ActDateEdit->setCalendarPopup(true);
     ActDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     ActTimeEdit = Named(new QTimeEdit, "ActTimeEdit");
-    Row(c, l, QStringLiteral("ActDataListBoxItem"), QStringLiteral("Данные акта"), {ActNumEdit, ActDateEdit, ActTimeEdit});
+    Row(c, l, QStringLiteral("ActDataListBoxItem"), QStringLiteral("Данные акта"), {ActNumEdit});
+    Row(c, l, QStringLiteral("ActDateListBoxItem"), QStringLiteral("Дата акта"), {ActDateEdit, ActTimeEdit});
     WriteOffTypeComboBox = Named(new QComboBox, "WriteOffTypeComboBox");
     WriteOffTypeComboBox->addItems(WriteOffTypes);
     WriteOffTypeItem = Row(c, l, QStringLiteral("WriteOffTypeItem"), QStringLiteral("Вид списания"), {WriteOffTypeComboBox});
@@ -156,7 +157,8 @@ QWidget *TEGAISRestsAddForm::BuildTTNPage()
     TTNTypeComboBox = Named(new QComboBox, "TTNTypeComboBox");
     TTNTypeComboBox->addItems({QStringLiteral("Реализация"), QStringLiteral("Возврат")});
     TTNTypeComboBox->setCurrentIndex(1);
-    Row(c, l, QStringLiteral("TTNDataListBoxItem"), QStringLiteral("Данные накладной"), {TTNNumberEdit, TTNDateEdit, TTNTimeEdit});
+    Row(c, l, QStringLiteral("TTNDataListBoxItem"), QStringLiteral("Данные накладной"), {TTNNumberEdit});
+    Row(c, l, QStringLiteral("TTNDateListBoxItem"), QStringLiteral("Дата накладной"), {TTNDateEdit, TTNTimeEdit});
     Row(c, l, QStringLiteral("TTNTypeListBoxItem"), QStringLiteral("Вид накладной"), {TTNTypeComboBox});
     TransportTypeComboBox = Named(new QComboBox, "TransportTypeComboBox");
     TransportTypeComboBox->addItems(TransportTypes);
@@ -164,7 +166,8 @@ QWidget *TEGAISRestsAddForm::BuildTTNPage()
     TransportNumberEdit->setPlaceholderText(QStringLiteral("Рег. номер транспорта"));
     TTNNotesEdit = Named(new QLineEdit, "TTNNotesEdit");
     TTNNotesEdit->setPlaceholderText(QStringLiteral("Комментарий"));
-    Row(c, l, QStringLiteral("TransportListBoxItem"), QStringLiteral("Транспорт перевозщика:"), {TransportTypeComboBox});
+    Row(c, l, QStringLiteral("TransportListBoxItem"), QStringLiteral("Транспорт перевозщика:"), {});
+    Row(c, l, QStringLiteral("TransportTypeListBoxItem"), QStringLiteral("Вид транспорта"), {TransportTypeComboBox});
     Row(c, l, QStringLiteral("TransportNumberListBoxItem"), QString(), {TransportNumberEdit});
     Row(c, l, QStringLiteral("TTNNotesListBoxItem"), QString(), {TTNNotesEdit});
     ConsigneeNameLabel = Named(new TValueLabel(nullptr, 2), "ConsigneeNameLabel");

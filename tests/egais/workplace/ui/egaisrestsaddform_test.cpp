@@ -988,6 +988,129 @@ TEST_P(ActEditorTest, SeededFaultsNeverGiveOneActTwice)
     stand.setRandomFaults(0, 0);
 }
 
+// What a header control shows: the caption of its row and its own prompt or text.
+struct HeaderControl {
+    const char *name;
+    QString rowCaption;
+    QString prompt;                    // placeholder or button text; empty: not checked
+    std::function<bool(int)> shown;    // by the document kind
+};
+
+QString RowCaptionOf(QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *label = p->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            return label->text();
+    return {};
+}
+
+void CheckHeaderControl(QWidget *page, const HeaderControl &c, int kind)
+{
+    SCOPED_TRACE(c.name);
+    auto *w = page->findChild<QWidget *>(QString::fromLatin1(c.name));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->isVisibleTo(page->window()), c.shown(kind));
+    if (!c.rowCaption.isEmpty())
+        EXPECT_EQ(RowCaptionOf(w), c.rowCaption);
+    if (c.prompt.isEmpty())
+        return;
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        EXPECT_EQ(e->placeholderText(), c.prompt);
+    else if (auto *b = qobject_cast<QAbstractButton *>(w))
+        EXPECT_EQ(b->text(), c.prompt);
+}
+
+TEST_P(ActEditorTest, TheActHeaderHasEveryControlOfItsKind)
+{
+    const auto all = [](int) { return true; };
+    const auto in = [](std::initializer_list<int> kinds) {
+        return [set = QList<int>(kinds)](int kind) { return set.contains(kind); };
+    };
+    const QList<HeaderControl> controls{
+        {"ActNumEdit", "Данные акта", "Номер акта", all},
+        {"ActDateEdit", "Дата акта", {}, all},
+        {"ActTimeEdit", "Дата акта", {}, all},
+        {"WriteOffTypeComboBox", "Вид списания", {}, in({11, 19})},
+        {"ChargeOnTypeComboBox", "Причина постановки на баланс", {}, in({13, 18})},
+        {"ActWriteOffComboEdit", "Идентификатор акта списания пересорта", {}, [](int) { return false; }},
+        {"CommentEdit", "Комментарий", {}, all},
+    };
+    const QMap<int, QString> sendTexts{
+        {11, "Отправить акт списания\nБудет списана продукция с остатков ЕГАИС"},
+        {19, "Отправить акт списания\nБудет списана продукция с остатков ЕГАИС"},
+        {13, "Поставить товар на баланс склада\nУвеличить остаток на складе"},
+        {18, "Поставить товар на баланс магазина\nУвеличить остаток на магазине"},
+        {20, "Переместить товар в магазин\nТовар спишется со склада и отправится в магазин"},
+        {21, "Переместить товар на склад\nТовар спишется с магазина и отправится на склад"},
+        {33, "Зафиксировать марки на балансе организации\nМарки будут привязаны к организации"},
+        {34, "Списать марки с баланса организации\nМарки будут списаны"},
+    };
+    for (auto it = sendTexts.begin(); it != sendTexts.end(); ++it) {
+        const int kind = it.key();
+        SCOPED_TRACE(kind);
+        TEGAISRests doc;
+        doc.DocType = kind;
+        doc.Rows.push_back(row(beer, 1, "10", "FA", "FB"));
+        TEGAISRestsAddForm &f = open(&doc, false);
+        f.SendEgaisButton->click();
+        ASSERT_EQ(f.MainTabControl->currentWidget(), f.ActTabItem);
+        EXPECT_EQ(f.HeaderLabel->text(), "Данные акта");
+        for (const HeaderControl &c : controls)
+            CheckHeaderControl(f.ActTabItem, c, kind);
+        CheckHeaderControl(f.ActTabItem, {"SendActListBoxItem", {}, it.value(), all}, kind);
+        // The re-sort charge-on names the write-off act it answers.
+        if (kind == 13 || kind == 18) {
+            EXPECT_EQ(f.ChargeOnTypeComboBox->currentText(), "Излишки");
+            f.ChargeOnTypeComboBox->setCurrentText("Пересортица");
+            EXPECT_TRUE(f.ActWriteOffComboEdit->isVisibleTo(&f));
+        }
+        if (kind == 19) {
+            EXPECT_EQ(f.WriteOffTypeComboBox->currentText(), "Реализация");
+            SI ui({SI::message("Акт отправлен.\rНе забудьте обновить остатки")});
+            f.SendActListBoxItem->click();
+            EXPECT_EQ(posts(), 1);
+        }
+        delete form.data();
+    }
+}
+
+TEST_P(WaybillTest, TheWaybillHeaderHasEveryControl)
+{
+    const auto all = [](int) { return true; };
+    const QList<HeaderControl> controls{
+        {"TTNNumberEdit", "Данные накладной", "Номер накладной", all},
+        {"TTNDateEdit", "Дата накладной", {}, all},
+        {"TTNTimeEdit", "Дата накладной", {}, all},
+        {"TTNTypeComboBox", "Вид накладной", {}, all},
+        {"TransportTypeComboBox", "Вид транспорта", {}, all},
+        {"TransportNumberEdit", {}, "Рег. номер транспорта", all},
+        {"TTNNotesEdit", {}, "Комментарий", all},
+        {"ContragentChoiseButton", "Получатель", "Выбрать получателя", all},
+        {"SendTransferFromShopSwitch", {}, "Автоматически сделать перемещение товара на склад", all},
+        {"SendTTNFinishListBoxItem", {}, "Отправить накладную в ЕГАИС\nТовар будет списан с ваших остатков", all},
+        {"SendVeskadoListBoxItem", {}, "Отправить накладную в Тарвеон для автовозврата\nОтправка марок для оформления автовозвратов",
+         [](int) { return false; }},
+    };
+    TEGAISRestsAddForm &f = waybill(1);
+    EXPECT_EQ(f.HeaderLabel->text(), "Данные накладной");
+    for (const HeaderControl &c : controls)
+        CheckHeaderControl(f.TTNTabItem, c, 14);
+    EXPECT_EQ(f.TTNTypeComboBox->currentText(), "Возврат");
+    EXPECT_EQ(f.TransportTypeComboBox->currentText(), "Автомобиль");
+    EXPECT_TRUE(f.SendTransferFromShopSwitch->isChecked());
+    auto *transport = f.TTNTabItem->findChild<QWidget *>("TransportListBoxItem");
+    ASSERT_TRUE(transport && transport->findChild<QLabel *>());
+    EXPECT_EQ(transport->findChild<QLabel *>()->text(), "Транспорт перевозщика:");
+    // The recipient's button opens the organisation picker.
+    bool picked = false;
+    whenShown<TEGAISSpravForm>([&picked](TEGAISSpravForm *p) {
+        picked = p->ContragentsTabItem->isVisibleTo(p);
+        p->close();
+    });
+    f.ContragentChoiseButton->click();
+    EXPECT_TRUE(picked);
+}
+
 MIRVALT_DB_TEST_SUITE(ActEditorTest);
 MIRVALT_DB_TEST_SUITE(WaybillTest);
 
