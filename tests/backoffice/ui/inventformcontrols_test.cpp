@@ -35,14 +35,15 @@ class InventFormControlsTest : public BackDBTest {
 protected:
     void SetUp() override
     {
-        BackDBTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        DBKassaDataModule = kassa.get();
+        // Kept before a skip too: the tear-down puts them back either way.
         savedPicker = TInventForm::GetProduct;
         savedGroup = TInventForm::GetGroupProduct;
         savedDialog = TInventForm::SaveFileDialog;
         savedPreview = TInventForm::PreviewReport;
+        BackDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DBKassaDataModule = kassa.get();
         TInventForm::GetProduct = [this](const QString &caption, TProduct &, const QString &) {
             asked << caption;
             return false;
