@@ -68,7 +68,7 @@ TFROptionsFrame::TFROptionsFrame(QWidget *parent) : TMyBaseFrame(parent)
         speeds << QString::number(BaudRateToNumber(static_cast<TBaudRate>(b)));
     FRComSpeedComboBox = r.Combo("FRComSpeedComboBox", QStringLiteral("Скорость COM-порта ФР"), speeds);
     UseRemoteServerSwitch = r.Switch("UseRemoteServerSwitch", QStringLiteral("Использовать сервер удалённого доступа"));
-    RemoteServerLabel = r.Note(QStringLiteral("подробнее"), "RemoteServerLabel");
+    RemoteServerLabel = r.Link("RemoteServerLabel", QStringLiteral("подробнее"), QStringLiteral("FRRemoteServerUrl"));
     HTTPEdit = r.Edit("HTTPEdit", QStringLiteral("Адрес"));
     TimeOutEdit = r.Edit("TimeOutEdit", QStringLiteral("Время ожидания ответа, timeout (msec)"));
     NonFiscalSwitch = r.Switch("NonFiscalSwitch", QStringLiteral("Нефискальный режим работы ФР"));

@@ -56,7 +56,9 @@ public:
     QLineEdit *CreditEdit, *PrepayEdit;
     QPlainTextEdit *CheckHeaderMemo, *CheckFooterMemo;
     QPushButton *SelectPrinterButton, *ConnectFRButton, *ShowDriverParamsButton, *FRSettingsButton;
-    QLabel *RemoteServerLabel, *DriverWarningLabel, *ZReportsHeader, *NalogHeader, *PayMethodsHeader,
+    // "подробнее": the vendor's page about its remote-access server.
+    QPushButton *RemoteServerLabel;
+    QLabel *DriverWarningLabel, *ZReportsHeader, *NalogHeader, *PayMethodsHeader,
         *CheckHeaderHeader;
 
 private:

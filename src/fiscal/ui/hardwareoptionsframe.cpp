@@ -100,6 +100,8 @@ THardwareOptionsFrame::THardwareOptionsFrame(QWidget *parent) : TMyBaseFrame(par
     MarkedCheckBox = r.Switch("MarkedCheckBox", QStringLiteral("Маркированные товары"));
     SplitChecksInKassaSwitch = r.Switch("SplitChecksInKassaSwitch",
                                         QStringLiteral("Разделять визуально чеки на экране кассы"));
+    DriversLinkLabel = r.Link("DriversLinkLabel", QStringLiteral("Скачать драйверы оборудования"),
+                              QStringLiteral("DriversUrl"));
     r.Stretch();
     HardwareTabControl->addTab(common, QStringLiteral("Общее"));
 

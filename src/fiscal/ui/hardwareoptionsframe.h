@@ -75,6 +75,8 @@ public:
     QLabel *FR2GroupHeader, *ProductTypesHeader;
     QPlainTextEdit *ScanerMemo;
     QPushButton *ConnectScanerButton;
+    // The maker's page of equipment drivers, on "Общее".
+    QPushButton *DriversLinkLabel;
     QTabBar *PinPadTabControl;
     QStackedWidget *PinPadPages;
 

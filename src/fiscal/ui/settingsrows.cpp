@@ -1,6 +1,10 @@
 #include "fiscal/ui/settingsrows.h"
 
+#include "core/settings/deployment.h"
 #include "core/ui/touchfont.h"
+#include "core/ui/widgetuserinteraction.h"
+#include "core/userinteraction.h"
+#include "core/utils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,6 +149,15 @@ QPushButton *TSettingsRows::Button(const char *name, const QString &text)
     return b;
 }
 
+QPushButton *TSettingsRows::Link(const char *name, const QString &text, const QString &linkKey)
+{
+    QPushButton *b = Button(name, text);
+    b->setFlat(true);
+    b->setProperty("linkKey", linkKey);
+    QObject::connect(b, &QPushButton::clicked, b, [b, linkKey] { OpenLink(b, linkKey); });
+    return b;
+}
+
 QLineEdit *TSettingsRows::EditWithButton(const char *name, const QString &label, const char *buttonName,
                                          QPushButton **button)
 {
@@ -170,6 +183,20 @@ QLineEdit *TSettingsRows::EditWithButton(const char *name, const QString &label,
 void TSettingsRows::Stretch()
 {
     m_layout->addStretch(1);
+}
+
+bool OpenLink(QWidget *owner, const QString &linkKey)
+{
+    const QString address = TDeployment::Value(QStringLiteral("LINKS"), linkKey).trimmed();
+    if (address.isEmpty()) {
+        UserInteraction(owner).Message(QStringLiteral("Адрес страницы не указан в настройках программы"));
+        return false;
+    }
+    if (!OpenURL(address)) {
+        UserInteraction(owner).Message(QStringLiteral("Не удалось открыть страницу ") + address);
+        return false;
+    }
+    return true;
 }
 
 QStringList TSettingsRows::Numbers(int from, int to)

@@ -41,6 +41,9 @@ public:
     QComboBox *ComboEdit(const char *name, const QString &label, const QStringList &items);
     QPlainTextEdit *Memo(const char *name, const QString &label);
     QPushButton *Button(const char *name, const QString &text);
+    // A web link of the deployment (section LINKS, key linkKey) shown as a
+    // flat button: a tap opens it in the system browser (OpenLink).
+    QPushButton *Link(const char *name, const QString &text, const QString &linkKey);
     // An edit with a "..." button at its right, in one row.
     QLineEdit *EditWithButton(const char *name, const QString &label, const char *buttonName, QPushButton **button);
     // Places any control in a row with the label (empty: no label).
@@ -53,6 +56,10 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QScrollArea *m_scroll = nullptr;
 };
+
+// Opens the deployment's link linkKey in the browser; an address the
+// deployment lacks, or one the desktop does not open, is told to the user.
+bool OpenLink(QWidget *owner, const QString &linkKey);
 
 // The row of a control placed by TSettingsRows (the control itself otherwise).
 QWidget *SettingsRowOf(QWidget *control);

@@ -23,6 +23,7 @@
 #include "sale/ui/kassaoptionsform.h"
 #include "sale/ui/updatetoolbar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -41,6 +42,7 @@
 #include "report/ui/reportsframe.h"
 #include "program/ui/supportform.h"
 #include "crpt/ui/markirovkaform.h"
+#include "program/ui/aboutform.h"
 #include "sale/ui/kassaarhivform.h"
 #include "backoffice/loadproductthread.h"
 #include "services/servicethread.h"
@@ -634,6 +636,111 @@ TEST_P(KassaStartFormTest, KeysOpenTheArchiveGoodsBackOfficeSupportAndReports)
     EXPECT_EQ(form->MainTabControl->currentWidget(), form->ReportsTabItem);
     ASSERT_TRUE(form->ReportsFrame);
     EXPECT_EQ(form->ReportsFrame->parentWidget(), form->ReportsTabItem);
+}
+
+// Each control of the menu's pages and bars, under its visibility rule, with
+// its caption and the handler a tap reaches: a window, a page, a question.
+TEST_P(KassaStartFormTest, EveryControlOfTheMenuShowsItsCaptionAndReachesItsHandler)
+{
+    Options->SetUseUsers(true);
+    Options->SetUseRests(true);
+    ScriptedInteraction script({ScriptedInteraction::answer("Завершить работу с программой?", "Отмена")});
+    open();
+    ASSERT_EQ(form->UserNameLabel->text(), "Администратор");   // the one password-less user
+    // The close button belongs to a full-screen menu.
+    EXPECT_FALSE(form->MenuCloseButton->isVisibleTo(form));
+    Options->SetFullScreen(true);
+    form->SetButtons();
+    Options->SetFullScreen(false);
+    form->IsMainForm = true;   // closing asks (no service thread: it was shown before)
+    const auto back = [this] {
+        if (form->UsersFrame && form->MainTabControl->currentWidget() == form->UsersTabItem)
+            form->UsersFrame->onSetActiveUser(nullptr);
+    };
+    const auto tile = [this](const QString &caption) -> QWidget * {
+        for (TCornerButton *t : form->ButtonsMenuFrame->Tiles())
+            if (t->Caption() == caption)
+                return t;
+        return nullptr;
+    };
+    struct Row {
+        QString control;
+        QString caption;
+        std::function<QWidget *()> widget;
+        std::function<void()> before;                  // e.g. waits for the window the tap opens
+        std::function<bool()> reached;
+    };
+    int options = 0, support = 0, catalogue = 0;
+    const QList<Row> rows = {
+        // First: the next page change lays the bar out for a windowed menu again.
+        {"CloseButton", "X", [this] { return form->MenuCloseButton; }, {},
+         [&] {
+             const auto asked = script.AskedSoFar();
+             return !asked.isEmpty() && asked.last().text == "Завершить работу с программой?" && form;
+         }},
+        {"SetingsButton", "Настройки", [this] { return form->SetingsButton; },
+         [&] { closeWhenOpen<TKassaOptionsForm>(form, [&](TKassaOptionsForm *) { ++options; }); },
+         [&] { return options == 1; }},
+        {"AboutButton", "О программе", [this] { return form->AboutButton; }, {},
+         [this] {
+             TAboutForm *about = shownChild<TAboutForm>(form);
+             const bool shown = about && !about->isModal();
+             if (about)
+                 about->close();
+             return shown;
+         }},
+        {"ChangeUserButton", "Сменить пользователя (ESC)", [this] { return form->ChangeUserButton; }, {},
+         [this] {
+             return form->MainTabControl->currentWidget() == form->UsersTabItem &&
+                    !form->UsersFrame->AddUserButton->isVisibleTo(form);
+         }},
+        {"EditUsersButton", "Пользователи", [this] { return form->EditUsersButton; }, {},
+         [this] {
+             return form->MainTabControl->currentWidget() == form->UsersTabItem &&
+                    form->UsersFrame->AddUserButton->isVisibleTo(form);   // the editing view
+         }},
+        {"UpdatesCloseButton", "Закрыть",
+         [this] {
+             form->UpdateToolBar->show();
+             return form->UpdateToolBar->UpdatesCloseButton;
+         },
+         {}, [this] { return !form->UpdateToolBar->isVisibleTo(form); }},
+        {"MenuButton", "3. Товары", [&] { return tile("3. Товары"); },
+         [&] { closeWhenOpen<TKassaSpravForm>(form, [&](TKassaSpravForm *) { ++catalogue; }); },
+         [&] { return catalogue == 1; }},
+        {"MenuButton", "7. Отчеты", [&] { return tile("7. Отчеты"); }, {},
+         [this] { return form->MainTabControl->currentWidget() == form->ReportsTabItem; }},
+        {"MenuButton", "8. Поддержка и сервис", [&] { return tile("8. Поддержка и сервис"); },
+         [&] { closeWhenOpen<TSupportForm>(form, [&](TSupportForm *) { ++support; }); },
+         [&] { return support == 1; }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.caption.toStdString());
+        back();
+        if (form->MainTabControl->currentWidget() != form->StartTabItem && form->ReportsFrame)
+            form->ReportsFrame->fOnClose();
+        ASSERT_EQ(form->MainTabControl->currentWidget(), form->StartTabItem);
+        QWidget *w = r.widget();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->objectName().startsWith(r.control)) << w->objectName().toStdString();
+        const auto *button = qobject_cast<QAbstractButton *>(w);
+        ASSERT_TRUE(button);
+        const auto *corner = qobject_cast<TCornerButton *>(w);
+        EXPECT_EQ(corner ? corner->Caption() : button->text(), r.caption);
+        EXPECT_TRUE(w->isVisibleTo(form));
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_GE(w->height(), 48);
+        if (r.before)
+            r.before();
+        QTest::mouseClick(w, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(r.reached());
+    }
+    // The bar's other controls start hidden with their first texts.
+    EXPECT_EQ(form->UpdateToolBar->UpdateLabel->text(), "Есть обновление");
+    EXPECT_EQ(form->UpdateToolBar->UpdateButton->text(), "Загрузить");
+    EXPECT_TRUE(form->UpdateToolBar->UpdateProgressBar->isHidden());
+    form->IsMainForm = false;
 }
 
 TEST_P(KassaStartFormTest, KeyFourOpensTheMarkingPageWhenMarkingIsOn)

@@ -295,6 +295,103 @@ TEST_F(UpdateTest, FailedDownloadsAreReportedAndOfferedAgain)
     }
 }
 
+// Each control of the bar, in each state it goes through: its caption, whether
+// it shows, and what a tap on it reaches.
+TEST_F(UpdateTest, EveryControlOfTheBarShowsItsCaptionAndReachesItsHandler)
+{
+    enum class Tap { Label, Button, Close };
+    enum class Outcome { Nothing, Downloads, Hidden };
+    struct Row {
+        const char *state;
+        std::function<void(TUpdateToolBar &)> reach;
+        QString label;   // the label's text starts with it
+        bool buttonShown;
+        QString button;
+        bool progressShown;
+        Tap tap;
+        Outcome outcome;
+    };
+    server.on("GET", "/missing.exe", kit::HttpReply(404, "нет"));
+    const auto offered = [this](TUpdateToolBar &b) {
+        Options->SetAutoUpdate(false);
+        writeList("1.16.0.0", md5Of(Installer));
+        b.InstallUpdates(false);
+    };
+    const auto downloaded = [this](TUpdateToolBar &b) {
+        kit::writeFile(exe(), Installer);
+        writeList("1.16.0.0", md5Of(Installer));
+        // Worked on the sale screen two minutes ago: the install waits.
+        DateTimeUtils::SetTestNow(QDateTime::currentDateTime());
+        Options->KassaFormShowed = true;
+        b.KassaFormLastActivity = [] { return DateTimeUtils::Now().addSecs(-120); };
+        b.InstallUpdates(false);
+    };
+    const auto failed = [this](TUpdateToolBar &b) {
+        writeList("1.16.0.0", md5Of(Installer), "/missing.exe");
+        b.InstallUpdates(true);
+        ASSERT_TRUE(kit::waitUntil([&b] { return !b.DownloadThread; }));
+    };
+    const auto downloading = [this](TUpdateToolBar &b) {
+        writeList("1.16.0.0", md5Of(Installer));
+        b.InstallUpdates(true);   // the end arrives through the event loop, later
+    };
+    const QList<Row> rows = {
+        {"offered, the label", offered, "Доступно обновление программы!", true, "Загрузить", false, Tap::Label, Outcome::Downloads},
+        {"offered, the button", offered, "Доступно обновление программы!", true, "Загрузить", false, Tap::Button, Outcome::Downloads},
+        {"offered, close", offered, "Доступно обновление программы!", true, "Загрузить", false, Tap::Close, Outcome::Hidden},
+        {"downloading", downloading, "Идет загрузка обновления...", false, "Загрузить", true, Tap::Close, Outcome::Hidden},
+        {"downloaded", downloaded, "Обновление загружено. Установите", true, "Установить", false, Tap::Close, Outcome::Hidden},
+        {"failed, the button", failed, "Ошибка загрузки обновления:", true, "Загрузить", false, Tap::Button, Outcome::Downloads},
+        {"failed, close", failed, "Ошибка загрузки обновления:", true, "Загрузить", false, Tap::Close, Outcome::Hidden},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.state);
+        QFile::remove(exe());
+        Options->SetAutoUpdate(true);
+        Options->KassaFormShowed = false;
+        DateTimeUtils::SetTestNow(QDateTime());
+        TUpdateToolBar fresh(&host);
+        fresh.resize(1024, 80);
+        // Before any state: hidden, with the bar's first texts.
+        EXPECT_TRUE(fresh.isHidden());
+        EXPECT_EQ(fresh.UpdateLabel->text(), "Есть обновление");
+        EXPECT_EQ(fresh.UpdateButton->text(), "Загрузить");
+        EXPECT_EQ(fresh.findChild<QProgressBar *>("UpdateProgressBar"), fresh.UpdateProgressBar);
+        r.reach(fresh);
+        if (HasFatalFailure())
+            return;
+        EXPECT_FALSE(fresh.isHidden());
+        EXPECT_TRUE(fresh.UpdateLabel->text().startsWith(r.label)) << fresh.UpdateLabel->text().toStdString();
+        EXPECT_EQ(!fresh.UpdateButton->isHidden(), r.buttonShown);
+        EXPECT_EQ(fresh.UpdateButton->text(), r.button);
+        EXPECT_EQ(!fresh.UpdateProgressBar->isHidden(), r.progressShown);
+        EXPECT_EQ(fresh.UpdatesCloseButton->text(), "Закрыть");
+        EXPECT_FALSE(fresh.UpdatesCloseButton->isHidden());
+        for (QWidget *w : {static_cast<QWidget *>(fresh.UpdateButton), static_cast<QWidget *>(fresh.UpdatesCloseButton)})
+            EXPECT_GE(w->minimumHeight(), 48);
+        Options->KassaFormShowed = false;
+        const int requests = server.requestCount();
+        switch (r.tap) {
+        case Tap::Label: QTest::mouseClick(fresh.UpdateLabel, Qt::LeftButton); break;
+        case Tap::Button: QTest::mouseClick(fresh.UpdateButton, Qt::LeftButton); break;
+        case Tap::Close: QTest::mouseClick(fresh.UpdatesCloseButton, Qt::LeftButton); break;
+        }
+        if (r.outcome == Outcome::Downloads) {
+            EXPECT_TRUE(fresh.DownloadThread);
+            EXPECT_EQ(fresh.UpdateLabel->text(), "Идет загрузка обновления...");
+        }
+        if (r.outcome == Outcome::Hidden) {
+            EXPECT_TRUE(fresh.isHidden());
+        }
+        ASSERT_TRUE(kit::waitUntil([&fresh] { return !fresh.DownloadThread; }));
+        if (r.outcome == Outcome::Downloads) {
+            EXPECT_GT(server.requestCount(), requests);
+        }
+        closeDialogs();
+    }
+    DateTimeUtils::SetTestNow(QDateTime());
+}
+
 TEST_F(UpdateTest, AnAddressWithoutTlsIsNotFetched)
 {
     kit::HttpStandIn plain;
