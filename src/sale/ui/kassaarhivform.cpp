@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -238,10 +239,16 @@ void TKassaArhivForm::buildList()
         if (fSmenaNumber > 0)
             SetSmenaNumber(fSmenaNumber - 1);
     });
-    connect(SmenaNextButton, &QPushButton::clicked, this, [this] { SetSmenaNumber(fSmenaNumber + 1); });
+    connect(SmenaNextButton, &QPushButton::clicked, this, [this] { nextSmena(); });
     connect(SmenaVKButton, &QPushButton::clicked, this, [this] { SmenaVKButtonClick(); });
-    connect(FilterButton, &QPushButton::clicked, this,
-            [this] { CheckFilerPanel->setVisible(CheckFilerPanel->isHidden()); });
+    connect(FilterButton, &QPushButton::clicked, this, [this] {
+        CheckFilerPanel->setVisible(CheckFilerPanel->isHidden());
+        // A day out of sight is no longer a filter: the list shows what it says.
+        if (CheckFilerPanel->isHidden() && fDateFilter.isValid()) {
+            clearDateFilter();
+            FillArhiv(fSmenaNumber, fCheckStatus);
+        }
+    });
     connect(NumberFilterEdit, &QLineEdit::textChanged, this, [this] { NumberFilterChange(); });
     connect(DateFilterButton, &QPushButton::clicked, this, [this] { DateFilterButtonClick(); });
     connect(DateFilterEdit, &QDateEdit::dateChanged, this, [this](const QDate &date) {
@@ -494,8 +501,23 @@ void TKassaArhivForm::SmenaSpinBoxChange()
         }
         fSmenaNumber = n;
     }
+    // A shift chosen is listed whole: the day of an earlier filter goes.
+    clearDateFilter();
     updateSmenaMarks();
     FillArhiv(fSmenaNumber, fCheckStatus);
+}
+
+void TKassaArhivForm::nextSmena()
+{
+    // From "all shifts" (an empty field) forward is the first shift.
+    SetSmenaNumber(std::max(fSmenaNumber, 0) + 1);
+}
+
+void TKassaArhivForm::clearDateFilter()
+{
+    fDateFilter = QDate();
+    DateFilterEdit->hide();
+    DateFilterButton->show();
 }
 
 void TKassaArhivForm::FRComboBoxChange()
@@ -548,6 +570,8 @@ void TKassaArhivForm::DateFilterButtonClick()
 void TKassaArhivForm::SetDateFilter(const QDate &date)
 {
     fDateFilter = date;
+    // F6 sets the day with the panel closed: the panel shows what the list holds.
+    CheckFilerPanel->show();
     DateFilterButton->hide();
     DateFilterEdit->show();
     {
@@ -651,7 +675,7 @@ void TKassaArhivForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
         case 117: DateFilterButtonClick(); break;
         case 116: if (SmenaLayout->isVisible()) SmenaVKButtonClick(); break;
         case 37: if (fSmenaNumber > 0) SetSmenaNumber(fSmenaNumber - 1); break;
-        case 39: SetSmenaNumber(fSmenaNumber + 1); break;
+        case 39: nextSmena(); break;
         case 8: NumberFilterEdit->setText(NumberFilterEdit->text().chopped(qMin<qsizetype>(1, NumberFilterEdit->text().size()))); break;
         default:
             if (!KeyChar.isNull() && KeyChar.isPrint())
