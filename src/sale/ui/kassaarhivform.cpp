@@ -243,9 +243,11 @@ void TKassaArhivForm::buildList()
     connect(SmenaVKButton, &QPushButton::clicked, this, [this] { SmenaVKButtonClick(); });
     connect(FilterButton, &QPushButton::clicked, this, [this] {
         CheckFilerPanel->setVisible(CheckFilerPanel->isHidden());
-        // A day out of sight is no longer a filter: the list shows what it says.
-        if (CheckFilerPanel->isHidden() && fDateFilter.isValid()) {
+        // A day or a number out of sight is no longer a filter: the list shows what it says.
+        if (CheckFilerPanel->isHidden() && (fDateFilter.isValid() || !NumberFilterEdit->text().isEmpty())) {
             clearDateFilter();
+            const QSignalBlocker block(NumberFilterEdit);
+            NumberFilterEdit->clear();
             FillArhiv(fSmenaNumber, fCheckStatus);
         }
     });
@@ -539,6 +541,9 @@ void TKassaArhivForm::NumberFilterChange()
         NumberFilterEdit->setText(QString::number(n));
         return;
     }
+    // Digits typed on the list go into this field: it is shown while it filters.
+    if (!text.isEmpty())
+        CheckFilerPanel->show();
     FillArhiv(fSmenaNumber, fCheckStatus);
 }
 

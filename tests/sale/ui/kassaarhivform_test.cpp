@@ -270,6 +270,15 @@ TEST_P(ArhivTest, AShiftChosenAfterADayIsListedWholeAndTheDayShowsWhileItFilters
     form->FilterButton->click();
     EXPECT_TRUE(form->CheckFilerPanel->isHidden());
     EXPECT_EQ(texts().mid(0, 2), QStringList({"Смена: 12", "#4"}));
+    // A receipt number typed on the list shows its field, and closing the panel ends it.
+    form->SetSmenaNumber(12);
+    QTest::keyClick(form->ArhivListView, Qt::Key_2);
+    EXPECT_EQ(form->NumberFilterEdit->text(), "2");
+    EXPECT_FALSE(form->CheckFilerPanel->isHidden());
+    EXPECT_EQ(texts(), QStringList({"Смена: 12", "#3"}));
+    form->FilterButton->click();
+    EXPECT_EQ(form->NumberFilterEdit->text(), "");
+    EXPECT_EQ(texts(), QStringList({"Смена: 12", "#4", "#3", "#2", "#1"}));
 }
 
 // From an empty shift field (all shifts, as the receipt picker opens) ">" and
