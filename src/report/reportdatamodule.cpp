@@ -159,6 +159,16 @@ TPreparedReport TReportDataModule::Prepare()
     return engine.Prepare();
 }
 
+void TReportDataModule::SetPageSize(double width, double height)
+{
+    if (!m_template || width <= 0 || height <= 0)
+        return;
+    auto changed = std::make_shared<TReportTemplate>(*m_template);
+    changed->pageWidth = width;
+    changed->pageHeight = height;
+    m_template = std::move(changed);
+}
+
 bool TReportDataModule::Export(TReportExport::Format format, const QString &fileName, bool askOverwrite)
 {
     return TReportExport::SaveToFile(Prepare(), format, fileName, askOverwrite);

@@ -60,6 +60,9 @@ public:
 
     // Fills the loaded template; raises with a Russian message on its errors.
     TPreparedReport Prepare();
+    // The paper of the loaded template, in millimetres, for this job only
+    // (the page set-up of the preview); the template's file is not changed.
+    void SetPageSize(double width, double height);
     bool Export(TReportExport::Format format, const QString &fileName, bool askOverwrite = true);
 
     void DesignReport(bool KassaDB, QObject *Parent = nullptr);

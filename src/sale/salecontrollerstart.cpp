@@ -2,6 +2,7 @@
 #include "sale/salecontroller.h"
 
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/dbusersdatamodule.h"
 #include "core/critical.h"
 #include "core/datetimeutils.h"
 #include "core/log.h"
@@ -38,6 +39,9 @@ TSaleController::TSaleController(ISaleUI &ui, TDBKassaDataModule &kassa, QObject
     : QObject(parent), FRFactory([](int n) { return CreateFR(n); }), m_ui(ui), m_kassa(kassa)
 {
     LastActivity = DateTimeUtils::Now();
+    // A scanned user card logs that user in: the program's users module unless
+    // a test gives another.
+    m_users = DBUsersDataModule;
 }
 
 TSaleController::~TSaleController()

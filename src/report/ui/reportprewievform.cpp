@@ -32,6 +32,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 QPushButton *toolButton(const QString &text, const char *name)
@@ -60,8 +62,10 @@ TReportPrewievForm::TReportPrewievForm(TReportDataModule &module, QWidget *paren
     SavePDFButton = toolButton(QStringLiteral("PDF (F2)"), "SavePDFButton");
     SaveCSVButton = toolButton(QStringLiteral("CSV (F3)"), "SaveCSVButton");
     SaveHTMLButton = toolButton(QStringLiteral("HTML (F4)"), "SaveHTMLButton");
-    for (QPushButton *b : {ReportParamsButton, SavePDFButton, SaveCSVButton, SaveHTMLButton, PrintButton})
+    PrintPreviewButton = toolButton(QStringLiteral("Страница"), "PrintPreviewButton");
+    for (QPushButton *b : {ReportParamsButton, PrintPreviewButton, SavePDFButton, SaveCSVButton, SaveHTMLButton, PrintButton})
         AddToolBarButton(b);
+    connect(PrintPreviewButton, &QPushButton::clicked, this, &TReportPrewievForm::PrintPreviewButtonClick);
     connect(ReportParamsButton, &QPushButton::clicked, this, [this] {
         MainTabControl->setCurrentWidget(SetParamsTabItem);
         MainTabControlChange();
@@ -174,7 +178,7 @@ bool TReportPrewievForm::OnParamsPage() const
 void TReportPrewievForm::MainTabControlChange()
 {
     const bool preview = !OnParamsPage();
-    for (QPushButton *b : {PrintButton, SavePDFButton, SaveCSVButton, SaveHTMLButton})
+    for (QPushButton *b : {PrintButton, PrintPreviewButton, SavePDFButton, SaveCSVButton, SaveHTMLButton})
         b->setVisible(preview);
     HeaderLabel->setText(preview ? QStringLiteral("Отчет") : QStringLiteral("Параметры отчета"));
 }
@@ -308,18 +312,72 @@ void TReportPrewievForm::PrintButtonClick()
         UserInteraction(this).Message(QStringLiteral("Не удалось напечатать отчет на принтере %1").arg(printer.printerName()));
 }
 
+QString TReportPrewievForm::SavePath(const QString &typed, const QString &folder, const QString &suffix)
+{
+    QString text = typed.trimmed();
+    if (text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    // A bare name goes into the folder proposed; a folder typed with it is
+    // read from there too, never from the program's working folder.
+    const QFileInfo typedPath(QDir(folder).absoluteFilePath(text));
+    const QString dir = text.contains(QLatin1Char('/')) ? typedPath.absolutePath() : QDir(folder).absolutePath();
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QString name = typedPath.fileName();
+    name.replace(unsafe, QStringLiteral("_"));
+    // No hidden file and no name of dots alone.
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QStringLiteral("Отчет");
+    if (QFileInfo(name).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+        name += QLatin1Char('.') + suffix;
+    return QDir::cleanPath(dir + QLatin1Char('/') + name);
+}
+
+void TReportPrewievForm::PrintPreviewButtonClick()
+{
+    if (!m_prepared.reportTemplate)
+        return;
+    struct Paper {
+        const char *caption;
+        double width, height;
+    };
+    static const Paper papers[] = {{"A4, книжная", 210, 297}, {"A4, альбомная", 297, 210},
+                                   {"A5, книжная", 148, 210}, {"A5, альбомная", 210, 148},
+                                   {"A3, книжная", 297, 420}, {"A3, альбомная", 420, 297}};
+    QStringList items;
+    for (const Paper &p : papers)
+        items << QString::fromUtf8(p.caption);
+    const int chosen = UserInteraction(this).Choice(QStringLiteral("Параметры страницы"), items);
+    if (chosen < 0 || chosen >= int(std::size(papers)))
+        return;
+    // Laid out again on the paper chosen: the preview, the print and the
+    // exports of this window follow it.
+    m_module.SetPageSize(papers[chosen].width, papers[chosen].height);
+    ShowReport();
+}
+
 bool TReportPrewievForm::Save(TReportExport::Format format)
 {
     if (!m_prepared.reportTemplate)
         return false;
-    QString name = m_prepared.reportTemplate->name.isEmpty() ? QStringLiteral("Отчет") : m_prepared.reportTemplate->name;
-    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const auto file = UserInteraction(this).InputWords(QStringLiteral("Сохранить отчет в файл"),
-                                                   QDir::homePath() + '/' + name + '.' + TReportExport::Extension(format));
+    const QString folder = SaveFolder.isEmpty() ? QDir::homePath() : SaveFolder;
+    const QString suffix = TReportExport::Extension(format);
+    // The template's name is a name, not a path.
+    QString base = m_prepared.reportTemplate->name;
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString name = SavePath(base, folder, suffix);
+    const auto file = UserInteraction(this).InputWords(QStringLiteral("Сохранить отчет в файл"), name);
     if (!file || file->trimmed().isEmpty())
         return false;
     try {
-        const QString path = QFileInfo(file->trimmed()).absoluteFilePath();
+        const QString path = SavePath(*file, folder, suffix);
+        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+            UserInteraction(this).Message(QStringLiteral("Папка %1 не найдена").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+            return false;
+        }
         if (!TReportExport::SaveToFile(m_prepared, format, path))
             return false;
         UserInteraction(this).Message(QStringLiteral("Отчет сохранен в файл %1").arg(QDir::toNativeSeparators(path)));

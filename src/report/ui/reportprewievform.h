@@ -32,11 +32,19 @@ public:
     void ShowReport();
     void OKButtonClick();
     void PrintButtonClick();
+    // The page set-up: the paper and its orientation the report is laid out on.
+    void PrintPreviewButtonClick();
     bool Save(TReportExport::Format format);
+    // Where a typed name is saved: a bare name in folder, a relative folder
+    // below it, the file name made safe and given the format's suffix.
+    static QString SavePath(const QString &typed, const QString &folder, const QString &suffix);
+    // The folder the save proposes; the user's home when empty.
+    QString SaveFolder;
     const TPreparedReport &Prepared() const { return m_prepared; }
     bool OnParamsPage() const;
 
     QPushButton *PrintButton = nullptr;
+    QPushButton *PrintPreviewButton = nullptr;
     QPushButton *SavePDFButton = nullptr;
     QPushButton *SaveCSVButton = nullptr;
     QPushButton *SaveHTMLButton = nullptr;

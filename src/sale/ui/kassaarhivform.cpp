@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -238,10 +239,18 @@ void TKassaArhivForm::buildList()
         if (fSmenaNumber > 0)
             SetSmenaNumber(fSmenaNumber - 1);
     });
-    connect(SmenaNextButton, &QPushButton::clicked, this, [this] { SetSmenaNumber(fSmenaNumber + 1); });
+    connect(SmenaNextButton, &QPushButton::clicked, this, [this] { nextSmena(); });
     connect(SmenaVKButton, &QPushButton::clicked, this, [this] { SmenaVKButtonClick(); });
-    connect(FilterButton, &QPushButton::clicked, this,
-            [this] { CheckFilerPanel->setVisible(CheckFilerPanel->isHidden()); });
+    connect(FilterButton, &QPushButton::clicked, this, [this] {
+        CheckFilerPanel->setVisible(CheckFilerPanel->isHidden());
+        // A day or a number out of sight is no longer a filter: the list shows what it says.
+        if (CheckFilerPanel->isHidden() && (fDateFilter.isValid() || !NumberFilterEdit->text().isEmpty())) {
+            clearDateFilter();
+            const QSignalBlocker block(NumberFilterEdit);
+            NumberFilterEdit->clear();
+            FillArhiv(fSmenaNumber, fCheckStatus);
+        }
+    });
     connect(NumberFilterEdit, &QLineEdit::textChanged, this, [this] { NumberFilterChange(); });
     connect(DateFilterButton, &QPushButton::clicked, this, [this] { DateFilterButtonClick(); });
     connect(DateFilterEdit, &QDateEdit::dateChanged, this, [this](const QDate &date) {
@@ -494,8 +503,23 @@ void TKassaArhivForm::SmenaSpinBoxChange()
         }
         fSmenaNumber = n;
     }
+    // A shift chosen is listed whole: the day of an earlier filter goes.
+    clearDateFilter();
     updateSmenaMarks();
     FillArhiv(fSmenaNumber, fCheckStatus);
+}
+
+void TKassaArhivForm::nextSmena()
+{
+    // From "all shifts" (an empty field) forward is the first shift.
+    SetSmenaNumber(std::max(fSmenaNumber, 0) + 1);
+}
+
+void TKassaArhivForm::clearDateFilter()
+{
+    fDateFilter = QDate();
+    DateFilterEdit->hide();
+    DateFilterButton->show();
 }
 
 void TKassaArhivForm::FRComboBoxChange()
@@ -517,6 +541,9 @@ void TKassaArhivForm::NumberFilterChange()
         NumberFilterEdit->setText(QString::number(n));
         return;
     }
+    // Digits typed on the list go into this field: it is shown while it filters.
+    if (!text.isEmpty())
+        CheckFilerPanel->show();
     FillArhiv(fSmenaNumber, fCheckStatus);
 }
 
@@ -548,6 +575,8 @@ void TKassaArhivForm::DateFilterButtonClick()
 void TKassaArhivForm::SetDateFilter(const QDate &date)
 {
     fDateFilter = date;
+    // F6 sets the day with the panel closed: the panel shows what the list holds.
+    CheckFilerPanel->show();
     DateFilterButton->hide();
     DateFilterEdit->show();
     {
@@ -651,7 +680,7 @@ void TKassaArhivForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
         case 117: DateFilterButtonClick(); break;
         case 116: if (SmenaLayout->isVisible()) SmenaVKButtonClick(); break;
         case 37: if (fSmenaNumber > 0) SetSmenaNumber(fSmenaNumber - 1); break;
-        case 39: SetSmenaNumber(fSmenaNumber + 1); break;
+        case 39: nextSmena(); break;
         case 8: NumberFilterEdit->setText(NumberFilterEdit->text().chopped(qMin<qsizetype>(1, NumberFilterEdit->text().size()))); break;
         default:
             if (!KeyChar.isNull() && KeyChar.isPrint())

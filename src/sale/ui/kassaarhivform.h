@@ -136,6 +136,8 @@ private:
     void buildDetail();
     void setRowAppearance();
     void SmenaSpinBoxChange();
+    void nextSmena();
+    void clearDateFilter();
     void FRComboBoxChange();
     void NumberFilterChange();
     void ArhivListViewPainting();

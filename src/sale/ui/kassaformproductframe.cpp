@@ -23,6 +23,8 @@
 #include "sale/ui/kassaform.h"
 #include "core/ui/valuelabel.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,6 +46,24 @@ bool readDot(const QString &text, Currency &value)
 }
 
 } // namespace
+
+// A scroll area whose viewport may stop short of its foot, so that the line
+// there is not cut across.
+class TFieldsScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    void SetFoot(int gap)
+    {
+        if (gap != m_gap) {
+            m_gap = gap;
+            setViewportMargins(0, 0, 0, gap);
+        }
+    }
+    int Foot() const { return m_gap; }
+
+private:
+    int m_gap = 0;
+};
 
 TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent) : TKassaFormBaseFrame(form, parent)
 {
@@ -145,7 +165,9 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     callout->addStretch(1);
     body->addWidget(GetProductInfoCalloutPanel);
     GetProductInfoCalloutPanel->hide();
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new TFieldsScrollArea(this);
+    m_scroll = scroll;
+    m_fields = fields;
     scroll->setObjectName(QStringLiteral("ProductFieldsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -164,11 +186,20 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
             fields->resize(std::max(scroll->viewport()->width(), fields->minimumSizeHint().width()), fields->height());
         const int top = ProductNameMemo->mapTo(fields, QPoint(0, 0)).y();
         const int bottom = top + ProductNameMemo->height();
-        if (top < bar->value())
+        const int height = scroll->viewport()->height() + scroll->Foot();
+        if (top < bar->value()) {
             bar->setValue(top);
-        else if (bottom > bar->value() + scroll->viewport()->height())
-            bar->setValue(bottom - scroll->viewport()->height());
+        } else if (bottom > bar->value() + height) {
+            // From the top of a whole line, the name's or one above it.
+            int value = top;
+            for (const auto &line : fieldLines())
+                if (line.first >= bottom - height && line.first < value)
+                    value = line.first;
+            bar->setValue(value);
+        }
+        fitWholeLines();
     });
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitWholeLines(); });
     main->addWidget(scroll);
     main->addStretch(1);
     connect(ChangeNameButton, &QPushButton::clicked, this, [this] { ChangeNameButtonClick(); });
@@ -217,10 +248,14 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     // Beside the on-screen keypad a 1024 px screen has no room for one line.
     PriceHeaderLabel->setWordWrap(true);
     PriceHeaderLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PriceEnterLabel = new QLabel(QStringLiteral("0.00"), this);
+    // A typed price is a value: its length never widens the sale window.
+    // Up to five-digit roubles it shows whole; a longer one ends in "…".
+    PriceEnterLabel = new TValueLabel(QStringLiteral("0.00"), this, 1);
     PriceEnterLabel->setObjectName(QStringLiteral("PriceEnterLabel"));
+    PriceEnterLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetTextTone(PriceEnterLabel, TTextTone::Refusal);
     SetTextRole(PriceEnterLabel, TTextRole::Title, true);
+    PriceEnterLabel->setMinimumWidth(PriceEnterLabel->fontMetrics().horizontalAdvance(QStringLiteral("99999.99")) + 4);
     SetQuantityButton = touch(QStringLiteral("..."), "SetQuantityButton");
     QuantityDownButton = touch(QStringLiteral("-"), "QuantityDownButton");
     QuantityUpButton = touch(QStringLiteral("+"), "QuantityUpButton");
@@ -236,8 +271,13 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
     price->addWidget(QuantityEdit);
     price->addWidget(QuantityUpButton);
     price->addStretch(1);
-    price->addWidget(PriceHeaderLabel);
-    price->addWidget(PriceEnterLabel);
+    // The caption over the price, not beside it: with a price in the tens of
+    // thousands and "Скидка 10% (F8)" the row still fits a 1024 px screen.
+    auto *priceColumn = new QVBoxLayout;
+    priceColumn->setSpacing(0);
+    priceColumn->addWidget(PriceHeaderLabel);
+    priceColumn->addWidget(PriceEnterLabel);
+    price->addLayout(priceColumn);
     price->addWidget(SetRowDiscountButton);
     auto pressKey = [this](int key) {
         QChar ch;
@@ -264,6 +304,43 @@ void TKassaFormProductFrame::Show()
     FillRowEditor();
     valueFirstEdit = true;
     startNameRequest();
+}
+
+QList<QPair<int, int>> TKassaFormProductFrame::fieldLines() const
+{
+    QList<QPair<int, int>> lines;
+    for (QWidget *w : std::initializer_list<QWidget *>{ChangeNameButton, EditProductButton, ChoiseEGAISButton, AMEdit,
+                                                        ProductNameMemo, BarcodeEdit, MarkedTypeButton, FreePriceSwitch}) {
+        if (!w->isVisibleTo(m_fields))
+            continue;
+        const int top = w->mapTo(m_fields, QPoint(0, 0)).y();
+        lines.append({top, top + w->height()});
+    }
+    std::sort(lines.begin(), lines.end());
+    QList<QPair<int, int>> merged;
+    for (const auto &line : lines) {
+        if (!merged.isEmpty() && line.first < merged.last().second)
+            merged.last().second = std::max(merged.last().second, line.second);
+        else
+            merged.append(line);
+    }
+    return merged;
+}
+
+void TKassaFormProductFrame::fitWholeLines()
+{
+    const int height = m_scroll->height() - 2 * m_scroll->frameWidth();
+    const int foot = m_scroll->verticalScrollBar()->value() + height;
+    int gap = 0;
+    if (m_fields->height() > height) {
+        for (const auto &line : fieldLines())
+            if (line.first < foot && line.second > foot)
+                gap = foot - line.first;
+    }
+    // A view of less than one line keeps what it can show.
+    if (height - gap < 48)
+        gap = 0;
+    m_scroll->SetFoot(gap);
 }
 
 void TKassaFormProductFrame::startNameRequest()
@@ -498,6 +575,9 @@ void TKassaFormProductFrame::ApplyTypeButtons()
 void TKassaFormProductFrame::setType(TProductTypes type)
 {
     fRow.Product.SetProductType(type);
+    // The item type goes to the register as the line's payment object: goods
+    // that are not alcohol are not excise goods (alcohol and beer read 2 anyway).
+    fRow.Product.fItemType = type == ptNotAlcohol ? 1 : 2;
     AlcButton->setChecked(type == ptAlcohol);
     NoAMButton->setChecked(type == ptBeer);
     NotAlcButton->setChecked(type == ptNotAlcohol);

@@ -72,6 +72,12 @@ protected:
 
 private:
     void startNameRequest();
+    // The fields' lines (each a band of controls side by side), top to bottom.
+    QList<QPair<int, int>> fieldLines() const;
+    // The scrolled fields end at the foot of a whole line, none cut across.
+    void fitWholeLines();
+    class TFieldsScrollArea *m_scroll = nullptr;
+    QWidget *m_fields = nullptr;
     bool discountAllowed() const;
     // The EGAIS reference changed the card: it is stored even with its name kept.
     bool m_egaisChosen = false;

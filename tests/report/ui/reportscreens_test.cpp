@@ -17,6 +17,7 @@
 #include "uitestkeys.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -149,6 +150,79 @@ TEST_P(ReportScreensTest, ParameterPageAsksOnlyWhatTheReportWants)
     uitest::press(&form, Qt::Key_F2);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(ui.AskedSoFar().size(), 2);
+}
+
+// A name typed without a folder goes into the folder the input proposed, with
+// the format's suffix when it has none; what cannot be in a file name is
+// replaced, and a folder typed is read below the proposed one.
+TEST_P(ReportScreensTest, AReportIsSavedWhereTheDialogSaidWithItsSuffix)
+{
+    report("S.mvr");
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport("S.mvr"));
+    TReportPrewievForm form(m);
+    const QString out = exe.path() + "/out";
+    ASSERT_TRUE(QDir().mkpath(out + "/sub"));
+    form.SaveFolder = out;
+    form.show();
+    form.ShowReport();
+    ASSERT_EQ(form.Prepared().pages.size(), 1u);
+    struct Case {
+        const char *typed;
+        TReportExport::Format format;
+        QString saved;
+    };
+    const QList<Case> cases = {
+        {"smena", TReportExport::PDF, out + "/smena.pdf"},
+        {" smena.csv ", TReportExport::CSV, out + "/smena.csv"},
+        {"smena.txt", TReportExport::HTML, out + "/smena.txt.html"},
+        {"итог:смены*?", TReportExport::PDF, out + "/итог_смены__.pdf"},
+        {"sub/smena.PDF", TReportExport::PDF, out + "/sub/smena.PDF"},
+        {"..", TReportExport::PDF, out + "/Отчет.pdf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        kit::ScriptedInteraction ui({kit::ScriptedInteraction::type("Сохранить отчет в файл", QString::fromUtf8(c.typed)),
+                                     kit::ScriptedInteraction::message("Отчет сохранен в файл " + c.saved)});
+        EXPECT_TRUE(form.Save(c.format));
+        EXPECT_TRUE(QFileInfo::exists(c.saved));
+        EXPECT_EQ(ui.AskedSoFar().size(), 2);
+    }
+    // A folder that is not there is said so, and nothing is written.
+    kit::ScriptedInteraction ui({kit::ScriptedInteraction::type("Сохранить отчет в файл", "none/smena"),
+                                 kit::ScriptedInteraction::message("Папка " + out + "/none не найдена")});
+    EXPECT_FALSE(form.Save(TReportExport::PDF));
+    EXPECT_EQ(ui.AskedSoFar().size(), 2);
+}
+
+// The page set-up lays the report out on the paper chosen: the preview, the
+// print and the exports follow it. It is on the preview page only.
+TEST_P(ReportScreensTest, PageSetUpLaysTheReportOutOnThePaperChosen)
+{
+    report("S.mvr");
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport("S.mvr"));
+    TReportPrewievForm form(m);
+    form.show();
+    form.ShowReport();
+    ASSERT_TRUE(form.PrintPreviewButton);
+    EXPECT_TRUE(form.PrintPreviewButton->isVisible());
+    EXPECT_GE(form.PrintPreviewButton->height(), 48);
+    EXPECT_DOUBLE_EQ(form.Prepared().pageWidth(), 210);
+    {
+        kit::ScriptedInteraction ui({kit::ScriptedInteraction::choose("Параметры страницы", "A4, альбомная")});
+        form.PrintPreviewButton->click();
+        EXPECT_EQ(ui.AskedSoFar().size(), 1);
+    }
+    EXPECT_DOUBLE_EQ(form.Prepared().pageWidth(), 297);
+    EXPECT_DOUBLE_EQ(form.Prepared().pageHeight(), 210);
+    ASSERT_EQ(form.Prepared().pages.size(), 1u);
+    TReport r;
+    r.ReportName = "S";
+    r.ReportPath = "S.mvr";
+    r.ChoiceSmena = true;
+    form.ShowReportParams(r);
+    EXPECT_FALSE(form.PrintPreviewButton->isVisible());
 }
 
 TEST_P(ReportScreensTest, AllRegistersStartAtTheLastShiftOfAny)

@@ -25,6 +25,8 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -230,6 +232,85 @@ TEST_P(ArhivTest, DayFilterListsThatDayOverAllShifts)
     EXPECT_EQ(texts(), QStringList());
     EXPECT_FALSE(form->DateFilterEdit->isHidden());
     EXPECT_TRUE(form->DateFilterButton->isHidden());
+}
+
+// The day set by F6 is on the screen while it filters, and a shift chosen
+// after it is listed whole, by its field, its arrows or its keys.
+TEST_P(ArhivTest, AShiftChosenAfterADayIsListedWholeAndTheDayShowsWhileItFilters)
+{
+    const int first = store(1, 1, ctSale, csDone, 0, {{0, "150"}});
+    open()->SetSmenaNumber(12);
+    ASSERT_TRUE(form->CheckFilerPanel->isHidden());
+    form->SetDateFilter(QDate(2020, 1, 1));
+    EXPECT_EQ(texts(), QStringList());
+    EXPECT_FALSE(form->CheckFilerPanel->isHidden());   // the field that holds the day is in view
+    form->SmenaEdit->setText("12");
+    EXPECT_EQ(texts(), QStringList({"Смена: 12", "#4", "#3", "#2", "#1"}));
+    EXPECT_TRUE(form->DateFilterEdit->isHidden());
+    EXPECT_FALSE(form->DateFilterButton->isHidden());
+    struct Case { const char *name; std::function<void()> act; QStringList items; };
+    const QList<Case> cases = {
+        {"typed", [&] { form->SmenaEdit->setText("11"); }, {"Смена: 11", "#8", "#7", "#6", "#5"}},
+        {">", [&] { form->SmenaNextButton->click(); }, {"Смена: 1", QString("#%1").arg(first)}},
+        {"Right", [&] { QTest::keyClick(form->ArhivListView, Qt::Key_Right); }, {"Смена: 1", QString("#%1").arg(first)}},
+        {"register", [&] { form->FRComboBox->setCurrentIndex(2); }, {"Смена: 3", "#9"}},
+    };
+    for (const Case &c : cases) {
+        form->FRComboBox->setCurrentIndex(1);
+        form->SetSmenaNumber(12);
+        form->SetDateFilter(QDate(2020, 1, 1));
+        ASSERT_EQ(texts(), QStringList()) << c.name;
+        c.act();
+        EXPECT_EQ(texts(), c.items) << c.name;
+        EXPECT_TRUE(form->DateFilterEdit->isHidden()) << c.name;
+    }
+    // Closing the panel over a day ends that filter.
+    form->FRComboBox->setCurrentIndex(1);
+    form->SetDateFilter(QDate(2020, 1, 1));
+    form->FilterButton->click();
+    EXPECT_TRUE(form->CheckFilerPanel->isHidden());
+    EXPECT_EQ(texts().mid(0, 2), QStringList({"Смена: 12", "#4"}));
+    // A receipt number typed on the list shows its field, and closing the panel ends it.
+    form->SetSmenaNumber(12);
+    QTest::keyClick(form->ArhivListView, Qt::Key_2);
+    EXPECT_EQ(form->NumberFilterEdit->text(), "2");
+    EXPECT_FALSE(form->CheckFilerPanel->isHidden());
+    EXPECT_EQ(texts(), QStringList({"Смена: 12", "#3"}));
+    form->FilterButton->click();
+    EXPECT_EQ(form->NumberFilterEdit->text(), "");
+    EXPECT_EQ(texts(), QStringList({"Смена: 12", "#4", "#3", "#2", "#1"}));
+}
+
+// From an empty shift field (all shifts, as the receipt picker opens) ">" and
+// Right go to the first shift, and on from there.
+TEST_P(ArhivTest, ForwardFromAllShiftsGoesToTheFirstShift)
+{
+    store(1, 1, ctSale, csDone, 0, {{0, "150"}});
+    store(2, 1, ctSale, csDone, 0, {{0, "150"}});
+    open();
+    for (auto forward : std::initializer_list<std::function<void()>>{
+             [&] { form->SmenaNextButton->click(); },
+             [&] { QTest::keyClick(form->ArhivListView, Qt::Key_Right); }}) {
+        form->SetSmenaNumber(-1);
+        ASSERT_EQ(form->SmenaEdit->text(), "");
+        forward();
+        EXPECT_EQ(form->SmenaEdit->text(), "1");
+        EXPECT_EQ(texts().value(0), "Смена: 1");
+        forward();
+        EXPECT_EQ(form->SmenaEdit->text(), "2");
+        EXPECT_EQ(texts().value(0), "Смена: 2");
+    }
+    // The picker starts on all shifts; Right there lists shift 1.
+    QStringList shown;
+    QTimer::singleShot(0, form, [&] {
+        QTest::keyClick(form->ArhivListView, Qt::Key_Right);
+        shown = texts();
+        QTest::keyClick(form->ArhivListView, Qt::Key_Escape);
+    });
+    QTimer::singleShot(5000, form, [&] { form->close(); });
+    TCheck chosen;
+    EXPECT_FALSE(form->GetCheck(chosen, csDone, -1));
+    EXPECT_EQ(shown.value(0), "Смена: 1");
 }
 
 TEST_P(ArhivTest, ShiftNumberIsAskedWithF5)

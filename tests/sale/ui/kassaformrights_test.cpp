@@ -46,6 +46,9 @@ protected:
             return;
         catalogtest::createEgaisTables(kassa->KassaDatabase);
         DBKassaDataModule = kassa.get();
+        // The program's users module over the register database: the sale
+        // screen reads scanned user cards from it.
+        users.ConnnectDB(false);
         DBUsersDataModule = &users;
         store = std::make_unique<TInstalledKassaCheckStore>(kassa.get());
         Options->SetUseUsers(true);
