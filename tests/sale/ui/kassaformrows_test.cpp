@@ -430,6 +430,28 @@ TEST_P(KassaFormRowsTest, ThePayFramesListKeepsTheFramesKeys)
     EXPECT_EQ(list->ItemIndex(), 0);
 }
 
+// The payment choice panel's list too: Down on the last method wraps to the
+// first, Up on the first goes to the last.
+TEST_P(KassaFormRowsTest, ThePaymentChoicePanelsListKeepsThePanelsKeys)
+{
+    ScriptedInteraction script;
+    const QString tea = MakeEAN13(460, 91);
+    goods("Чай", tea, "10.00");
+    open();
+    form->onReceiveData(tea);
+    ASSERT_TRUE(form->ChoicePayTypes(false, true));
+    settle();
+    ASSERT_TRUE(form->ServiceMenuShown());
+    TListView *list = form->ServiceMultiView->PayMethodsListView;
+    const int n = list->Items().Count();
+    ASSERT_GE(n, 2);
+    list->SetItemIndex(n - 1);
+    key(Qt::Key_Down, list);
+    EXPECT_EQ(list->ItemIndex(), 0);
+    key(Qt::Key_Up, list);
+    EXPECT_EQ(list->ItemIndex(), n - 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormRowsTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
 
 // The reports list keeps the frame's rule: Down on the last entry wraps to the first.
