@@ -614,8 +614,10 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
     } else if (Key == vk::Escape || Key == vk::HardwareBack) {
         if (!input.isEmpty())
             setInput(QString());
-        else if (RowsListView->ItemIndex() >= 0)
+        else if (RowsListView->ItemIndex() >= 0) {
             RowsListView->SetItemIndex(-1);
+            SelectedRowIndex = -1;   // the next tap on that row selects it again
+        }
         else
             KassaForm.CloseScreen();
     } else if (Key == vk::F1 && !m_vertical) {

@@ -309,6 +309,12 @@ TEST_P(KassaFormRowsTest, TheArrowsPickRowsByTheViewsRuleWhileTheListHasTheKeybo
     tapRow(1);
     EXPECT_EQ(rows()->ItemIndex(), -1);
     EXPECT_EQ(face()->SelectedRowIndex, -1);
+    // Esc lets the selection go too; the next tap on that row selects it.
+    tapRow(1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(rows()->ItemIndex(), -1);
+    tapRow(1);
+    EXPECT_EQ(rows()->ItemIndex(), 1);
 }
 
 // A card made by "Новый товар (F1)" ends in the row editor on its own row at
