@@ -124,10 +124,10 @@ protected:
 
 } // namespace
 
-// Three rows (milk twice): Up from nothing selected picks the last row and
-// Delete removes it after its question; Down from nothing picks the last
-// row, F10 then Enter stores it as it was; a tap on a row's delete image
-// removes that row after the question.
+// Three rows (milk twice): F10 then Enter stores the last row as it was; Up
+// from nothing selected picks the last row and Delete removes it after its
+// question; Down from nothing picks the last row, which F10 and Enter store
+// as it was; a tap on a row's delete image removes that row after the question.
 TEST_F(XvfbRows, ArrowsPickTheLastRowDeleteRemovesItAndAnEditIsStoredNotAdded)
 {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
@@ -145,25 +145,37 @@ TEST_F(XvfbRows, ArrowsPickTheLastRowDeleteRemovesItAndAnEditIsStoredNotAdded)
     ASSERT_TRUE(rowsAre(2, 1, 1)) << rowsText().toStdString() << "\n" << log().toStdString();
     shot("01_three_rows");
 
+    // F10 with nothing selected edits the last row, the butter; Enter without
+    // a change stores it as it was.
+    ASSERT_TRUE(keys({"F10"}));
+    shot("02_row_editor");
+    ASSERT_TRUE(keys({"Return"}));
+    EXPECT_TRUE(logged("Добавление строки в чек", 5)) << log().toStdString();
+    EXPECT_TRUE(rowsAre(2, 1, 1)) << rowsText().toStdString();
+    EXPECT_EQ(liveRows(), 3);
+    EXPECT_EQ(number("select coalesce(sum(Price * Quantity - coalesce(DiscountSumma, 0)), 0) from CheckRows "
+                     "where coalesce(Deleted, 0) = 0"),
+              355.0);
+
     // Up with nothing selected: the last row, the butter; Delete asks and Enter answers "Да".
     ASSERT_TRUE(keys({"Up", "Delete"}));
-    shot("02_delete_question");
+    shot("03_delete_question");
     ASSERT_TRUE(keys({"Return"}));
     EXPECT_TRUE(logged("Удаление строки", 1)) << log().toStdString();
     EXPECT_TRUE(rowsAre(2, 1, 0)) << rowsText().toStdString();
-    shot("03_butter_deleted");
+    shot("04_butter_deleted");
 
     // Down with nothing selected: the last row, the bread; F10 and Enter
     // without a change store it as it was, and nothing else moves.
     ASSERT_TRUE(keys({"Down", "F10"}));
-    shot("04_row_editor");
+    shot("05_row_editor");
     ASSERT_TRUE(keys({"Return"}));
-    EXPECT_TRUE(logged("Добавление строки в чек", 5)) << log().toStdString();
+    EXPECT_TRUE(logged("Добавление строки в чек", 6)) << log().toStdString();
     EXPECT_TRUE(rowsAre(2, 1, 0)) << rowsText().toStdString();
     EXPECT_EQ(liveRows(), 2);
     EXPECT_EQ(number("select coalesce(sum(Price * Quantity - coalesce(DiscountSumma, 0)), 0) from CheckRows "
                      "where coalesce(Deleted, 0) = 0"), 205.0);
-    const QImage rows = shot("05_edit_stored");
+    const QImage rows = shot("06_edit_stored");
 
     // The rows' delete images (a red disc at each row's trailing edge): a tap
     // on the first row's asks, and Enter removes the milk.
@@ -174,9 +186,9 @@ TEST_F(XvfbRows, ArrowsPickTheLastRowDeleteRemovesItAndAnEditIsStoredNotAdded)
     const QPoint first(crosses.center().x(), crosses.top() + std::max(1, crosses.height() - 95) / 2);
     ASSERT_TRUE(x.click(first));
     pointerAway();
-    shot("06_tap_question");
+    shot("07_tap_question");
     ASSERT_TRUE(keys({"Return"}));
     EXPECT_TRUE(logged("Удаление строки", 2)) << log().toStdString();
     EXPECT_TRUE(rowsAre(0, 1, 0)) << rowsText().toStdString();
-    shot("07_milk_deleted");
+    shot("08_milk_deleted");
 }
