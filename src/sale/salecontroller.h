@@ -95,6 +95,11 @@ public:
     // The discount frame for the row (null: the whole receipt), else the card picker.
     void GetDiscount(TCheckRow *aRow);
     void DeleteRow(TCheckRow *aRow);
+    // The row editor on a row of the receipt: it works on a copy in Row, and
+    // storing it changes that receipt row alone (never a row added again).
+    void EditRow(TCheckRow *aRow);
+    // The receipt row the input row edits; null for a new row.
+    TCheckRow *EditedRow() const { return m_editedRow; }
     void OpenBottle();
     // Goods picked from the catalogue become the input row.
     void AddFromHot();
@@ -335,6 +340,10 @@ private:
     TDBBackDataModule *m_back = nullptr;
     TEGAIS *m_egais = nullptr;
     TDBUsersDataModule *m_users = nullptr;
+    TCheckRow *m_editedRow = nullptr;
+    // The edited receipt row, when it is still a live row of the sale.
+    TCheckRow *liveEditedRow() const;
+    void storeEditedRow();
     bool m_holdsCheckLock = false;
     bool m_crashOffered = false;
     bool inEndCheck = false;

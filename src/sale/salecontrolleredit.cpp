@@ -187,8 +187,17 @@ void TSaleController::NewProduct()
         ShowInfoMessage(QStringLiteral("Ошибка сохранения товара: ") + QString::fromUtf8(e.what()), true, true);
         return;
     }
+    // The card becomes the input row's goods, and the cashier finishes the
+    // row in the row editor; a later scan of another code starts its own row.
     Row->Product.Assign(created);
     Row->Product.Cod = created.Cod;
+    if (Row->Barcode.isEmpty() && !created.Barcodes.isEmpty())
+        Row->Barcode = created.Barcodes.first();
+    if (Row->Price().isZero())
+        FillRowFromProduct(Row->Product);
+    if (!Row->Product.AlcCodes.isEmpty())
+        Row->AlcCode = Row->Product.AlcCodes.first();
+    m_ui.ShowRowInfo(Row->Product.FreePrice);
 }
 
 void TSaleController::GetDiscount(TCheckRow *aRow)

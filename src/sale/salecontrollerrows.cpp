@@ -94,6 +94,7 @@ void TSaleController::NewRow()
     m_ui.ShowRowsTab();
     LastActivity = DateTimeUtils::Now();
     Row = std::make_unique<TCheckRow>();
+    m_editedRow = nullptr;
     ShowNewRowMessage();
     m_ui.SetButtons();
     m_ui.ShowCheckInfo();
@@ -102,6 +103,7 @@ void TSaleController::NewRow()
 void TSaleController::CancelRow()
 {
     Row.reset();
+    m_editedRow = nullptr;
     ShowInfoMessage(QStringLiteral("Ввод товара отменен"));
 }
 
@@ -128,6 +130,14 @@ void TSaleController::ProcessInputData(QString Text, bool AskPrice, bool AsCode,
         m_ui.HideServiceMenu();
         ScanContext C;
         C.CodeKind = GetBarcodeType(Text);
+        // Goods waiting in the input row (a card just made, a receipt row
+        // being edited) are never sold under another code: a code that is not
+        // the row's own starts a row of its own. A mark still completes the row.
+        if (Row->Product.Cod != 0 && C.CodeKind != btAM && C.CodeKind != btMark && C.CodeKind != btTobaco
+            && Text != Row->Barcode && Text != Row->AM) {
+            Row = std::make_unique<TCheckRow>();
+            m_editedRow = nullptr;
+        }
         if (C.CodeKind == btAM)
             AsCode = false;
         ShowInfoMessage(QStringLiteral("Считан код: ") + Text);
@@ -330,6 +340,10 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
         NewCheck(false, 0);
     Log().Info(QStringLiteral("Добавление строки в чек"), QStringLiteral("Check"));
     CheckEditAllowed();
+    if (m_editedRow && aRow == Row.get()) {
+        storeEditedRow();
+        return;
+    }
     const TCheckType type = saleType();
     TProduct &p = aRow->Product;
 
@@ -451,6 +465,68 @@ void TSaleController::AddRow(TCheckRow *aRow, bool AskWeight)
         m_ui.AddViewRow(shown);
     else
         m_ui.ReloadCheckRows(Options->SelectNewCheckRow() ? shown : nullptr);
+    NewRow();
+    m_ui.SetButtons();
+    m_ui.ShowCheckInfo();
+}
+
+TCheckRow *TSaleController::liveEditedRow() const
+{
+    if (!m_editedRow || !FRList)
+        return nullptr;
+    for (const auto &fr : *FRList)
+        for (const auto &r : fr->Check->Rows)
+            if (r.get() == m_editedRow)
+                return r->Deleted ? nullptr : m_editedRow;
+    return nullptr;
+}
+
+void TSaleController::EditRow(TCheckRow *aRow)
+{
+    if (!FRList || FRList->Closed || !aRow)
+        return;
+    auto copy = std::make_unique<TCheckRow>();
+    copy->Assign(*aRow);
+    Row = std::move(copy);
+    m_editedRow = aRow;
+    m_ui.ShowRowInfo(false);
+}
+
+void TSaleController::storeEditedRow()
+{
+    // The edit goes into the row it was made on as typed: no quantity preset,
+    // tare, weighing or action price of a new row, and no other row joins it.
+    TCheckRow *target = liveEditedRow();
+    m_editedRow = nullptr;
+    TFR *holder = nullptr;
+    if (target)
+        for (const auto &fr : *FRList)
+            for (const auto &r : fr->Check->Rows)
+                if (r.get() == target)
+                    holder = fr.get();
+    if (!target || !holder) {
+        ShowInfoMessage(QStringLiteral("Строка чека уже удалена"), true);
+        NewRow();
+        return;
+    }
+    TCheckRow before;
+    before.Assign(*target);
+    target->Assign(*Row);
+    if (!storeCheck(*holder, target)) {
+        target->Assign(before);
+        m_ui.ReloadCheckRows(nullptr);
+        NewRow();
+        return;
+    }
+    ShowInfoMessage(target->Name() + QStringLiteral(" // Цена: ") + formatHash(target->Price().toDouble(), 2, false));
+    ShowOnTablo(target->Name() + QStringLiteral("\r\n") + formatHash(target->Price().toDouble(), 2, true)
+                + QStringLiteral("*") + formatHash(target->Quantity(), 3, true) + QStringLiteral(" = ")
+                + target->Summa().toString(2));
+    {
+        db::OpenWorkScope openWork(m_kassa.KassaDatabase);
+        FRList->RefreshDiscountIfChanged();
+    }
+    m_ui.ReloadCheckRows(Options->SelectNewCheckRow() ? target : nullptr);
     NewRow();
     m_ui.SetButtons();
     m_ui.ShowCheckInfo();

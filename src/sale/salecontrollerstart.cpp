@@ -169,6 +169,7 @@ bool TSaleController::NewCheck(bool Full, int TableNumber)
     if (!FRList)
         return false;
     LastActivity = DateTimeUtils::Now();
+    m_editedRow = nullptr;   // no edit outlives its receipt
     blockInput = true;
     if (Options->UseNonFiscalMode() && (Options->NonFiscalModeFrom() != QTime(0, 0) || Options->NonFiscalModeTo() != QTime(0, 0)))
         Options->SetNonFiscalMode(Options->itsNonFiscalTime(DateTimeUtils::Now()));
@@ -350,6 +351,7 @@ void TSaleController::FinishCheck()
 {
     if (FRList)
         FRList->Closed = true;
+    m_editedRow = nullptr;
     m_ui.HideServiceMenu();
     m_ui.ShowRowsTab();
     if (m_holdsCheckLock && Critical) {

@@ -4,6 +4,7 @@
 #include "core/keymap.h"
 #include "report/reportdatamodule.h"
 #include "core/settings/options.h"
+#include "core/ui/keyforwarder.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
@@ -50,6 +51,11 @@ TReportsFrame::TReportsFrame(QWidget *parent) : TMyBaseFrame(parent)
     ReportsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     addDetailLine(ReportsListView, 70);
     layout->addWidget(ReportsListView, 1);
+    // The frame's key rule holds while the list has the keyboard.
+    new TKeyForwarder(ReportsListView, [this](QKeyEvent *e) {
+        const TKeyStroke k = KeyStrokeFromQt(e->key(), e->text());
+        return !k.isEmpty() && FrameKeyDown(k.Key, k.KeyChar);
+    });
     ReportsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         if (item)
             OpenReport(item->Index());

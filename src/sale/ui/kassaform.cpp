@@ -13,6 +13,7 @@
 #include "catalog/ui/kassaspravform.h"
 #include "core/datetimeutils.h"
 #include "core/keymap.h"
+#include "core/ui/keyforwarder.h"
 #include "core/ui/mainuiservices.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -349,18 +350,30 @@ void TKassaForm::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void TKassaForm::keyPressEvent(QKeyEvent *event)
+bool TKassaForm::dispatchQtKey(QKeyEvent *event)
 {
     const TKeyStroke stroke = KeyStrokeFromQt(event->key(), event->text());
-    if (stroke.isEmpty()) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
+    if (stroke.isEmpty())
+        return false;
     int key = stroke.Key;
     QChar ch = stroke.KeyChar;
     m_sale->LastActivity = QDateTime::currentDateTime();
     DispatchKeyDown(key, ch, event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    event->accept();
+    return true;
+}
+
+void TKassaForm::keyPressEvent(QKeyEvent *event)
+{
+    if (dispatchQtKey(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TKassaForm::RouteKeysFrom(QWidget *control)
+{
+    QPointer<TKassaForm> self(this);
+    new TKeyForwarder(control, [self](QKeyEvent *e) { return self && self->dispatchQtKey(e); });
 }
 
 void TKassaForm::Click(int Key, QChar KeyChar)

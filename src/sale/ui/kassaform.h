@@ -36,6 +36,9 @@ public:
     // Feeds a key as if it had been pressed.
     void Click(int Key, QChar KeyChar);
     void DispatchKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift);
+    // Keys pressed in the control (a list that holds the keyboard) go by the
+    // screen's key rule first; the control sees only the keys the rule leaves.
+    void RouteKeysFrom(QWidget *control);
     // Scanner input.
     void onReceiveData(const QString &Code);
     // Closing frees the form, as the register menu expects.
@@ -166,6 +169,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A key event by the screen's key rule; false for a key the rule has no code for.
+    bool dispatchQtKey(QKeyEvent *event);
     void closeEvent(QCloseEvent *event) override;
 
 private:

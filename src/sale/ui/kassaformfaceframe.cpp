@@ -3,7 +3,9 @@
 #include "catalog/checkrow.h"
 #include "catalog/userrights.h"
 #include "core/keymap.h"
+#include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/kassaimages.h"
 #include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
@@ -14,6 +16,7 @@
 #include "sale/ui/kassaform.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -113,17 +116,17 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
         Drawable{"NameText", 40, 4, 560, 36, TTextRole::Title, false},
         Drawable{"NumText", 4, 8, 32, 30, TTextRole::Caption, false},
         Drawable{"BarcodeText", 40, 42, 380, 24, TTextRole::Caption, false},
-        Drawable{"QuantityText", 0, 64, 420, 26, TTextRole::Body, true},
-        Drawable{"DepartmentText", 0, 42, 300, 22, TTextRole::Caption, true},
-        Drawable{"SummText", -60, 0, 240, 40, TTextRole::Title, true},
-        Drawable{"KopText", 0, 2, 58, 30, TTextRole::Body, true}};
+        Drawable{"QuantityText", -DeleteImageSide, 64, 420, 26, TTextRole::Body, true},
+        Drawable{"DepartmentText", -DeleteImageSide, 42, 300, 22, TTextRole::Caption, true},
+        Drawable{"SummText", -60 - DeleteImageSide, 0, 240, 40, TTextRole::Title, true},
+        Drawable{"KopText", -DeleteImageSide, 2, 58, 30, TTextRole::Body, true}};
     // The portrait item: the name over the calculation line, no number or barcode.
     const std::initializer_list<Drawable> portrait = {
         Drawable{"NameText", 8, 2, 420, 36, TTextRole::Title, false},
         Drawable{"QuantityText", 8, 44, 320, 26, TTextRole::Body, false},
-        Drawable{"DepartmentText", 0, 46, 200, 22, TTextRole::Caption, true},
-        Drawable{"SummText", -60, 0, 200, 40, TTextRole::Title, true},
-        Drawable{"KopText", 0, 2, 58, 30, TTextRole::Body, true}};
+        Drawable{"DepartmentText", -DeleteImageSide, 46, 200, 22, TTextRole::Caption, true},
+        Drawable{"SummText", -60 - DeleteImageSide, 0, 200, 40, TTextRole::Title, true},
+        Drawable{"KopText", -DeleteImageSide, 2, 58, 30, TTextRole::Body, true}};
     for (const Drawable &d : vertical ? portrait : landscape) {
         TListItemText *t = look.AddText(QLatin1String(d.name));
         t->PlaceOffset = QPointF(d.x, d.y);
@@ -137,6 +140,19 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
             t->TextAlign = TListItemAlign::Trailing;
         }
     }
+    // The row's delete image, at the trailing edge; shown with the right to delete rows.
+    TListItemImage *deleteImage = look.AddImage(QStringLiteral("DeleteImage"));
+    deleteImage->Width = DeleteImageSide;
+    deleteImage->Height = DeleteImageSide;
+    deleteImage->PlaceOffset = QPointF(0, ((vertical ? 80 : 95) - DeleteImageSide) / 2.0);
+    deleteImage->Align = TListItemAlign::Trailing;
+    RowsListView->SetImages(KassaImageList(Options && Options->KassaClassicStyle()));
+    RowsListView->SetCanSwipeDelete(false);   // rows go only by their delete, with its question
+    RowsListView->OnItemClickEx = [this](QObject *, int index, const QPointF &, TListItemDrawable *object) {
+        RowsListViewItemClickEx(index, object);
+    };
+    // The view's key rule (arrows, Delete) holds while the list has the keyboard.
+    form.RouteKeysFrom(RowsListView);
     RowsListView->OnUpdateObjects = [this](QObject *, TListViewItem *item) { UpdateItemObjects(item); };
     RowsListView->SetOpenRows(4);   // the window opens with four rows whole beside the total and the keys
     main->addWidget(RowsListView, 1);
@@ -400,6 +416,11 @@ void TKassaFormFaceFrame::FillRowItem(TListViewItem *Item, TCheckRow *Row)
     if (Row->Product.Nalog != 3)
         department += QStringLiteral(" / ") + Options->GetNalogName(Row->Product.Nalog);
     Item->SetData(QStringLiteral("DepartmentText"), department);
+    if (auto *del = Item->Find<TListItemImage>(QStringLiteral("DeleteImage"))) {
+        const bool mayDelete = UserHasRight(&TUser::DeleteRows);
+        del->ImageIndex = mayDelete ? 2 : -1;
+        del->Visible = mayDelete;
+    }
     if (KassaForm.Sale().FRList && KassaForm.Sale().FRList->CheckType() == ctOpenBottle) {
         Item->SetData(QStringLiteral("QuantityText"), QStringLiteral("Количество: ") + CheckViewText::Quantity(Row->Quantity()));
         Item->SetData(QStringLiteral("SummText"), QString());
@@ -533,14 +554,38 @@ void TKassaFormFaceFrame::ChangeRowButtonClick()
         return;
     if (RowsListView->ItemIndex() < 0)
         RowsListView->SetItemIndex(RowsListView->Items().Count() - 1);
-    // Editing a stored row goes through its own copy in the editor.
-    TCheckRow *row = static_cast<TCheckRow *>(RowsListView->Selected()->Data(QStringLiteral("row")).value<void *>());
-    if (!row)
+    SelectedRowIndex = RowsListView->ItemIndex();
+    if (TCheckRow *row = selectedRow())
+        sale.EditRow(row);
+}
+
+TCheckRow *TKassaFormFaceFrame::selectedRow() const
+{
+    const TListViewItem *item = RowsListView->ItemIndex() >= 0 ? RowsListView->Selected() : nullptr;
+    return item ? static_cast<TCheckRow *>(item->Data(QStringLiteral("row")).value<void *>()) : nullptr;
+}
+
+void TKassaFormFaceFrame::RowsListViewItemClickEx(int ItemIndex, TListItemDrawable *Object)
+{
+    if (ItemIndex < 0 || ItemIndex >= RowsListView->Items().Count())
         return;
-    auto copy = std::make_unique<TCheckRow>();
-    copy->Assign(*row);
-    sale.Row = std::move(copy);
-    KassaForm.ShowRowInfo(false);
+    TListViewItem *item = RowsListView->Items().Item(ItemIndex);
+    auto *row = static_cast<TCheckRow *>(item->Data(QStringLiteral("row")).value<void *>());
+    if (row && Object && Object->Name == QLatin1String("DeleteImage")) {
+        // A tap comes from the event loop: a refusal is shown like a key's.
+        try {
+            KassaForm.Sale().DeleteRow(row);
+        } catch (const std::exception &e) {
+            Log().Error(QString::fromUtf8(e.what()), QStringLiteral("KASSA"));
+            KassaForm.ShowMessageDialog(QString::fromUtf8(e.what()));
+        }
+        return;
+    }
+    // A second tap on the selected row lets it go.
+    if (ItemIndex == SelectedRowIndex)
+        RowsListView->SetItemIndex(-1);
+    SelectedRowIndex = RowsListView->ItemIndex();
+    SetButtons();
 }
 
 void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift)
@@ -569,8 +614,10 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
     } else if (Key == vk::Escape || Key == vk::HardwareBack) {
         if (!input.isEmpty())
             setInput(QString());
-        else if (RowsListView->ItemIndex() >= 0)
+        else if (RowsListView->ItemIndex() >= 0) {
             RowsListView->SetItemIndex(-1);
+            SelectedRowIndex = -1;   // the next tap on that row selects it again
+        }
         else
             KassaForm.CloseScreen();
     } else if (Key == vk::F1 && !m_vertical) {
@@ -614,6 +661,13 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
                 to = Key == vk::Home ? 0 : count - 1;
             RowsListView->SetItemIndex(to);
             SelectedRowIndex = to;
+        }
+    } else if (Key == vk::Delete) {
+        if (!sale.FRList || sale.FRList->Closed)
+            return;
+        if (TCheckRow *row = selectedRow()) {
+            sale.DeleteRow(row);
+            return;   // the delete refreshed the view
         }
     } else if (KeyChar == QLatin1Char('+') && input.isEmpty() && Options->CanAddFromSprav()) {
         sale.AddFromProduct();

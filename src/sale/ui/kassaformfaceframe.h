@@ -8,6 +8,8 @@ class QLabel;
 class QPushButton;
 class TListView;
 class TListViewItem;
+class TListItemDrawable;
+class TCheckRow;
 
 // The landscape check view: the receipt's rows, totals and discount bar,
 // the information and input lines and the operation buttons.
@@ -27,6 +29,8 @@ public:
 
     QString InputText() const;
     int SelectedRowIndex = -1;
+    // The side of a row's delete image, a touch target of its own.
+    static constexpr int DeleteImageSide = 56;
 
     QLabel *MessageLabel = nullptr;
     QLabel *InputEdit = nullptr;
@@ -60,6 +64,10 @@ protected:
     void FillRowItem(TListViewItem *Item, TCheckRow *Row);
     void QuantityButtonClick();
     void ChangeRowButtonClick();
+    // A tap on a row: its delete image deletes it, a second tap lets it go.
+    void RowsListViewItemClickEx(int ItemIndex, TListItemDrawable *Object);
+    // The row of the selected item; null with nothing selected.
+    TCheckRow *selectedRow() const;
     // F8: the discount of the selected row, or of the whole receipt.
     void DiscountButtonClick();
     void setInput(const QString &text);

@@ -55,6 +55,8 @@ TKassaFormPayFrame::TKassaFormPayFrame(TKassaForm &form, QWidget *parent) : TKas
     PayMethodsListView = new TListView(this);
     PayMethodsListView->ApplyStyle(TWinStylesDataModule::ListStyle(Options && Options->KassaClassicStyle()));
     PayMethodsListView->setObjectName(QStringLiteral("PayMethodsListView"));
+    // The frame's key rule holds while the list has the keyboard.
+    form.RouteKeysFrom(PayMethodsListView);
     TListItemAppearance &look = PayMethodsListView->ItemAppearance();
     look.Clear();
     look.SetItemHeight(80);

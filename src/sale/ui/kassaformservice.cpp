@@ -11,6 +11,7 @@
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaarhivform.h"
 #include "sale/ui/kassaserviceframe.h"
+#include "ui/listview/listview.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -66,11 +67,19 @@ void TKassaForm::ShowServiceMenu(int Page)
         ServiceMultiView = new TKassaServiceFrame(Sale(), this);
         ServiceMultiView->onClose = [this] { HideServiceMenu(); };
         ServiceMultiView->CheckTypeButtonClick = [this] { Sale().CheckTypeButtonClick(); };
-        ServiceMultiView->SmenaChangeButtonClick = [this] { Sale().LayOffCheck(); };
-        ServiceMultiView->CheckNumChangeButtonClick = [this] { Sale().LoadFromLayOff(); };
+        // Putting a sale aside and taking one back end on the receipt view.
+        ServiceMultiView->SmenaChangeButtonClick = [this] {
+            Sale().LayOffCheck();
+            HideServiceMenu();
+        };
+        ServiceMultiView->CheckNumChangeButtonClick = [this] {
+            Sale().LoadFromLayOff();
+            HideServiceMenu();
+        };
         ServiceMultiView->PrintLayofCheckCornerButtonClick = [this] { Sale().PrintLayofCheckCornerButtonClick(); };
         ServiceMultiView->PayMethodsListViewItemClick = [this](int Index) { PayMethodsListViewItemClick(Index); };
         ServiceMultiView->PayHardButtonClick = [this] { PayHardButtonClick(); };
+        RouteKeysFrom(ServiceMultiView->PayMethodsListView);
     }
     ServiceMultiView->Init();
     ServiceMultiView->ShowPage(Page);

@@ -287,7 +287,8 @@ private:
     bool m_allowSelection = true;
     bool m_alternatingColors = false;
     bool m_editMode = false;
-    bool m_canSwipeDelete = true;
+    // Off unless the screen gives the gesture its own delete (OnDeletingItem).
+    bool m_canSwipeDelete = false;
     QString m_deleteButtonText;
     bool m_pullToRefresh = false;
     bool m_searchVisible = false;

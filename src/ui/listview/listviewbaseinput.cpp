@@ -318,9 +318,12 @@ void TListViewBase::confirmDelete()
     viewport()->update();
     if (index < 0 || index >= ItemCount())
         return;
+    // The item goes only when the screen's own delete took its data away:
+    // a list never hides a row that its screen still holds.
+    if (!OnDeletingItem)
+        return;
     bool canDelete = true;
-    if (OnDeletingItem)
-        OnDeletingItem(this, index, canDelete);
+    OnDeletingItem(this, index, canDelete);
     if (!canDelete || index >= ItemCount())
         return;
     m_items->Delete(index);

@@ -162,9 +162,29 @@ TEST(ListViewInput, TapSelectionShownBeforeMoveStopsTheSwipe)
     EXPECT_EQ(swipes, 0);
 }
 
+// A list offers no swipe delete unless its screen turns it on, and then
+// removes an item only through the screen's own delete.
+TEST(ListViewInput, SwipeDeleteIsOffUntilTheScreenGivesItsDelete)
+{
+    auto list = MakeList(400, 300, 5);
+    EXPECT_FALSE(list->CanSwipeDelete());
+    Press(*list, QPoint(300, 150));
+    Move(*list, QPoint(240, 150));
+    Release(*list, QPoint(240, 150));
+    EXPECT_EQ(list->DeleteButtonIndex(), -1);
+    list->SetCanSwipeDelete(true);   // on, without a delete of the screen
+    Press(*list, QPoint(300, 150));
+    Move(*list, QPoint(240, 150));
+    Release(*list, QPoint(240, 150));
+    ASSERT_EQ(list->DeleteButtonIndex(), 1);
+    Tap(*list, list->DeleteButtonRect().center().toPoint());
+    EXPECT_EQ(list->ItemCount(), 5);
+}
+
 TEST(ListViewInput, SwipeToDelete)
 {
     auto list = MakeList(400, 300, 5);
+    list->SetCanSwipeDelete(true);
     Clicks clicks;
     clicks.Attach(*list);
     std::vector<int> deleting, deleted;
