@@ -5,6 +5,7 @@
 #include "core/barcodeutils.h"
 #include "core/db/query.h"
 #include "core/settings/options.h"
+#include "core/valuelimits.h"
 #include "egais/egaisproduct.h"
 #include "kit/scriptedinteraction.h"
 #include "kit/typedkeys.h"
@@ -105,6 +106,24 @@ TEST_P(CardScanTest, AScanTypedIntoACardsFieldIsABarcodeAndTypingStays)
     EXPECT_EQ(card().Product().Barcodes, QStringList({first, second}));
     EXPECT_EQ(card().ShortNameEdit->text(), "Kvas");
     EXPECT_EQ(card().BarcodesListView->ItemCount(), 2);
+}
+
+// A price no card can have (a barcode in the price field) is refused with a
+// message and nothing is stored.
+TEST_P(CardScanTest, APriceBeyondWhatItCanMeanIsRefused)
+{
+    card().ShortNameEdit->setText("Kvas");
+    card().Product().AddBarcode(ean("460000000075"));
+    card().PriceEdit->setText(ean("460000000076"));
+    {
+        ScriptedInteraction script({ScriptedInteraction::message(ValueLimits::PriceTooLarge())});
+        EXPECT_FALSE(card().SaveProduct());
+    }
+    EXPECT_EQ(card().Product().Cod, 0);
+    card().PriceEdit->setText("9999999.99");
+    ScriptedInteraction none;
+    EXPECT_TRUE(card().SaveProduct());
+    EXPECT_GT(card().Product().Cod, 0);
 }
 
 // "Редактировать штрихкод" replaces the selected barcode by the one typed;
