@@ -292,8 +292,8 @@ bool TProductEditFrame::SaveProduct()
         UserInteraction(this).Message(QStringLiteral("Данный тип товара не разрешено создавать настройками программы"));
         return false;
     }
-    // On the program's end nobody answers: the card is stored as it is, as
-    // OK to both questions but the picker would store it.
+    // On the program's end nobody answers: the card is stored as it is, the
+    // EGAIS picker left unopened and a missing barcode taken as agreed.
     const bool closing = ProgramClosing();
     if (!p.itsGroup && p.itsBeer() && p.AlcCodes.isEmpty() && Options->UseEGAIS() && Options->SendBeerInEGAIS()) {
         if (closing)
