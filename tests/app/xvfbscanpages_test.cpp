@@ -40,11 +40,12 @@ const QString Bread = ean13(QStringLiteral("460000003456"));
 const QString NewCode = ean13(QStringLiteral("460000007777"));
 
 // Where the screens' controls lie in their windows at 1024x768.
-// The inventories' "Новая"; the documents' "Новый документ", a document's
+// The inventories' "Новая", their rows' "Поиск" and its box; the documents' "Новый документ", a document's
 // "Перейти к строкам", its rows list's search box and first row, the row
 // page's "Сохранить"; the catalogue's "Новый товар", the card's "Не
 // алкоголь" and "Сохранить".
-constexpr QPoint NewInvent(45, 721), NewDoc(99, 743), DocRows(512, 570);
+constexpr QPoint NewInvent(45, 721), InventSearchButton(970, 87), InventSearch(500, 140);
+constexpr QPoint NewDoc(99, 743), DocRows(512, 570);
 constexpr QPoint DocRowsSearch(500, 86), FirstDocRow(300, 185), SaveDocRow(940, 707);
 constexpr QPoint NewCard(232, 684), NotAlcohol(302, 259), SaveCard(824, 31);
 
@@ -161,7 +162,8 @@ protected:
 
 // The shop inventory: a scan on a counted row's page, the counted quantity
 // holding the keyboard, is answered "Нельзя менять товар в строке!" and
-// Enter then stores the count as it was. A stock document: a scan into its
+// Enter then stores the count as it was; one into the rows' "Поиск" is
+// counted. A stock document: a scan into its
 // rows' "Поиск" adds a row; one on a row's page makes the scanned card the
 // row's product, and "Сохранить" stores the quantity as it was. Before, the
 // code became the count and the quantity (trillions).
@@ -190,6 +192,15 @@ TEST_F(XvfbScanPages, TheBackOfficesRowPagesTakeAScanTypedIntoTheirFields)
     xvfb::stillScreen(x);
     shot("invent_04_saved");
     EXPECT_TRUE(holds(milkCount, "1")) << value(milkCount).toString().toStdString();
+    // The rows' "Поиск" shows the list's search box: a scan typed there is
+    // counted on its own row.
+    ASSERT_TRUE(tap(invent, InventSearchButton));
+    ASSERT_TRUE(tap(invent, InventSearch));
+    shot("invent_05_search");
+    ASSERT_TRUE(scan(Bread));
+    EXPECT_TRUE(holds(QString("select RealCount from KassaInventRows where ProductCod = %1").arg(bread), "1"))
+        << logFile().right(2000).toStdString();
+    shot("invent_06_searched");
     // Back from the rows: the header, the list, the back office.
     ASSERT_TRUE(keys({"Escape", "Escape", "Escape"}));
 
