@@ -36,12 +36,14 @@
 #include "egais/workplace/ui/egaismainform.h"
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/egaisservice.h"
+#include "fiscal/scanerthread.h"
 #include "egais/workplace/ui/checkmarkform.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/spravcontragentpicker.h"
 #include "egais/workplace/ui/utmconnectframe.h"
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassastartform.h"
+#include "services/servicethread.h"
 #include "services/syncdatamodule.h"
 #include "services/veskadodatamodule.h"
 #include "ui/screenchecks/shownwindowchecks.h"
@@ -276,6 +278,11 @@ int main(int argc, char *argv[])
     StartForm->show();
 
     const int rc = app.exec();
+    // Whatever window refused to close, no worker runs on into what is freed
+    // below: the service thread and the scanner stop first.
+    if (TServiceThread *service = TServiceThread::Current())
+        service->Stop();
+    StopScanerThread();
     // A signal may end the loop mid-sequence: the start thread stops after
     // its step, with the event loop running while it is waited for.
     delete StartForm;

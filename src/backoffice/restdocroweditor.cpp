@@ -1,6 +1,7 @@
 #include "backoffice/restdocroweditor.h"
 
 #include "core/utils.h"
+#include "core/valuelimits.h"
 
 #include <cmath>
 
@@ -84,6 +85,10 @@ void TRestDocRowEditor::runRule(TEdit edit)
             set(eQuantity, QString(), true);
             return;
         }
+        // A value no count can be (a barcode typed into the field) stays
+        // the edit's text, for the save to refuse; the row keeps its own.
+        if (value > ValueLimits::MaxQuantity)
+            return;
         m_row.Quantity = value;
         if (value > 0)
             set(eSumma, Money2(m_row.SummaZak()), false);
@@ -92,6 +97,8 @@ void TRestDocRowEditor::runRule(TEdit edit)
     case ePriceZak: {
         Currency value;
         if (TryStrToCurrAnySep(text, value)) {
+            if (value > ValueLimits::MaxPrice)
+                return;
             m_row.PriceZak = value;
             calcPriceRoz(true);
         } else {
@@ -107,7 +114,7 @@ void TRestDocRowEditor::runRule(TEdit edit)
             return;
         }
         // The row's price itself changes only when the row is saved.
-        if (m_row.Quantity > 0)
+        if (m_row.Quantity > 0 && sum.toExtended() / m_row.Quantity <= ValueLimits::MaxPrice.toExtended())
             set(ePriceZak, Money2(Currency::fromExtended(sum.toExtended() / m_row.Quantity)), true);
         return;
     }
@@ -117,13 +124,16 @@ void TRestDocRowEditor::runRule(TEdit edit)
             set(ePriceRoz, QStringLiteral("0"), false);
             return;
         }
+        if (value > ValueLimits::MaxPrice)
+            return;
         m_row.PriceRoz = value;
         updateMargin();
         return;
     }
     case eMargin: {
         Currency value;
-        if (!TryStrToCurrAnySep(text, value))
+        if (!TryStrToCurrAnySep(text, value)
+            || m_row.PriceZak.toExtended() * (1 + value.toExtended() / 100) > ValueLimits::MaxPrice.toExtended())
             return;
         m_row.MarginProc = value;
         m_row.PriceRoz = Currency::fromExtended(m_row.PriceZak.toExtended() * (1 + value.toExtended() / 100));
@@ -167,14 +177,21 @@ QString TRestDocRowEditor::Apply(TRestsDocType docType)
     double quantity = 0;
     if (!TryStrToFloatAnySep(m_texts[eQuantity], quantity) || !(quantity > 0))
         return QStringLiteral("Укажите количество");
-    m_row.Quantity = std::round(quantity * 1000) / 1000;   // halves away from zero
-    if (docType == rdtTTNPlus || docType == rdtTTNMinus) {
-        // An emptied price edit means no price.
-        Currency zak, roz;
+    if (quantity > ValueLimits::MaxQuantity)
+        return ValueLimits::QuantityTooLarge();
+    const bool prices = docType == rdtTTNPlus || docType == rdtTTNMinus;
+    // An emptied price edit means no price.
+    Currency zak, roz;
+    if (prices) {
         if (!TryStrToCurrAnySep(m_texts[ePriceZak], zak))
             zak = Currency();
         if (!TryStrToCurrAnySep(m_texts[ePriceRoz], roz))
             roz = Currency();
+        if (zak > ValueLimits::MaxPrice || roz > ValueLimits::MaxPrice)
+            return ValueLimits::PriceTooLarge();
+    }
+    m_row.Quantity = std::round(quantity * 1000) / 1000;   // halves away from zero
+    if (prices) {
         m_row.PriceZak = zak;
         m_row.PriceRoz = roz;
     }

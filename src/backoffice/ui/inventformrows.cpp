@@ -13,6 +13,7 @@
 #include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
+#include "core/valuelimits.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
@@ -194,6 +195,10 @@ void TInventForm::SaveRowListBoxItemClick()
     double value = 0;
     if (!TryStrToFloatAnySep(RealQuantityEdit->text(), value) || value < 0) {
         UserInteraction(this).Message(QStringLiteral("Укажите количество"));
+        return;
+    }
+    if (value > ValueLimits::MaxQuantity) {
+        UserInteraction(this).Message(ValueLimits::QuantityTooLarge());
         return;
     }
     Row->RealQuantity = std::round(value * 1000) / 1000;   // halves away from zero

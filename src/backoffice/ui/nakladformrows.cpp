@@ -86,8 +86,11 @@ void TNakladForm::buildRowPage()
     rest->addWidget(PrintLabelButton);
     v->addLayout(rest);
 
+    // A row's keypad button (buttonName) asks for keypadPrompt and fills its
+    // own edit, or the edit fills names (the sum's button fills the price).
     auto editRow = [this](QVBoxLayout *into, const QString &caption, const char *name, QLineEdit *&edit,
-                          const QString &keypadPrompt, bool anySep) {
+                          const QString &keypadPrompt, bool anySep, const char *buttonName,
+                          QLineEdit *const *fills = nullptr) {
         auto *w = new QWidget(RowTabItem);
         auto *h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
@@ -95,10 +98,10 @@ void TNakladForm::buildRowPage()
         edit = touchEdit(name, w, TTextRole::Key);
         h->addWidget(edit, 1);
         if (!keypadPrompt.isEmpty()) {
-            auto *b = touchButton(QStringLiteral("..."), "", w);
+            auto *b = touchButton(QStringLiteral("..."), buttonName, w);
             b->setMinimumWidth(TouchHeight);
             h->addWidget(b);
-            QLineEdit *target = edit;
+            QLineEdit *target = fills ? *fills : edit;
             connect(b, &QPushButton::clicked, this, [this, target, keypadPrompt, anySep] {
                 const std::optional<QString> text = UserInteraction(this).InputText(keypadPrompt, QString());
                 if (!text)
@@ -119,26 +122,28 @@ void TNakladForm::buildRowPage()
         return w;
     };
     v->addWidget(label(QStringLiteral("Данные о поставке"), RowTabItem, TTextRole::Title));
-    editRow(v, QStringLiteral("Количество"), "QuantityEdit", QuantityEdit, QStringLiteral("Введите количество:"), false);
+    editRow(v, QStringLiteral("Количество"), "QuantityEdit", QuantityEdit, QStringLiteral("Введите количество:"), false,
+            "ChoiseQuantityButton");
     PricesListBoxGroupHeader = label(QStringLiteral("Цены товара"), RowTabItem, TTextRole::Title);
     v->addWidget(PricesListBoxGroupHeader);
     PriceZakListBoxItem = editRow(v, QStringLiteral("Цена закупочная"), "PriceZakEdit", PriceZakEdit,
-                                  QStringLiteral("Введите цену:"), false);
-    editRow(v, QStringLiteral("Сумма закупочная"), "SummaEdit", SummaEdit, QString(), false);
+                                  QStringLiteral("Введите цену:"), false, "ChoisePriceButton");
+    editRow(v, QStringLiteral("Сумма закупочная"), "SummaEdit", SummaEdit, QStringLiteral("Введите цену:"), false,
+            "SummaButton", &PriceZakEdit);
     PriceRozListBoxGroupHeader = label(QStringLiteral("Переоценка розничной цены"), RowTabItem, TTextRole::Title);
     v->addWidget(PriceRozListBoxGroupHeader);
     PriceRozListBoxItem = new QWidget(RowTabItem);
     auto *roz = new QVBoxLayout(PriceRozListBoxItem);
     roz->setContentsMargins(0, 0, 0, 0);
     editRow(roz, QStringLiteral("Цена розничная"), "PriceRozEdit", PriceRozEdit,
-            QStringLiteral("Введите цену розничную:"), true);
+            QStringLiteral("Введите цену розничную:"), true, "PricePozButton");
     auto *old = new QHBoxLayout;
     old->addWidget(label(QStringLiteral("Текущая цена:"), PriceRozListBoxItem));
     OldPriceLabel = label(QString(), PriceRozListBoxItem);
     OldPriceLabel->setObjectName(QStringLiteral("OldPriceLabel"));
     old->addWidget(OldPriceLabel, 1);
     roz->addLayout(old);
-    editRow(roz, QStringLiteral("Наценка, %:"), "MarginEdit", MarginEdit, QString(), false);
+    editRow(roz, QStringLiteral("Наценка, %:"), "MarginEdit", MarginEdit, QString(), false, "");
     auto *steps = new QHBoxLayout;
     auto *group = new QButtonGroup(PriceRozListBoxItem);
     group->setExclusive(false);

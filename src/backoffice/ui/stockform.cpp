@@ -67,6 +67,9 @@ void TStockForm::startStock(TListView *list, TListView *rows)
     connect(MainTabControl, &QStackedWidget::currentChanged, this, [this] { MainTabControlChange(); });
     RouteKeysFrom(list);
     RouteKeysFrom(rows);
+    // A scan typed into a field (the counted quantity, a search box) is the
+    // page's scan, never the field's text.
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); });
     DBBackDataModule = std::make_unique<TDBBackDataModule>();
     try {
         DBBackDataModule->ConnectDB(false);

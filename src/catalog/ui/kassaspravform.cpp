@@ -167,6 +167,10 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     // The card is there from the start, so the window opens with room for
     // its fields and never widens when a card opens.
     EnsureEditFrame();
+    // A code scanned on the card, wherever its keyboard is, is one of its
+    // barcodes, never the text of the name or the price. The list page keeps
+    // its keys: typing there goes into its search.
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); }, InfoTabItem);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

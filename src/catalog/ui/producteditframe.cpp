@@ -387,6 +387,8 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         tools->addWidget(CreateBarcodeButton);
         PrintLabelsButton = button(QStringLiteral("Печать этикеток и ценников"), "PrintLabelsButton");
         tools->addWidget(PrintLabelsButton);
+        EditBarcodeButton = button(QStringLiteral("Редактировать штрихкод"), "EditBarcodeButton");
+        tools->addWidget(EditBarcodeButton);
         v->addWidget(toolsPanel);
         BarcodesListView = codeList("BarcodesListView");
         v->addWidget(BarcodesListView, 1);
@@ -476,6 +478,7 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
             PriceEdit->setText(*v);
     });
     connect(AddBarcodeButton, &QPushButton::clicked, this, [this] { AddBarcodeButtonClick(); });
+    connect(EditBarcodeButton, &QPushButton::clicked, this, [this] { EditBarcodeButtonClick(); });
     connect(AddAlcCodeButton, &QPushButton::clicked, this, [this] { AddAlcCodeButtonClick(); });
     connect(PrintLabelsButton, &QPushButton::clicked, this, [this] { PrintLabelsButtonClick(); });
     connect(DeleteAlcCodesButton, &QPushButton::clicked, this, [this] { DeleteAlcCodesButtonClick(); });

@@ -43,6 +43,8 @@ public:
     // The handlers of the buttons, as a tap runs them.
     void CreateBarcodeButtonClick();
     void AddBarcodeButtonClick();
+    // The selected barcode replaced by the one typed (no duplicate).
+    void EditBarcodeButtonClick();
     // The EGAIS codes of the card: picked from the EGAIS reference, edited, removed.
     void AddAlcCodeButtonClick();
     void DeleteAlcCodesButtonClick();
@@ -115,6 +117,7 @@ public:
     QPushButton *AddBarcodeButton = nullptr;
     QPushButton *DeleteBarcodesButton = nullptr;
     QPushButton *CreateBarcodeButton = nullptr;
+    QPushButton *EditBarcodeButton = nullptr;
     // EGAIS
     TListView *AlcCodesListView = nullptr;
     QPushButton *AddAlcCodeButton = nullptr;

@@ -72,6 +72,29 @@ void TProductEditFrame::AddBarcodeButtonClick()
     UpdateBarcodes();
 }
 
+void TProductEditFrame::EditBarcodeButtonClick()
+{
+    if (!canEditBarcodes())
+        return;
+    const int index = BarcodesListView->ItemIndex();
+    if (index < 0 || index >= BarcodesListView->ItemCount())
+        return;
+    const QString old = BarcodesListView->Items().Item(index)->Text();
+    const auto text = UserInteraction(this).InputText(QStringLiteral("Изменить штрихкод:"), old);
+    if (!text || text->trimmed().isEmpty() || text->trimmed() == old)
+        return;
+    const QString code = text->trimmed();
+    const qsizetype at = fProduct->Barcodes.indexOf(old);
+    if (at < 0)
+        return;
+    // A code the card has already only loses the old entry.
+    if (fProduct->Barcodes.contains(code))
+        fProduct->Barcodes.removeAt(at);
+    else
+        fProduct->Barcodes[at] = code;
+    UpdateBarcodes();
+}
+
 void TProductEditFrame::DeleteBarcodesButtonClick()
 {
     if (!canEditBarcodes())

@@ -7,7 +7,9 @@
 #include "catalog/userrights.h"
 #include "core/barcodeutils.h"
 #include "core/datetimeutils.h"
+#include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/application.h"
 #include "core/ui/flowlayout.h"
 #include "core/ui/modalloop.h"
 #include "catalog/ui/printlabelsform.h"
@@ -16,6 +18,7 @@
 #include "core/ui/winstylesdatamodule.h"
 #include "core/userinteraction.h"
 #include "core/utils.h"
+#include "core/valuelimits.h"
 #include "egais/egaisproduct.h"
 #include "egais/egaisservice.h"
 #include "services/getproductinfothread.h"
@@ -158,6 +161,7 @@ void TProductEditFrame::UpdateProductInfo()
     AddBarcodeButton->setEnabled(edit);
     DeleteBarcodesButton->setEnabled(edit);
     CreateBarcodeButton->setEnabled(edit);
+    EditBarcodeButton->setEnabled(edit);
     for (QPushButton *b : {AddAlcCodeButton, DeleteAlcCodesButton, EditAlcCodeButton, ChoiseEGAISButton})
         b->setEnabled(edit);
     EGAISProductNameLabel->clear();
@@ -279,23 +283,38 @@ bool TProductEditFrame::SaveProduct()
         ShortNameEdit->setFocus();
         return false;
     }
+    if (!p.itsGroup && (p.Price > ValueLimits::MaxPrice || p.MinPrice > ValueLimits::MaxPrice)) {
+        UserInteraction(this).Message(ValueLimits::PriceTooLarge());
+        PriceEdit->setFocus();
+        return false;
+    }
     if (!p.itsGroup && p.Cod == 0 && !Options->isProductTypeCreateAccepted(int(p.ProductType()))) {
         UserInteraction(this).Message(QStringLiteral("Данный тип товара не разрешено создавать настройками программы"));
         return false;
     }
-    if (!p.itsGroup && p.itsBeer() && p.AlcCodes.isEmpty() && Options->UseEGAIS() && Options->SendBeerInEGAIS())
-        // The EGAIS products picker comes with the EGAIS screens; saving goes on either way.
-        UserInteraction(this).Question(
-            QStringLiteral("Внимание!\r\nДля товара не указан код в ЕГАИС. Необходимо указать товар в ЕГАИС, чтобы "
-                           "происходило автоматическое списание остатка из ЕГАИС.\r\nВыбрать товар из справочника "
-                           "ЕГАИС сейчас?"),
-            {QStringLiteral("OK"), QStringLiteral("Отмена")});
-    if (!p.itsGroup && p.Cod == 0 && !p.Weight && p.Barcodes.isEmpty() &&
-        UserInteraction(this).Question(
-            QStringLiteral("Внимание!\r\nДля товара не указан ШТРИХКОД.\r\nДля добавления штрихкода считайте штрихкод "
-                           "на закладке Штрихкоды.\r\nЗавершить редактирование товара без указания штрихкода?"),
-            {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
-        return false;
+    // On the program's end nobody answers: the card is stored as it is, the
+    // EGAIS picker left unopened and a missing barcode taken as agreed.
+    const bool closing = ProgramClosing();
+    if (!p.itsGroup && p.itsBeer() && p.AlcCodes.isEmpty() && Options->UseEGAIS() && Options->SendBeerInEGAIS()) {
+        if (closing)
+            Log().Info(QStringLiteral("Пивной товар сохранен без кода ЕГАИС: ") + p.Name(), QStringLiteral("SaveProduct"));
+        else if (UserInteraction(this).Question(
+                     QStringLiteral("Внимание!\r\nДля товара не указан код в ЕГАИС. Необходимо указать товар в ЕГАИС, чтобы "
+                                    "происходило автоматическое списание остатка из ЕГАИС.\r\nВыбрать товар из справочника "
+                                    "ЕГАИС сейчас?"),
+                     {QStringLiteral("OK"), QStringLiteral("Отмена")}) == 0)
+            ChoiseEGAISButtonClick();   // saving goes on either way
+    }
+    if (!p.itsGroup && p.Cod == 0 && !p.Weight && p.Barcodes.isEmpty()) {
+        if (closing)
+            Log().Info(QStringLiteral("Товар сохранен без штрихкода: ") + p.Name(), QStringLiteral("SaveProduct"));
+        else if (UserInteraction(this).Question(
+                     QStringLiteral("Внимание!\r\nДля товара не указан ШТРИХКОД.\r\nДля добавления штрихкода считайте "
+                                    "штрихкод на закладке Штрихкоды.\r\nЗавершить редактирование товара без указания "
+                                    "штрихкода?"),
+                     {QStringLiteral("OK"), QStringLiteral("Отмена")}) != 0)
+            return false;
+    }
     DBKassaDataModule->SaveProduct(p, true);
     if (!p.itsGroup) {
         DBKassaDataModule->SaveProductPrices(p);

@@ -126,8 +126,10 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 TApplication::~TApplication()
 {
     qInstallMessageHandler(g_previousHandler);
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
+    // The program is ending already: a stop signal that comes now (a second
+    // one) lets it end as it is, with its own exit code.
+    signal(SIGTERM, SIG_IGN);
+    signal(SIGINT, SIG_IGN);
     delete m_signalNotifier;
     for (int &fd : g_signalFds) {
         if (fd >= 0)

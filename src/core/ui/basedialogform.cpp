@@ -1,5 +1,7 @@
 #include "core/ui/basedialogform.h"
 
+#include "core/log.h"
+#include "core/ui/application.h"
 #include "core/ui/baseform.h"
 #include "core/ui/keyforwarder.h"
 #include "core/ui/touchfont.h"
@@ -69,6 +71,13 @@ TBaseDialogForm::~TBaseDialogForm() = default;
 
 void TBaseDialogForm::Show()
 {
+    // On the program's end nobody is there to answer: the dialog is over
+    // unanswered at once, and its text is in the log already.
+    if (ProgramClosing()) {
+        Log().Info(QStringLiteral("Диалог закрыт без ответа: программа завершается"), QStringLiteral("TBaseDialogForm"));
+        Close(TModalResult::Cancel);
+        return;
+    }
     CoverForm(aParentForm);
     FitOwnerToPanel();
     if (isWindow())   // no screen to cover: above every other, or nothing could answer it
@@ -91,8 +100,9 @@ TModalResult TBaseDialogForm::ShowModal()
     });
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     Show();
-    loop.exec();
-    return result;
+    if (!m_closed)
+        loop.exec();
+    return m_closed && result == TModalResult::None ? ModalResult : result;
 }
 
 void TBaseDialogForm::Close(TModalResult result)

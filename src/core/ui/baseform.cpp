@@ -5,6 +5,7 @@
 #include "core/ui/keyforwarder.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/overlayform.h"
+#include "core/ui/scanburst.h"
 #include "core/ui/ownedwindows.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
@@ -239,6 +240,11 @@ bool TBaseForm::DispatchKey(QKeyEvent *event)
 void TBaseForm::RouteKeysFrom(QWidget *control)
 {
     new TKeyForwarder(control, [this](QKeyEvent *e) { return DispatchKey(e); });
+}
+
+void TBaseForm::TakeTypedScans(std::function<void(const QString &code)> onCode, QWidget *root)
+{
+    new TScanBurst(root ? root : this, std::move(onCode));
 }
 
 void TBaseForm::keyPressEvent(QKeyEvent *event)

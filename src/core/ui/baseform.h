@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QCloseEvent;
 class QHBoxLayout;
 class QKeyEvent;
@@ -86,6 +88,11 @@ protected:
     bool DispatchKey(QKeyEvent *event);
     // Keys pressed in the control reach FormKeyDown first.
     void RouteKeysFrom(QWidget *control);
+    // The screen takes scans: a code typed as a keyboard scanner types it
+    // (fast keys ended by Enter) anywhere inside root (the whole window when
+    // none) goes to onCode, and a text field it was typed into has its text
+    // from before again; a word typed by hand stays (TScanBurst).
+    void TakeTypedScans(std::function<void(const QString &code)> onCode, QWidget *root = nullptr);
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) final;

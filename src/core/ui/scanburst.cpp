@@ -185,6 +185,9 @@ void TScanBurst::restoreField() const
     if (auto *edit = qobject_cast<QLineEdit *>(m_field.data())) {
         edit->setText(m_fieldBefore);
         edit->setCursorPosition(m_cursorBefore);
+        // The screen's rules followed the keys as they were typed: they see
+        // the text as it is again.
+        emit edit->textEdited(m_fieldBefore);
         return;
     }
     auto restore = [this](auto *editor) {

@@ -46,6 +46,7 @@
 #include "core/ui/valuelabel.h"
 #include "core/ui/wraprowlayout.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,6 +176,10 @@ TKassaStartForm::TKassaStartForm(QWidget *parent) : TBaseForm(parent)
     connect(MenuCloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ChangeUserButton, &QPushButton::clicked, this, &TKassaStartForm::ChangeUserButtonClick);
     connect(EditUsersButton, &QPushButton::clicked, this, &TKassaStartForm::EditUsersButtonClick);
+    // The loops ended (a stop signal, a window that refused to close): the
+    // workers stop here, before the program frees what they use.
+    if (qApp)
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StopThreads(); });
 
     MenuCloseButton->setVisible(Options->FullScreen());
     if (Options->StartKassa() && !Options->FullScreen()) {
@@ -681,13 +686,18 @@ bool TKassaStartForm::FormClose()
     }
     if (IsMainForm) {
         UserInteraction().BeginWait(QStringLiteral("Подождите. Идет завершение работы программы"));
-        StopScanerThread();
-        if (TDownloadThread *download = UpdateToolBar->DownloadThread.data())
-            download->requestInterruption();
-        if (LoadProductTh)
-            LoadProductTh->requestInterruption();
-        StopServiceThread();
+        StopThreads();
         UserInteraction().EndWait();
     }
     return true;
+}
+
+void TKassaStartForm::StopThreads()
+{
+    StopScanerThread();
+    if (TDownloadThread *download = UpdateToolBar->DownloadThread.data())
+        download->requestInterruption();
+    if (LoadProductTh)
+        LoadProductTh->requestInterruption();
+    StopServiceThread();
 }

@@ -128,6 +128,10 @@ private:
     void WireOptionsForm(TKassaOptionsForm *form);
     void StartServiceThread();
     void StopServiceThread();
+    // The menu's workers stopped (the scanner, the downloads asked to end,
+    // the service thread waited for): at its close, and on the program's end
+    // whether or not a window refused to close.
+    void StopThreads();
     void StartEGAISWorkplace();
 
     bool m_shownOnce = false;

@@ -180,10 +180,12 @@ protected:
 
     // SIGTERM with whatever is open: the program ends by itself with 0 (its
     // sanitizer report, if any, is read in TearDown).
-    void terminate(const std::string &what)
+    // times: more than once, the next signals while the first one's closing runs.
+    void terminate(const std::string &what, int times = 1)
     {
         ASSERT_EQ(program.state(), QProcess::Running) << what << "\n" << log().toStdString();
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        for (int i = 0; i < times; ++i)
+            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         const bool ended = program.waitForFinished(90000);
         output += program.readAll();
         if (!ended) {
@@ -425,6 +427,8 @@ const QPoint NewStockDoc(90, 712), WaybillNumber(300, 432), DocumentNotes(500, 5
 // The EDI screen's "Меню" and its side menu's "Настройки"; the declaration's
 // shipper "Выбрать".
 const QPoint EdiMenu(948, 31), EdiOptions(130, 370), DeclarationShipper(590, 288);
+// The goods catalogue's "Новый товар" and its card's "Не алкоголь".
+const QPoint NewCard(232, 684), NotAlcohol(302, 259);
 
 } // namespace
 
@@ -566,6 +570,38 @@ TEST_F(XvfbKioskSignal, AStockDocumentKeepsItsTypedHeader)
     EXPECT_EQ(scalar("select TTNNumber from RestDocs").toString(), "N777");
     EXPECT_EQ(scalar("select Notes from RestDocs").toString(), "Privezli utrom");
 }
+
+// A new goods card in the back office's catalogue, a name typed and no
+// barcode: SIGTERM (and a second one while the windows close) asks nothing,
+// ends the program with 0 and no sanitizer report, and the card is stored.
+// Before, the save asked about the missing barcode and waited; the second
+// signal then freed the settings under the running service thread.
+class XvfbKioskSignalCard : public XvfbKioskSignal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(XvfbKioskSignalCard, ANewGoodsCardIsStored)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString menu = startAtMenu();
+    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
+    const QString office = openBackOffice(menu);
+    ASSERT_FALSE(office.isEmpty()) << log().toStdString();
+    ASSERT_TRUE(keys({"4"}));
+    const QString catalogue = newKeyboardWindow({menu, office});
+    ASSERT_FALSE(catalogue.isEmpty()) << log().toStdString();
+    shot("signal_card_01_list");
+    ASSERT_TRUE(clickIn(catalogue, NewCard));
+    ASSERT_TRUE(clickIn(catalogue, NotAlcohol));
+    // The name holds the keyboard; typed by hand.
+    x.xdotool({"type", "--delay", "200", "Kvas"});
+    shot("signal_card_02_typed");
+    terminate("a new goods card", GetParam());
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(scalar("select count(*) from Products where ShortName = 'Kvas'").toString(), "1") << logFile().right(3000).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, XvfbKioskSignalCard, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int> &info) { return info.param == 1 ? "One" : "Two"; });
 
 // The EDI options over the EDI screen, opened from the marking menu.
 TEST_F(XvfbKioskSignal, TheEDIOptions)

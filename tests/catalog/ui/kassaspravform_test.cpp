@@ -586,7 +586,9 @@ TEST_P(KassaSpravFormTest, BackOnATypedNewCardAsksWhetherToSave)
         form->ProductEditFrame->PriceEdit->setText("75");
         {
             QList<ScriptedInteraction::Step> steps{ScriptedInteraction::answer("Сохранить новый товар?", c.answer)};
-            if (c.stored)   // no barcode on the card: stored all the same
+            // No barcode on the card: the user is asked; on the program's end
+            // nobody is, and it is stored all the same.
+            if (c.stored && c.answer)
                 steps << ScriptedInteraction::answer("Завершить редактирование товара без указания штрихкода?", "OK");
             ScriptedInteraction script(steps);
             form->BackButton->click();
@@ -614,8 +616,9 @@ TEST_P(KassaSpravFormTest, BackOnATypedNewCardAsksWhetherToSave)
 
 // Closed by the screen that opened it, the catalogue asks about a typed new
 // card as its back key does, and the owner stays open on "Отмена"; on the
-// program's end, with nobody to ask, the card is stored. Before, the card
-// went unasked and unsaved.
+// program's end, with nobody to ask, the card is stored without a question,
+// also the one about its missing barcode. Before, the card went unasked and
+// unsaved, and then its save waited for that answer.
 TEST_P(KassaSpravFormTest, ATypedNewCardIsAskedAboutWhenTheOwnerClosesAndStoredOnTheProgramsEnd)
 {
     struct Case {
@@ -639,7 +642,9 @@ TEST_P(KassaSpravFormTest, ATypedNewCardIsAskedAboutWhenTheOwnerClosesAndStoredO
             QList<ScriptedInteraction::Step> steps;
             if (c.answer)
                 steps << ScriptedInteraction::answer("Сохранить новый товар?", c.answer);
-            if (c.stored)   // no barcode on the card: stored all the same
+            // No barcode on the card: the user is asked; on the program's end
+            // nobody is, and it is stored all the same.
+            if (c.stored && c.answer)
                 steps << ScriptedInteraction::answer("Завершить редактирование товара без указания штрихкода?", "OK");
             ScriptedInteraction script(steps);
             if (c.answer)

@@ -14,7 +14,6 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/modalloop.h"
-#include "core/ui/scanburst.h"
 #include "core/ui/uiutils.h"
 #include "core/utils.h"
 #include "core/userinteraction.h"
@@ -164,7 +163,7 @@ TEGAISRestsAddForm::TEGAISRestsAddForm(QWidget *Owner, TEGAIS &aEGAIS)
     resize(800, 700);
     // A scan typed into "Поиск" (or an edit of a page) is a scan too; a word
     // typed by hand stays the field's.
-    new TScanBurst(this, [this](const QString &code) { onReceiveData(code); });
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); });
 }
 
 TEGAISRestsAddForm::~TEGAISRestsAddForm() = default;
