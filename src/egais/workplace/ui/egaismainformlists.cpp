@@ -284,8 +284,6 @@ QWidget *TEGAISMainForm::BuildRestsPage()
         dates->addWidget(l);
     }
     dates->addStretch(1);
-    InventButton = Button(QStringLiteral("Инвентаризация"), page);
-    dates->addWidget(InventButton);
     layout->addLayout(dates);
     auto *bar2 = new QHBoxLayout;
     RestsFilterEdit = new QLineEdit(page);
@@ -306,6 +304,12 @@ QWidget *TEGAISMainForm::BuildRestsPage()
     AddRestsButton->setToolTip(QStringLiteral("Новый документ"));
     bar2->addWidget(AddRestsButton);
     layout->addLayout(bar2);
+    // A row of its own: beside the operations drawer the rows above have no room left.
+    auto *bar3 = new QHBoxLayout;
+    InventButton = Button(QStringLiteral("Инвентаризация"), page);
+    bar3->addWidget(InventButton);
+    bar3->addStretch(1);
+    layout->addLayout(bar3);
     RestsListView = MakeList(page, QStringLiteral("RestsListView"),
                              {{"Text", 4, 26, 18, false}, {"CodText", 32, 22, 15, false}, {"ParamText", 54, 22, 15, false}},
                              82);
