@@ -24,6 +24,7 @@
 #include "core/ui/uihooks.h"
 #include "catalog/ui/goodspicker.h"
 #include "backoffice/ui/backstartform.h"
+#include "program/ui/aboutform.h"
 #include "program/ui/startform.h"
 #include "program/ui/startsequence.h"
 #include "report/ui/widgetreportscreens.h"
@@ -274,6 +275,13 @@ int main(int argc, char *argv[])
         };
     };
     UIHooks().ShowVK = [](QObject *form) { TMainDataModule::ShowVK(form); };
+    // The EGAIS window's "О программе": the program's about form, modal.
+    TEGAISMainForm::AboutOpener() = [](QWidget *owner) {
+        QPointer<TAboutForm> about = new TAboutForm(owner);
+        about->setWindowFlag(Qt::Window);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        RunModal(about);
+    };
     UIHooks().MainWindow = StartForm;
     StartForm->show();
 

@@ -66,9 +66,36 @@ TEGAIS::TEGAIS(QObject *parent)
 
 TEGAIS::~TEGAIS() = default;
 
+namespace {
+
+// The facade's own EGAIS database as the marks' look-up: opened on the first
+// mark that needs it. A database that does not open finds no code; that is
+// logged, and the caller says the mark is unknown as for any other.
+class TOwnAlcCodeLookup : public IAlcCodeByMark {
+public:
+    explicit TOwnAlcCodeLookup(TEGAIS &aEGAIS) : m_egais(aEGAIS) {}
+    QString GetAlcCodeByMark(const QString &Mark) override
+    {
+        try {
+            return m_egais.DBDataModule().GetAlcCodeByMark(Mark);
+        } catch (const std::exception &e) {
+            Log().Error(ErrorText(e), QStringLiteral("GetAPCodFromAM"));
+            return QString();
+        }
+    }
+
+private:
+    TEGAIS &m_egais;
+};
+
+} // namespace
+
 QString TEGAIS::GetAPCodFromAM(const QString &AM)
 {
-    return AlcCodeFromMark(AM, m_alcCodeLookup);
+    if (m_alcCodeLookup)
+        return AlcCodeFromMark(AM, m_alcCodeLookup);
+    TOwnAlcCodeLookup own(*this);
+    return AlcCodeFromMark(AM, &own);
 }
 
 TUTM &TEGAIS::UTM()

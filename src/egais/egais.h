@@ -31,9 +31,10 @@ public:
     explicit TEGAIS(QObject *parent = nullptr);
     ~TEGAIS() override;
 
-    // Alcohol code of an excise mark (decoded, or from the stored marks).
+    // Alcohol code of an excise mark: decoded, or from the stored marks of
+    // the look-up given, else of the facade's own EGAIS database.
     QString GetAPCodFromAM(const QString &AM);
-    // The stored-marks look-up; not owned.
+    // Another stored-marks look-up than the facade's database; not owned.
     void SetAlcCodeLookup(IAlcCodeByMark *Lookup) { m_alcCodeLookup = Lookup; }
 
     // The register's facade follows the settings: its UTM's address and

@@ -56,7 +56,8 @@ void SetShiftActsFeedback(IEGAISFeedback *aFeedback);
 // in the background, where refused cheques are skipped). Raises when there
 // is nothing to return, the user stops on a refusal, or a cheque's answer is
 // lost (LostReturnText: the cheque is kept and its marks count as returned).
-void SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner);
+// The number of cheques EGAIS took; none when aOwner declined the report.
+int SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner);
 QString LostReturnText(const QString &Number);
 // Pause after each return cheque (tests shorten it).
 void SetReturnChecksPauseMs(int ms);

@@ -56,7 +56,7 @@ void SetReturnChecksPauseMs(int ms)
     g_pauseMs = ms;
 }
 
-void SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner)
+int SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner)
 {
     Log().Info(QStringLiteral("Начало отправки чеков возврата по отрицательным остаткам"));
     // Connections of its own: the exchange cycle runs this on its thread.
@@ -128,9 +128,10 @@ void SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner)
     report.prepend(QStringLiteral("ОТЧЕТ О ВОЗВРАТАХ по минусам. Нажмите Да для отправки чеков в ЕГАИС"));
     const QString text = report.join(QStringLiteral("\r\n"));
     if (aOwner && !aOwner->AskOkCancel(text))
-        return;
+        return 0;
     Log().Info(text);
 
+    int sent = 0;
     bool ignore = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         TCheck check;
@@ -149,6 +150,7 @@ void SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner)
         check.SendedEGAIS = SendCheckToEGAIS(aEGAIS, check, true, QDateTime());
         if (check.SendedEGAIS) {
             Log().Info(QStringLiteral("Отправлен чек:") + number);
+            ++sent;
             check.Status = csDone;
             arhiv.AddCheckMarksToArhiv(ptAlcohol, check, true);
             // A save that fails raises: no further cheque goes out.
@@ -174,4 +176,5 @@ void SendReturnChecksForNegativeRests(TEGAIS &aEGAIS, IEGAISFeedback *aOwner)
         }
         QThread::msleep(unsigned(g_pauseMs.load()));
     }
+    return sent;
 }

@@ -95,7 +95,6 @@ void runUntilKilled(Register kind, const QString &journal, const QString &host, 
     egais.UTM().host = host;
     egais.UTM().port = port;
     egais.UTM().fFSRARID = QStringLiteral("030000123456");
-    egais.SetAlcCodeLookup(&egais.DBDataModule());
     KASSAEGAIS = &egais;
     DyingUI ui;
     ui.at = at;

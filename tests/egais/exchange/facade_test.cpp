@@ -2,6 +2,7 @@
 #include "core/xml/xmlerror.h"
 #include "egais/db/egaisdbtestkit.h"
 #include "egais/egais.h"
+#include "egais/egaisalccode.h"
 #include "egais/egaisdocs.h"
 #include "egais/utm.h"
 #include "exchangetestkit.h"
@@ -384,6 +385,41 @@ TEST_P(FacadeTest, RestsQueriesAskTheShopOnlyAfterTheWarehouseAndStampBoth)
     EXPECT_FALSE(facade.QueryRestsMini());
     EXPECT_TRUE(facade.QueryRestsMini());
     EXPECT_EQ(stand.issued().last().path, QByteArray("/opt/in/QueryRestsShop_Mini"));
+}
+
+// Marks the decoding cannot read go to the facade's own EGAIS database when no
+// caller gave it another look-up: a stocked party's mark, a waybill's mark,
+// a mark stored with its code; an unknown mark has none.
+TEST_P(FacadeTest, LongMarksFindTheirAlcoholCodeInTheFacadesOwnDatabase)
+{
+    const auto mark150 = [](char c) { return QStringLiteral("22N0000") + QString(143, QLatin1Char(c)); };
+    TEGAISProduct stocked;
+    stocked.AlcCod = "0300000000000000711";
+    stocked.FullName = "Коньяк";
+    egais->SaveProduct(stocked, false);
+    edb().exec("insert into Party(ProductCod, FormBRegID) values(:P, 'FB-STOCK')", {{"P", stocked.Cod}});
+    edb().exec("insert into Marks(Mark, FormBRegID, Status) values(:M, 'FB-STOCK', 1)", {{"M", mark150('S')}});
+    auto waybill = makeTTN("REG-150", "Т-150", QDateTime(QDate(2024, 1, 1), QTime(0, 0)), {{mark150('W')}});
+    egais->SaveTTN("030000123456", 0, *waybill, false);
+    edb().exec("insert into Marks(Mark, AlcCod) values(:M, '0300000000000000999')", {{"M", mark150('C')}});
+
+    const struct {
+        QString mark, alcCode;
+    } cases[] = {
+        {mark150('S'), "0300000000000000711"},
+        {"\t" + mark150('W') + "\r\n", "ALC1"},
+        {mark150('C'), "0300000000000000999"},
+        {mark150('U'), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(facade.GetAPCodFromAM(c.mark), c.alcCode) << c.mark.left(10).toStdString();
+
+    // A caller's own look-up is asked instead of the database.
+    struct Fixed : IAlcCodeByMark {
+        QString GetAlcCodeByMark(const QString &) override { return "0300000000000000123"; }
+    } fixed;
+    facade.SetAlcCodeLookup(&fixed);
+    EXPECT_EQ(facade.GetAPCodFromAM(mark150('S')), "0300000000000000123");
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, FacadeTest, testing::Values(db::Dialect::SQLite), kit::dialectName);

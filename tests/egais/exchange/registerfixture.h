@@ -40,7 +40,6 @@ protected:
         facade.UTM().port = stand.port();
         facade.UTM().fFSRARID = Id;
         facade.SetClock([this] { return now; });
-        facade.SetAlcCodeLookup(&facade.DBDataModule());
         KASSAEGAIS = &facade;
     }
     void TearDown() override

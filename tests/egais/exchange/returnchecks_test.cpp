@@ -87,7 +87,7 @@ TEST_P(ReturnChecksTest, TheNewestEligibleSalesAreReturnedAfterTheReport)
     kassa->KassaDatabase.exec("update CheckRows set AM = :Bad where CheckCod = (select max(Cod) from CheckData)", {{"Bad", bad}});
     arhiv.AddMarkToArhiv(bad, false, "5/9");
     exchangetest::ScriptedFeedback owner;
-    SendReturnChecksForNegativeRests(facade, &owner);
+    EXPECT_EQ(SendReturnChecksForNegativeRests(facade, &owner), 3);
 
     ASSERT_EQ(owner.events.size(), 1);
     const QStringList report = owner.events[0].mid(4).split("\r\n");
@@ -145,7 +145,7 @@ TEST_P(ReturnChecksTest, ARefusedChequeIsNotSavedAndTheNextKeepsItsNumber)
     // ...or cancel before anything goes.
     owner.answer = false;
     const int posted = stand.issued().size();
-    SendReturnChecksForNegativeRests(facade, &owner);
+    EXPECT_EQ(SendReturnChecksForNegativeRests(facade, &owner), 0);
     EXPECT_EQ(stand.issued().size(), posted);
     EXPECT_EQ(returns(), QStringList({"9001:" + K2}));
 }

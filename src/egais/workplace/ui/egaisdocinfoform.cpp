@@ -277,25 +277,18 @@ void TEGAISDocInfoForm::CancelButtonClick()
         return;
     if (fDoc->RegID.isEmpty() && !RegIdEdit->text().trimmed().isEmpty())
         fDoc->RegID = RegIdEdit->text().trimmed();
-    bool ok = false;
-    bool posted = false;
-    fEGAIS.LastErrorMessage.clear();
-    try {
-        if (fDoc->DocType == 20) {
-            posted = true;
-            ok = fEGAIS.SendTransferBackFromShop(*fDoc);
-        } else if (fDoc->RegID.isEmpty()) {
-            fEGAIS.LastErrorMessage = QStringLiteral("У документа не определен RegID. Необходимо прописать его из квитанции");
-        } else {
-            posted = true;
-            ok = fEGAIS.SendRequestRepealAWO(fDoc->RegID);
-        }
-    } catch (const std::exception &e) {
-        fEGAIS.LastErrorMessage = QString::fromUtf8(e.what());
+    if (fDoc->DocType != 20 && fDoc->RegID.isEmpty()) {
+        UserInteraction(this).Message(QStringLiteral("Ошибка отправки запроса.\r")
+                                      + QStringLiteral("У документа не определен RegID. Необходимо прописать его из квитанции"));
+        return;
     }
-    UserInteraction(this).Message(ok ? QStringLiteral("Документ отмены отправлен. Ждите ответа от ЕГАИС")
-                                 : SendFailureText(QStringLiteral("Ошибка отправки запроса.\r"), fEGAIS.LastErrorMessage,
-                                                   posted && fEGAIS.UTM().LastPostAnswerLost()));
+    const TSendOutcome outcome = RunSend(fEGAIS, [&] {
+        return fDoc->DocType == 20 ? fEGAIS.SendTransferBackFromShop(*fDoc) : fEGAIS.SendRequestRepealAWO(fDoc->RegID);
+    });
+    UserInteraction(this).Message(outcome == TSendOutcome::Sent
+                                      ? QStringLiteral("Документ отмены отправлен. Ждите ответа от ЕГАИС")
+                                      : SendFailureText(QStringLiteral("Ошибка отправки запроса.\r"), fEGAIS.LastErrorMessage,
+                                                        outcome == TSendOutcome::Unknown));
 }
 
 void TEGAISDocInfoForm::NewDocButtonClick()

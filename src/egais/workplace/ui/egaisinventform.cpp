@@ -6,6 +6,7 @@
 #include "report/reportdatamodule.h"
 #include "report/reportexpression.h"
 #include "core/settings/options.h"
+#include "core/ui/kassaimages.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/modalloop.h"
 #include "core/ui/uiutils.h"
@@ -20,6 +21,7 @@
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/workplacetexts.h"
 #include "ui/listview/listitemappearance.h"
+#include "ui/listview/listitemimage.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -34,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -121,6 +124,19 @@ TEGAISInventForm::TEGAISInventForm(TEGAIS &aEGAIS, QWidget *Owner) : TBaseListFo
     text("Text", 4, 14, true);
     text("Detail1Text", 34, 11, false);
     text("Detail2Text", 60, 11, false);
+    // A finished inventory's mark at the right, clear of the scroll bar.
+    TListItemImage *accepted = look.AddImage(QStringLiteral("AcceptedImage"));
+    accepted->Align = TListItemAlign::Trailing;
+    accepted->PlaceOffset = QPointF(-20, 4);
+    accepted->Width = 32;
+    accepted->Height = 32;
+    ItemsListView->SetImages({PaintedIcon(48, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1A, 0x9F, 0x1A));
+        p.drawEllipse(QRectF(2, 2, 44, 44));
+        p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(13, 25), QPointF(21, 33), QPointF(35, 16)}));
+    })});
 
     auto addPage = [this](QWidget *&page, const char *name) {
         page = new QWidget;
@@ -189,7 +205,9 @@ bool TEGAISInventForm::AddListItem()
     const QString apCode = ListQuery.FieldByName("APCode").toString(), notes = ListQuery.FieldByName("Notes").toString();
     item->SetData(QStringLiteral("Detail2Text"),
                   apCode.isEmpty() ? notes : QStringLiteral("Код вида АП: ") + apCode + QStringLiteral(". ") + notes);
-    item->SetData(QStringLiteral("Accepted"), ListQuery.FieldByName("Accepted").toBool());
+    const bool accepted = ListQuery.FieldByName("Accepted").toBool();
+    item->SetData(QStringLiteral("Accepted"), accepted);
+    item->SetData(QStringLiteral("AcceptedImage"), accepted ? 0 : -1);
     item->Tag = ListQuery.FieldByName("Cod").toInt();
     ListQuery.Next();
     return true;

@@ -616,9 +616,15 @@ void TEGAISInventForm::ProcessInventCode(const QString &Code)
 {
     const QString code = Code;   // may be LastMark itself
     LastMark.clear();
-    if (!Invent() || Invent()->Accepted)
-        return;
     const TInventPage page = currentPage();
+    // The list of inventories takes no codes: it says so, whichever was open last.
+    if (page == TInventPage::List || !Invent()) {
+        if (!code.trimmed().isEmpty())
+            ShowInventMarkMessage(code, QStringLiteral("Не найден товар по коду"), true);
+        return;
+    }
+    if (Invent()->Accepted)
+        return;
     Work.SelectedRow = SelectedRow;
     const auto result = Work.ProcessInventCode(code, page);
     switch (result) {

@@ -336,6 +336,7 @@ void TEGAISMainForm::BuildMenus()
     add(ListViewListBox, QStringLiteral("Запрос нечитаемых\nмарок"), QStringLiteral("QueryMarksListBoxItem"));
     add(ListViewListBox, QStringLiteral("Открыть web\nстраницу УТМ"), QStringLiteral("OpenUTMListBoxItem"));
     auto *options = add(ListViewListBox, QStringLiteral("Настройки"), QStringLiteral("OptionsListBoxItem"));
+    add(ListViewListBox, QStringLiteral("О программе"), QStringLiteral("AboutListBoxItem"));
     add(ListViewListBox, QStringLiteral("Закрыть"), QStringLiteral("CloseListBoxItem"));
     if (Options->UseUsers())
         options->setHidden(!UserIsAdmin());
@@ -369,6 +370,7 @@ void TEGAISMainForm::BuildMenus()
         else if (name == "OpenUTMListBoxItem") {
             if (RequestAllowed()) OpenBrowserURL(EGAIS().UTM().Adres(), this);
         } else if (name == "OptionsListBoxItem") OptionsListBoxItemClick();
+        else if (name == "AboutListBoxItem") AboutListBoxItemClick();
         else if (name == "CloseListBoxItem") close();
     });
     connect(TTNMenuListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {

@@ -3,6 +3,7 @@
 #include "core/db/query.h"
 #include "egais/egaisfeedback.h"
 #include "egais/egaisindicators.h"
+#include "egais/egaisservice.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -103,14 +104,18 @@ public:
     void UpdateUTMButtonClick();
     void AddTTNListBoxItemClick();
     void OptionsListBoxItemClick();
+    // "О программе": the program's about form, modal; the program sets the
+    // opener (the form belongs to the program's own screens).
+    void AboutListBoxItemClick();
+    static std::function<void(QWidget *Owner)> &AboutOpener();
     void RestsItemClick(TListViewItem *Item);
     void OtherDocsItemClick(TListViewItem *Item);
     // The alcohol code of a goods barcode (the register database); set by the program.
     std::function<QString(const QString &Barcode)> AlcCodeByBarcode;
     // The register menu for "Касса"; set by the program.
     std::function<void(QWidget *Owner)> OpenKassa;
-    // The return cheques of negative rests; set by the program.
-    std::function<void(TEGAIS &, IEGAISFeedback *)> SendReturnChecks;
+    // The return cheques of negative rests: the number EGAIS took (tests replace it).
+    std::function<int(TEGAIS &, IEGAISFeedback *)> SendReturnChecks = SendReturnChecksForNegativeRests;
 
     // IEGAISIndicators
     void SetInternetCircleColor(quint32 argb) override;
@@ -184,6 +189,15 @@ public:
     QPushButton *SaveDocsButton = nullptr;
     QPushButton *LoadXMLButton = nullptr;
     TListView *AllDocsListView = nullptr;
+    // "Поиск" of the waybills, documents and service documents: each shows or hides its list's search box.
+    QPushButton *SearchTTNButton = nullptr;
+    QPushButton *OtherDocsFilterButton = nullptr;
+    QPushButton *SearchDocsButton = nullptr;
+    // "Период" of the service documents.
+    QPushButton *PeriodButton = nullptr;
+    void ApplyDocsPeriod(const QDate &From, const QDate &To);
+    QPushButton *InventButton = nullptr;
+    QPushButton *ClearRestsFilterEditButton = nullptr;
 
     TEGAISTTNFrame *TTNInfoFrame = nullptr;
     QPointer<TUTMConnectFrame> UTMConnectFrame;

@@ -131,6 +131,20 @@ void TEGAISMainForm::TransferToShopButtonClick()
                QStringLiteral("Акт отправлен. Обновите остатки"), QStringLiteral("Ошибка отправки акта.\r"));
 }
 
+std::function<void(QWidget *)> &TEGAISMainForm::AboutOpener()
+{
+    static std::function<void(QWidget *)> opener;
+    return opener;
+}
+
+void TEGAISMainForm::AboutListBoxItemClick()
+{
+    if (AboutOpener())
+        AboutOpener()(this);
+    else
+        Log().Error(QStringLiteral("Окно \"О программе\" не подключено"), QStringLiteral("EGAIS"));
+}
+
 void TEGAISMainForm::SendEGAISReturnCheckListBoxItemClick()
 {
     RestsMultiView->hide();
@@ -142,9 +156,18 @@ void TEGAISMainForm::SendEGAISReturnCheckListBoxItemClick()
     if (!AskOkCancel(QStringLiteral("Внимание! Сейчас будут отправлены чеки возврата в ЕГАИС по минусовым остаткам.\n\rКАССОВЫЙ ЧЕК НЕ ПРОБИВАЕТСЯ!\n\rДанные для возврата берутся из Архива чеков. Вы уверены?")))
         return;
     ShowWaitDialog(QStringLiteral("Отправка возвратных чеков в ЕГАИС"));
-    if (SendReturnChecks)
-        SendReturnChecks(EGAIS(), this);
-    Options->SetLastSendNegativeChecks(EGAIS().Now());
+    int sent = 0;
+    try {
+        sent = SendReturnChecks ? SendReturnChecks(EGAIS(), this) : 0;
+    } catch (const std::exception &e) {
+        CloseWaitDialog();
+        Log().Error(QString::fromUtf8(e.what()), QStringLiteral("SendReturnChecks"));
+        UserInteraction(this).Message(QString::fromUtf8(e.what()));
+        return;
+    }
+    // Only a send that went counts against the once-a-day advice.
+    if (sent > 0)
+        Options->SetLastSendNegativeChecks(EGAIS().Now());
     CloseWaitDialog();
 }
 
@@ -181,9 +204,11 @@ void TEGAISMainForm::SaveTTNToFolder(const QString &Folder)
     try {
         db::Query q = EGAIS().DBDataModule().GetTTNDocsQuery(id, 0, TTNFilterComboBox->currentIndex(), QDateTime(),
                                                               QDateTime(), {}, Options->TTNSortDescending());
+        // The waybills the list shows: its filter and, when one is chosen, its period.
         std::vector<int> cods;
         while (q.next())
-            cods.push_back(q["Cod"].toInt());
+            if (!m_ttnPeriod || InPeriod(q["TTNDate"].toDateTime(), {m_ttnPeriod->first, m_ttnPeriod->second}))
+                cods.push_back(q["Cod"].toInt());
         q.close();
         for (int cod : cods) {
             TEGAISDOCPtr doc;

@@ -14,6 +14,7 @@
 #include "egais/egaisproduct.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaisdocinfoform.h"
+#include "egais/workplace/ui/egaisinventform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/workplaceperiods.h"
@@ -35,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -151,7 +153,7 @@ QWidget *TEGAISMainForm::BuildTTNPage()
     TTNFilterComboBox->setMinimumHeight(48);
     TTNFilterComboBox->setToolTip(QStringLiteral("Фильтр по статусу документа"));
     TTNFilterComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    TTNFilterComboBox->setMinimumContentsLength(6);
+    TTNFilterComboBox->setMinimumContentsLength(4);
     TTNFilterComboBox->addItems({QStringLiteral("Новые"), QStringLiteral("Отправленные"), QStringLiteral("Подтвержденные"),
                                  QStringLiteral("Все")});
     bar->addWidget(TTNFilterComboBox, 1);
@@ -160,6 +162,20 @@ QWidget *TEGAISMainForm::BuildTTNPage()
     SortTTNButton = Button(QStringLiteral("Обратная сортировка"), page);
     SortTTNButton->setCheckable(true);
     bar->addWidget(SortTTNButton);
+    // A magnifier: beside the period, the sorting and the drawer's button the bar stays in 1024 px.
+    SearchTTNButton = Button(QString(), page);
+    SearchTTNButton->setIcon(PaintedIcon(48, [](QPainter &p) {
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(8, 8, 24, 24));
+        p.drawLine(QPointF(29, 29), QPointF(40, 40));
+    }));
+    SearchTTNButton->setIconSize(QSize(28, 28));
+    SearchTTNButton->setMinimumWidth(48);
+    SearchTTNButton->setToolTip(QStringLiteral("Поиск"));
+    SearchTTNButton->setAccessibleName(QStringLiteral("Поиск"));
+    SearchTTNButton->setCheckable(true);
+    bar->addWidget(SearchTTNButton);
     AddTTNButton = Button(QStringLiteral("Операции"), page);
     AddTTNButton->setToolTip(QStringLiteral("Создать новый документ"));
     bar->addWidget(AddTTNButton);
@@ -184,6 +200,7 @@ QWidget *TEGAISMainForm::BuildTTNPage()
     });
     connect(AddTTNButton, &QPushButton::clicked, this, [this] { TTNMultiView->setVisible(!TTNMultiView->isVisible()); });
     connect(TTNPeriodButton, &QPushButton::clicked, this, &TEGAISMainForm::TTNPeriodButtonClick);
+    connect(SearchTTNButton, &QPushButton::toggled, TTNListView, &TListView::SetSearchVisible);
     connect(UpdateTTNButton, &QPushButton::clicked, this, &TEGAISMainForm::RequestFromUTM);
     TTNListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         LeftMultiView->hide();
@@ -205,7 +222,12 @@ QWidget *TEGAISMainForm::BuildOtherDocsPage()
     OtherDocsComboBox->addItem(QStringLiteral("Все"), -1);
     for (int type : OutgoingDocTypes())
         OtherDocsComboBox->addItem(QString::fromUtf8(TEGAISDocTypeNames[type]), type);
+    OtherDocsComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    OtherDocsComboBox->setMinimumContentsLength(8);
     bar->addWidget(OtherDocsComboBox, 1);
+    OtherDocsFilterButton = Button(QStringLiteral("Поиск"), page);
+    OtherDocsFilterButton->setCheckable(true);
+    bar->addWidget(OtherDocsFilterButton);
     AddDocButton = Button(QStringLiteral("Новый документ"), page);
     AddDocButton->setToolTip(QStringLiteral("Создать новый документ"));
     bar->addWidget(AddDocButton);
@@ -227,6 +249,7 @@ QWidget *TEGAISMainForm::BuildOtherDocsPage()
         TEGAISRestsAddForm::CreateDocument(EGAIS(), nullptr, true, this);
     });
     OtherDocsListView->OnItemClick = [this](QObject *, TListViewItem *item) { OtherDocsItemClick(item); };
+    connect(OtherDocsFilterButton, &QPushButton::toggled, OtherDocsListView, &TListView::SetSearchVisible);
     return page;
 }
 
@@ -267,6 +290,11 @@ QWidget *TEGAISMainForm::BuildRestsPage()
     RestsFilterEdit->setMinimumHeight(48);
     RestsFilterEdit->setPlaceholderText(QStringLiteral("Поиск"));
     bar2->addWidget(RestsFilterEdit, 1);
+    ClearRestsFilterEditButton = Button(QStringLiteral("✕"), page);
+    ClearRestsFilterEditButton->setObjectName(QStringLiteral("ClearRestsFilterEditButton"));
+    ClearRestsFilterEditButton->setToolTip(QStringLiteral("Очистить"));
+    ClearRestsFilterEditButton->setMinimumWidth(48);
+    bar2->addWidget(ClearRestsFilterEditButton);
     UpdateRestsButton = Button(QStringLiteral("Запросить новые остатки"), page);
     UpdateRestsButton->setToolTip(QStringLiteral("Запросить остатки"));
     bar2->addWidget(UpdateRestsButton);
@@ -276,6 +304,12 @@ QWidget *TEGAISMainForm::BuildRestsPage()
     AddRestsButton->setToolTip(QStringLiteral("Новый документ"));
     bar2->addWidget(AddRestsButton);
     layout->addLayout(bar2);
+    // A row of its own: beside the operations drawer the rows above have no room left.
+    auto *bar3 = new QHBoxLayout;
+    InventButton = Button(QStringLiteral("Инвентаризация"), page);
+    bar3->addWidget(InventButton);
+    bar3->addStretch(1);
+    layout->addLayout(bar3);
     RestsListView = MakeList(page, QStringLiteral("RestsListView"),
                              {{"Text", 4, 26, 18, false}, {"CodText", 32, 22, 15, false}, {"ParamText", 54, 22, 15, false}},
                              82);
@@ -326,6 +360,15 @@ QWidget *TEGAISMainForm::BuildRestsPage()
     });
     connect(UpdateRestsButton, &QPushButton::clicked, this, &TEGAISMainForm::UpdateRestsButtonClick);
     connect(PartyButton, &QPushButton::clicked, this, [this] { TEGAISRestsForm::ShowPartyList(EGAIS(), this); });
+    connect(ClearRestsFilterEditButton, &QPushButton::clicked, RestsFilterEdit, &QLineEdit::clear);
+    // The same command as the drawer's, under the drawer's right.
+    connect(InventButton, &QPushButton::clicked, this, [this] {
+        if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS)) {
+            UserInteraction(this).Message(QStringLiteral("Вам запрещено изменять остатки ЕГАИС"));
+            return;
+        }
+        TEGAISInventForm::Show(EGAIS(), this);
+    });
     connect(AddRestsButton, &QPushButton::clicked, this, [this] { RestsMultiView->setVisible(!RestsMultiView->isVisible()); });
     RestsListView->OnItemClick = [this](QObject *, TListViewItem *item) { RestsItemClick(item); };
     return page;
@@ -342,7 +385,15 @@ QWidget *TEGAISMainForm::BuildAllDocsPage()
     AllDocsFilterComboBox->addItem(QStringLiteral("Все"), -1);
     for (int type = 0; type < EGAISDocTypeCount; ++type)
         AllDocsFilterComboBox->addItem(QString::fromUtf8(TEGAISDocTypeNames[type]), type);
+    // The long type names are cut in the box, so the period and the search fit beside it.
+    AllDocsFilterComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    AllDocsFilterComboBox->setMinimumContentsLength(8);
     bar->addWidget(AllDocsFilterComboBox, 1);
+    PeriodButton = Button(QStringLiteral("Период"), page);
+    bar->addWidget(PeriodButton);
+    SearchDocsButton = Button(QStringLiteral("Поиск"), page);
+    SearchDocsButton->setCheckable(true);
+    bar->addWidget(SearchDocsButton);
     layout->addLayout(bar);
     // A row of their own: beside the filter of long type names they would
     // widen the window past the screen.
@@ -368,6 +419,17 @@ QWidget *TEGAISMainForm::BuildAllDocsPage()
     connect(UpdateAllButton, &QPushButton::clicked, this, &TEGAISMainForm::RequestFromUTM);
     connect(SaveDocsButton, &QPushButton::clicked, this, &TEGAISMainForm::SaveDocsButtonClick);
     connect(LoadXMLButton, &QPushButton::clicked, this, &TEGAISMainForm::LoadXMLButtonClick);
+    connect(SearchDocsButton, &QPushButton::toggled, AllDocsListView, &TListView::SetSearchVisible);
+    connect(PeriodButton, &QPushButton::clicked, this, [this] {
+        auto *dialog = new TMyPeriodQuery(QStringLiteral("Введите период фильтра"), false, QDate::currentDate(),
+                                          QDate::currentDate(), this, TProc());
+        QPointer<TMyPeriodQuery> guard(dialog);
+        dialog->OKProc = [this, guard] {
+            if (guard)
+                ApplyDocsPeriod(guard->FromDateEdit->date(), guard->ToDateEdit->date());
+        };
+        dialog->ShowMe();
+    });
     AllDocsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         const int i = item ? item->Tag : -1;
         if (i >= 0 && i < int(DOCList->size()))
@@ -806,6 +868,14 @@ void TEGAISMainForm::TTNPeriodButtonClick()
             ApplyTTNPeriod(guard->FromDateEdit->date(), guard->ToDateEdit->date());
     };
     dialog->ShowMe();
+}
+
+void TEGAISMainForm::ApplyDocsPeriod(const QDate &From, const QDate &To)
+{
+    const TWorkplacePeriod p = WholeDaysPeriod(From, To);
+    DOCList->FromDate = p.From;
+    DOCList->ToDate = p.To;
+    FillDocList();
 }
 
 void TEGAISMainForm::ApplyTTNPeriod(const QDate &From, const QDate &To)

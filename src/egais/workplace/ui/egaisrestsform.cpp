@@ -241,11 +241,12 @@ void TEGAISRestsForm::SetQuantity(double Value)
     QuantityEdit->setText(Qty(Value));
 }
 
-void TEGAISRestsForm::ShowRests(TEGAIS &aEGAIS, int ProductCod, QWidget *Owner)
+void TEGAISRestsForm::ShowRests(TEGAIS &aEGAIS, int ProductCod, QWidget *Owner, const QString &FormA, const QString &FormB,
+                                double aQuantity)
 {
     auto *form = new TEGAISRestsForm(aEGAIS, Owner);
     form->setWindowFlag(Qt::Window);
-    form->ShowRests(ProductCod, QString(), QString(), 0);
+    form->ShowRests(ProductCod, FormA, FormB, aQuantity);
     GiveScannerBack(Owner);
 }
 

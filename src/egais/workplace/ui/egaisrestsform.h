@@ -37,7 +37,9 @@ public:
 
     // The entries of the other screens: created, shown modally, freed; the
     // scanner goes back to the workplace's window after.
-    static void ShowRests(TEGAIS &aEGAIS, int ProductCod, QWidget *Owner);
+    // With a Form B the rests are that one party of the quantity given.
+    static void ShowRests(TEGAIS &aEGAIS, int ProductCod, QWidget *Owner, const QString &FormA = QString(),
+                          const QString &FormB = QString(), double aQuantity = 0);
     static void ShowPartyList(TEGAIS &aEGAIS, QWidget *Owner);
 
     // Fills without showing (the modal calls and tests).

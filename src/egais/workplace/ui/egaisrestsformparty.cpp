@@ -398,16 +398,11 @@ void TEGAISRestsForm::HistoryButtonClick()
 {
     if (SelectedPartyFormB.isEmpty() || !RequestAllowed())
         return;
-    bool ok = false;
-    fEGAIS.LastErrorMessage.clear();
-    try {
-        ok = fEGAIS.SendFormBHistoryQuery(SelectedPartyFormB);
-    } catch (const std::exception &e) {
-        fEGAIS.LastErrorMessage = QString::fromUtf8(e.what());
-    }
-    UserInteraction(this).Message(ok ? QStringLiteral("Запрос отправлен")
-                                 : SendFailureText(QStringLiteral("Ошибка отправки: "), fEGAIS.LastErrorMessage,
-                                                   fEGAIS.UTM().LastPostAnswerLost()));
+    const TSendOutcome outcome = RunSend(fEGAIS, [&] { return fEGAIS.SendFormBHistoryQuery(SelectedPartyFormB); });
+    UserInteraction(this).Message(outcome == TSendOutcome::Sent
+                                      ? QStringLiteral("Запрос отправлен")
+                                      : SendFailureText(QStringLiteral("Ошибка отправки: "), fEGAIS.LastErrorMessage,
+                                                        outcome == TSendOutcome::Unknown));
 }
 
 std::optional<QString> TEGAISRestsForm::RunWorker(const QString &WaitText, std::function<void(TEGAIS &)> Work)

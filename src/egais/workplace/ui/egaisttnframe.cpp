@@ -475,7 +475,10 @@ void TEGAISTTNFrame::buildMarksPage()
         MarkListViewItemClick(item, onDeleteImage);
     });
     MarkCopyEdit = readOnly(MarksTabItem, "MarkCopyEdit");
+    MarkSearchBox = workplacelist::AddSearchBox(MarkListView, MarksTabItem);
+    MarkSearchBox->setObjectName(QStringLiteral("MarkSearchBox"));
     v->addWidget(MarksInfoLabel);
+    v->addWidget(MarkSearchBox);
     v->addWidget(MarkListView, 1);
     v->addWidget(MarkCopyEdit);
     TTNTabControl->addWidget(MarksTabItem);
@@ -949,6 +952,9 @@ void TEGAISTTNFrame::ShowMarks()
                       m->Mark + QStringLiteral("   ✖"));
         ++n;
     }
+    // A search typed before keeps its hold on the refilled list.
+    for (int i = 0; i < MarkListView->count(); ++i)
+        workplacelist::ApplySearch(MarkListView->item(i));
     if (MarkListView->count() > 0)
         MarkListView->scrollToItem(MarkListView->item(0));
 }

@@ -157,6 +157,7 @@ public:
 
     QLabel *MarksInfoLabel = nullptr;
     QListWidget *MarkListView = nullptr;
+    QLineEdit *MarkSearchBox = nullptr;
     QLineEdit *MarkCopyEdit = nullptr;
 
 protected:

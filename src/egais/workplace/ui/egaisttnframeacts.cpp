@@ -302,7 +302,7 @@ void TEGAISTTNFrame::TransferToSkladButtonClick()
 void TEGAISTTNFrame::ActWriteOffButtonClick()
 {
     if (fRow)
-        TEGAISRestsForm::ShowRests(*m_egais, fRow->Product.Cod, this);
+        TEGAISRestsForm::ShowRests(*m_egais, fRow->Product.Cod, this, fRow->ARegID, fRow->BRegID, fRow->Quantity);
 }
 
 void TEGAISTTNFrame::RequestFormAButtonClick()

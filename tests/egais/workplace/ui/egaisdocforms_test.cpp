@@ -217,6 +217,7 @@ TEST_P(DocFormsTest, CancellationPostsTheRepealOrTheTransferBack)
            SI::answer("Вы действительно хотите запросить отмену документа?", "Отмена"),
            SI::answer("Вы действительно хотите запросить отмену документа?", "OK"), SI::message("Ошибка отправки запроса.\r"),
            SI::answer("Вы действительно хотите запросить отмену документа?", "OK"), SI::message("Ответ УТМ не получен"),
+           SI::answer("Вы действительно хотите запросить отмену документа?", "OK"), SI::message("Ответ УТМ не получен"),
            SI::message("Не доступно в демо или офлайн режиме"), SI::message("Вам запрещено изменять остатки ЕГАИС")});
     TEGAISDocInfoForm f(facade);
     ASSERT_TRUE(f.LoadDocInfo(act));
@@ -236,6 +237,9 @@ TEST_P(DocFormsTest, CancellationPostsTheRepealOrTheTransferBack)
     f.CancelButton->click();
     // The answer of a transfer back lost after the post: not told as refused.
     stand.failNext("POST", kit::UTMStandIn::Fault::CutOff);
+    f.CancelButton->click();
+    // Nor is a 2xx answer that does not read.
+    stand.failNext("POST", kit::UTMStandIn::Fault::Malformed);
     f.CancelButton->click();
     const int tried = stand.issued().size();
     facade.UTM().Ofline = true;

@@ -9,6 +9,7 @@
 #include "egais/egaisalccode.h"
 #include "egais/workplace/ui/checkmarkframe.h"
 #include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemimage.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
@@ -200,6 +201,36 @@ TEST_P(InventFormTest, RowsShowRestCountAndDifferenceAndTheShortageFilter)
     f.SaveRowButton->click();
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
     EXPECT_EQ(count("select RealCount from InventRows where ProductCod = " + QString::number(b)), 1);
+}
+
+// The list marks a finished inventory with its image, the others with none,
+// and a code scanned on the list finds nothing and says so.
+TEST_P(InventFormTest, TheListMarksAFinishedInventoryAndAnswersAScannedCode)
+{
+    product("0000000000000049360");
+    SI ui;
+    {
+        TEGAISInventForm &f = open();
+        f.NewButton->click();
+        f.BackButton->click();
+        f.NewButton->click();
+        f.Invent()->Accepted = true;
+        facade.DBDataModule().SaveInvent(facade.FSRARID(), *f.Invent(), false);
+        f.BackButton->click();
+        delete form.data();
+    }
+    TEGAISInventForm &f = open();
+    ASSERT_EQ(listTexts().size(), 2);
+    QList<int> images;
+    for (int i = 0; i < f.ItemsListView->Items().Count(); ++i) {
+        auto *image = f.ItemsListView->Items()[i]->Find<TListItemImage>("AcceptedImage");
+        ASSERT_TRUE(image);
+        images << image->ImageIndex;
+    }
+    EXPECT_EQ(images, (QList<int>{0, -1}));
+    scan(f.ItemsListView, mark);
+    EXPECT_EQ(panelText(), "Не найден товар по коду");
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.ListTabItem);
 }
 
 TEST_P(InventFormTest, AScannedMarkIsCountedOnceAndEscClosesThePanelFirst)

@@ -9,6 +9,8 @@
 #include "egais/utm.h"
 #include "egais/workplace/ui/egaisadddocform.h"
 #include "egais/workplace/ui/egaisdocinfoform.h"
+#include "egais/workplace/ui/egaisinventform.h"
+#include "core/ui/myperiodquery.h"
 #include "egais/workplace/ui/egaismainform.h"
 #include "services/servicethread.h"
 #include "program/maindatamodule.h"
@@ -35,6 +37,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -596,6 +599,35 @@ TEST_P(WorkplaceTest, RequestsInDemoOrOfflinePostNothing)
     EXPECT_TRUE(stand.issued().isEmpty());
 }
 
+// "Отправка чеков возврата" runs the real return cheques as the window is
+// made; the once-a-day stamp counts only cheques that went.
+TEST_P(WorkplaceTest, ReturnChequesRunTheRealWorkAndStampOnlyASendThatWent)
+{
+    const QString ask = QStringLiteral("Внимание! Сейчас будут отправлены чеки возврата");
+    SI ui({SI::answer(ask, "OK"), SI::message("Нет отрицательных остатков ЕГАИС")});
+    TEGAISMainForm &f = open();
+    f.SendEGAISReturnCheckListBoxItemClick();
+    EXPECT_EQ(ui.AskedSoFar().size(), 2);
+    EXPECT_FALSE(Options->LastSendNegativeChecks().isValid() && Options->LastSendNegativeChecks().date().year() > 2000);
+    {
+        QMutexLocker lock(&logMutex);
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const Line &l) {
+            return l.message == "Начало отправки чеков возврата по отрицательным остаткам";
+        }));
+    }
+    const struct {
+        int sent;
+        bool stamped;
+    } cases[] = {{0, false}, {2, true}};
+    for (const auto &c : cases) {
+        ui.Expect(SI::answer(ask, "OK"));
+        f.SendReturnChecks = [&c](TEGAIS &, IEGAISFeedback *) { return c.sent; };
+        f.SendEGAISReturnCheckListBoxItemClick();
+        const QDateTime stamp = Options->LastSendNegativeChecks();
+        EXPECT_EQ(stamp.isValid() && stamp.date().year() > 2000, c.stamped) << c.sent;
+    }
+}
+
 TEST_P(WorkplaceTest, AFailedRequestSaysSoWithTheFacadesReason)
 {
     stand.failNext("POST", kit::UTMStandIn::Fault::Refuse200);
@@ -728,6 +760,125 @@ TEST_P(WorkplaceTest, SavedWaybillsAreNamedByDateAndAddress)
     QDir().mkpath(out);
     f.SaveTTNToFolder(out);
     EXPECT_TRUE(QFile::exists(out + "/2024-03-05_14-07-09 WayBill_v4-ab12.xml"));
+}
+
+// With a period chosen, "Сохранить накладные в XML" saves the waybills the
+// list shows, those of the period alone.
+TEST_P(WorkplaceTest, SavedWaybillsAreThoseOfTheListsPeriod)
+{
+    storeWaybill("march", 0, 0, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    storeWaybill("april", 0, 0, QDateTime(QDate(2024, 4, 2), QTime(9, 0, 0)));
+    edb().query("update Docs set XML = '<a/>' where DocType = 0").exec();
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.ApplyTTNPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    ASSERT_EQ(f.TTNListView->Items().Count(), 1);
+    const QString out = folder() + "/period";
+    QDir().mkpath(out);
+    f.SaveTTNToFolder(out);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"2024-03-05_14-07-09 WayBill_v4-march.xml"}));
+}
+
+// The lists' panel controls: each on its tab with its caption, a touch
+// target, and reaching its work.
+TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
+{
+    for (const auto &[date, name] : {std::pair{QDate(2024, 3, 5), "77"}, std::pair{QDate(2024, 4, 2), "78"}}) {
+        TEGAISDOC ticket;
+        ticket.Adres = QStringLiteral("opt/out/Ticket/") + name;
+        ticket.DocDate = QDateTime(date, QTime(10, 0, 0));
+        ticket.XML = ticketXML(QStringLiteral("R") + name, "WayBill", true);
+        egais->SaveDoc(Id, ticket, true);
+    }
+    SI ui;
+    TEGAISMainForm &f = open();
+    bool inventSeen = false;
+    const auto toggles = [](TListView *list) {
+        return [list](TEGAISMainForm &) { return list->SearchVisible() && list->SearchBox() && list->SearchBox()->isVisible(); };
+    };
+    const struct Row {
+        const char *name;
+        QWidget *tab;
+        QPushButton *button;
+        QString caption;
+        std::function<void(TEGAISMainForm &)> before;
+        std::function<bool(TEGAISMainForm &)> done;
+    } rows[] = {
+        {"SearchTTNButton", f.TTNTabItem, f.SearchTTNButton, "", {}, toggles(f.TTNListView)},
+        {"OtherDocsFilterButton", f.OtherDocTabItem, f.OtherDocsFilterButton, "Поиск", {}, toggles(f.OtherDocsListView)},
+        {"SearchDocsButton", f.AllDocsTabItem, f.SearchDocsButton, "Поиск", {}, toggles(f.AllDocsListView)},
+        {"ClearRestsFilterEditButton", f.RestsTabItem, f.ClearRestsFilterEditButton, "✕",
+         [](TEGAISMainForm &w) { w.RestsFilterEdit->setText("водка"); },
+         [](TEGAISMainForm &w) { return w.RestsFilterEdit->text().isEmpty(); }},
+        {"PeriodButton", f.AllDocsTabItem, f.PeriodButton, "Период",
+         [](TEGAISMainForm &w) {
+             kit::whenTrue([&w] { return w.findChild<TMyPeriodQuery *>() && w.findChild<TMyPeriodQuery *>()->isVisible(); },
+                           [&w] {
+                               auto *d = w.findChild<TMyPeriodQuery *>();
+                               EXPECT_EQ(d->PromptLabel->text(), "Введите период фильтра");
+                               d->FromDateEdit->setDate(QDate(2024, 3, 1));
+                               d->ToDateEdit->setDate(QDate(2024, 3, 31));
+                               d->bOk->click();
+                           });
+         },
+         [](TEGAISMainForm &w) {
+             return kit::waitUntil([&w] { return w.AllDocsListView->Items().Count() == 1; }) &&
+                    w.AllDocsListView->Items()[0]->Data("Text").toString().contains("R77");
+         }},
+        {"InventButton", f.RestsTabItem, f.InventButton, "Инвентаризация",
+         [&inventSeen](TEGAISMainForm &) {
+             kit::whenTrue([] {
+                 for (QWidget *w : QApplication::topLevelWidgets())
+                     if (qobject_cast<TEGAISInventForm *>(w) && w->isVisible())
+                         return true;
+                 return false;
+             }, [&inventSeen] {
+                 for (QWidget *w : QApplication::topLevelWidgets())
+                     if (qobject_cast<TEGAISInventForm *>(w) && w->isVisible()) {
+                         inventSeen = true;
+                         w->close();
+                     }
+             });
+         },
+         [&inventSeen](TEGAISMainForm &) { return inventSeen; }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        f.DocTypesTabControl->setCurrentWidget(r.tab);
+        ASSERT_TRUE(r.button);
+        EXPECT_TRUE(r.button->isVisibleTo(&f));
+        // A button drawn as its picture says its caption as its hint.
+        EXPECT_EQ(r.caption.isEmpty() ? r.button->toolTip() : r.button->text(), r.caption.isEmpty() ? "Поиск" : r.caption);
+        EXPECT_GE(r.button->minimumHeight(), 48);
+        if (r.before)
+            r.before(f);
+        r.button->click();
+        EXPECT_TRUE(r.done(f));
+    }
+    // The side menu's "О программе", before "Закрыть", opens the program's about form.
+    QStringList menu;
+    QListWidgetItem *about = nullptr;
+    for (int i = 0; i < f.ListViewListBox->count(); ++i) {
+        QListWidgetItem *item = f.ListViewListBox->item(i);
+        menu << item->data(Qt::UserRole).toString();
+        if (menu.last() == "AboutListBoxItem")
+            about = item;
+    }
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->text(), "О программе");
+    EXPECT_EQ(menu.indexOf("AboutListBoxItem") + 1, menu.indexOf("CloseListBoxItem"));
+    const auto saved = TEGAISMainForm::AboutOpener();
+    QWidget *aboutOwner = nullptr;
+    TEGAISMainForm::AboutOpener() = [&aboutOwner](QWidget *owner) { aboutOwner = owner; };
+    emit f.ListViewListBox->itemClicked(about);
+    TEGAISMainForm::AboutOpener() = saved;
+    EXPECT_EQ(aboutOwner, &f);
+
+    // The search toggles hide their boxes again.
+    f.DocTypesTabControl->setCurrentWidget(f.TTNTabItem);
+    f.SearchTTNButton->click();
+    EXPECT_FALSE(f.TTNListView->SearchVisible());
+    EXPECT_LE(f.minimumSizeHint().width(), 1024);
 }
 
 TEST_P(WorkplaceTest, EntryWritesTheProgramsVersionText)

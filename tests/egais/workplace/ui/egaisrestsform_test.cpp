@@ -310,7 +310,7 @@ TEST_P(RestsFormTest, TheMarkPageSavesTheKindAndAsksEGAISAboutTheParty)
 {
     storeParties();
     SI ui({SI::message("Запрос поставлен в очередь отправки"), SI::message("Запрос отправлен"),
-           SI::message("Ошибка отправки: "), SI::message("Вам запрещено изменять остатки ЕГАИС")});
+           SI::message("Ошибка отправки: "), SI::message("Ответ УТМ не получен"), SI::message("Вам запрещено изменять остатки ЕГАИС")});
     TEGAISRestsForm &f = open();
     f.PrepareParties();
     tap(f.PartyListView, itemWith(f.PartyListView, "Text", "FB-0 "));
@@ -331,6 +331,9 @@ TEST_P(RestsFormTest, TheMarkPageSavesTheKindAndAsksEGAISAboutTheParty)
     EXPECT_EQ(posted(), (QList<QByteArray>{"/opt/in/QueryForm2History"}));
     EXPECT_TRUE(lastPostedXML().contains("FB-0"));
     stand.failNext("POST", kit::UTMStandIn::Fault::Refuse500);
+    f.HistoryButton->click();
+    // A 2xx answer that does not read may have reached EGAIS.
+    stand.failNext("POST", kit::UTMStandIn::Fault::Malformed);
     f.HistoryButton->click();
 
     login(&TUser::RestsChangeEGAIS);

@@ -12,6 +12,7 @@
 #include "egais/egaispartnerhooks.h"
 #include "egais/utm.h"
 #include "egais/workplace/ui/checkmarkframe.h"
+#include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
 #include "fiscal/scanerthread.h"
 #include "kit/httpstandinutm.h"
@@ -296,6 +297,66 @@ TEST_P(TTNFrameTest, ScannedMarksAreStoredAtOnceAndRefusalsShownInRed)
     // Reloaded from the database, the check holds.
     open(cod);
     EXPECT_EQ(frame->TTN()->CheckedMarks(), 4);
+}
+
+// "Списать, вернуть, продать товар по строке" opens the rests on the row's
+// own party: its product, Form A, Form B and quantity.
+TEST_P(TTNFrameTest, TheRowsWriteOffOpensTheRestsOnTheRowsParty)
+{
+    const int cod = store({{KeyA, 3, {}}, {KeyB, 1, {}}});
+    // The shop's Form B of the row, as its notice gave it.
+    edb().exec("update TTNRows set FormBRegID = 'FB-SHOP-2' where Identity = '2'");
+    open(cod);
+    openRow(1);
+    ASSERT_TRUE(frame->ActWriteOffButton->isVisibleTo(frame));
+    EXPECT_EQ(frame->ActWriteOffButton->text(), "Списать, вернуть, продать товар по строке");
+    QString seen;
+    kit::whenTrue([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TEGAISRestsForm *>(w) && w->isVisible())
+                return true;
+        return false;
+    }, [&seen] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TEGAISRestsForm *>(w); f && f->isVisible()) {
+                for (const auto &r : f->Rests().Rows)
+                    seen += QStringLiteral("%1/%2/%3/%4;").arg(r->Product.AlcCod, r->ARegID, r->BRegID).arg(r->Quantity);
+                f->close();
+            }
+    });
+    frame->ActWriteOffButton->click();
+    EXPECT_EQ(seen, frame->TTN()->Rows[1]->Product.AlcCod + "/FA-2/FB-SHOP-2/1;");
+}
+
+// The marks page has its search box: a typed part of a mark keeps the marks
+// that hold it, also after the list is refilled.
+TEST_P(TTNFrameTest, TheMarksPageSearchKeepsTheMarksThatHoldTheText)
+{
+    const int cod = store({{KeyB, 3, {"B9:" + mark(KeyB, 51), "B9:" + mark(KeyB, 52), "B9:" + mark(KeyB, 63)}}});
+    open(cod);
+    openRow(0);
+    frame->ShowMarksButtonClick();
+    ASSERT_EQ(frame->TTNTabControl->currentWidget(), frame->MarksTabItem);
+    ASSERT_TRUE(frame->MarkSearchBox);
+    EXPECT_TRUE(frame->MarkSearchBox->isVisibleTo(frame));
+    EXPECT_GE(frame->MarkSearchBox->minimumHeight(), 48);
+    const int all = frame->MarkListView->count();
+    QTest::keyClicks(frame->MarkSearchBox, QStringLiteral("0000000063"));
+    int visible = 0;
+    for (int i = 0; i < frame->MarkListView->count(); ++i)
+        visible += frame->MarkListView->item(i)->isHidden() ? 0 : 1;
+    EXPECT_EQ(visible, 1);
+    frame->ShowMarksButtonClick();
+    EXPECT_EQ(frame->MarkListView->count(), all);
+    visible = 0;
+    for (int i = 0; i < frame->MarkListView->count(); ++i)
+        visible += frame->MarkListView->item(i)->isHidden() ? 0 : 1;
+    EXPECT_EQ(visible, 1);
+    frame->MarkSearchBox->clear();
+    visible = 0;
+    for (int i = 0; i < frame->MarkListView->count(); ++i)
+        visible += frame->MarkListView->item(i)->isHidden() ? 0 : 1;
+    EXPECT_EQ(visible, all);
 }
 
 // On the rows page a scanner's code (fast keys, Enter) reaches the mark
