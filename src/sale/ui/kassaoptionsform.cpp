@@ -11,6 +11,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/utils.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "program/ui/interfaceoptionsframe.h"
 #include "core/ui/mainuiservices.h"
@@ -643,8 +644,19 @@ void TKassaOptionsForm::OptionsTabControlChange()
     const QString caption = OptionsTabControl->tabText(OptionsTabControl->currentIndex());
     if (caption == QStringLiteral("Оплаты") && !PayOptionsFrame)
         PayOptionsFrame = place(new TPayOptionsFrame(page));
-    else if (caption == QStringLiteral("Оборудование") && !HardwareOptionsFrame)
+    else if (caption == QStringLiteral("Оборудование") && !HardwareOptionsFrame) {
         HardwareOptionsFrame = place(new THardwareOptionsFrame(page));
+        // The drivers' download page: the program's own address, opened in the browser.
+        DriversLinkButton = new QPushButton(QStringLiteral("Скачать драйверы оборудования"), page);
+        DriversLinkButton->setObjectName(QStringLiteral("DriversLinkButton"));
+        DriversLinkButton->setFlat(true);
+        DriversLinkButton->setMinimumHeight(TouchButtonHeight);
+        page->layout()->addWidget(DriversLinkButton);
+        connect(DriversLinkButton, &QPushButton::clicked, this, [this] {
+            if (!OpenURL(DriversUrl()))
+                UserInteraction(this).Message(QStringLiteral("Не удалось открыть страницу драйверов оборудования"));
+        });
+    }
     else if (caption == QStringLiteral("Интерфейс") && !InterfaceOptionsFrame) {
         // The interface page is not built of scrolled rows: scroll it here, so it
         // fits the small screens.

@@ -65,6 +65,7 @@ public:
     TExchangeOptionsFrame *ExchangeOptionsFrame2 = nullptr;
     TAlcoOptionsFrame *AlcoOptionsFrame = nullptr;
     THardwareOptionsFrame *HardwareOptionsFrame = nullptr;
+    QPushButton *DriversLinkButton = nullptr;   // on the hardware page, made with it
     TInterfaceOptionsFrame *InterfaceOptionsFrame = nullptr;
     TPayOptionsFrame *PayOptionsFrame = nullptr;
 
