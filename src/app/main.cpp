@@ -184,6 +184,8 @@ int main(int argc, char *argv[])
     };
     TActEditorFeedback shiftActsEditor;   // a shift's write-off acts reviewed in the act editor
     SetShiftActsFeedback(&shiftActsEditor);
+    // A catalogue's "Обмен с учетной системой" runs the register menu's goods download.
+    TKassaSpravForm::SetSpravDownloadStarter(&TKassaStartForm::StartSpravDownloadFor);
     TBackStartForm::SetGoodsOpener([](QWidget *owner) { (new TKassaSpravForm(owner))->show(); });
     TBackStartForm::SetPartnersOpener([](QWidget *owner) { (new TContragentsListForm(owner))->show(); });
     TBackStartForm::SetDeclarantOpener([](QWidget *owner) {

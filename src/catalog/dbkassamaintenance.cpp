@@ -1,6 +1,7 @@
 // Goods maintenance and the marked units sold in a period.
 #include "catalog/dbkassadatamodule.h"
 
+#include "core/datetimeutils.h"
 #include "core/db/error.h"
 #include "core/db/transaction.h"
 #include "core/log.h"
@@ -120,7 +121,7 @@ void TDBKassaDataModule::SetProductData(TProductDataColumn aColumn, const db::Va
     db::Query q(KassaDatabase, QStringLiteral("update Products set %1 = :Value, LastEditDate = :UpdateDate")
                                    .arg(QLatin1String(column)));
     q.bind("Value", aValue);
-    q.bind("UpdateDate", QDateTime::currentDateTime());
+    q.bind("UpdateDate", DateTimeUtils::Now());
     q.exec();
 }
 

@@ -27,7 +27,7 @@ int TDBKassaDataModule::SaveProduct(TProduct &Product, bool ClearBarcodes)
     if (Product.Cod > 0 && Product.GroupCod == Product.Cod)
         Product.GroupCod = 0;
     if (!Product.LastEditDate.isValid() || DateTimeUtils::isZero(Product.LastEditDate))
-        Product.LastEditDate = QDateTime::currentDateTime();
+        Product.LastEditDate = DateTimeUtils::Now();
     ProductsTable().save(KassaDatabase, Product, exists);
     SaveProductBarcodes(Product, ClearBarcodes);
     tx.commit();
@@ -97,7 +97,7 @@ bool TDBKassaDataModule::DeleteProduct(int aCod)
     if (aCod <= 0)
         return false;
     const QString cod = QStringLiteral("Cod");
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = DateTimeUtils::Now();
     db::Transaction tx(KassaDatabase);
     KassaDatabase.exec(QStringLiteral("delete from Barcodes where ProductCod = :Cod"), {{cod, aCod}});
     KassaDatabase.exec(QStringLiteral("delete from ProductsAlcCodes where ProductCod = :Cod"), {{cod, aCod}});

@@ -1,4 +1,5 @@
 #include "crpt/crptdoc.h"
+#include "core/datetimeutils.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TCRPTJSONDoc TCRPTJSONDoc::FromJSON(const json &o)
 }
 
 TCRPTDoc::TCRPTDoc()
-    : DocDate(QDateTime::currentDateTime()), PrimaryDocumentDate(DocDate)
+    : DocDate(DateTimeUtils::Now()), PrimaryDocumentDate(DocDate)
 {
 }
 

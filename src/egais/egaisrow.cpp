@@ -29,7 +29,7 @@ const QDateTime &zeroDate()
 TEGAISMark::TEGAISMark() : BotlingDate(zeroDate()) {}
 
 TEGAISRow::TEGAISRow()
-    : TTNDate(QDateTime::currentDateTime()), EGAISFixDate(zeroDate()), OriginalTTNDate(zeroDate()), BottlingDate(zeroDate())
+    : TTNDate(DateTimeUtils::Now()), EGAISFixDate(zeroDate()), OriginalTTNDate(zeroDate()), BottlingDate(zeroDate())
 {
 }
 

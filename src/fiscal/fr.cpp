@@ -1,5 +1,6 @@
 #include "fiscal/fr.h"
 
+#include "core/datetimeutils.h"
 #include "catalog/receiptmath.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -35,7 +36,7 @@ void TFR::SetBaseStatus()
     Status.SessionNumber = 1;
     Status.CheckNumber = 1;
     Status.OFDNonSendedDocs = 0;
-    Status.KKMDateTime = QDateTime::currentDateTime();
+    Status.KKMDateTime = DateTimeUtils::Now();
 }
 
 void TFR::UpdateFRStatus(bool)

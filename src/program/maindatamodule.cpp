@@ -62,13 +62,13 @@ void TMainDataModule::DeleteOldFiles(const QString &folder, const QString &mask,
 void TMainDataModule::DeleteOldLOGFiles()
 {
     DeleteOldFiles(Options->WorkPath() + QStringLiteral("Logs"), QStringLiteral("*.*"), 370,
-                   QDateTime::currentDateTime());
+                   DateTimeUtils::Now());
 }
 
 void TMainDataModule::DeleteOldXMLFiles()
 {
     DeleteOldFiles(Options->WorkPath() + QStringLiteral("XML"), QStringLiteral("*.xml"), 400,
-                   QDateTime::currentDateTime());
+                   DateTimeUtils::Now());
 }
 
 namespace {

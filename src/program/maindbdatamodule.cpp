@@ -1,6 +1,7 @@
 #include "program/maindbdatamodule.h"
 
 #include "core/atomicfile.h"
+#include "core/datetimeutils.h"
 #include "core/db/connection.h"
 #include "core/db/connectiondefs.h"
 #include "core/db/sqliteengine.h"
@@ -128,7 +129,7 @@ void TMainDBDataModule::SetClock(Clock clock)
 
 QDateTime TMainDBDataModule::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
+    return m_clock ? m_clock() : DateTimeUtils::Now();
 }
 
 void TMainDBDataModule::CreateConnectionDefs()

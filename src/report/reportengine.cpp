@@ -1,5 +1,6 @@
 #include "report/reportengine.h"
 
+#include "core/datetimeutils.h"
 #include "core/db/connection.h"
 #include "core/db/error.h"
 #include "core/db/query.h"
@@ -109,11 +110,11 @@ public:
             return true;
         }
         if (name.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) {
-            result = QDate::currentDate();
+            result = DateTimeUtils::Now().date();
             return true;
         }
         if (name.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) {
-            result = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+            result = DateTimeUtils::Now().time().toString(QStringLiteral("hh:mm:ss"));
             return true;
         }
         if (const TReportVariables::Variable *v = m_engine.m_variables.Find(name)) {

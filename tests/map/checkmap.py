@@ -16,7 +16,10 @@ What it checks:
   - the map's table lists every library;
   - every library of src/ that a library links is included by one of the
     linking library's files (a link with no include behind it is a false
-    statement of the CMake files, and of the map that copies them).
+    statement of the CMake files, and of the map that copies them);
+  - each name of code said to be in a file, "`Name` (`file`" or
+    "(`Name`, `file`", is defined or declared in that file: a class or
+    function, "Class::Member" with its class's prefix, a setting of a .def.
 
 The links column names a library by its folder's short name: "core" for
 src/core, "settings", "db", "net", "xml" for src/core/<name>, "core ui" for
@@ -161,6 +164,78 @@ def check_paths(root, doc, text, faults):
                                                                                 os.path.relpath(path, root)))
 
 
+IDENTIFIER = re.compile(r'^~?[A-Za-z_]\w*(::~?[A-Za-z_]\w*)*(\([^()]*\))?$')
+NAMED_IN_FILE = [re.compile(r'`([^`]+)`\s+\(`([^`]+)`'), re.compile(r'\(`([^`]+)`,\s*`([^`]+)`')]
+
+
+def code_of(path):
+    # Comments are no definitions.
+    text = open(path, encoding='utf-8', errors='replace').read()
+    text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.S)
+    return re.sub(r'//[^\n]*', '', text)
+
+
+def defines(text, name):
+    """Whether the code defines or declares name ("Class::Member" or a bare name)."""
+    parts = name.split('::')
+    last = re.escape(parts[-1])
+    if len(parts) > 1:
+        owner = re.escape(parts[-2])
+        if re.search(r'\b%s::%s\b' % (owner, last), text):
+            return True
+        # A member declared inside its class in a header.
+        return bool(re.search(r'\b(class|struct|namespace)\s+(\w+\s+)?%s\b' % owner, text) and
+                    re.search(r'\b%s\s*[({=;]' % last, text))
+    if re.search(r'\b(class|struct|enum(\s+class)?|union|using|namespace|#\s*define)\s+%s\b' % last, text):
+        return True
+    if re.search(r'\b%s::' % last, text):          # a class whose members the file defines
+        return True
+    if re.search(r'\w::%s\s*\(' % last, text):      # a member the file defines
+        return True
+    if re.search(r'\bMV_\w+\([^)]*\b%s\b' % last, text):  # a setting of a catalogue
+        return True
+    for m in re.finditer(r'^(.*?)\b%s\s*\(' % last, text, flags=re.M):
+        before = m.group(1)
+        # A declaration or definition: at the start of a line or after a type,
+        # not a call inside an expression or a statement.
+        # After an operator it is an expression ("a = F(", "G(F(", "x && F("),
+        # after a type a declaration ("T &F(", "std::unique_ptr<T> F(").
+        if re.search(r'([=(,!?+/%^~]|[^:]:|->|&&|\|\||[^\w\s>*&])\s*$', before):
+            continue
+        if re.search(r'\b(return|if|while|for|switch|emit|throw|case|else|do)\b', before):
+            continue
+        if re.search(r'(\.|->)\s*$', before):
+            continue
+        if before.strip() == '' and not re.search(r'^%s\s*\([^;]*\)\s*(const\s*)?[{:]' % last,
+                                                   text[m.start(0):m.start(0) + 400].lstrip(), flags=re.S):
+            # At the start of a line it is a definition only when a body follows.
+            continue
+        return True
+    # A variable, member or lambda.
+    return bool(re.search(r'\b%s\s*(=(?!=)|\{|;|\[)' % last, text) and
+                re.search(r'\w[\w:<>,*& ]*\s[*&]?%s\s*(=(?!=)|\{|;|\[)' % last, text))
+
+
+def check_names_in_files(root, doc, text, faults):
+    docdir = os.path.dirname(doc)
+    rel = os.path.relpath(doc, root)
+    for number, line in enumerate(text.splitlines(), 1):
+        for pattern in NAMED_IN_FILE:
+            for m in pattern.finditer(line):
+                name, path = m.group(1), re.sub(r':\d+(-\d+)?(,\d+)*$', '', m.group(2))
+                if not IDENTIFIER.match(name) or looks_like_path(root, docdir, name):
+                    continue
+                if not path.endswith(('.cpp', '.h', '.def')) or '*' in path:
+                    continue
+                found = [c for c in (os.path.join(root, path), os.path.join(docdir, path), os.path.join(root, 'src', path))
+                         if os.path.isfile(c)]
+                if not found:
+                    continue   # check_paths names a missing file
+                bare = re.sub(r'\(.*\)$', '', name)
+                if not any(defines(code_of(f), bare) for f in found):
+                    faults.append('%s:%d: `%s` is not defined in `%s`' % (rel, number, name, m.group(2)))
+
+
 def cells(line):
     return [c.strip() for c in line.strip().strip('|').split('|')]
 
@@ -286,6 +361,7 @@ def check(root):
             continue
         text = without_code_blocks(open(doc, encoding='utf-8').read())
         check_paths(root, doc, text, faults)
+        check_names_in_files(root, doc, text, faults)
         check_tables(root, doc, text, libraries, executables, faults,
                      os.path.basename(doc) == 'ARCHITECTURE.md')
     return faults

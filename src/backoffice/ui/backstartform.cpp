@@ -7,6 +7,7 @@
 #include "core/settings/options.h"
 #include "core/ui/application.h"
 #include "core/ui/buttonsmenuframe.h"
+#include "core/ui/modalloop.h"
 #include "backoffice/ui/inventform.h"
 #include "backoffice/ui/nakladform.h"
 #include "catalog/ui/printlabelsform.h"
@@ -215,7 +216,7 @@ void TBackStartForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers
         if (UserHasRight(&TUser::Reports))
             OpenReports();
     } else if (ch == '8') {
-        (new TSupportForm(this))->show();
+        RunModal(new TSupportForm(this));
     }
     Q_UNUSED(Shift);
 }

@@ -25,6 +25,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -107,6 +109,7 @@ TDiscountForm::TDiscountForm(QWidget *parent) : TBaseForm(parent)
     auto *cards = new QVBoxLayout(CardsListTabItem);
     CardsListView = newList(CardsListTabItem);
     CardsListView->setObjectName(QStringLiteral("CardsListView"));
+    CardsListView->SetSearchVisible(true);
     cards->addWidget(CardsListView, 1);
     AddCardButton = addButton(QStringLiteral("Добавить"), CardsListTabItem);
     cards->addWidget(AddCardButton);
@@ -150,6 +153,8 @@ TDiscountForm::TDiscountForm(QWidget *parent) : TBaseForm(parent)
     MainTabControl->addWidget(CardTypeInfoTabItem);
 
     CardsListView->OnPainting = [this](QObject *) { CardsListViewPainting(); };
+    // A search looks through every card, not only the ones loaded so far.
+    connect(CardsListView->SearchBox(), &QLineEdit::textChanged, this, [this] { CardsListViewPainting(); });
     CardsListView->OnItemClick = [this](QObject *, TListViewItem *item) { FillCardInfo(item->Tag); };
     CardTypesListView->OnItemClick = [this](QObject *, TListViewItem *item) { FillCardTypeInfo(item->Tag); };
     connect(AddCardButton, &QPushButton::clicked, this, [this] { AddCardButtonClick(); });
@@ -214,7 +219,8 @@ void TDiscountForm::CardsListViewPainting()
     if (m_filling || !CardsQuery.Active())
         return;
     m_filling = true;
-    const double limit = CardsListView->LocalRect().height() + FillReserve;
+    const bool searching = !CardsListView->SearchBox()->text().isEmpty();
+    const double limit = searching ? std::numeric_limits<double>::max() : CardsListView->LocalRect().height() + FillReserve;
     auto lastBottom = [this] {
         const int count = CardsListView->ItemCount();
         return count == 0 ? -1.0 : CardsListView->GetItemRect(count - 1).bottom();

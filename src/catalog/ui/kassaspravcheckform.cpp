@@ -5,6 +5,7 @@
 #include "catalog/product.h"
 #include "catalog/ui/catalogegaisreference.h"
 #include "catalog/ui/goodslistfill.h"
+#include "core/ui/baselistform.h"
 #include "core/ui/kassaimages.h"
 #include "catalog/ui/producteditframe.h"
 #include "catalog/userrights.h"
@@ -565,14 +566,30 @@ void TKassaSpravCheckForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
             InputText += keyChar;
         return;
     }
-    if (!list)
+    if (!list) {
+        // The card page's keys are the catalogue's: the arrows move the pressed goods kind.
+        if ((key == vk::Left || key == vk::Right) && ProductEditFrame && !ProductEditFrame->Product().itsGroup)
+            ProductEditFrame->StepKind(key == vk::Left);
         return;
+    }
+    // The list's keys are the catalogue's.
     const int count = ProductsListView->ItemCount();
     const int index = ProductsListView->ItemIndex();
-    if (key == vk::Down && index < count - 1)
-        ProductsListView->SetItemIndex(index + 1);
-    else if (key == vk::Up && index > 0)
-        ProductsListView->SetItemIndex(index - 1);
+    const auto select = [this](int to) {
+        ProductsListView->SetItemIndex(to);
+        ProductsListView->ScrollTo(to);
+    };
+    if (key == vk::Next) {
+        int from = index;
+        if (from < 0 && count >= 6)
+            select(from = 5);
+        if (from >= 0)
+            select(from + 5 < count ? from + 5 : count - 1);
+        return;
+    }
+    const int to = ListKeyTarget(key, count, index);
+    if (to >= 0)
+        select(to);
 }
 
 void TKassaSpravCheckForm::onReceiveData(const QString &aData)

@@ -118,9 +118,16 @@ public:
     void UpdateFromEGAISListBoxItemClick();
     void LoadScalesButtonClick();
     // Fetches the exchange files from FTP; with data there the register menu
-    // starts the goods download (onStartSpravDownload).
+    // shows its notice and starts the goods download (onStartSpravDownload,
+    // unset: the starter the program block gives, or with no register menu
+    // open the catalogue's own download).
     void ExchangeListBoxItemClick();
     std::function<void()> onStartSpravDownload;
+    // The program block's starter: the register menu's notice and download
+    // for a catalogue; false when no register menu is there to run it.
+    using TSpravDownloadStarter = std::function<bool(QWidget *catalogue)>;
+    static void SetSpravDownloadStarter(TSpravDownloadStarter starter);
+    void StartSpravDownload();
     // Uploads one PLU list to the label scales of the index; false on error.
     bool UploadToLabelScales(int ScalesIndex, int PluListCod);
     // The label scales of an index (CreateLabelScales unless a test sets it).

@@ -2,6 +2,7 @@
 // the maintenance page and the upload of a PLU list to label scales.
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/productplulist.h"
+#include "backoffice/loadproductthread.h"
 #include "catalog/ui/kassaspravcheckform.h"
 #include "catalog/ui/formwaitscope.h"
 #include "catalog/ui/kassaspravform.h"
@@ -521,6 +522,8 @@ void TKassaSpravForm::ExchangeListBoxItemClick()
     if (TMainDataModule::HaveExchangeData()) {
         if (onStartSpravDownload)
             onStartSpravDownload();
+        else
+            StartSpravDownload();
         ShowMessageDialog(QStringLiteral("Загрузка справочника началась"), this);
     } else if (!fetched) {
         // A failed transfer is not "nothing to load".
@@ -528,4 +531,30 @@ void TKassaSpravForm::ExchangeListBoxItemClick()
     } else {
         ShowMessageDialog(QStringLiteral("Нет данных для загрузки"), this);
     }
+}
+
+namespace {
+
+TKassaSpravForm::TSpravDownloadStarter &spravDownloadStarter()
+{
+    static TKassaSpravForm::TSpravDownloadStarter starter;
+    return starter;
+}
+
+} // namespace
+
+void TKassaSpravForm::SetSpravDownloadStarter(TSpravDownloadStarter starter)
+{
+    spravDownloadStarter() = std::move(starter);
+}
+
+void TKassaSpravForm::StartSpravDownload()
+{
+    if (spravDownloadStarter() && spravDownloadStarter()(this))
+        return;
+    // No register menu to show the download: the catalogue runs it, its
+    // status label showing while the exchange lock is held.
+    auto *thread = new TLoadProductThread(this);
+    thread->onKassaLoadEnd = [](const QString &msg) { Log().Info(msg, QStringLiteral("LoadProductTh")); };
+    thread->Start();
 }

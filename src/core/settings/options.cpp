@@ -36,6 +36,8 @@ QString UpdatesInfoLink() { return TDeployment::Value(QStringLiteral("LINKS"), Q
 QString LINC_DOWNLOAD_UTM() { return TDeployment::Value(QStringLiteral("LINKS"), QStringLiteral("LINC_DOWNLOAD_UTM")); }
 QString CHECK_MARK_URL() { return TDeployment::Value(QStringLiteral("LINKS"), QStringLiteral("CHECK_MARK_URL")); }
 QString InventAboutUrl() { return TDeployment::Value(QStringLiteral("LINKS"), QStringLiteral("InventAboutUrl")); }
+QString MarkingAboutUrl() { return TDeployment::Value(QStringLiteral("LINKS"), QStringLiteral("MarkingAboutUrl")); }
+QString DriversUrl() { return TDeployment::Value(QStringLiteral("LINKS"), QStringLiteral("DriversUrl")); }
 QString EGAISHelpUrl() { return TDeployment::Value(QStringLiteral("LINKS"), QStringLiteral("EGAISHelpUrl")); }
 QString DistribURL() { return TDeployment::Value(QStringLiteral("LINKS"), QStringLiteral("DistribURL")); }
 

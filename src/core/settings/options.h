@@ -52,6 +52,8 @@ QString UpdatesInfoLink();
 QString LINC_DOWNLOAD_UTM();
 QString CHECK_MARK_URL();
 QString InventAboutUrl();
+QString MarkingAboutUrl();
+QString DriversUrl();
 QString EGAISHelpUrl();
 QString DistribURL();
 

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/scanburst.h"
 #include "core/ui/myperiodquery.h"
 #include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
@@ -257,9 +258,15 @@ TCRPTDocListForm::TCRPTDocListForm(QWidget *parent) : TBaseListForm(parent), m_d
     connect(LoadSalesButton, &QPushButton::clicked, this, &TCRPTDocListForm::LoadSalesButtonClick);
     connect(LoadFromFileButton, &QPushButton::clicked, this, &TCRPTDocListForm::LoadFromFileButtonClick);
     MakeTouchable(this);
+    // The fields take what is typed into them; the form's keys come from the
+    // lists and buttons, and a scanner's code from wherever the keyboard is.
     for (QWidget *w : findChildren<QWidget *>())
-        if (w != SearchEdit && w->focusPolicy() != Qt::NoFocus)
+        if (w->focusPolicy() != Qt::NoFocus && !TakesTyping(w))
             RouteKeysFrom(w);
+    new TScanBurst(this, [this](const QString &code) {
+        LastMark.clear();
+        onReceiveData(code);
+    });
 
     if (MarkService) {
         ListQuery.SetConnection(&MarkService->CRPTDBDataModule.Database);

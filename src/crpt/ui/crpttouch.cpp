@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 void MakeTouchable(QWidget *root)
 {
@@ -17,4 +18,17 @@ void MakeTouchable(QWidget *root)
         if (control && w->minimumHeight() < TBaseForm::TouchButtonHeight)
             w->setMinimumHeight(TBaseForm::TouchButtonHeight);
     }
+}
+
+bool TakesTyping(const QWidget *w)
+{
+    if (auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->isEditable();
+    if (qobject_cast<const QAbstractSpinBox *>(w))
+        return true;
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    return false;
 }

@@ -133,6 +133,7 @@ TMarkirovkaForm::TMarkirovkaForm(QWidget *parent) : TBaseForm(parent)
     addLink(QStringLiteral("Подготовка магазина к маркировке"), QStringLiteral("https://честныйзнак.рф/business/"));
     addLink(QStringLiteral("Маркировка табака"), QStringLiteral("https://честныйзнак.рф/business/projects/tobacco/"));
     addLink(QStringLiteral("Вход в личный кабинет маркировки"), QStringLiteral("https://markirovka.crpt.ru"));
+    addLink(QStringLiteral("Узнайте как это реализовано в нашей программе"), MarkingAboutUrl());
     info->addStretch(1);
     MainTabControl->addWidget(InfoTabItem);
     MainTabControl->setCurrentWidget(StartTabItem);

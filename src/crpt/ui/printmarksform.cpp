@@ -13,6 +13,7 @@
 #include "report/reportrender.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/scanburst.h"
 #include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/waitframe.h"
@@ -245,9 +246,15 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
             m_report->PrintLoadedReport(true, this);
     });
     MakeTouchable(this);
+    // The fields and dates take their own keys; a scanner's code reaches the
+    // screen wherever the keyboard is.
     for (QWidget *w : findChildren<QWidget *>())
-        if (w->focusPolicy() != Qt::NoFocus && !qobject_cast<QLineEdit *>(w))
+        if (w->focusPolicy() != Qt::NoFocus && !TakesTyping(w))
             RouteKeysFrom(w);
+    new TScanBurst(this, [this](const QString &code) {
+        LastMark.clear();
+        onReceiveData(code);
+    });
 }
 
 TPrintMarksForm::~TPrintMarksForm() = default;

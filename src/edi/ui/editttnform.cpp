@@ -26,6 +26,7 @@
 #include "ui/listview/listviewitem.h"
 
 #include <QButtonGroup>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,37 @@ TEDITTNForm::~TEDITTNForm()
     }
 }
 
+namespace {
+
+// A tap released on a group (its texts included) runs its action.
+class TGroupTap : public QObject {
+public:
+    TGroupTap(QWidget *group, std::function<void()> tap) : QObject(group), m_tap(std::move(tap))
+    {
+        group->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() == Qt::LeftButton && static_cast<QWidget *>(watched)->rect().contains(e->position().toPoint())) {
+                m_tap();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::MouseButtonPress)
+            return true;   // the release is the tap
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_tap;
+};
+
+} // namespace
+
 void TEDITTNForm::buildMainPage()
 {
     MainTabItem = new QWidget;
@@ -181,6 +213,7 @@ void TEDITTNForm::buildMainPage()
     MainTabControl->addWidget(MainTabItem);
 
     connect(GotoRowsButton, &QPushButton::clicked, this, &TEDITTNForm::ShowRows);
+    new TGroupTap(GoodsGroup, [this] { ShowRows(); });
     connect(StatusButton, &QPushButton::clicked, this, &TEDITTNForm::ShowHistory);
     connect(HistoryButton, &QPushButton::clicked, this, &TEDITTNForm::ShowHistory);
     connect(UpdateStatusButton, &QPushButton::clicked, this, &TEDITTNForm::UpdateStatusClick);

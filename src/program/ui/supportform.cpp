@@ -6,6 +6,7 @@
 #include "core/keymap.h"
 #include "core/settings/deployment.h"
 #include "core/settings/options.h"
+#include "core/ui/modalloop.h"
 #include "core/settings/partnerinfo.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/utils.h"
@@ -106,8 +107,7 @@ TSupportForm::TSupportForm(QWidget *parent) : TBaseForm(parent)
             [this] { OpenURL(QStringLiteral("mailto:") + MailLabel->text()); });
     connect(PortalListBoxItem, &QPushButton::clicked, this, [this] { OpenURL(Label1->text()); });
     connect(MessagesListBoxItem, &QPushButton::clicked, this, [this] {
-        auto *messages = new TCloudMessagesForm(this);
-        messages->show();
+        RunModal(new TCloudMessagesForm(this));
     });
     connect(ListBoxItem3, &QPushButton::clicked, this, [] {
         const QString local = Options->RealPath() + QStringLiteral("AnyDesk.exe");
@@ -191,7 +191,7 @@ void TSupportForm::RepairDBListBoxItemClick()
     if (!UserIsAdmin() || Options->itsPGSQL)
         return;
     DBRepairForm = new TDBRepairForm(this);
-    DBRepairForm->show();
+    RunModal(DBRepairForm);
 }
 
 void TSupportForm::ClearCheckArhivListBoxItemClick()

@@ -11,6 +11,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/utils.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "program/ui/interfaceoptionsframe.h"
 #include "core/ui/mainuiservices.h"
@@ -643,7 +644,7 @@ void TKassaOptionsForm::OptionsTabControlChange()
     const QString caption = OptionsTabControl->tabText(OptionsTabControl->currentIndex());
     if (caption == QStringLiteral("Оплаты") && !PayOptionsFrame)
         PayOptionsFrame = place(new TPayOptionsFrame(page));
-    else if (caption == QStringLiteral("Оборудование") && !HardwareOptionsFrame)
+    else if (caption == QStringLiteral("Оборудование") && !HardwareOptionsFrame) {
         HardwareOptionsFrame = place(new THardwareOptionsFrame(page));
     else if (caption == QStringLiteral("Интерфейс") && !InterfaceOptionsFrame) {
         // The interface page is not built of scrolled rows: scroll it here, so it

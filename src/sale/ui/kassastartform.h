@@ -92,6 +92,10 @@ public:
     // ---- services of the menu (kassastartformservices.cpp)
     void OnLoadSpravClick();
     void ShowUpdateSpravMessage();
+    // The goods download a catalogue asks for, in the register menu it was
+    // opened over (or the one open): its notice, then the download; false
+    // with no register menu.
+    static bool StartSpravDownloadFor(QWidget *catalogue);
     void ShowCloudMessages();
     void onKassaLoadEnd(const QString &Msg);
     void onKassaLoadProgress(const QString &Msg, double Progress);

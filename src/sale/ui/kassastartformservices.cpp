@@ -56,6 +56,21 @@ void TKassaStartForm::ShowUpdateSpravMessage()
     SpravUpdateMessFrame->ShowMessageText(QStringLiteral("Доступно обновление справочника товаров"), false, 0);
 }
 
+bool TKassaStartForm::StartSpravDownloadFor(QWidget *catalogue)
+{
+    TKassaStartForm *menu = nullptr;
+    for (QWidget *w = catalogue; w && !menu; w = w->parentWidget())
+        menu = qobject_cast<TKassaStartForm *>(w);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!menu && w->isVisible())
+            menu = qobject_cast<TKassaStartForm *>(w);
+    if (!menu)
+        return false;
+    menu->ShowUpdateSpravMessage();
+    menu->OnLoadSpravClick();
+    return true;
+}
+
 void TKassaStartForm::OnLoadSpravClick()
 {
     // Another exchange job holds the lock: this request does nothing.

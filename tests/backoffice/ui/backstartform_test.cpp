@@ -8,6 +8,7 @@
 #include "fiscal/scanerthread.h"
 #include "program/ui/startscreensenv.h"
 #include "program/ui/supportform.h"
+#include "kit/waitfor.h"
 #include "uitestkeys.h"
 
 #include <QPointer>
@@ -93,8 +94,15 @@ TEST_F(StartScreens, BackOfficeKeysOpenTheirScreensAndRightsAreCheckedWhenPresse
     uitest::typeText(f, "2");
     EXPECT_EQ(declarations, 0);
     TBackStartForm::SetDeclarantOpener(nullptr);
+    // "8": the support screen, modal over the menu until it is closed.
+    bool supportModal = false;
+    kit::whenTrue([&] { return windows<TSupportForm>().size() == 1; }, [&] {
+        TSupportForm *support = windows<TSupportForm>().first();
+        supportModal = support->isModal();
+        support->close();
+    });
     uitest::typeText(f, "8");
-    EXPECT_EQ(windows<TSupportForm>().size(), 1);
+    EXPECT_TRUE(supportModal);
     // Tile 5 prints labels over the register database; without one it does nothing.
     uitest::typeText(f, "5");
     EXPECT_EQ(windows<TPrintLabelsForm>().size(), 0);

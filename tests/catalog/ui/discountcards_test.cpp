@@ -285,6 +285,35 @@ TEST_P(DiscountCardsTest, TheCardsListFillsLazily)
     EXPECT_LT(list.ItemsListView->ItemCount(), 60);
 }
 
+// The cards list's search box finds a card the lazy list has not loaded
+// yet, and a tap on it opens that card.
+TEST_P(DiscountCardsTest, TheCardsListsSearchFindsEveryCard)
+{
+    kassa->StartTransaction();
+    int wanted = 0;
+    for (int i = 0; i < 300; ++i) {
+        const int cod = addCard(QString::number(10000 + i), "", "Покупатель", percentType);
+        if (i == 250)
+            wanted = cod;
+    }
+    kassa->Commit();
+    TDiscountForm form;
+    showAndPaint(&form);
+    ASSERT_TRUE(form.CardsListView->SearchVisible());
+    QLineEdit *search = form.CardsListView->SearchBox();
+    ASSERT_TRUE(search && search->isVisible());
+    search->setText(QStringLiteral("10250"));
+    form.repaint();
+    settle();
+    ASSERT_EQ(form.CardsListView->ItemCount(), 1);
+    TListViewItem *item = form.CardsListView->Items().Item(0);
+    EXPECT_EQ(item->Text(), QStringLiteral("№ 10250-"));
+    EXPECT_EQ(item->Tag, wanted);
+    form.CardsListView->OnItemClick(form.CardsListView, item);
+    EXPECT_EQ(form.MainTabControl->currentWidget(), form.InfoTabItem);
+    EXPECT_EQ(form.Card.Number, QStringLiteral("10250"));
+}
+
 MIRVALT_DB_TEST_SUITE(DiscountCardsTest);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/ui/catalogegaisreference.h"
 #include "catalog/ui/kassaspravcheckform.h"
+#include "catalog/ui/producteditframe.h"
 #include "catalog/userrights.h"
 #include "core/ui/basedialogform.h"
 #include "core/ui/messagedialogform.h"
@@ -15,11 +16,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -260,3 +264,46 @@ TEST_P(KassaSpravCheckTest, NobodyLoggedInMayNotEditLinks)
 MIRVALT_DB_TEST_SUITE(KassaSpravCheckTest);
 
 } // namespace
+
+// The list's keys and the card page's are the catalogue's: Home, End,
+// PageUp and PageDown move the selection as there, and on a card the arrows
+// move the pressed goods kind.
+TEST_P(KassaSpravCheckTest, TheKeysAreTheCataloguesOnTheListAndOnTheCard)
+{
+    for (int i = 0; i < 12; ++i)
+        goods(QStringLiteral("Пиво %1").arg(i, 2, 10, QChar('0')), true, {});
+    open();
+    const int count = form->ProductsListView->ItemCount();
+    ASSERT_GE(count, 6);
+    auto key = [&](Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(form->ProductsListView, &e);
+        paint();
+        return form->ProductsListView->ItemIndex();
+    };
+    const auto last = [&] { return form->ProductsListView->ItemCount() - 1; };
+    // PageDown from nothing: 5, then 5 more, or the last row made.
+    const int down = std::min(10, count - 1);
+    EXPECT_EQ(key(Qt::Key_PageDown), down);
+    EXPECT_EQ(key(Qt::Key_PageUp), down - 5);
+    EXPECT_EQ(key(Qt::Key_End), last());
+    EXPECT_EQ(key(Qt::Key_PageDown), last());
+    EXPECT_EQ(key(Qt::Key_Home), 0);
+    EXPECT_EQ(key(Qt::Key_PageUp), 0);
+    EXPECT_EQ(key(Qt::Key_Down), 1);
+    EXPECT_EQ(key(Qt::Key_PageUp), 0);
+
+    int row = 0;
+    while (row < count && form->ProductsListView->Items().Item(row)->Tag <= 0)
+        ++row;
+    ASSERT_LT(row, count);
+    form->ProductsListViewItemClickEx(row, form->ProductsListView->Items().Item(row), QString());
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->InfoTabItem);
+    TProductEditFrame *card = form->ProductEditFrame;
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->NoAMButton->isChecked());   // beer: alcohol sold without a mark
+    QTest::keyClick(form, Qt::Key_Left);
+    EXPECT_TRUE(card->AlcButton->isChecked());
+    QTest::keyClick(form, Qt::Key_Right);
+    EXPECT_TRUE(card->NoAMButton->isChecked());
+}

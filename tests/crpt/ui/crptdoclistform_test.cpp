@@ -6,6 +6,7 @@
 #include "crptscreenstestsupport.h"
 #include "kit/dbfixture.h"
 #include "kit/httpstandincerts.h"
+#include "kit/typedkeys.h"
 #include "uitestkeys.h"
 
 #include <QCheckBox>
@@ -326,4 +327,70 @@ TEST_F(DocListTest, ADownloadFailureIsShown)
     form->UpdateButton->click();
     ASSERT_TRUE(waitFor([&] { return !ui.AskedSoFar().isEmpty(); }));
     EXPECT_EQ(form->ItemsListView->ItemCount(), 0);
+}
+
+// Every field of a document takes what a hand types into it, and the
+// document goes out (and is stored) with it; a scanner's code typed into a
+// field is taken back out of it.
+TEST_F(DocListTest, EveryFieldTakesWhatIsTypedAndTheDocumentCarriesIt)
+{
+    api.onSequence("POST", "v3/lk/documents/create", {kit::HttpReply(200, "doc-1"), kit::HttpReply(200, "doc-2")});
+    const auto handType = [](QWidget *field, const QString &text) {
+        field->setFocus();
+        kit::typeText(field, text, 150);
+    };
+    struct Case {
+        TCRPTDocType type;
+        QWidget *field;
+        QString typed;
+        const char *key;   // where the sent document carries it; null: stored only
+    };
+    const QList<Case> cases = {
+        {LP_SHIP_GOODS, form->DocNumberEdit, QStringLiteral("7"), "order_number"},
+        {LP_SHIP_GOODS, form->CommentEdit, QStringLiteral("Возврат поставщику"), nullptr},
+        {LP_SHIP_GOODS, form->ReceiverINNEdit, QStringLiteral("7800000002"), "receiver_inn"},
+        {LP_SHIP_GOODS, form->PrimaryDocNumberEdit, QStringLiteral("УПД-15"), "document_num"},
+        {OST_DESCRIPTION, form->TnvedComboBox->lineEdit(), QStringLiteral("62"), nullptr},
+        {OST_DESCRIPTION, form->BrandEdit, QStringLiteral("Ручной бренд"), nullptr},
+    };
+    for (TCRPTDocType type : {LP_SHIP_GOODS, OST_DESCRIPTION}) {
+        SCOPED_TRACE(int(type));
+        newDocument(type);
+        scan(Mark1);
+        uitest::press(form, Qt::Key_Escape);
+        ASSERT_EQ(form->MainTabControl->currentWidget(), form->DocFormTabItem);
+        for (const Case &c : cases) {
+            if (c.type != type)
+                continue;
+            auto *edit = qobject_cast<QLineEdit *>(c.field);
+            ASSERT_TRUE(edit);
+            edit->clear();
+            handType(edit, c.typed);
+            EXPECT_EQ(edit->text(), c.typed);
+        }
+        // A scan into the comment leaves it as it was and adds no code on the form page.
+        const QString comment = form->CommentEdit->text();
+        form->CommentEdit->setFocus();
+        kit::scanTyped(form->CommentEdit, Mark2);
+        EXPECT_EQ(form->CommentEdit->text(), comment);
+        EXPECT_EQ(form->Doc().Marks.Count(), 1);
+
+        form->SendDocButton->click();
+        ASSERT_EQ(form->MainTabControl->currentWidget(), form->ListTabItem);
+        const json doc = lastSentDocument();
+        for (const Case &c : cases) {
+            if (c.type == type && c.key)
+                EXPECT_EQ(QString::fromStdString(doc[c.key].get<std::string>()), c.typed) << c.key;
+        }
+        if (type == OST_DESCRIPTION) {
+            const json &entry = doc["products_list"].back();
+            EXPECT_EQ(QString::fromStdString(entry["tnved_code_2"].get<std::string>()), QStringLiteral("62"));
+            EXPECT_EQ(QString::fromStdString(entry["brand"].get<std::string>()), QStringLiteral("Ручной бренд"));
+        } else {
+            db::Query q(service->CRPTDBDataModule.Database,
+                        QStringLiteral("select Comment from CRPTDocs where ID = 'doc-1'"));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q["Comment"].toString(), QStringLiteral("Возврат поставщику"));
+        }
+    }
 }

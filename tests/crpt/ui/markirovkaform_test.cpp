@@ -7,6 +7,7 @@
 #include "crpt/ui/printmarksform.h"
 #include "crptscreenstestsupport.h"
 #include "program/ui/supportform.h"
+#include "kit/desktopopenerdouble.h"
 #include "uitestkeys.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QUrl>
 
 using namespace crpttest;
 using SI = kit::ScriptedInteraction;
@@ -162,5 +164,41 @@ TEST_F(MarkirovkaFormTest, AServiceThatCannotStartIsTold)
     EXPECT_EQ(MarkService, nullptr);
     uitest::typeText(f, "5");   // nothing to open without the services
     EXPECT_EQ(CRPTDocListForm, nullptr);
+    delete f;
+}
+
+// The information tab's five links each open their own web address in the
+// desktop's browser.
+TEST_F(MarkirovkaFormTest, EachLinkOfTheInformationTabOpensItsAddress)
+{
+    Options->SetCryptoKeyType(-1);
+    auto *f = new TMarkirovkaForm;
+    f->resize(1024, 768);
+    f->show();
+    uitest::typeText(f, "7");
+    ASSERT_EQ(f->MainTabControl->currentWidget(), f->InfoTabItem);
+    const struct {
+        const char *caption;
+        QString address;
+    } links[] = {
+        {"Сайт оператора маркировки ЦРПТ, \"Честный ЗНАК\"", QStringLiteral("https://честныйзнак.рф")},
+        {"Подготовка магазина к маркировке", QStringLiteral("https://честныйзнак.рф/business/")},
+        {"Маркировка табака", QStringLiteral("https://честныйзнак.рф/business/projects/tobacco/")},
+        {"Вход в личный кабинет маркировки", QStringLiteral("https://markirovka.crpt.ru")},
+        {"Узнайте как это реализовано в нашей программе", MarkingAboutUrl()},
+    };
+    ASSERT_TRUE(MarkingAboutUrl().startsWith(QStringLiteral("https://")));
+    for (const auto &link : links) {
+        SCOPED_TRACE(link.caption);
+        QPushButton *button = nullptr;
+        for (QPushButton *b : f->InfoTabItem->findChildren<QPushButton *>())
+            if (b->text() == QString::fromUtf8(link.caption))
+                button = b;
+        ASSERT_TRUE(button);
+        EXPECT_GE(button->minimumHeight(), 48);
+        kit::DesktopOpenerDouble browser;
+        button->click();
+        EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(link.address)});
+    }
     delete f;
 }

@@ -7,9 +7,11 @@
 #include "report/reportdatamodule.h"
 #include "crptscreenstestsupport.h"
 #include "reporttestsupport.h"
+#include "kit/typedkeys.h"
 #include "uitestkeys.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -305,4 +307,28 @@ TEST_F(PrintMarksTest, TheUsersCopyOfALabelIsWholeOrNone)
     EXPECT_EQ(CRPTLabelFile(QStringLiteral("MarkDataMatrix.mvr")), shipped);   // still the program's own
     const QString copy = CRPTLabelUserCopy(QStringLiteral("MarkDataMatrix.mvr"));
     EXPECT_EQ(kit::readFile(copy), kit::readFile(shipped));
+}
+
+// The filter's emission dates take typed digits and Up and Down as a date
+// field does; the screen's own keys do not take them.
+TEST_F(PrintMarksTest, TheEmissionDatesTakeTypedDigitsAndTheArrows)
+{
+    form->MainTabControl->setCurrentWidget(form->FilterTabItem);
+    form->EmissionDateSwitch->setChecked(true);
+    for (QDateEdit *edit : {form->EmissionDateFromEdit, form->EmissionDateToEdit}) {
+        SCOPED_TRACE(edit == form->EmissionDateFromEdit ? "from" : "to");
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setDate(QDate(2024, 3, 5));
+        edit->setFocus();
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        kit::typeText(edit, QStringLiteral("12"), 150);
+        EXPECT_EQ(edit->date(), QDate(2024, 3, 12));
+        edit->setSelectedSection(QDateTimeEdit::DaySection);   // the typed day moved on to the month
+        kit::typeKey(edit, Qt::Key_Up, QString(), 150);
+        EXPECT_EQ(edit->date(), QDate(2024, 3, 13));
+        kit::typeKey(edit, Qt::Key_Down, QString(), 150);
+        kit::typeKey(edit, Qt::Key_Down, QString(), 150);
+        EXPECT_EQ(edit->date(), QDate(2024, 3, 11));
+    }
+    EXPECT_TRUE(form->LastMark.isEmpty());
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 
 using namespace editest;
 using SI = kit::ScriptedInteraction;
@@ -409,3 +410,18 @@ TEST_P(EDITTNFormTest, HistoryContentAndDeletion)
 }
 
 MIRVALT_DB_TEST_SUITE(EDITTNFormTest);
+
+// A tap on the goods group, on its texts as on its free space, opens the
+// rows, as "Перейти к строкам" does.
+TEST_P(EDITTNFormTest, ATapOnTheGoodsGroupOpensTheRows)
+{
+    open(waybill());
+    ASSERT_TRUE(form->GoodsGroup->isVisible());
+    for (QWidget *target : {static_cast<QWidget *>(form->RowsCountLabel), form->GoodsGroup}) {
+        form->MainTabControl->setCurrentWidget(form->MainTabItem);
+        const QPoint at = target == form->GoodsGroup ? QPoint(4, 4) : target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(form->MainTabControl->currentWidget(), form->RowsTabItem) << target->objectName().toStdString();
+    }
+    EXPECT_EQ(rowData(2, "NameText"), QStringLiteral("Хлеб"));
+}

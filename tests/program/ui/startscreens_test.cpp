@@ -4,6 +4,7 @@
 #include "core/db/connection.h"
 #include "program/ui/dbrepairform.h"
 #include "services/servicethread.h"
+#include "services/ui/cloudmessagesform.h"
 #include "program/ui/interfaceoptionsframe.h"
 #include "program/ui/startform.h"
 #include "program/ui/startsequence.h"
@@ -14,6 +15,7 @@
 #include "kit/freeport.h"
 #include "kit/httpstandin.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/waitfor.h"
 #include "program/maindbdatamodule.h"
 #include "program/ui/startscreensenv.h"
 #include "uitestenv.h"
@@ -32,6 +34,8 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <type_traits>
 
 namespace {
 
@@ -150,6 +154,32 @@ TEST_F(StartScreens, SupportServiceTabIsForAdministratorsOnlyAndNamesTheDatabase
     f->ListBoxItem10Click();
     EXPECT_EQ(options->LastVersionCod(), 0);
     options->itsPGSQL = false;
+}
+
+// The support screen's messages and database repair open modal over it,
+// and the screen goes on once they are closed.
+TEST_F(StartScreens, SupportOpensItsMessagesAndTheRepairModally)
+{
+    login(true);
+    options->itsPGSQL = false;
+    auto *f = new TSupportForm;
+    f->show();
+    const auto modalOver = [&](QPushButton *item, auto *shownType) {
+        using T = std::remove_pointer_t<decltype(shownType)>;
+        bool modal = false, shown = false;
+        kit::whenTrue([&] { return !windows<T>().isEmpty(); }, [&] {
+            T *w = windows<T>().first();
+            shown = true;
+            modal = w->isModal() && w->parentWidget() == f;
+            w->close();
+        });
+        item->click();
+        EXPECT_TRUE(shown);
+        return modal;
+    };
+    EXPECT_TRUE(modalOver(f->MessagesListBoxItem, static_cast<TCloudMessagesForm *>(nullptr)));
+    EXPECT_TRUE(modalOver(f->RepairDBListBoxItem, static_cast<TDBRepairForm *>(nullptr)));
+    f->close();
 }
 
 TEST_F(StartScreens, BackupCopyIsWrittenOnlyWhenTheSaveDialogIsConfirmed)

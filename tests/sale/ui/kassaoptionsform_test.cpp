@@ -4,7 +4,9 @@
 #include "egais/egaiscontragent.h"
 #include "fiscal/ui/hardwareoptionsframe.h"
 #include "fiscal/ui/settingsrows.h"
+#include "kit/desktopopenerdouble.h"
 #include "kit/files.h"
+#include "kit/scriptedinteraction.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "sale/ui/kassaoptionsform.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 #include <QTabWidget>
 #include <QTest>
 #include <cerrno>
@@ -84,6 +87,29 @@ TEST_F(KassaOptionsFormTest, OpensOnTheMainSettingsAndMakesPagesOnTheirFirstVisi
     f.ShowTab("Оборудование");
     EXPECT_EQ(f.HardwareOptionsFrame, first);
     EXPECT_NE(f.PayOptionsFrame, nullptr);
+}
+
+// The hardware page's link opens the drivers' page, an address of the
+// program's own, in the desktop's browser; where none can open it says so.
+TEST_F(KassaOptionsFormTest, TheHardwarePagesLinkOpensTheDriversPage)
+{
+    TKassaOptionsForm &f = open();
+    f.ShowTab("Оборудование");
+    ASSERT_TRUE(f.HardwareOptionsFrame);
+    QPushButton *link = f.HardwareOptionsFrame->DriversLinkLabel;
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->text(), "Скачать драйверы оборудования");
+    EXPECT_GE(link->minimumHeight(), 48);
+    const QString address = DriversUrl();
+    ASSERT_TRUE(address.startsWith("https://"));
+    {
+        kit::DesktopOpenerDouble browser;
+        link->click();
+        EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(address)});
+    }
+    kit::DesktopOpenerDouble none(false);
+    kit::ScriptedInteraction ui({kit::ScriptedInteraction::message("Не удалось открыть страницу " + address)});
+    link->click();   // the script fails the test unless the message came
 }
 
 TEST_F(KassaOptionsFormTest, EveryCloseKeySavesAndLogsTheChange)
