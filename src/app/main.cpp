@@ -43,6 +43,7 @@
 #include "egais/workplace/ui/spravcontragentpicker.h"
 #include "egais/workplace/ui/utmconnectframe.h"
 #include "sale/ui/kassaform.h"
+#include "sale/ui/querymarksform.h"
 #include "sale/ui/kassastartform.h"
 #include "services/servicethread.h"
 #include "services/syncdatamodule.h"
@@ -221,6 +222,8 @@ int main(int argc, char *argv[])
         arhiv.ConnectDB(true);
     };
     TKassaForm::OpenEGAISDatabases = true;   // each sale screen checks marks against the archive
+    // "Запрос нечитаемых марок" of the EGAIS workplace: the sale's request form in its list mode.
+    TEGAISMainForm::OpenQueryMarks = [](TEGAIS &egais, QWidget *owner) { TQueryMarksForm::ShowList(owner, egais); };
     // The EGAIS workplace over the menu's own facade, freed with the menu.
     // A goods barcode scanned in the workplace finds its alcohol code in the
     // register database (the one the start sequence opened, when it did).

@@ -137,6 +137,8 @@ public:
     bool SaveProductPLUList(TProductPLUList &ProductPLUList);   // one transaction
     bool LoadProductPLUList(int Cod, TProductPLUList &ProductPLUList);
     bool DeleteProductPLUList(int Cod);
+    // The lists marked to be shown at the register: code and name, in the lists' order.
+    QList<QPair<int, QString>> KassaPLULists();
 
     // ---- groups (dbkassagroups.cpp): "5,7,11,9", depth first; a cycle
     // in the stored tree ends the walk.

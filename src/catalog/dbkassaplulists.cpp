@@ -5,6 +5,17 @@
 #include "core/db/batch.h"
 #include "core/db/transaction.h"
 
+QList<QPair<int, QString>> TDBKassaDataModule::KassaPLULists()
+{
+    QList<QPair<int, QString>> lists;
+    db::Query q(KassaDatabase, QStringLiteral("select Cod, Name from ProductPLUListTypes where ShowInKassa = :Show "
+                                              "order by OrderNum, Name"));
+    q.bind("Show", true);
+    while (q.next())
+        lists.append({q["Cod"].toInt(), q["Name"].toString()});
+    return lists;
+}
+
 bool TDBKassaDataModule::LoadProductPLUList(int Cod, TProductPLUList &List)
 {
     List.Clear();

@@ -221,9 +221,20 @@ bool TMainDataModule::ReadyToUpdateUTM(const QString &currentVersion, bool check
     return isNewUTMDonloaded();
 }
 
-void TMainDataModule::RestartUTMMaster()
+bool TMainDataModule::RestartUTMMaster()
 {
-    RunProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe"), QStringLiteral("repair"));
+    const bool started =
+        RunProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe"), QStringLiteral("repair"));
+    Log().Info(started ? QStringLiteral("Запущено восстановление УТМ") : QStringLiteral("Перезапуск УТМ недоступен"),
+               QStringLiteral("RestartUTM"));
+    return started;
+}
+
+QString TMainDataModule::RestartUTMMasterResult(bool started)
+{
+    return started ? QStringLiteral("Запущено восстановление УТМ. Подождите несколько минут, пока УТМ перезапустится")
+                   : QStringLiteral("Перезапуск УТМ с этого компьютера недоступен: программа управления УТМ здесь не "
+                                    "запускается.\r\nПерезапустите службу УТМ на компьютере, где он установлен");
 }
 
 void TMainDataModule::UpdateUTMMaster(bool Auto)

@@ -50,7 +50,12 @@ public:
     // The UTM installer in UPDATES and its ini file "updates.ini". Any thread.
     static bool isNewUTMDonloaded();
     static bool ReadyToUpdateUTM(const QString &currentVersion, bool checkAuto);
-    static void RestartUTMMaster();
+    // Asks the UTM manager to repair the UTM; false when it was not started.
+    // The manager takes its task as a parameter, and no program is started
+    // here with parameters (RunProgram): on this platform the answer is false.
+    static bool RestartUTMMaster();
+    // What the restart buttons tell after RestartUTMMaster.
+    static QString RestartUTMMasterResult(bool started);
     static void UpdateUTMMaster(bool Auto);
 
     static bool CheckInternet();

@@ -83,6 +83,9 @@ public:
     void SetQuantity(TCheckRow *aRow, double Quantity);
     void GetQuantity(TCheckRow *aRow, bool WithScales);
     void SetCard(const QString &Number, const TCard &Card);
+    // The receipt's card goes, with its discount and its price level: the
+    // rows priced by the card's level take their own price again.
+    void ClearCard();
     // aRow null: the whole receipt.
     void SetDiscount(TDiscountType Kind, TCheckRow *aRow, double Value);
     // What SetDiscount would make of the value, the sale left as it is: the

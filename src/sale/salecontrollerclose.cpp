@@ -742,8 +742,15 @@ void TSaleController::printQRSlip(TFR &FR, TCheck &Check)
 
 void TSaleController::PreCheck()
 {
-    if (FRList && Options->KassaMode() == kmHoReCa)
-        FRList->PrintNonFiscalCheck(0, nfPreCheque, QString());
+    if (!FRList || Options->KassaMode() != kmHoReCa)
+        return;
+    // The cashier learns what came of the key: an empty order prints nothing.
+    if (FRList->RowsCount() == 0)
+        ShowInfoMessage(QStringLiteral("В чеке нет товаров: пречек не напечатан"), true);
+    else if (FRList->PrintNonFiscalCheck(0, nfPreCheque, QString()))
+        ShowInfoMessage(QStringLiteral("Пречек напечатан"));
+    else
+        ShowInfoMessage(QStringLiteral("Пречек не напечатан"), true);
 }
 
 void TSaleController::ServiceCheck()
@@ -751,10 +758,20 @@ void TSaleController::ServiceCheck()
     const int printer = Options->ServiceDocPrinter();
     if (!FRList || Options->KassaMode() != kmHoReCa || printer <= 0)
         return;
-    if (const int place = listPlace(*FRList, FRList->GetFRonNumber(printer))) {
-        SetCheckCashier(*(*FRList)[place - 1]);
-        FRList->PrintNonFiscalCheck(place, nfKitchen, QString());
+    const int place = listPlace(*FRList, FRList->GetFRonNumber(printer));
+    if (!place) {
+        ShowInfoMessage(QStringLiteral("Нет принтера заказов на кухню № ") + QString::number(printer), true);
+        return;
     }
+    if (FRList->RowsCount() == 0) {
+        ShowInfoMessage(QStringLiteral("В чеке нет товаров: заказ на кухню не напечатан"), true);
+        return;
+    }
+    SetCheckCashier(*(*FRList)[place - 1]);
+    if (FRList->PrintNonFiscalCheck(place, nfKitchen, QString()))
+        ShowInfoMessage(QStringLiteral("Заказ на кухню напечатан"));
+    else
+        ShowInfoMessage(QStringLiteral("Заказ на кухню не напечатан"), true);
 }
 
 bool TSaleController::CanPrintDeferred(const TCheck &Check)

@@ -46,6 +46,37 @@ void TSaleController::SetDiscount(TDiscountType Kind, TCheckRow *aRow, double Va
     display();
 }
 
+void TSaleController::ClearCard()
+{
+    if (!FRList || FRList->Closed)
+        return;
+    CheckEditAllowed();
+    const TCard *card = FRList->Card();
+    const int level = card && card->CardType.DiscountType != 0 ? card->CardType.PriceNum : 0;
+    if (level > 0)
+        for (const auto &fr : *FRList)
+            for (auto &r : fr->Check->Rows) {
+                if (r->Deleted || r->Product.Cod <= 0)
+                    continue;
+                // The goods' own prices as stored: a restored receipt's rows carry none.
+                TProduct stored;
+                if (!m_kassa.LoadProduct(r->Product.Cod, stored))
+                    continue;
+                m_kassa.LoadProductPrices(stored);
+                // Only a price the level set goes back: a price typed by hand stays.
+                const Currency levelPrice = stored.DopPrice(level);
+                if (levelPrice > Currency() && r->Price() == levelPrice && stored.Price > Currency()) {
+                    r->SetPrice(stored.Price);
+                    r->SetDiscountProc(r->DiscountProc());
+                }
+            }
+    FRList->ClearDiscount();
+    SetDiscount(dtDiscountProc, nullptr, 0);
+    FRList->SaveCheck(false);
+    m_ui.ShowCheckInfo();
+    ShowInfoMessage(QStringLiteral("Отменена карта клиента"));
+}
+
 TSaleController::TDiscountPreview TSaleController::PreviewDiscount(TDiscountType Kind, const TCheckRow *aRow,
                                                                   double Value) const
 {

@@ -263,6 +263,7 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     KassaThread = std::make_unique<TKassaThread>(this, this);
     connect(menu, &QPushButton::clicked, this, [this] { Click(vk::Escape, QChar()); });
     connect(ServiceButton, &QPushButton::clicked, this, [this] { Click(vk::F12, QChar()); });
+    connect(RestartUTMButton, &QPushButton::clicked, this, [this] { RestartUTMButtonClick(); });
     connect(RowsTabControl, &QStackedWidget::currentChanged, this, [this] { RowsTabControlChange(); });
     connect(RowsTabControl, &QStackedWidget::currentChanged, this, [this] {
         if (!FramesTabShown())

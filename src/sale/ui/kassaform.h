@@ -127,6 +127,8 @@ public:
     // The on-screen keypad beside an editing frame, made on the first one.
     class TButtonsFrame *ButtonsFrame = nullptr;
     void RowsTabControlChange();
+    // "Перезапуск УТМ": the UTM manager asked to repair the UTM, and what came of it.
+    void RestartUTMButtonClick();
 
     // ---- payment methods and bank terminals (salecontrollerpay.cpp)
     void ShowPinPadFrame() override;

@@ -10,6 +10,10 @@
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
 #include "core/ui/valuelabel.h"
+#include "catalog/checkrow.h"
+#include "catalog/ui/kassaspravform.h"
+#include "core/ui/baseform.h"
+#include "fiscal/scanerthread.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +73,10 @@ TKassaFormAlcoMarkFrame::TKassaFormAlcoMarkFrame(TKassaForm &form, QWidget *pare
         b->setFocusPolicy(Qt::NoFocus);
         SetTextRole(b, TTextRole::Body);
     }
-    connect(ChangeProductFromMarkButton, &QPushButton::clicked, this, [this] { KassaForm.ShowRowInfo(false); });
+    if (marking)
+        connect(ChangeProductFromMarkButton, &QPushButton::clicked, this, [this] { KassaForm.ShowRowInfo(false); });
+    else
+        connect(ChangeProductFromMarkButton, &QPushButton::clicked, this, [this] { ChangeProductFromMarkButtonClick(); });
     if (QueryBarcodeButton)
         connect(QueryBarcodeButton, &QPushButton::clicked, this, [this] {
             int key = vk::F1 + 2;
@@ -118,7 +125,7 @@ void TKassaFormAlcoMarkFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboar
     if (Key == vk::Insert && Shift == Qt::ShiftModifier) {
         take(GetClipboardText(), false);
     } else if (Key == vk::F1 + 2) {
-        // Unreadable excise marks are requested from their own form, not from here.
+        QueryBarcodeButtonClick();
     } else if (Key == vk::Return) {
         const QString code = AMTextLabel->text();
         if (!code.isEmpty()) {
@@ -128,4 +135,50 @@ void TKassaFormAlcoMarkFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::Keyboar
     } else if (Key == 0 && !KeyChar.isNull()) {
         AMTextLabel->setText(AMTextLabel->text() + KeyChar);
     }
+}
+
+void TKassaFormAlcoMarkFrame::QueryBarcodeButtonClick()
+{
+    QPointer<TKassaFormAlcoMarkFrame> self(this);
+    QString code;
+    const bool ok = KassaForm.QueryUnreadableMark(code);
+    if (!self || !ok)
+        return;
+    if (code.isEmpty()) {
+        // An old-style mark: EGAIS answers with the next exchange.
+        AMMessageLabel->setText(QStringLiteral("Запрос марки отправлен в ЕГАИС. Ответ придет с обменом, "
+                                               "его можно будет открыть в списке запросов нечитаемых марок"));
+        return;
+    }
+    take(code, true);
+}
+
+void TKassaFormAlcoMarkFrame::ChangeProductFromMarkButtonClick()
+{
+    TCheckRow *row = KassaForm.Sale().Row.get();
+    if (!row)
+        return;
+    QPointer<TKassaFormAlcoMarkFrame> self(this);
+    QPointer<TKassaSpravForm> card(new TKassaSpravForm(GetParentForm(this)));
+    card->setWindowFlag(Qt::Window);
+    if (ScanerThread)
+        ScanerThread->SetOnReceiveData([card](const QString &code) {
+            if (card)
+                card->onReceiveData(code);
+        });
+    TProduct edited;
+    edited.Assign(row->Product);
+    edited.Cod = row->Product.Cod;
+    bool saved = false;
+    try {
+        saved = card->EditProduct(edited);
+    } catch (const std::exception &e) {
+        KassaForm.Sale().ShowInfoMessage(QString::fromUtf8(e.what()), true, true);
+    }
+    if (card)
+        card->deleteLater();
+    // The sale screen takes the scanner back in every case.
+    KassaForm.ReconnectScanner();
+    if (saved && self)
+        KassaForm.Click(vk::Escape, QChar());
 }

@@ -23,6 +23,12 @@ public:
     QPushButton *ChangeProductFromMarkButton = nullptr;
     QPushButton *QueryBarcodeButton = nullptr;
 
+    // The goods card of the row's product; once it is saved the frame is left
+    // as with Escape, and the goods are scanned again as they now are.
+    void ChangeProductFromMarkButtonClick();
+    // F3: the request for an unreadable mark; a mark found is taken as scanned.
+    void QueryBarcodeButtonClick();
+
 protected:
     TKassaFormAlcoMarkFrame(TKassaForm &form, QWidget *parent, bool marking);
     // True when the code has the frame's form; a processable code.

@@ -223,6 +223,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     ChangeRowButton = button(QStringLiteral("Изменить (F10)"), this, "ChangeRowButton");
     EnterButton = button(QStringLiteral("ВВОД"), this, "EnterButton");
     EnterButton->setProperty("role", QStringLiteral("ok"));
+    CreateFaceButtons(main);
     if (vertical) {
         buttons->addWidget(QuantityButton, 0, 0);
         buttons->addWidget(ChangeRowButton, 0, 1);
@@ -232,12 +233,12 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
         // The portrait view has no bottom bar: its picks are the keys alone.
         ProductChoiseRectangle->hide();
     } else {
-        buttons->addWidget(CancelCheckButton, 0, 0);
-        buttons->addWidget(DiscountButton, 0, 1);
-        buttons->addWidget(ProductChoiseRectangle, 1, 0, 1, 2);
+        // The picks of goods take the room under "Кол-во / вес" too.
+        buttons->addWidget(OperationsBar, 0, 0, 1, 2);
+        buttons->addWidget(ProductChoiseBar, 1, 0, 1, 3);
         buttons->addWidget(QuantityButton, 0, 2);
         buttons->addWidget(ChangeRowButton, 0, 3);
-        buttons->addWidget(EnterButton, 1, 2, 1, 2);
+        buttons->addWidget(EnterButton, 1, 3);
     }
     main->addLayout(buttons);
 
@@ -292,6 +293,7 @@ void TKassaFormFaceFrame::Show()
     } else {
         CrashModeLabel->hide();
     }
+    ShowFaceButtons();
 }
 
 void TKassaFormFaceFrame::SetButtons()
@@ -330,6 +332,7 @@ void TKassaFormFaceFrame::SetButtons()
     } else {
         ChangeRowButton->setText(QStringLiteral("Изменить (F10)"));
     }
+    SetFaceButtons();
 }
 
 void TKassaFormFaceFrame::ShowCheckInfo()
@@ -618,10 +621,13 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
             RowsListView->SetItemIndex(-1);
             SelectedRowIndex = -1;   // the next tap on that row selects it again
         }
+        else if (Options->KassaMode() == kmHoReCa && Options->TablesCount() > 1)
+            sale.ChangeTable();   // the tables are the restaurant's way out
         else
             KassaForm.CloseScreen();
-    } else if (Key == vk::F1 && !m_vertical) {
+    } else if (Key == vk::F1) {
         sale.NewProduct();
+    } else if (FaceButtonsKeyDown(Key)) {
     } else if (Key == vk::F1 + 2) {
         // Without the right the key is as dead as its hidden button: no question first.
         if (!UserHasRight(&TUser::CancelCheck))

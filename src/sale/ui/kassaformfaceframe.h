@@ -2,7 +2,10 @@
 
 #include "sale/ui/kassaformbaseframe.h"
 
+#include <QList>
+
 class QFrame;
+class QVBoxLayout;
 class QTimer;
 class QLabel;
 class QPushButton;
@@ -59,6 +62,31 @@ public:
     QPushButton *QuantityButton = nullptr;
     QPushButton *ChangeRowButton = nullptr;
 
+    // ---- the operation buttons, the PLU lists and the small clear and close
+    // buttons (kassaformfacebuttons.cpp)
+    QWidget *CheckOperationsRectangle = nullptr;
+    // The bars that hold the operations and the picks of goods: they scroll
+    // sideways where the buttons are more than the window's width.
+    QWidget *OperationsBar = nullptr;
+    QWidget *ProductChoiseBar = nullptr;
+    QPushButton *ChangeTableButton = nullptr;
+    QPushButton *CheckParamsButton = nullptr;
+    QPushButton *OpenBottleButton = nullptr;
+    QPushButton *PreCheckCornerButton = nullptr;
+    QPushButton *ServicePrintButton = nullptr;
+    QPushButton *AddFromHotButton = nullptr;
+    QPushButton *ClearDiscountButton = nullptr;
+    QPushButton *ClearInputTextButton = nullptr;
+    QPushButton *FindRowButton = nullptr;
+    QPushButton *CloseCrashModeButton = nullptr;
+    // The buttons of the PLU lists shown at the register, one per list.
+    QWidget *ProductListLayout = nullptr;
+    QList<QPushButton *> PLUButtons;
+
+    void ClearDiscountButtonClick();
+    void ClearInputTextButtonClick();
+    void FindRowButtonClick();
+
 protected:
     TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool vertical);
     void FillRowItem(TListViewItem *Item, TCheckRow *Row);
@@ -76,6 +104,15 @@ protected:
     bool AgeCheckPassed();
     // Item layout: the barcode line only where the list is wide enough.
     void UpdateItemObjects(TListViewItem *Item);
+    // Builds the buttons above; the grid's first cell takes the operations.
+    void CreateFaceButtons(QVBoxLayout *main);
+    // Shows the buttons the settings and rights offer (from Show).
+    void ShowFaceButtons();
+    // What follows the sale's state (from SetButtons).
+    void SetFaceButtons();
+    void CreatePLUButtons();
+    // The keys of those buttons; false when Key is none of them.
+    bool FaceButtonsKeyDown(int Key);
 
     const bool m_vertical;
 };

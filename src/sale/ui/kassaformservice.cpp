@@ -11,6 +11,7 @@
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaarhivform.h"
 #include "sale/ui/kassaserviceframe.h"
+#include "program/maindatamodule.h"
 #include "ui/listview/listview.h"
 
 #include <QEvent>
@@ -145,4 +146,10 @@ void TKassaForm::RowsTabControlChange()
     new KeypadPlacer(FramesTabItem, ButtonsFrame, width);
     ButtonsFrame->show();
     ButtonsFrame->raise();
+}
+
+void TKassaForm::RestartUTMButtonClick()
+{
+    Sale().LastActivity = DateTimeUtils::Now();
+    ShowMessageDialog(TMainDataModule::RestartUTMMasterResult(TMainDataModule::RestartUTMMaster()));
 }

@@ -644,7 +644,7 @@ void TKassaOptionsForm::OptionsTabControlChange()
     const QString caption = OptionsTabControl->tabText(OptionsTabControl->currentIndex());
     if (caption == QStringLiteral("Оплаты") && !PayOptionsFrame)
         PayOptionsFrame = place(new TPayOptionsFrame(page));
-    else if (caption == QStringLiteral("Оборудование") && !HardwareOptionsFrame) {
+    else if (caption == QStringLiteral("Оборудование") && !HardwareOptionsFrame)
         HardwareOptionsFrame = place(new THardwareOptionsFrame(page));
     else if (caption == QStringLiteral("Интерфейс") && !InterfaceOptionsFrame) {
         // The interface page is not built of scrolled rows: scroll it here, so it

@@ -1,4 +1,5 @@
 #include "sale/ui/querymarksform.h"
+#include "sale/saleegaisports.h"
 
 #include "core/db/query.h"
 #include "core/keymap.h"
@@ -57,6 +58,15 @@ QString errorText(const std::exception &e)
 }
 
 } // namespace
+
+TQueryMarksForm *TQueryMarksForm::ShowList(QWidget *owner, TEGAIS &EGAIS)
+{
+    auto queries = std::make_unique<TSaleMarkQueries>(EGAIS);
+    auto *form = new TQueryMarksForm(owner, *queries);
+    form->m_ownQueries = std::move(queries);
+    form->show();
+    return form;
+}
 
 TQueryMarksForm::TQueryMarksForm(QWidget *owner, ISaleMarkQueries &EGAIS)
     : TBaseForm(owner), QueryBarcode(std::make_unique<TEGAISQueryBarcode>()), fEGAIS(EGAIS)

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class TEGAIS;
 class TEGAISQueryBarcode;
 class TListView;
 class TListViewItem;
@@ -28,6 +29,9 @@ class TQueryMarksForm : public TBaseForm {
     Q_OBJECT
 public:
     TQueryMarksForm(QWidget *owner, ISaleMarkQueries &EGAIS);
+    // The list of requests of that EGAIS (its UTM), shown; the form frees
+    // itself and the requests' port with it when it closes.
+    static TQueryMarksForm *ShowList(QWidget *owner, TEGAIS &EGAIS);
     ~TQueryMarksForm() override;
 
     // Modal request for the sale: True when closed with OK; Barcode then holds
@@ -85,4 +89,5 @@ private:
     bool m_filling = false;
     bool *m_modalOk = nullptr;
     QString *m_modalBarcode = nullptr;
+    std::unique_ptr<ISaleMarkQueries> m_ownQueries;
 };

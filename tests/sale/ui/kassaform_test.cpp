@@ -524,43 +524,54 @@ private:
 };
 
 // The unreadable-mark request finds a mark by its printed number; F3 and the
-// "МАРКА НЕ ЧИТАЕТСЯ" button of the excise mark prompt do nothing.
-TEST_P(KassaFormTest, AnUnreadableMarkIsFoundByItsNumberAndF3OnTheMarkPromptDoesNothing)
+// "МАРКА НЕ ЧИТАЕТСЯ" button of the excise mark prompt open it, and the mark
+// it hands back is sold as a scanned one.
+TEST_P(KassaFormTest, AnUnreadableMarkIsFoundByItsNumberFromTheMarkPrompt)
 {
-    const QString latin = "22N" + QString(20, '0') + "1123" + "0123456789" + QString(31, 'B');
-    ScriptedInteraction script({ScriptedInteraction::type("Введите полный или частичный номер марки:", "0123456789")});
     Options->SetUseEGAIS(true);
     Options->SetCheckAlcoMRC(false);
-    open();
-    FoundMark found(latin);
-    form->MarkQueries = &found;
     TProduct p;
     p.ShortName = "Вино";
     p.Price = money("500.00");
     p.SetProductType(ptAlcohol);
     p.AddBarcode("4600000000011");
     kassa->SaveProduct(p, false);
-    form->onReceiveData("4600000000011");
-    settle();
-    auto *alco = qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame);
-    ASSERT_TRUE(alco);
-    QTest::keyClick(form, Qt::Key_F3);
-    alco->QueryBarcodeButton->click();
-    settle();
-    EXPECT_FALSE(form->findChild<TQueryMarksForm *>());
-    EXPECT_EQ(form->ActiveFrame, alco);
-    EXPECT_EQ(form->Sale().FRList->RowsCount(), 0);
-
-    QTimer::singleShot(0, form, [this] {
-        auto *query = form->findChild<TQueryMarksForm *>();
-        ASSERT_TRUE(query);
-        query->NewMarkListBoxItem->click();
-        ASSERT_EQ(query->MainTabControl->currentWidget(), query->ResultTabItem);
-        query->InCheckButton->click();
-    });
-    QString code;
-    EXPECT_TRUE(form->QueryUnreadableMark(code));
-    EXPECT_EQ(code, latin);
+    for (const char *how : {"F3", "button"}) {
+        SCOPED_TRACE(how);
+        // Another bottle each time: the receipt left open comes back with the first.
+        const QString latin = "22N" + QString(20, '0') + "1123" + "0123456789" + QString(31, how[0] == 'F' ? 'B' : 'C');
+        ScriptedInteraction script(
+            {ScriptedInteraction::type("Введите полный или частичный номер марки:", "0123456789")});
+        open();
+        FoundMark found(latin);
+        form->MarkQueries = &found;
+        form->onReceiveData("4600000000011");
+        settle();
+        auto *alco = qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame);
+        ASSERT_TRUE(alco);
+        EXPECT_EQ(alco->QueryBarcodeButton->text(), "МАРКА НЕ ЧИТАЕТСЯ (F3)");
+        bool opened = false;
+        QTimer::singleShot(0, form, [this, &opened] {
+            auto *query = form->findChild<TQueryMarksForm *>();
+            ASSERT_TRUE(query);
+            opened = true;
+            query->NewMarkListBoxItem->click();
+            ASSERT_EQ(query->MainTabControl->currentWidget(), query->ResultTabItem);
+            query->InCheckButton->click();
+        });
+        if (QByteArray(how) == "F3")
+            QTest::keyClick(form, Qt::Key_F3);
+        else
+            alco->QueryBarcodeButton->click();
+        settle();
+        EXPECT_TRUE(opened);
+        TCheck &check = *(*form->Sale().FRList)[0]->Check;
+        ASSERT_GE(check.RowsCount(), 1);
+        EXPECT_EQ(check.GetRow(check.RowsCount() - 1)->AM, latin);
+        form->MarkQueries = nullptr;
+        delete form.data();
+        settle();
+    }
 }
 
 // ---- row editor: cloud name look-up, goods card, EGAIS reference, marking type

@@ -312,6 +312,7 @@ void TEGAISMainForm::BuildLayout()
     connect(BackButton, &QPushButton::clicked, this, &TEGAISMainForm::BackButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(UpdateUTMButton, &QPushButton::clicked, this, &TEGAISMainForm::UpdateUTMButtonClick);
+    connect(RestartUTMButton, &QPushButton::clicked, this, &TEGAISMainForm::RestartUTMButtonClick);
     connect(CloseInfoPanelButton, &QPushButton::clicked, InfoToolBar, &QWidget::hide);
     connect(fsraridLabel, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(EGAIS().UTM().fsrarID());
@@ -367,6 +368,9 @@ void TEGAISMainForm::BuildMenus()
             if (!IsMainForm) close();
             else if (OpenKassa) OpenKassa(this);
         } else if (name == "SpravListBoxItem") TEGAISSpravForm::Show(EGAIS(), this);
+        else if (name == "QueryMarksListBoxItem") {
+            if (OpenQueryMarks) OpenQueryMarks(EGAIS(), this);
+        }
         else if (name == "OpenUTMListBoxItem") {
             if (RequestAllowed()) OpenBrowserURL(EGAIS().UTM().Adres(), this);
         } else if (name == "OptionsListBoxItem") OptionsListBoxItemClick();

@@ -114,6 +114,10 @@ public:
     std::function<QString(const QString &Barcode)> AlcCodeByBarcode;
     // The register menu for "Касса"; set by the program.
     std::function<void(QWidget *Owner)> OpenKassa;
+    // The requests for unreadable marks over the window's EGAIS; set by the program.
+    static inline std::function<void(TEGAIS &, QWidget *Owner)> OpenQueryMarks;
+    // "Перезапуск УТМ": the UTM manager asked to repair the UTM, and what came of it.
+    void RestartUTMButtonClick();
     // The return cheques of negative rests: the number EGAIS took (tests replace it).
     std::function<int(TEGAIS &, IEGAISFeedback *)> SendReturnChecks = SendReturnChecksForNegativeRests;
 

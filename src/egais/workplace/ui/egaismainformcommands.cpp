@@ -1,5 +1,6 @@
 // The commands of the EGAIS workplace: requests to EGAIS, files, the drawers.
 #include "egais/workplace/ui/egaismainform.h"
+#include "program/maindatamodule.h"
 
 #include "catalog/user.h"
 #include "catalog/userrights.h"
@@ -334,6 +335,11 @@ void TEGAISMainForm::LoadXMLButtonClick()
 void TEGAISMainForm::UpdateUTMButtonClick()
 {
     TEGAISOptionsForm::InstallUTMUpdate(this);
+}
+
+void TEGAISMainForm::RestartUTMButtonClick()
+{
+    UserInteraction(this).Message(TMainDataModule::RestartUTMMasterResult(TMainDataModule::RestartUTMMaster()));
 }
 
 void TEGAISMainForm::AddTTNListBoxItemClick()

@@ -1,0 +1,454 @@
+// Every button, hot key and tap of the check view, table by table: each is
+// shown with its caption under its rule and reaches what it stands for (a
+// window, a frame, a message, a stored change).
+
+#include "catalog/catalogtestsupport.h"
+#include "catalog/checkrow.h"
+#include "catalog/productplulist.h"
+#include "core/log.h"
+#include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/productcreatemasterform.h"
+#include "fiscal/kassacheckstore.h"
+#include "fiscal/nonfr.h"
+#include "kit/scriptedinteraction.h"
+#include "sale/salecontroller.h"
+#include "sale/ui/kassaform.h"
+#include "sale/ui/kassaformalcomarkframe.h"
+#include "sale/ui/kassaformfaceframe.h"
+#include "sale/ui/kassaformtablesframe.h"
+#include "sale/ui/kassaserviceframe.h"
+#include "sale/ui/querymarksform.h"
+#include "ui/listview/listview.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using catalogtest::money;
+using kit::ScriptedInteraction;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+const QString Soup = QStringLiteral("4600000000011");
+const QString Wine = QStringLiteral("4600000000028");
+
+class KassaFormButtonsTest : public catalogtest::KassaDBTest {
+protected:
+    void SetUp() override
+    {
+        catalogtest::KassaDBTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        catalogtest::createEgaisTables(kassa->KassaDatabase);
+        DBKassaDataModule = kassa.get();
+        store = std::make_unique<TInstalledKassaCheckStore>(kassa.get());
+        Options->SetUseUsers(false);
+        Options->SetUseEGAIS(false);
+        TProduct soup;
+        soup.ShortName = soup.FullName = QStringLiteral("Суп");
+        soup.Price = money("100.00");
+        soup.ProductPrices.Price2 = money("80.00");
+        soup.SetProductType(ptNotAlcohol);
+        soup.AddBarcode(Soup);
+        soup.Cod = kassa->SaveProduct(soup, false);
+        kassa->SaveProductPrices(soup);
+        SetLogObserver([this](TLogType, const QString &message, const QString &tag) {
+            logLines << tag + u'|' + message;
+        });
+    }
+    void TearDown() override
+    {
+        SetLogObserver(nullptr);
+        delete form.data();
+        settle();
+        store.reset();
+        DBKassaDataModule = nullptr;
+        catalogtest::KassaDBTest::TearDown();
+    }
+public:
+    // The rows of the table below use these.
+    void open(QSize size = QSize(1024, 768))
+    {
+        delete form.data();
+        settle();
+        form = new TKassaForm(*kassa);
+        form->KassaThread->TickMs = 10;
+        form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+        form->resize(size);
+        form->show();
+        settle();
+        ASSERT_TRUE(form->Sale().FRList);
+        ASSERT_TRUE(face());
+    }
+    TKassaFormFaceFrame *face() const { return qobject_cast<TKassaFormFaceFrame *>(form->KassaFormFaceFrame); }
+    TKassaFormTablesFrame *tables() const { return qobject_cast<TKassaFormTablesFrame *>(form->ActiveFrame); }
+    bool shown(QWidget *w) const { return w && w->isVisibleTo(form); }
+    void key(int k)
+    {
+        QTest::keyClick(form, Qt::Key(k));
+        settle();
+    }
+    void scan(const QString &code)
+    {
+        form->onReceiveData(code);
+        settle();
+    }
+    // What opens modally on the tap or key: noted and closed at once.
+    void watchOpened()
+    {
+        opened.clear();
+        QTimer::singleShot(0, form, [this] {
+            for (auto *sprav : form->findChildren<TKassaSpravForm *>())
+                if (sprav->isVisible()) {
+                    opened << (sprav->PluListCod > 0 ? QStringLiteral("plu %1").arg(sprav->PluListCod)
+                               : sprav->onlyFavorites ? QStringLiteral("favourites")
+                                                      : QStringLiteral("catalogue"));
+                    sprav->close();
+                }
+            if (auto *wizard = form->findChild<TProductCreateMasterForm *>()) {
+                opened << QStringLiteral("wizard");
+                wizard->close();
+            }
+        });
+    }
+    QString message() const { return face()->MessageLabel->text(); }
+    QStringList linesTagged(const QString &tag) const
+    {
+        QStringList out;
+        for (const QString &l : logLines)
+            if (l.startsWith(tag + u'|'))
+                out << l.mid(tag.size() + 1);
+        return out;
+    }
+    QStringList logLines;   // "tag|message"
+
+    std::unique_ptr<TInstalledKassaCheckStore> store;
+    QPointer<TKassaForm> form;
+    QStringList opened;
+};
+
+// One control of the check view: its settings, the state it is used in, the
+// button (none for a key alone) with its caption, its key, and what it reached.
+struct Control {
+    const char *name;
+    QString caption;
+    int key;   // Qt key, 0 for none
+    std::function<void()> settings;
+    std::function<void(KassaFormButtonsTest &)> before;
+    std::function<QPushButton *(TKassaFormFaceFrame &)> button;
+    std::function<void(KassaFormButtonsTest &)> reached;
+    QList<ScriptedInteraction::Step> script = {};
+};
+
+TEST_P(KassaFormButtonsTest, EachButtonAndKeyOfTheCheckViewReachesItsHandler)
+{
+    auto restaurant = [] {
+        Options->SetKassaMode(kmHoReCa);
+        Options->SetTablesCount(5);
+        Options->SetServiceDocPrinter(1);
+    };
+    auto tableWithSoup = [](KassaFormButtonsTest &t) {
+        ASSERT_TRUE(t.tables());
+        t.key(Qt::Key_1);
+        ASSERT_FALSE(t.form->FramesTabShown());
+        t.scan(Soup);
+        ASSERT_EQ(t.form->Sale().FRList->RowsCount(), 1);
+    };
+    auto nothing = [](KassaFormButtonsTest &) {};
+    auto noSettings = [] {};
+    const QString openQuestion = "Касса переключится в режим оформления ВСКРЫТИЯ АЛКОГОЛЯ";
+    const QList<Control> controls = {
+        {"receipt parameters", "Параметры чека (F9)", Qt::Key_F9, noSettings, nothing,
+         [](TKassaFormFaceFrame &f) { return f.CheckParamsButton; },
+         [](KassaFormButtonsTest &t) {
+             ASSERT_TRUE(t.form->ServiceMenuShown());
+             EXPECT_EQ(t.form->ServiceMultiView->CurrentPage(), TKassaServiceFrame::CheckParamsPage);
+         }},
+        {"change table", "Сменить стол (F2)", Qt::Key_F2, restaurant, tableWithSoup,
+         [](TKassaFormFaceFrame &f) { return f.ChangeTableButton; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_TRUE(t.tables());
+             EXPECT_TRUE(t.form->FramesTabShown());
+         }},
+        {"escape to the tables", QString(), Qt::Key_Escape, restaurant, tableWithSoup, nullptr,
+         [](KassaFormButtonsTest &t) {
+             ASSERT_TRUE(t.form);
+             EXPECT_TRUE(t.tables());
+         }},
+        {"pre-bill", "Пречек (F5)", Qt::Key_F5, restaurant, tableWithSoup,
+         [](TKassaFormFaceFrame &f) { return f.PreCheckCornerButton; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_EQ(t.message(), "Пречек напечатан");
+             EXPECT_EQ(t.linesTagged("PrintNonFiscalCheck").size(), 1);
+         }},
+        {"kitchen", "НА КУХНЮ", 0, restaurant, tableWithSoup,
+         [](TKassaFormFaceFrame &f) { return f.ServicePrintButton; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_EQ(t.message(), "Заказ на кухню напечатан");
+             EXPECT_EQ(t.linesTagged("PrintNonFiscalCheck").size(), 1);
+         }},
+        {"opening", "Вскрытие (F6)", Qt::Key_F6,
+         [] {
+             Options->SetUseEGAIS(true);
+             Options->SetUseOpenBottle(true);
+         },
+         nothing, [](TKassaFormFaceFrame &f) { return f.OpenBottleButton; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_EQ(t.form->Sale().FRList->CheckType(), ctOpenBottle);
+             EXPECT_EQ(t.face()->CheckTypeLabel->text(), "ВСКРЫТИЕ");
+         },
+         {ScriptedInteraction::answer(openQuestion, "Да")}},
+        {"favourites", "Избранное (Insert)", Qt::Key_Insert, noSettings,
+         [](KassaFormButtonsTest &t) { t.watchOpened(); },
+         [](TKassaFormFaceFrame &f) { return f.AddFromHotButton; },
+         [](KassaFormButtonsTest &t) { EXPECT_EQ(t.opened, QStringList{"favourites"}); }},
+        // At 1024 px the picks leave the lists' buttons no room: "…" offers them.
+        {"PLU list", "…", 0,
+         [] {
+             for (const auto &[name, show] : {std::pair{"Напитки", true}, std::pair{"Склад", false}}) {
+                 TProductPLUList list;
+                 list.Name = QString::fromUtf8(name);
+                 list.ShowInKassa = show;
+                 DBKassaDataModule->SaveProductPLUList(list);
+             }
+         },
+         [](KassaFormButtonsTest &t) {
+             ASSERT_EQ(t.face()->PLUButtons.size(), 1);   // the list not marked for the register has none
+             EXPECT_EQ(t.face()->PLUButtons.value(0)->text(), "Напитки");
+             t.watchOpened();
+         },
+         [](TKassaFormFaceFrame &f) { return f.findChild<QPushButton *>("PLUMoreButton"); },
+         [](KassaFormButtonsTest &t) {
+             const int cod = t.face()->PLUButtons.value(0)->property("Cod").toInt();
+             EXPECT_GT(cod, 0);
+             EXPECT_EQ(t.opened, QStringList{QStringLiteral("plu %1").arg(cod)});
+         },
+         {ScriptedInteraction::choose("Выберите список товаров", "Напитки")}},
+        {"card's clear", "Сбросить скидку", 0, [] { Options->SetUseCards(true); },
+         [](KassaFormButtonsTest &t) {
+             t.scan(Soup);
+             TCard card;
+             card.Owner = QStringLiteral("Петров");
+             card.CardType.DiscountType = 1;
+             card.CardType.PriceNum = 2;
+             t.form->Sale().SetCard(QStringLiteral("777"), card);
+             settle();
+             ASSERT_EQ(t.form->Sale().FRList->Summa(), money("80.00"));
+             ASSERT_TRUE(t.shown(t.face()->DiscountRectangle));
+         },
+         [](TKassaFormFaceFrame &f) { return f.ClearDiscountButton; },
+         [](KassaFormButtonsTest &t) {
+             TFRList &list = *t.form->Sale().FRList;
+             EXPECT_TRUE(list.CardNumber().isEmpty());
+             EXPECT_EQ(list.Summa(), money("100.00"));   // the card's price level went with it
+             EXPECT_FALSE(t.shown(t.face()->DiscountRectangle));
+             EXPECT_EQ(t.message(), "Отменена карта клиента");
+             // Stored so: the receipt restored after a restart has no card.
+             TCheck stored;
+             const int cod = list[0]->Check->Cod;
+             ASSERT_GT(cod, 0);
+             ASSERT_TRUE(DBKassaDataModule->LoadCheck(cod, stored, QString(), false));
+             EXPECT_TRUE(stored.CardNumber.isEmpty());
+         }},
+        {"quantity preset's clear", "Очистить", 0, noSettings,
+         [](KassaFormButtonsTest &t) {
+             QTest::keyClicks(t.form, "3*");
+             settle();
+             ASSERT_EQ(t.form->Sale().Row->Quantity(), 3);
+             ASSERT_TRUE(t.shown(t.face()->QuantityLabel));
+             QTest::keyClicks(t.form, "12");
+         },
+         [](TKassaFormFaceFrame &f) { return f.ClearInputTextButton; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_TRUE(t.face()->InputEdit->text().isEmpty());
+             EXPECT_EQ(t.form->Sale().Row->Quantity(), 1);
+             EXPECT_FALSE(t.shown(t.face()->QuantityLabel));
+         }},
+        {"rows' search", "Поиск", 0, noSettings, nothing, [](TKassaFormFaceFrame &f) { return f.FindRowButton; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_TRUE(t.face()->RowsListView->SearchVisible());
+             // Enter typed in the box leaves the receipt open; Escape puts the box away.
+             QTest::keyClick(t.face()->RowsListView->SearchBox(), Qt::Key_Return);
+             settle();
+             EXPECT_FALSE(t.form->Sale().FRList->Closed);
+             QTest::keyClick(t.face()->RowsListView->SearchBox(), Qt::Key_Escape);
+             settle();
+             EXPECT_FALSE(t.face()->RowsListView->SearchVisible());
+             ASSERT_TRUE(t.form);
+         }},
+        {"banner's close", "✕", 0, [] { Options->SetUseFR(false); },
+         [](KassaFormButtonsTest &t) {
+             ASSERT_TRUE(t.shown(t.face()->CrashModeLabel));
+             EXPECT_EQ(t.face()->CrashModeLabel->text(), "РЕЖИМ РАБОТЫ БЕЗ ФИСКАЛЬНОГО РЕГИСТРАТОРА");
+         },
+         [](TKassaFormFaceFrame &f) { return f.CloseCrashModeButton; },
+         [](KassaFormButtonsTest &t) { EXPECT_FALSE(t.shown(t.face()->CrashModeLabel)); }},
+        {"UTM restart", "Перезапуск УТМ", 0, noSettings, [](KassaFormButtonsTest &t) { t.form->ShowUTMDown(true); },
+         [](TKassaFormFaceFrame &f) { return f.window()->findChild<QPushButton *>("RestartUTMButton"); },
+         [](KassaFormButtonsTest &t) { EXPECT_TRUE(t.linesTagged("RestartUTM").contains("Перезапуск УТМ недоступен")); },
+         {ScriptedInteraction::message("Перезапуск УТМ с этого компьютера недоступен")}},
+    };
+    for (const Control &c : controls) {
+        for (const bool tap : {true, false}) {
+            if ((tap && !c.button) || (!tap && !c.key))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (tap ? " tapped" : " by key"));
+            logLines.clear();
+            Options->SetKassaMode(kmSales);
+            Options->SetServiceDocPrinter(0);
+            Options->SetUseEGAIS(false);
+            Options->SetUseOpenBottle(false);
+            Options->SetUseCards(false);
+            Options->SetUseFR(false);
+            kassa->KassaDatabase.exec(QStringLiteral("delete from ProductPLUListTypes"));
+            c.settings();
+            ScriptedInteraction script(c.script);
+            open();
+            if (HasFatalFailure())
+                return;
+            c.before(*this);
+            if (HasFatalFailure())
+                return;
+            if (tap) {
+                QPushButton *b = c.button(*face());
+                ASSERT_TRUE(b);
+                ASSERT_TRUE(shown(b));
+                EXPECT_EQ(b->text(), c.caption);
+                EXPECT_GE(b->height(), 48);
+                EXPECT_TRUE(b->isEnabled());
+                QTest::mouseClick(b, Qt::LeftButton);
+                settle();
+            } else {
+                key(c.key);
+            }
+            c.reached(*this);
+            EXPECT_TRUE(script.AskedSoFar().size() >= c.script.size());
+        }
+    }
+}
+
+// Where the settings do not call for them the operation buttons are not offered.
+TEST_P(KassaFormButtonsTest, TheOperationButtonsShowOnlyUnderTheirRules)
+{
+    ScriptedInteraction script;
+    open();
+    EXPECT_TRUE(shown(face()->CheckParamsButton));
+    EXPECT_TRUE(shown(face()->AddFromHotButton));
+    for (QWidget *w : std::initializer_list<QWidget *>{face()->ChangeTableButton, face()->PreCheckCornerButton,
+                                                        face()->ServicePrintButton, face()->OpenBottleButton,
+                                                        face()->ProductListLayout})
+        EXPECT_FALSE(shown(w)) << w->objectName().toStdString();
+    // F2, F5 and F6 do nothing outside their modes.
+    for (int k : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F6})
+        key(k);
+    EXPECT_FALSE(form->FramesTabShown());
+    EXPECT_EQ(form->Sale().FRList->CheckType(), ctSale);
+    // Without the catalogue there are no favourites either.
+    Options->SetCanAddFromSprav(false);
+    open();
+    EXPECT_FALSE(shown(face()->AddFromHotButton));
+    // The restaurant without a kitchen printer has no kitchen button.
+    Options->SetCanAddFromSprav(true);
+    Options->SetKassaMode(kmHoReCa);
+    Options->SetTablesCount(5);
+    open();
+    ASSERT_TRUE(tables());
+    key(Qt::Key_2);
+    EXPECT_TRUE(shown(face()->ChangeTableButton));
+    EXPECT_TRUE(shown(face()->PreCheckCornerButton));
+    EXPECT_FALSE(shown(face()->ServicePrintButton));
+    // A window of 1024 px keeps every operation within it.
+    EXPECT_LE(form->minimumSizeHint().width(), 1024);
+}
+
+// A window wide enough shows each list's own button beside the picks.
+TEST_P(KassaFormButtonsTest, AWideWindowShowsTheListsOwnButtons)
+{
+    ScriptedInteraction script;
+    TProductPLUList list;
+    list.Name = QStringLiteral("Напитки");
+    list.ShowInKassa = true;
+    kassa->SaveProductPLUList(list);
+    open(QSize(1600, 900));
+    ASSERT_EQ(face()->PLUButtons.size(), 1);
+    QPushButton *b = face()->PLUButtons[0];
+    ASSERT_TRUE(shown(b));
+    EXPECT_FALSE(shown(face()->findChild<QPushButton *>("PLUMoreButton")));
+    watchOpened();
+    QTest::mouseClick(b, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("plu %1").arg(b->property("Cod").toInt())});
+}
+
+// A tap on the receipt type opens the type choice.
+TEST_P(KassaFormButtonsTest, ATapOnTheReceiptTypeOpensTheTypeChoice)
+{
+    ScriptedInteraction script({ScriptedInteraction::choose("Выберите новый тип чека", "Возврат продажи")});
+    open();
+    QTest::mouseClick(face()->CheckTypeLabel, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(form->Sale().FRList->CheckType(), ctReturn);
+    EXPECT_EQ(face()->CheckTypeLabel->text(), "ВОЗВРАТ");
+}
+
+// In portrait F1 makes a new product, as in landscape.
+TEST_P(KassaFormButtonsTest, F1InPortraitOpensTheNewProductWizard)
+{
+    ScriptedInteraction script;
+    open(QSize(768, 1024));
+    ASSERT_TRUE(qobject_cast<TKassaFormFaceVertFrame *>(form->KassaFormFaceFrame));
+    watchOpened();
+    key(Qt::Key_F1);
+    EXPECT_EQ(opened, QStringList{"wizard"});
+}
+
+// The excise mark prompt's "Изменить товар" opens the goods card of the row's
+// goods; once the card is saved the prompt is left as with Escape.
+TEST_P(KassaFormButtonsTest, ChangeProductOnTheMarkPromptOpensTheGoodsCard)
+{
+    ScriptedInteraction script;
+    Options->SetUseEGAIS(true);
+    Options->SetCheckAlcoMRC(false);
+    TProduct wine;
+    wine.ShortName = wine.FullName = QStringLiteral("Вино");
+    wine.Price = money("500.00");
+    wine.SetProductType(ptAlcohol);
+    wine.AddBarcode(Wine);
+    kassa->SaveProduct(wine, false);
+    open();
+    scan(Wine);
+    auto *alco = qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame);
+    ASSERT_TRUE(alco);
+    EXPECT_EQ(alco->ChangeProductFromMarkButton->text(), "Изменить товар");
+    QString cardOf;
+    QTimer::singleShot(0, form, [this, &cardOf] {
+        for (auto *sprav : form->findChildren<TKassaSpravForm *>())
+            if (sprav->isVisible()) {
+                cardOf = sprav->inEditProduct ? QStringLiteral("card") : QStringLiteral("list");
+                sprav->SaveButton->click();   // the card stores the goods and closes
+            }
+    });
+    QTest::mouseClick(alco->ChangeProductFromMarkButton, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(cardOf, "card");
+    EXPECT_FALSE(form->FramesTabShown());
+    EXPECT_EQ(form->Sale().FRList->RowsCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormButtonsTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
+
+} // namespace
