@@ -227,6 +227,10 @@ TPrintLabelsForm::TPrintLabelsForm(TDBKassaDataModule &kassa, QWidget *parent)
         TReportRender::Render(m_prepared, printer);
     });
     RouteKeysFrom(RowsListView);
+    // The list's keys are gathered into LastMark; a code typed into one of the
+    // two fields (copies, organisation) is a scan too, never their text.
+    for (QWidget *field : {static_cast<QWidget *>(SetQuantityEdit), static_cast<QWidget *>(FirmNameEdit)})
+        TakeTypedScans([this](const QString &code) { onReceiveData(code); }, field);
     RefreshList();
 }
 

@@ -204,6 +204,10 @@ TProductCreateMasterForm::TProductCreateMasterForm(QWidget *parent) : TBaseForm(
     });
     RouteKeysFrom(BarcodeEdit);
     RouteKeysFrom(FullNameEdit);
+    // A code typed into a field is the wizard's scan, never the field's
+    // text (a name, a price), nor the Enter that saves the card; a word typed
+    // by hand stays.
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); });
     Step1();
 }
 

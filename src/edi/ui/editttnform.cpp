@@ -98,6 +98,9 @@ TEDITTNForm::TEDITTNForm(TEDIDBDataModule &aDB, QWidget *parent)
     connect(DeleteDocButton, &QPushButton::clicked, this, &TEDITTNForm::DeleteClick);
     connect(MainTabControl, &QStackedWidget::currentChanged, this, &TEDITTNForm::updateButtons);
     updateButtons();
+    // A mark typed into a field (the real quantity) is a scan, never the
+    // field's text; a number typed by hand stays.
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); });
 }
 
 TEDITTNForm::~TEDITTNForm()

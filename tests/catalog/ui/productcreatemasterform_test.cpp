@@ -5,6 +5,7 @@
 #include "core/ui/winstylesdatamodule.h"
 #include "core/barcodeutils.h"
 #include "egais/egaisproduct.h"
+#include "kit/typedkeys.h"
 #include "kit/waitfor.h"
 #include "kit/scriptedinteraction.h"
 #include "egais/egais.h"
@@ -93,6 +94,43 @@ TEST_P(ProductCreateMasterTest, StoredBarcodeOpensTheStoredCardAndSaveCallsTheCa
     EXPECT_EQ(product.Cod, cod);
     EXPECT_EQ(product.ShortName, QStringLiteral("Хлеб"));
     EXPECT_EQ(product.Price, catalogtest::money("54.5"));
+}
+
+// A code typed into a field of the wizard as a keyboard scanner types it is
+// the wizard's scan: on step 1 it finds the stored card and the field keeps
+// what it held; on step 2 it joins neither the name nor the price, and its
+// Enter saves nothing. What a hand types stays, and its Enter saves.
+TEST_P(ProductCreateMasterTest, ACodeTypedIntoAFieldIsTheWizardsScanAndTypingStays)
+{
+    const QString milk = ean("460000000011"), other = ean("460000000012");
+    const int cod = addProduct("Молоко", {milk});
+    TProduct product;
+    int saved = 0;
+    QTimer::singleShot(0, form, [&] {
+        TProductCreateMasterForm &f = *form;
+        kit::scanTyped(f.BarcodeEdit, milk);
+        if (!f.OnStep2()) {
+            ADD_FAILURE() << "the scan left step 1";
+            f.close();
+            return;
+        }
+        EXPECT_EQ(f.BarcodeEdit->text(), "");
+        EXPECT_EQ(f.FullNameEdit->text(), "Молоко");
+        kit::typedByHand(f.FullNameEdit, " 1L", false);
+        kit::scanTyped(f.FullNameEdit, other);
+        EXPECT_EQ(f.FullNameEdit->text(), "Молоко 1L");
+        kit::scanTyped(f.PriceEdit, other);
+        EXPECT_EQ(f.PriceEdit->text(), "");
+        EXPECT_EQ(saved, 0);
+        EXPECT_TRUE(f.isVisible());
+        kit::typedByHand(f.PriceEdit, "55", true);
+    });
+    form->GetProduct({}, product, [&] { ++saved; }, nullptr);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(product.Cod, cod);
+    EXPECT_EQ(product.ShortName, "Молоко 1L");
+    EXPECT_EQ(product.Price, catalogtest::money("55"));
+    EXPECT_EQ(product.Barcodes, QStringList{milk});
 }
 
 TEST_P(ProductCreateMasterTest, ExciseMarkOfAnEgaisProductFillsTheCard)

@@ -5,6 +5,7 @@
 #include "egais/workplace/ui/checkmarkframe.h"
 #include "kit/desktopopenerdouble.h"
 #include "kit/tempdir.h"
+#include "kit/typedkeys.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -198,6 +199,29 @@ TEST_P(EDITTNFormTest, TheRealQuantityIsClampedAndAnEqualOneIsStoredAsNoDifferen
     EXPECT_EQ(form->DiffLabel->text(), QStringLiteral("Расхождения: 0"));
     uitest::press(form, Qt::Key_Escape);
     EXPECT_TRUE(kit::waitUntil([this] { return form.isNull(); }));
+}
+
+// A mark typed into the row page's real quantity as a keyboard scanner types
+// it is checked in the row and the field keeps its number; a number typed by
+// hand there stays and is the row's real quantity.
+TEST_P(EDITTNFormTest, AMarkTypedIntoTheRealQuantityIsCheckedAndTypingStays)
+{
+    open(waybill());
+    form->GotoRowsButton->click();
+    form->OpenRow(0);
+    ASSERT_EQ(form->MainTabControl->currentWidget(), form->RowTabItem);
+    TRestDocRow *milk = form->Row();
+    const QString before = form->RealQuantityEdit->text();
+    kit::scanTyped(form->RealQuantityEdit, Milk1);
+    EXPECT_EQ(form->RealQuantityEdit->text(), before);
+    EXPECT_EQ(milk->CheckedMarks(), 1);
+    EXPECT_EQ(panelText(), QStringLiteral("Молоко "));
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->RowTabItem);
+    form->RealQuantityEdit->selectAll();
+    kit::typedByHand(form->RealQuantityEdit, QStringLiteral("8"), true);
+    EXPECT_EQ(form->RealQuantityEdit->text(), QStringLiteral("8"));
+    EXPECT_EQ(milk->RealQuantity, 8);
+    EXPECT_EQ(milk->CheckedMarks(), 1);
 }
 
 TEST_P(EDITTNFormTest, ScannedMarksAreFoundInTheirRowOnceFromEveryInput)

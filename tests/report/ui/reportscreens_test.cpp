@@ -11,6 +11,7 @@
 #include "report/ui/reportsframe.h"
 #include "kit/files.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/typedkeys.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
@@ -275,6 +276,42 @@ TEST_P(ReportScreensTest, LabelsTypedCodeAndEnterActAsAScan)
     EXPECT_TRUE(form.LabelsListView->Items()[2]->Detail().contains("изменён"));
     uitest::press(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.OnPrintPage());
+}
+
+// A code typed into the copies or the organisation field as a keyboard
+// scanner types it is the screen's scan, never the field's text: on the list
+// it adds its label row and the copies stay as typed; on the print page it is
+// ignored and the organisation printed stays. Typing by hand stays.
+TEST_P(ReportScreensTest, LabelsTakeACodeTypedIntoTheirFieldsAsAScan)
+{
+    addProduct("Молоко", {"4601234567893"});
+    addProduct("Хлеб", {"4601234567800"});
+    TPrintLabelsForm form(*kassa);
+    form.show();
+    form.onReceiveData("4601234567893");
+    ASSERT_EQ(form.Labels.RestDoc.Rows.size(), 1u);
+    form.RowsListView->SetItemIndex(1);
+    form.RowsListView->OnItemClick(form.RowsListView, form.RowsListView->Items()[1]);
+    ASSERT_TRUE(form.SetQuantityEdit->isVisible());
+    form.SetQuantityEdit->selectAll();
+    kit::typedByHand(form.SetQuantityEdit, "3", false);
+    EXPECT_EQ(form.Labels.RestDoc.Rows[0]->Quantity, 3);
+    kit::scanTyped(form.SetQuantityEdit, "4601234567800");
+    EXPECT_EQ(form.SetQuantityEdit->text(), "3");
+    ASSERT_EQ(form.Labels.RestDoc.Rows.size(), 2u);
+    EXPECT_EQ(form.Labels.RestDoc.Rows[0]->Quantity, 3);
+    EXPECT_EQ(form.Labels.RestDoc.Rows[1]->Product.ShortName, "Хлеб");
+    EXPECT_EQ(form.Labels.RestDoc.Rows[1]->Quantity, 1);
+
+    Options->SetRealPath(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/"));
+    form.ShowPreviewButtonClick();
+    ASSERT_TRUE(form.OnPrintPage());
+    form.FirmNameEdit->setText("Ромашка");
+    kit::typedByHand(form.FirmNameEdit, " 2", false);
+    kit::scanTyped(form.FirmNameEdit, "4601234567893");
+    EXPECT_EQ(form.FirmNameEdit->text(), "Ромашка 2");
+    EXPECT_EQ(form.Labels.RestDoc.Rows.size(), 2u);
+    EXPECT_TRUE(form.OnPrintPage());
 }
 
 TEST_P(ReportScreensTest, DesignerPreviewsAndSavesToTheTemplateFile)

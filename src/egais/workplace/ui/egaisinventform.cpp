@@ -164,6 +164,10 @@ TEGAISInventForm::TEGAISInventForm(TEGAIS &aEGAIS, QWidget *Owner) : TBaseListFo
             deleteMovement();
     });
     pageChanged();
+    // A code typed into a field (the list's search, a row's count, the
+    // comment) is a scan of the page, never the field's text; a word typed by
+    // hand stays.
+    TakeTypedScans([this](const QString &code) { ProcessInventCode(code); });
 }
 
 TEGAISInventForm::~TEGAISInventForm() = default;

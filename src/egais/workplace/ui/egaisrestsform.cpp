@@ -118,6 +118,9 @@ TEGAISRestsForm::TEGAISRestsForm(TEGAIS &aEGAIS, QWidget *parent)
     connect(LoadMarksButton, &QPushButton::clicked, this, &TEGAISRestsForm::LoadMarksButtonClick);
     SetPage(RestsTabItem);
     resize(800, 700);
+    // A mark typed into a field (a search box, the filter, a quantity) is
+    // the screen's scan, never the field's text; a word typed by hand stays.
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); });
 }
 
 TEGAISRestsForm::~TEGAISRestsForm() = default;

@@ -2,6 +2,7 @@
 #include "workplacescreenfixture.h"
 
 #include "core/ui/baseform.h"
+#include "kit/typedkeys.h"
 #include "kit/uiprogramend.h"
 
 #include "report/reportdatamodule.h"
@@ -231,6 +232,40 @@ TEST_P(InventFormTest, TheListMarksAFinishedInventoryAndAnswersAScannedCode)
     scan(f.ItemsListView, mark);
     EXPECT_EQ(panelText(), "Не найден товар по коду");
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.ListTabItem);
+}
+
+// A code typed into a field of the inventory as a keyboard scanner types it
+// is the page's scan and the field keeps its text: the list's search answers
+// that no goods are found there, the rows' search counts the mark; a word
+// typed by hand stays in the field.
+TEST_P(InventFormTest, ACodeTypedIntoASearchBoxIsThePagesScanAndTypingStays)
+{
+    product("0000000000000049360");
+    SI ui;
+    TEGAISInventForm &f = open();
+    f.SearchEdit->setFocus();
+    kit::typedByHand(f.SearchEdit, "12", true);
+    EXPECT_EQ(f.SearchEdit->text(), "12");
+    EXPECT_EQ(panelText(), "");
+    kit::scanTyped(f.SearchEdit, mark);
+    EXPECT_EQ(f.SearchEdit->text(), "12");
+    EXPECT_EQ(panelText(), "Не найден товар по коду");
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.ListTabItem);
+    ASSERT_TRUE(f.CheckMarkFrame);
+    f.CheckMarkFrame->hide();
+    f.SearchEdit->clear();
+
+    f.NewButton->click();
+    f.GoToRowsButton->click();
+    f.RowsSearchButton->click();
+    ASSERT_TRUE(f.RowsSearchEdit->isVisible());
+    f.RowsSearchEdit->setFocus();
+    kit::typedByHand(f.RowsSearchEdit, "Тов", false);
+    kit::scanTyped(f.RowsSearchEdit, mark);
+    EXPECT_EQ(f.RowsSearchEdit->text(), "Тов");
+    ASSERT_EQ(f.Invent()->Rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(f.Invent()->Rows[0]->RealQuantity, 1);
+    EXPECT_TRUE(ui.AskedSoFar().isEmpty());
 }
 
 TEST_P(InventFormTest, AScannedMarkIsCountedOnceAndEscClosesThePanelFirst)

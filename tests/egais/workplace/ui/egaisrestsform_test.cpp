@@ -5,6 +5,7 @@
 #include "catalog/product.h"
 #include "egais/egaisrow.h"
 #include "fiscal/scanerthread.h"
+#include "kit/typedkeys.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -453,6 +454,49 @@ TEST_P(RestsFormTest, TheSerialScannerReachesTheShownScreenAndIsGivenBackAfter)
     scanner.type(markP2);
     QTest::qWait(50);
     ScanerThread = nullptr;
+}
+
+// A mark typed into a field of the screen as a keyboard scanner types it is
+// the screen's scan, never the field's text: the party filter gets the mark's
+// party, a quantity or a search box keeps what it held and the filter gets
+// the mark's alcohol code; a word typed by hand stays where it was typed.
+TEST_P(RestsFormTest, AMarkTypedIntoAFieldIsTheScreensScanAndTypingStays)
+{
+    storeParties();
+    SI ui;
+    TEGAISRestsForm &f = open();
+    f.PrepareParties();
+    kit::typedByHand(f.RestsFilterEdit, "FB-1", true);
+    EXPECT_EQ(f.RestsFilterEdit->text(), "FB-1");
+    EXPECT_EQ(parties(), (QStringList{"product", "FB-1"}));
+    kit::scanTyped(f.RestsFilterEdit, markP1);
+    EXPECT_EQ(f.RestsFilterEdit->text(), "FB-0");
+    EXPECT_EQ(parties(), (QStringList{"product", "FB-0"}));
+
+    // The information page's quantity, then the mark page's search box.
+    f.PrepareRests(productCod("ALCQ"), {}, {}, 0);
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.QuantityTabItem);
+    f.RestsFilterEdit->clear();
+    kit::scanTyped(f.QuantityEdit, markP1);
+    EXPECT_EQ(f.QuantityEdit->text(), "1");
+    EXPECT_EQ(f.Quantity(), 1);
+    EXPECT_EQ(f.RestsFilterEdit->text(), "ALCP");
+    f.QuantityEdit->selectAll();
+    kit::typedByHand(f.QuantityEdit, "2", true);
+    EXPECT_EQ(f.Quantity(), 2);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.QuantityTabItem);
+
+    f.PrepareParties();
+    ASSERT_GE(f.PartyListView->count(), 2);
+    f.PartyListViewItemClick(f.PartyListView->item(1));
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.MarkTabItem);
+    f.RestsFilterEdit->clear();
+    kit::typedByHand(f.MarkSearchBox, "zz", false);
+    kit::scanTyped(f.MarkSearchBox, markP2);
+    EXPECT_EQ(f.MarkSearchBox->text(), "zz");
+    EXPECT_EQ(f.RestsFilterEdit->text(), "ALCP");
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.MarkTabItem);
+    EXPECT_TRUE(ui.AskedSoFar().isEmpty());
 }
 
 MIRVALT_DB_TEST_SUITE(RestsFormTest);
