@@ -237,7 +237,9 @@ TUTMConnectFrame::TUTMConnectFrame(QWidget *parent)
     connect(BackButton, &QPushButton::clicked, this, &TUTMConnectFrame::BackButtonClick);
     connect(ConnectMasterButton, &QPushButton::clicked, this, &TUTMConnectFrame::ConnectMasterButtonClick);
     connect(StartUTMMasterButton, &QPushButton::clicked, this, &TUTMConnectFrame::StartUTMMasterButtonClick);
-    connect(RestartUTMButton, &QPushButton::clicked, this, [] { TMainDataModule::RestartUTMMaster(); });
+    connect(RestartUTMButton, &QPushButton::clicked, this, [this] {
+        UserInteraction(this).Message(TMainDataModule::RestartUTMMasterResult(TMainDataModule::RestartUTMMaster()));
+    });
     connect(VKButton, &QPushButton::clicked, this, [this] {
         if (UIHooks().ShowVK)
             UIHooks().ShowVK(HostEdit);

@@ -5,6 +5,7 @@
 #include "egais/utm.h"
 #include "egais/workplace/ui/startmasterform.h"
 #include "egais/workplace/ui/utmconnectframe.h"
+#include "program/maindatamodule.h"
 #include "kit/desktopopenerdouble.h"
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
@@ -117,6 +118,16 @@ TEST_P(UTMFrameTest, TheDemoUTMGivesDEMOAndStoresNothing)
     EXPECT_EQ(count("select count(*) from UTM"), 0);
     EXPECT_TRUE(Options->FSRARID().isEmpty());
     EXPECT_EQ(diagnosisAsked(), 0);
+}
+
+// The local page's restart says what came of it, as the register's own does:
+// here the UTM manager cannot be run.
+TEST_P(UTMFrameTest, TheLocalPagesRestartSaysWhatCameOfIt)
+{
+    TUTMConnectFrame &f = open();
+    ASSERT_TRUE(f.RestartUTMButton);
+    SI ui({SI::message(TMainDataModule::RestartUTMMasterResult(false))});
+    f.RestartUTMButton->click();
 }
 
 TEST_P(UTMFrameTest, ANewUTMConnectsOnAWorkerOnceAndIsStored)
