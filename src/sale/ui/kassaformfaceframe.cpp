@@ -198,6 +198,9 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
         type->addLayout(close);
         resultLayout->addLayout(type, 1);
         resultLayout->addWidget(CrashModeLabel, 10);
+        // Beside the total and its buttons the banner has a third of the
+        // width: in the body's size it stays within the digits' height.
+        SetTextRole(CrashModeLabel, TTextRole::Caption, true);
     }
     resultLayout->addWidget(CheckSummaLabel);
     resultLayout->addWidget(CheckSummaKopLabel, 0, Qt::AlignTop);
