@@ -528,8 +528,6 @@ void TEDITTNForm::updateButtons()
     QWidget *page = MainTabControl->currentWidget();
     AcceptButton->setVisible(fPacket->CanAccept() && page != DecisionTabItem && page != RowTabItem && page != MarksTabItem);
     CheckMarksButton->setVisible(fPacket->PacketType == edtIncomming && (page == RowsTabItem || page == RowTabItem));
-    // Deleting is a matter of the whole document: only its main page offers it.
-    DeleteDocButton->setVisible(page == MainTabItem);
 }
 
 void TEDITTNForm::BackButtonClick()

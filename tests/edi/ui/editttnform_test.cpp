@@ -470,6 +470,7 @@ TEST_P(EDITTNFormTest, EveryControlIsThereAndReachesItsPage)
     const Case cases[] = {
         {"Подтвердить-отклонить on the main page", form->AcceptButton, "Подтвердить-отклонить", nullptr,
          [&] { return form->AcceptButton->isVisible() && !form->CheckMarksButton->isVisible(); }},
+        {"Удалить", form->DeleteDocButton, "Удалить", nullptr, [&] { return form->DeleteDocButton->isVisible(); }},
         {"Инфо", form->InfoButton, "Инфо", [&] { form->InfoButton->click(); },
          [&] { return page() == form->ContentTabItem && form->ContentMemo->isReadOnly(); }},
         {"Escape from the content", nullptr, nullptr, [&] { uitest::press(form, Qt::Key_Escape); },
@@ -486,7 +487,10 @@ TEST_P(EDITTNFormTest, EveryControlIsThereAndReachesItsPage)
         {"Обновить статус", form->UpdateStatusButton, "Обновить статус", nullptr, nullptr},
         {"Получить печатную форму", form->PrintFormButton, "Получить печатную форму", nullptr, nullptr},
         {"Перейти к строкам", form->GotoRowsButton, "Перейти к строкам", [&] { form->GotoRowsButton->click(); },
-         [&] { return page() == form->RowsTabItem && form->CheckMarksButton->isVisible() && form->AcceptButton->isVisible(); }},
+         [&] {
+             return page() == form->RowsTabItem && form->CheckMarksButton->isVisible() && form->AcceptButton->isVisible() &&
+                    form->InfoButton->isVisible() && form->DeleteDocButton->isVisible();
+         }},
         {"Проверка марок", form->CheckMarksButton, "Проверка марок", [&] { form->CheckMarksButton->click(); },
          [&] { return form->CheckMarkFrame && form->CheckMarkFrame->isVisible(); }},
         {"Escape hides the check panel first", nullptr, nullptr, [&] { uitest::press(form, Qt::Key_Escape); },
