@@ -336,38 +336,46 @@ TEST_P(ReportScreensTest, LabelsControlsAreThereAndDoWhatTheySay)
         std::function<bool()> check;
     };
     const Case cases[] = {
-        {"Добавить", form.ChoiceProductButton, "Добавить", nullptr, nullptr},
+        {"Добавить", form.ChoiceProductButton, "Добавить",
+         [&] {
+             kit::ScriptedInteraction ui({kit::ScriptedInteraction::choose("Выберите товар", "Хлеб")});
+             form.ChoiceProductButton->click();
+         },
+         [&] { return form.Labels.RestDoc.Rows.size() == 1u && copies(0) == 1; }},
         {"Загрузить", form.LoadSpravButton, "Загрузить",
          [&] {
              kit::ScriptedInteraction ui({kit::ScriptedInteraction::choose("Выберите вид загрузки", "Загрузить весь справочник")});
              form.LoadSpravButton->click();
          },
-         [&] { return form.Labels.RestDoc.Rows.size() == 2u && copies(0) == 1 && copies(1) == 1; }},
+         [&] {
+             return form.Labels.RestDoc.Rows.size() == 2u && form.Labels.RestDoc.Rows[1]->Product.ShortName == "Молоко" &&
+                    copies(0) == 2 && copies(1) == 1;
+         }},
         {"a scan shows the scanned row's copies", nullptr, nullptr,
          [&] {
              uitest::typeText(&form, "4601234567800");
              uitest::press(&form, Qt::Key_Return);
          },
          [&] {
-             return copies(1) == 2 && form.SelectedRow() == 1 && form.SetQuantityPanel->isVisible() &&
-                    form.SetQuantityEdit->text() == "2";
+             return copies(0) == 3 && form.SelectedRow() == 0 && form.SetQuantityPanel->isVisible() &&
+                    form.SetQuantityEdit->text() == "3";
          }},
         {"+ steps the scanned row", form.UpButton, "+", [&] { form.UpButton->click(); },
-         [&] { return copies(1) == 3 && copies(0) == 1 && form.SetQuantityEdit->text() == "3"; }},
+         [&] { return copies(0) == 4 && copies(1) == 1 && form.SetQuantityEdit->text() == "4"; }},
         {"a tap on a row shows its copies", nullptr, nullptr,
          [&] {
-             form.RowsListView->SetItemIndex(1);
-             form.RowsListView->OnItemClick(form.RowsListView, form.RowsListView->Items()[1]);
+             form.RowsListView->SetItemIndex(2);
+             form.RowsListView->OnItemClick(form.RowsListView, form.RowsListView->Items()[2]);
          },
          [&] { return form.SetQuantityPanel->isVisible() && form.SetQuantityEdit->text() == "1"; }},
         {"- never below 1", form.DownButton, "-", [&] { form.DownButton->click(); },
-         [&] { return copies(0) == 1 && form.SetQuantityEdit->text() == "1"; }},
+         [&] { return copies(1) == 1 && form.SetQuantityEdit->text() == "1"; }},
         {"a typed count", nullptr, nullptr,
          [&] {
              form.SetQuantityEdit->selectAll();
-             kit::typedByHand(form.SetQuantityEdit, "4", false);
+             kit::typedByHand(form.SetQuantityEdit, "5", false);
          },
-         [&] { return copies(0) == 4 && form.RowsListView->Items()[1]->Detail().startsWith("4 шт"); }},
+         [&] { return copies(1) == 5 && form.RowsListView->Items()[2]->Detail().startsWith("5 шт"); }},
         {"Удалить", form.DeleteButton, "Удалить", [&] { form.DeleteButton->click(); },
          [&] { return form.Labels.RestDoc.Rows.size() == 1u && form.Labels.RestDoc.Rows[0]->Product.ShortName == "Хлеб"; }},
         {"Перейти к печати", form.ShowPreviewButton, "Перейти к печати ",
