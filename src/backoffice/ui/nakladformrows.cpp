@@ -9,6 +9,7 @@
 #include "core/datetimeutils.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
+#include "core/ui/kassaimages.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
@@ -54,6 +55,8 @@ void TNakladForm::buildRowsPage()
                             .itemHeight = 75,
                             .header = true,
                             .search = true});
+    // The goods pictures: alcohol with or without a mark, weighed goods.
+    RowsListView->SetImages(KassaImageList(Options && Options->KassaClassicStyle()));
     v->addWidget(RowsListView, 1);
     RowsSummaLabel = namedLabel("RowsSummaLabel", RowsTabItem);
     v->addWidget(RowsSummaLabel);
@@ -214,6 +217,10 @@ void TNakladForm::ShowDocRows(int SelectIndex)
         item->SetData(QStringLiteral("Text"), r.Product.Name());
         item->SetData(QStringLiteral("SupplierText"), r.Product.GetBarcodes());
         item->SetData(QStringLiteral("QuantityText"), QStringLiteral("Кол-во: ") + QString::number(r.Quantity, 'f', 3));
+        if (r.Product.itsAlc())
+            item->SetData(QStringLiteral("Image"), r.Product.itsBeer() ? 1 : 0);
+        else if (r.Product.Weight)
+            item->SetData(QStringLiteral("Image"), 10);
         if (prices) {
             item->SetData(QStringLiteral("SummaText"), money(r.SummaZak()));
             item->SetData(QStringLiteral("PriceText"), QStringLiteral("   Цена: ") + money(r.PriceZak));

@@ -202,12 +202,7 @@ TPrintLabelsForm::TPrintLabelsForm(TDBKassaDataModule &kassa, QWidget *parent)
         else
             SetQuantityEdit->setText(QString::number(Labels.RestDoc.Rows[size_t(row)]->Quantity));
     });
-    RowsListView->OnItemClick = [this](QObject *, TListViewItem *) {
-        const int row = SelectedRow();
-        SetQuantityPanel->setVisible(row >= 0);
-        if (row >= 0)
-            SetQuantityEdit->setText(QString::number(Labels.RestDoc.Rows[size_t(row)]->Quantity));
-    };
+    RowsListView->OnItemClick = [this](QObject *, TListViewItem *) { showQuantityPanel(); };
     LabelsListView->OnItemClick = [this](QObject *, TListViewItem *item) {
         if (item && item->Purpose() != TListItemPurpose::Header)
             LabelsListViewItemClick(item->Tag);
@@ -287,6 +282,20 @@ void TPrintLabelsForm::RefreshList(int selectRow)
     const int want = selectRow >= 0 ? selectRow + 1 : before;
     if (want > 0 && want < RowsListView->ItemCount())
         RowsListView->SetItemIndex(want);
+    // The copies shown are always those of the row now selected (a scan
+    // selects its row): the arrows would otherwise step another row's count.
+    showQuantityPanel();
+}
+
+void TPrintLabelsForm::showQuantityPanel()
+{
+    const int row = SelectedRow();
+    SetQuantityPanel->setVisible(row >= 0);
+    if (row < 0)
+        return;
+    const QString copies = QString::number(Labels.RestDoc.Rows[size_t(row)]->Quantity);
+    if (SetQuantityEdit->text() != copies)
+        SetQuantityEdit->setText(copies);
 }
 
 void TPrintLabelsForm::onReceiveData(const QString &scanned)

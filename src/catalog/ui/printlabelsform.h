@@ -62,6 +62,8 @@ protected:
 
 private:
     void stepCopies(int delta);
+    // The copies panel shown for the selected row with its count, hidden without one.
+    void showQuantityPanel();
     void exportLabels(TReportExport::Format format);
     TReportDataModule m_module;
     TPreparedReport m_prepared;

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
@@ -168,7 +169,8 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         box->setSizePolicy(expand ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
         return box;
     };
-    prices->addWidget(group(QStringLiteral("Цена продажи"), PriceEdit, PriceEditButton, true));
+    m_priceRow = group(QStringLiteral("Цена продажи"), PriceEdit, PriceEditButton, true);
+    prices->addWidget(m_priceRow);
     prices->addWidget(group(QStringLiteral("Отдел"), DepartmentEdit, nullptr, false));
     prices->addWidget(group(QStringLiteral("Налог"), NalogComboBox, nullptr, false));
     layout->addWidget(pricePanel);
@@ -184,6 +186,14 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     cloud->addWidget(GetProductInfoLabel);
     UpdateFromCloudButton = button(QStringLiteral("Получить наименование"), "UpdateFromCloudButton");
     cloud->addWidget(UpdateFromCloudButton);
+    // Runs while the cloud is asked for a name.
+    GetProductInfoIndicator = new QProgressBar;
+    GetProductInfoIndicator->setObjectName(QStringLiteral("GetProductInfoIndicator"));
+    GetProductInfoIndicator->setRange(0, 0);
+    GetProductInfoIndicator->setTextVisible(false);
+    GetProductInfoIndicator->setMaximumWidth(120);
+    GetProductInfoIndicator->hide();
+    cloud->addWidget(GetProductInfoIndicator);
     layout->addWidget(GetProductInfoCalloutPanel);
 
     // The kind buttons, the EGAIS reference and the marking kind wrap on a narrow card.
@@ -335,7 +345,7 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     MarginEdit = lineEdit("MarginEdit");
     rowOf(g, QStringLiteral("% наценки на товар"), MarginEdit, vk(MarginEdit, "MarginButton", QStringLiteral("Введите % наценки:")));
 
-    g = rows(addTab(DopPricesTabItem, "DopPricesTabItem", QStringLiteral("Реквизиты и цены")));
+    g = rows(addTab(DopPricesTabItem, "DopPricesTabItem", QStringLiteral("Реквизиты и цены ")));
     auto *shipperBox = new QWidget;
     auto *sb = new QHBoxLayout(shipperBox);
     sb->setContentsMargins(0, 0, 0, 0);
@@ -380,7 +390,7 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         auto *tools = new TWrapRowLayout(toolsPanel, 6, 6);
         tools->setContentsMargins(0, 0, 0, 0);
         AddBarcodeButton = button(QStringLiteral("Добавить штрихкод"), "AddBarcodeButton");
-        DeleteBarcodesButton = button(QStringLiteral("Удалить выбранные"), "DeleteBarcodesButton");
+        DeleteBarcodesButton = button(QStringLiteral("Удалить выбранные штрихкоды"), "DeleteBarcodesButton");
         CreateBarcodeButton = button(QStringLiteral("Создать штрихкод"), "CreateBarcodeButton");
         tools->addWidget(AddBarcodeButton);
         tools->addWidget(DeleteBarcodesButton);
@@ -395,9 +405,32 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     }
     {
         auto *page = addTab(EGAISTabItem, "EGAISTabItem", QStringLiteral("ЕГАИС"));
-        auto *v = new QVBoxLayout(page);
+        auto *outer = new QVBoxLayout(page);
+        outer->setContentsMargins(0, 0, 0, 0);
+        // Two sub-pages: the EGAIS codes, and the alcohol data of the card.
+        auto *subTabs = new QHBoxLayout;
+        AlcCodesTabButton = button(QStringLiteral("Коды ЕГАИС"), "AlcCodesTabButton");
+        AlcDataTabButton = button(QStringLiteral("Данные алкоголя ЕГАИС"), "AlcDataTabButton");
+        EGAISSubTabControl = new QStackedWidget(page);
+        EGAISSubTabControl->setObjectName(QStringLiteral("EGAISSubTabControl"));
+        AlcCodesTabItem = new QWidget;
+        AlcCodesTabItem->setObjectName(QStringLiteral("AlcCodesTabItem"));
+        AlcDataTabItem = new QWidget;
+        AlcDataTabItem->setObjectName(QStringLiteral("AlcDataTabItem"));
+        EGAISSubTabControl->addWidget(AlcCodesTabItem);
+        EGAISSubTabControl->addWidget(AlcDataTabItem);
+        for (QPushButton *b : {AlcCodesTabButton, AlcDataTabButton}) {
+            b->setCheckable(true);
+            showPressed(b);
+            subTabs->addWidget(b);
+        }
+        subTabs->addStretch(1);
+        outer->addLayout(subTabs);
+        outer->addWidget(EGAISSubTabControl, 1);
+        connect(AlcCodesTabButton, &QPushButton::clicked, this, [this] { ShowEGAISSubTab(AlcCodesTabItem); });
+        connect(AlcDataTabButton, &QPushButton::clicked, this, [this] { ShowEGAISSubTab(AlcDataTabItem); });
+        auto *v = new QVBoxLayout(AlcCodesTabItem);
         AlcCodesListView = codeList("AlcCodesListView");
-        v->addWidget(new QLabel(QStringLiteral("Коды ЕГАИС")));
         auto *alcTools = new QHBoxLayout;
         AddAlcCodeButton = button(QStringLiteral("Добавить"), "AddAlcCodeButton");
         DeleteAlcCodesButton = button(QStringLiteral("Удалить выбранные"), "DeleteAlcCodesButton");
@@ -411,6 +444,7 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         EGAISProductNameLabel->setObjectName(QStringLiteral("EGAISProductNameLabel"));
         EGAISProductNameLabel->setWordWrap(true);
         v->addWidget(EGAISProductNameLabel);
+        v = new QVBoxLayout(AlcDataTabItem);
         auto *gridHolder = new QWidget;
         auto *gg = new QGridLayout(gridHolder);
         gg->setContentsMargins(0, 0, 0, 0);
@@ -424,6 +458,8 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
         rowOf(gg, QStringLiteral("Объем тары для фиксации вскрытия"), OpenBottleQuantityEdit,
               vk(OpenBottleQuantityEdit, "OpenBottleQuantityButton", QStringLiteral("Введите объем тары для вскрытия:")));
         v->addWidget(gridHolder);
+        v->addStretch(1);
+        ShowEGAISSubTab(AlcCodesTabItem);
     }
 
     g = rows(addTab(GroupTabItem, "GroupTabItem", QStringLiteral("Параметры группы")));
@@ -564,6 +600,13 @@ void TProductEditFrame::ShowTab(QWidget *tab)
     }
     for (QPushButton *b : m_tabButtons)
         b->setChecked(b->property("tabPage").value<QObject *>() == tab);
+}
+
+void TProductEditFrame::ShowEGAISSubTab(QWidget *tab)
+{
+    EGAISSubTabControl->setCurrentWidget(tab);
+    AlcCodesTabButton->setChecked(tab == AlcCodesTabItem);
+    AlcDataTabButton->setChecked(tab == AlcDataTabItem);
 }
 
 void TProductEditFrame::FillProductInfo(int Cod)

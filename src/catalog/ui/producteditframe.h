@@ -13,6 +13,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class TListView;
@@ -68,6 +69,7 @@ public:
     QWidget *GetProductInfoCalloutPanel = nullptr;
     QLabel *GetProductInfoLabel = nullptr;
     QPushButton *UpdateFromCloudButton = nullptr;
+    QProgressBar *GetProductInfoIndicator = nullptr;
     QWidget *KindButtons = nullptr;
     QPushButton *NoAMButton = nullptr;
     QPushButton *NotAlcButton = nullptr;
@@ -118,7 +120,12 @@ public:
     QPushButton *DeleteBarcodesButton = nullptr;
     QPushButton *CreateBarcodeButton = nullptr;
     QPushButton *EditBarcodeButton = nullptr;
-    // EGAIS
+    // EGAIS: the sub-pages "Коды ЕГАИС" and "Данные алкоголя ЕГАИС"
+    QStackedWidget *EGAISSubTabControl = nullptr;
+    QPushButton *AlcCodesTabButton = nullptr;
+    QPushButton *AlcDataTabButton = nullptr;
+    QWidget *AlcCodesTabItem = nullptr;
+    QWidget *AlcDataTabItem = nullptr;
     TListView *AlcCodesListView = nullptr;
     QPushButton *AddAlcCodeButton = nullptr;
     QPushButton *PrintLabelsButton = nullptr;
@@ -142,6 +149,7 @@ public:
     QLineEdit *ExpirationDaysEdit = nullptr;
 
     void ShowTab(QWidget *tab);
+    void ShowEGAISSubTab(QWidget *tab);
 
 private:
     QWidget *addTab(QWidget *&tab, const char *name, const QString &caption);
@@ -156,6 +164,7 @@ private:
     QList<QPushButton *> m_tabButtons;
     QWidget *m_priceRows[5] = {};
     QWidget *m_taraRow = nullptr;
+    QWidget *m_priceRow = nullptr;
     QWidget *m_itemTypeRow = nullptr;
     QWidget *m_agentRow = nullptr;
     QWidget *m_dontUseScaleRow = nullptr;

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
@@ -152,9 +153,11 @@ void TProductEditFrame::UpdateFromCloud()
     GetProductInfoCalloutPanel->setVisible(true);
     GetProductInfoLabel->setText(QStringLiteral("Запрос наименования"));
     UpdateFromCloudButton->setVisible(false);
+    GetProductInfoIndicator->setVisible(true);
     // Bound to this frame: a frame freed meanwhile receives nothing.
     TGetProductInfoThread::Start(barcode, this, [this](bool found, const TCloudProductInfo &info) {
         UpdateFromCloudButton->setVisible(false);
+        GetProductInfoIndicator->setVisible(false);
         if (found) {
             ShortNameEdit->setText(info.name);
             if (info.productType == 2) {

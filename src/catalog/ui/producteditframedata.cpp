@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
@@ -80,8 +81,7 @@ void TProductEditFrame::UpdateProductInfo()
         b->setVisible(page == GroupTabItem ? group : !group);
     }
     KindButtons->setVisible(!group);
-    PriceEdit->setVisible(!group);
-    PriceEditButton->setVisible(!group);
+    m_priceRow->setVisible(!group);
     QString info = p.Imported ? QStringLiteral("Создан обменом с ТУ / ") : QString();
     info += QStringLiteral("Изменен: ") + p.LastEditDate.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     if (Options->UseSync() && !p.ObjectId.isEmpty())
@@ -155,6 +155,7 @@ void TProductEditFrame::UpdateProductInfo()
     ShipperLabel->setText(p.ShipperCod > 0 ? p.Shipper.Name() : QStringLiteral("Не указан"));
     GetProductInfoCalloutPanel->setVisible(Options->UseCloudSprav());
     UpdateFromCloudButton->setVisible(true);
+    GetProductInfoIndicator->setVisible(false);
     UpdateBarcodes();
     refillAlcCodes();
     const bool edit = canEditBarcodes();
@@ -166,6 +167,7 @@ void TProductEditFrame::UpdateProductInfo()
         b->setEnabled(edit);
     EGAISProductNameLabel->clear();
     ShowTab(ParamsTabItem);
+    ShowEGAISSubTab(AlcCodesTabItem);
     ShortNameEdit->setFocus();
 }
 

@@ -189,7 +189,8 @@ void TEDITTNForm::buildMainPage()
     GotoRowsButton = stockui::touchButton(QStringLiteral("Перейти к строкам"), "GotoRowsButton", page);
     g->addWidget(GotoRowsButton);
 
-    v->addWidget(group(QStringLiteral("Статус документа (нажмите, чтобы просмотреть историю статуса)"), g, page));
+    StatusGroup = group(QStringLiteral("Статус документа (нажмите, чтобы просмотреть историю статуса)"), g, page);
+    v->addWidget(StatusGroup);
     StatusButton = stockui::touchButton(QString(), "StatusButton", page);
     StatusButton->setFlat(true);
     StatusLabel = lbl("StatusLabel");
@@ -217,6 +218,7 @@ void TEDITTNForm::buildMainPage()
 
     connect(GotoRowsButton, &QPushButton::clicked, this, &TEDITTNForm::ShowRows);
     new TGroupTap(GoodsGroup, [this] { ShowRows(); });
+    new TGroupTap(StatusGroup, [this] { ShowHistory(); });
     connect(StatusButton, &QPushButton::clicked, this, &TEDITTNForm::ShowHistory);
     connect(HistoryButton, &QPushButton::clicked, this, &TEDITTNForm::ShowHistory);
     connect(UpdateStatusButton, &QPushButton::clicked, this, &TEDITTNForm::UpdateStatusClick);
@@ -321,6 +323,7 @@ void TEDITTNForm::buildRowsPages()
     connect(InputQuantityButton, &QPushButton::clicked, this, &TEDITTNForm::InputQuantityClick);
     connect(SaveQuantityButton, &QPushButton::clicked, this, &TEDITTNForm::SaveQuantityClick);
     connect(MarksButton, &QPushButton::clicked, this, &TEDITTNForm::ShowRowMarks);
+    new TGroupTap(RowMarksLine, [this] { ShowRowMarks(); });
     connect(RealQuantityEdit, &QLineEdit::editingFinished, this, [this] {
         if (!fRow)
             return;
@@ -525,8 +528,6 @@ void TEDITTNForm::updateButtons()
     QWidget *page = MainTabControl->currentWidget();
     AcceptButton->setVisible(fPacket->CanAccept() && page != DecisionTabItem && page != RowTabItem && page != MarksTabItem);
     CheckMarksButton->setVisible(fPacket->PacketType == edtIncomming && (page == RowsTabItem || page == RowTabItem));
-    // Deleting is a matter of the whole document: only its main page offers it.
-    DeleteDocButton->setVisible(page == MainTabItem);
 }
 
 void TEDITTNForm::BackButtonClick()

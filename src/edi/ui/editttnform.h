@@ -68,7 +68,7 @@ public:
            *RecipientNameLabel = nullptr, *RecipientInfoLabel = nullptr, *RowsCountLabel = nullptr,
            *SummaLabel = nullptr, *DiffLabel = nullptr, *StatusLabel = nullptr, *LoadPointLabel = nullptr,
            *UnLoadPointLabel = nullptr;
-    QWidget *GoodsGroup = nullptr, *RecipientGroup = nullptr;
+    QWidget *GoodsGroup = nullptr, *RecipientGroup = nullptr, *StatusGroup = nullptr;
     QPushButton *GotoRowsButton = nullptr, *StatusButton = nullptr, *UpdateStatusButton = nullptr,
                 *HistoryButton = nullptr, *PrintFormButton = nullptr;
     // Rows, row and marks pages.

@@ -529,6 +529,113 @@ TEST_P(NakladFormTest, TheTypedHeaderIsKeptHoweverTheDocumentCloses)
     }
 }
 
+// The rows page and the row page of a stock document: their keys with the
+// captions, the rows' pictures after the goods' kind, the keypad buttons
+// filling their edits, the price groups after the document's type.
+TEST_P(NakladFormTest, RowsAndRowPageControlsAreThereAndDoWhatTheySay)
+{
+    auto card = [&](const QString &name, TProductTypes kind, bool weight, const QString &barcode) {
+        TProduct p;
+        p.ShortName = name;
+        p.FullName = name;
+        p.SetProductType(kind);
+        p.Weight = weight;
+        p.AddBarcode(barcode);
+        return kassa->SaveProduct(p, false);
+    };
+    card("Пиво", ptBeer, false, ean("460000000011"));
+    card("Водка", ptAlcohol, false, ean("460000000012"));
+    card("Сыр", ptNotAlcohol, true, ean("460000000013"));
+    int printedCod = 0;
+    const auto savedPrint = TNakladForm::PrintProductLabel;
+    TNakladForm::PrintProductLabel = [&](int cod, QWidget *) { printedCod = cod; };
+    struct Restore {
+        std::function<void(int, QWidget *)> print;
+        ~Restore() { TNakladForm::PrintProductLabel = print; }
+    } restore{savedPrint};
+
+    TNakladForm &f = rowsPage();
+    for (const char *code : {"460000000011", "460000000012", "460000000013", "460000000001"})
+        f.onReceiveData(ean(code));
+    ASSERT_EQ(f.RestDoc->Rows.size(), 4u);
+    auto image = [&](int row) {
+        TListViewItem *item = f.RowsListView->Items().Item(row + 1);
+        return item->HasData("Image") ? item->Data("Image").toInt() : -1;
+    };
+    QLineEdit *filled = nullptr;
+    struct Case {
+        const char *what;
+        QPushButton *button;
+        const char *caption;
+        std::function<void()> act;
+        std::function<bool()> check;
+    };
+    auto keypad = [&](QPushButton *b, const char *prompt, const char *typed, QLineEdit *edit) {
+        return [&, b, prompt, typed, edit] {
+            ui.Expect(SI::type(QString::fromUtf8(prompt), QString::fromUtf8(typed)));
+            b->click();
+            filled = edit;
+        };
+    };
+    const Case cases[] = {
+        {"Новая строка", f.AddProductButton, "Новая строка", nullptr, [&] { return f.AddProductButton->isVisible(); }},
+        {"Новый товар", f.NewProductButton, "Новый товар", nullptr, [&] { return f.NewProductButton->isVisible(); }},
+        {"the scan header", nullptr, nullptr, nullptr,
+         [&] { return f.RowsListView->Items().Item(0)->Text() == "Считывайте штрихкод или марку товара"; }},
+        {"beer's picture", nullptr, nullptr, nullptr, [&] { return image(0) == 1; }},
+        {"marked alcohol's picture", nullptr, nullptr, nullptr, [&] { return image(1) == 0; }},
+        {"weighed goods' picture", nullptr, nullptr, nullptr, [&] { return image(2) == 10; }},
+        {"other goods have none", nullptr, nullptr, nullptr, [&] { return image(3) == -1; }},
+        {"a tap opens the row", nullptr, nullptr,
+         [&] { f.RowsListView->OnItemClick(f.RowsListView, f.RowsListView->Items().Item(4)); },
+         [&] { return f.MainTabControl->currentWidget() == f.RowTabItem && f.ProductInfoLabel->text() == "Молоко"; }},
+        {"Изменить товар", f.ChoiseProductButton, "Изменить товар", nullptr, [&] { return f.ChoiseProductButton->isVisible(); }},
+        {"Печать этикеток и ценников", f.PrintLabelButton, "Печать этикеток и ценников", [&] { f.PrintLabelButton->click(); },
+         [&] { return printedCod == milk; }},
+        {"ChoiseQuantityButton", f.findChild<QPushButton *>("ChoiseQuantityButton"), "...",
+         keypad(f.findChild<QPushButton *>("ChoiseQuantityButton"), "Введите количество:", "4", f.QuantityEdit),
+         [&] { return filled == f.QuantityEdit && f.QuantityEdit->text() == "4" && f.Row->Quantity == 4; }},
+        {"ChoisePriceButton", f.findChild<QPushButton *>("ChoisePriceButton"), "...",
+         keypad(f.findChild<QPushButton *>("ChoisePriceButton"), "Введите цену:", "12.5", f.PriceZakEdit),
+         [&] { return f.PriceZakEdit->text() == "12.5" && f.SummaEdit->text() == "50"; }},
+        {"SummaButton fills the purchase price", f.findChild<QPushButton *>("SummaButton"), "...",
+         keypad(f.findChild<QPushButton *>("SummaButton"), "Введите цену:", "10", f.PriceZakEdit),
+         [&] { return f.PriceZakEdit->text() == "10" && f.SummaEdit->text() == "40"; }},
+        {"PricePozButton", f.findChild<QPushButton *>("PricePozButton"), "...",
+         keypad(f.findChild<QPushButton *>("PricePozButton"), "Введите цену розничную:", "15,5", f.PriceRozEdit),
+         [&] { return f.Row->PriceRoz == Currency::fromString("15.5") && f.MarginEdit->text() == "55"; }},
+        {"0.01", f.StepButtons[0], "0.01", nullptr, nullptr},
+        {"0.1", f.StepButtons[1], "0.1", nullptr, nullptr},
+        {"1", f.StepButtons[2], "1", nullptr, nullptr},
+        {"10", f.StepButtons[3], "10", [&] { f.StepButtons[3]->click(); },
+         [&] { return f.StepButtons[3]->isChecked() && f.PriceRozEdit->text() == "20"; }},
+        {"Сохранить", f.SaveRowButton, "Сохранить", [&] { f.SaveRowButton->click(); },
+         [&] {
+             return f.MainTabControl->currentWidget() == f.RowsTabItem && f.RestDoc->Rows[3]->Quantity == 4 &&
+                    f.RestDoc->Rows[3]->PriceZak == Currency::fromString("10");
+         }},
+        {"an order's row page has no prices", nullptr, nullptr,
+         [&] {
+             f.RestDoc->DocType = rdtSkladPlus;
+             f.RowsListView->OnItemClick(f.RowsListView, f.RowsListView->Items().Item(1));
+         },
+         [&] {
+             return f.MainTabControl->currentWidget() == f.RowTabItem && !f.PriceZakEdit->isVisible() &&
+                    !f.PriceRozEdit->isVisible() && f.SummaEdit->isVisible();
+         }},
+    };
+    for (const Case &c : cases) {
+        if (c.button) {
+            EXPECT_EQ(c.button->text(), QString::fromUtf8(c.caption)) << c.what;
+            EXPECT_TRUE(c.button->isVisible()) << c.what;
+        }
+        if (c.act)
+            c.act();
+        if (c.check)
+            EXPECT_TRUE(c.check()) << c.what;
+    }
+}
+
 MIRVALT_DB_TEST_SUITE(NakladFormTest);
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -322,6 +323,110 @@ TEST_P(ProductEditFrameTest, PrintingLabelsStoresTheCardFirst)
     EXPECT_EQ(rows, 1);
     EXPECT_GT(frame->Product().Cod, 0);
     EXPECT_EQ(stored(frame->Product().Cod).ShortName, "Яблоки");
+}
+
+// The card's tabs, sub-tabs and barcode keys with their captions, shown for
+// goods or for a group as the card says, each reaching what it does.
+TEST_P(ProductEditFrameTest, CardControlsAreThereAndDoWhatTheySay)
+{
+    Options->SetUseEGAIS(true);
+    Options->SetUseCloudSprav(true);
+    TGetProductInfoThread::SetCloudLookup([](const QString &, TCloudProductInfo &) {
+        QThread::msleep(100);
+        return false;
+    });
+    auto find = [&](const QString &text) -> QPushButton * {
+        for (QPushButton *b : frame->findChildren<QPushButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    };
+    auto labelShown = [&](const QString &text) {
+        for (QLabel *l : frame->findChildren<QLabel *>())
+            if (l->text() == text)
+                return l->isVisible();
+        return false;
+    };
+    TProduct beer;
+    beer.ShortName = "Пиво";
+    beer.SetProductType(ptBeer);
+    beer.AddBarcode("4600000000015");
+    beer.AddBarcode("4600000000022");
+    const int cod = kassa->SaveProduct(beer, false);
+    frame->FillProductInfo(cod);
+    struct Case {
+        const char *caption;
+        bool group;   // shown for a group card rather than for goods
+        std::function<void(QPushButton *)> act;
+        std::function<bool()> check;
+    };
+    const Case cases[] = {
+        {"Нет марки (ПИВО)", false, nullptr, [&] { return frame->NoAMButton->isChecked(); }},
+        {"Не алкоголь", false, nullptr, nullptr},
+        {"Алкоголь с маркой", false, nullptr, nullptr},
+        {"Из справочника ЕГАИС", false, nullptr, nullptr},
+        {"Параметры", false, nullptr, [&] { return frame->ParamsTabItem->isVisible(); }},
+        {"Ценообразование", false, [](QPushButton *b) { b->click(); }, [&] { return frame->PriceTabItem->isVisible(); }},
+        {"Реквизиты и цены ", false, [](QPushButton *b) { b->click(); }, [&] { return frame->DopPricesTabItem->isVisible(); }},
+        {"Состав (описание)", false, [](QPushButton *b) { b->click(); }, [&] { return frame->CompositionTabItem->isVisible(); }},
+        {"ЕГАИС", false, [](QPushButton *b) { b->click(); },
+         [&] { return frame->EGAISTabItem->isVisible() && frame->AlcCodesListView->isVisible() && !frame->CapacityEdit->isVisible(); }},
+        {"Данные алкоголя ЕГАИС", false, [](QPushButton *b) { b->click(); },
+         [&] { return frame->CapacityEdit->isVisible() && !frame->AlcCodesListView->isVisible() && frame->AlcDataTabButton->isChecked(); }},
+        {"Коды ЕГАИС", false, [](QPushButton *b) { b->click(); },
+         [&] { return frame->AlcCodesListView->isVisible() && frame->AlcCodesTabButton->isChecked(); }},
+        {"Штрихкоды и этикетки", false, [](QPushButton *b) { b->click(); },
+         [&] { return frame->BarcodesListView->isVisible() && frame->BarcodesListView->ItemCount() == 2; }},
+        {"Добавить штрихкод", false,
+         [](QPushButton *b) {
+             ScriptedInteraction script({ScriptedInteraction::type("Введите новый штрихкод:", "4600000000039")});
+             b->click();
+         },
+         [&] { return frame->Product().Barcodes.size() == 3; }},
+        {"Редактировать штрихкод", false,
+         [&](QPushButton *b) {
+             frame->BarcodesListView->SetItemIndex(0);
+             ScriptedInteraction script({ScriptedInteraction::type("Изменить штрихкод:", "4600000000046")});
+             b->click();
+         },
+         [&] { return frame->Product().Barcodes.value(0) == "4600000000046" && frame->BarcodesListView->Items().Item(0)->Text() == "4600000000046"; }},
+        {"Удалить выбранные штрихкоды", false,
+         [&](QPushButton *b) {
+             frame->BarcodesListView->Items().Item(1)->SetChecked(true);
+             ScriptedInteraction script({ScriptedInteraction::answer("Удалить выбранные штрихкоды?", "OK")});
+             b->click();
+         },
+         [&] { return frame->Product().Barcodes == QStringList({"4600000000046", "4600000000039"}); }},
+        {"Создать штрихкод", false, nullptr, [&] { return frame->CreateBarcodeButton->isEnabled(); }},
+        {"Печать этикеток и ценников", false, nullptr, [&] { return frame->PrintLabelsButton->isEnabled(); }},
+        {"Получить наименование", false, [](QPushButton *b) { b->click(); },
+         [&] {
+             const bool asking = frame->GetProductInfoIndicator->isVisible() && !frame->UpdateFromCloudButton->isVisible() &&
+                                 frame->GetProductInfoLabel->text() == "Запрос наименования";
+             return asking && QTest::qWaitFor([&] { return frame->GetProductInfoLabel->text() == "Нет данных или связи с сервером"; },
+                                              kit::WaitTimeoutMs) &&
+                    !frame->GetProductInfoIndicator->isVisible();
+         }},
+        {"Параметры группы", true, nullptr, [&] { return frame->GroupTabItem->isVisible() && !labelShown("Цена продажи"); }},
+    };
+    for (const bool group : {false, true}) {
+        if (group)
+            frame->NewGroup(0);
+        for (const Case &c : cases) {
+            QPushButton *b = find(QString::fromUtf8(c.caption));
+            ASSERT_NE(b, nullptr) << c.caption;
+            EXPECT_EQ(b->isVisible(), c.group == group) << c.caption << (group ? " on a group" : " on goods");
+            if (c.group != group)
+                continue;
+            if (c.act)
+                c.act(b);
+            if (c.check)
+                EXPECT_TRUE(c.check()) << c.caption;
+        }
+    }
+    EXPECT_FALSE(labelShown("Цена продажи"));
+    frame->FillProductInfo(cod);
+    EXPECT_TRUE(labelShown("Цена продажи"));
 }
 
 MIRVALT_DB_TEST_SUITE(ProductEditFrameTest);

@@ -449,3 +449,90 @@ TEST_P(EDITTNFormTest, ATapOnTheGoodsGroupOpensTheRows)
     }
     EXPECT_EQ(rowData(2, "NameText"), QStringLiteral("Хлеб"));
 }
+
+// The waybill screen's keys, taps and groups with their captions, each shown
+// on the pages it belongs to and reaching its page or action: the status
+// group opens the history, the row's marks line opens its marks.
+TEST_P(EDITTNFormTest, EveryControlIsThereAndReachesItsPage)
+{
+    open(waybill());
+    auto page = [this] { return form->MainTabControl->currentWidget(); };
+    auto tap = [](QWidget *target, QPoint at = {}) {
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at.isNull() ? target->rect().center() : at);
+    };
+    struct Case {
+        const char *what;
+        QPushButton *button;
+        const char *caption;
+        std::function<void()> act;
+        std::function<bool()> check;
+    };
+    const Case cases[] = {
+        {"Подтвердить-отклонить on the main page", form->AcceptButton, "Подтвердить-отклонить", nullptr,
+         [&] { return form->AcceptButton->isVisible() && !form->CheckMarksButton->isVisible(); }},
+        {"Удалить", form->DeleteDocButton, "Удалить", nullptr, [&] { return form->DeleteDocButton->isVisible(); }},
+        {"Инфо", form->InfoButton, "Инфо", [&] { form->InfoButton->click(); },
+         [&] { return page() == form->ContentTabItem && form->ContentMemo->isReadOnly(); }},
+        {"Escape from the content", nullptr, nullptr, [&] { uitest::press(form, Qt::Key_Escape); },
+         [&] { return page() == form->MainTabItem; }},
+        {"a tap on the status group", nullptr, nullptr, [&] { tap(form->StatusGroup, QPoint(4, 4)); },
+         [&] { return page() == form->HistoryTabItem && form->HistoryListView->ItemCount() == 1; }},
+        {"back from the history", nullptr, nullptr, [&] { form->BackButtonClick(); }, [&] { return page() == form->MainTabItem; }},
+        {"the status text", form->StatusButton, "", [&] { form->StatusButton->click(); },
+         [&] { return page() == form->HistoryTabItem; }},
+        {"back", nullptr, nullptr, [&] { form->BackButtonClick(); }, [&] { return page() == form->MainTabItem; }},
+        {"История изменений документа", form->HistoryButton, "История изменений документа",
+         [&] { form->HistoryButton->click(); }, [&] { return page() == form->HistoryTabItem; }},
+        {"back", nullptr, nullptr, [&] { form->BackButtonClick(); }, [&] { return page() == form->MainTabItem; }},
+        {"Обновить статус", form->UpdateStatusButton, "Обновить статус", nullptr, nullptr},
+        {"Получить печатную форму", form->PrintFormButton, "Получить печатную форму", nullptr, nullptr},
+        {"Перейти к строкам", form->GotoRowsButton, "Перейти к строкам", [&] { form->GotoRowsButton->click(); },
+         [&] {
+             return page() == form->RowsTabItem && form->CheckMarksButton->isVisible() && form->AcceptButton->isVisible() &&
+                    form->InfoButton->isVisible() && form->DeleteDocButton->isVisible();
+         }},
+        {"Проверка марок", form->CheckMarksButton, "Проверка марок", [&] { form->CheckMarksButton->click(); },
+         [&] { return form->CheckMarkFrame && form->CheckMarkFrame->isVisible(); }},
+        {"Escape hides the check panel first", nullptr, nullptr, [&] { uitest::press(form, Qt::Key_Escape); },
+         [&] { return !form->CheckMarkFrame->isVisible() && page() == form->RowsTabItem; }},
+        {"a tap on a row", nullptr, nullptr,
+         [&] { form->RowsListView->OnItemClick(form->RowsListView, form->RowsListView->Items().Item(1)); },
+         [&] { return page() == form->RowTabItem && !form->AcceptButton->isVisible() && form->RowMarksLine->isVisible(); }},
+        {"+", form->PlusButton, "+", [&] { form->PlusButton->click(); }, [&] { return form->Row()->RealQuantity == 10; }},
+        {"−", form->MinusButton, "−", [&] { form->MinusButton->click(); }, [&] { return form->Row()->RealQuantity == 9; }},
+        {"Ввести", form->InputQuantityButton, "Ввести",
+         [&] {
+             si->Expect(SI::type(QStringLiteral("Введите фактически полученное количество этого товара:"), QStringLiteral("6")));
+             form->InputQuantityButton->click();
+         },
+         [&] { return form->Row()->RealQuantity == 6 && form->RealQuantityEdit->text() == "6"; }},
+        {"a tap on the marks line", nullptr, nullptr, [&] { tap(form->RowMarksLabel); },
+         [&] { return page() == form->MarksTabItem && form->MarksListView->ItemCount() > 1; }},
+        {"Escape from the marks", nullptr, nullptr, [&] { uitest::press(form, Qt::Key_Escape); },
+         [&] { return page() == form->RowTabItem; }},
+        {"Марки", form->MarksButton, "Марки", [&] { form->MarksButton->click(); }, [&] { return page() == form->MarksTabItem; }},
+        {"back to the row", nullptr, nullptr, [&] { form->BackButtonClick(); }, [&] { return page() == form->RowTabItem; }},
+        {"Сохранить и подтвердить количество", form->SaveQuantityButton, "Сохранить и подтвердить количество",
+         [&] { form->SaveQuantityButton->click(); },
+         [&] { return page() == form->RowsTabItem && form->TTN().Rows[0]->RealQuantity == 6; }},
+        {"back to the main page", nullptr, nullptr, [&] { form->BackButtonClick(); }, [&] { return page() == form->MainTabItem; }},
+        {"Подтвердить-отклонить", form->AcceptButton, "Подтвердить-отклонить", [&] { form->AcceptButton->click(); },
+         [&] {
+             return page() == form->DecisionTabItem && !form->SendButton->isVisible() && !form->AcceptButton->isVisible() &&
+                    form->AcceptRadio->text() == "Я подтверждаю поступление";
+         }},
+        {"a choice offers Отправить", form->SendButton, "Отправить", [&] { form->CorrectionRadio->click(); },
+         [&] {
+             return form->SendButton->isVisible() &&
+                    form->CommentMemo->toPlainText() == "Необходима корректировка документа";
+         }},
+    };
+    for (const Case &c : cases) {
+        if (c.button)
+            EXPECT_EQ(c.button->text(), QString::fromUtf8(c.caption)) << c.what;
+        if (c.act)
+            c.act();
+        if (c.check)
+            EXPECT_TRUE(c.check()) << c.what;
+    }
+}

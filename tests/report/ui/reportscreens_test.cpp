@@ -297,7 +297,8 @@ TEST_P(ReportScreensTest, LabelsTakeACodeTypedIntoTheirFieldsAsAScan)
     kit::typedByHand(form.SetQuantityEdit, "3", false);
     EXPECT_EQ(form.Labels.RestDoc.Rows[0]->Quantity, 3);
     kit::scanTyped(form.SetQuantityEdit, "4601234567800");
-    EXPECT_EQ(form.SetQuantityEdit->text(), "3");
+    // The code never lands in the field: it shows the copies of the scanned row, now selected.
+    EXPECT_EQ(form.SetQuantityEdit->text(), "1");
     ASSERT_EQ(form.Labels.RestDoc.Rows.size(), 2u);
     EXPECT_EQ(form.Labels.RestDoc.Rows[0]->Quantity, 3);
     EXPECT_EQ(form.Labels.RestDoc.Rows[1]->Product.ShortName, "Хлеб");
@@ -312,6 +313,93 @@ TEST_P(ReportScreensTest, LabelsTakeACodeTypedIntoTheirFieldsAsAScan)
     EXPECT_EQ(form.FirmNameEdit->text(), "Ромашка 2");
     EXPECT_EQ(form.Labels.RestDoc.Rows.size(), 2u);
     EXPECT_TRUE(form.OnPrintPage());
+}
+
+// The label screen as the back office opens it: every control with its
+// caption, and each reaching what it does. A scan selects its row and the
+// copies panel shows that row's count, so the arrows step the scanned row.
+TEST_P(ReportScreensTest, LabelsControlsAreThereAndDoWhatTheySay)
+{
+    addProduct("Молоко", {"4601234567893"});
+    addProduct("Хлеб", {"4601234567800"});
+    TPrintLabelsForm form(*kassa);
+    form.resize(1024, 700);
+    form.show();
+    EXPECT_EQ(form.HeaderLabel->text(), "Печать этикеток и ценников");
+    EXPECT_FALSE(form.SetQuantityPanel->isVisible());
+    auto copies = [&](int row) { return form.Labels.RestDoc.Rows.size() > size_t(row) ? form.Labels.RestDoc.Rows[size_t(row)]->Quantity : -1.0; };
+    struct Case {
+        const char *what;
+        QPushButton *button;
+        const char *caption;
+        std::function<void()> act;
+        std::function<bool()> check;
+    };
+    const Case cases[] = {
+        {"Добавить", form.ChoiceProductButton, "Добавить",
+         [&] {
+             kit::ScriptedInteraction ui({kit::ScriptedInteraction::choose("Выберите товар", "Хлеб")});
+             form.ChoiceProductButton->click();
+         },
+         [&] { return form.Labels.RestDoc.Rows.size() == 1u && copies(0) == 1; }},
+        {"Загрузить", form.LoadSpravButton, "Загрузить",
+         [&] {
+             kit::ScriptedInteraction ui({kit::ScriptedInteraction::choose("Выберите вид загрузки", "Загрузить весь справочник")});
+             form.LoadSpravButton->click();
+         },
+         [&] {
+             return form.Labels.RestDoc.Rows.size() == 2u && form.Labels.RestDoc.Rows[1]->Product.ShortName == "Молоко" &&
+                    copies(0) == 2 && copies(1) == 1;
+         }},
+        {"a scan shows the scanned row's copies", nullptr, nullptr,
+         [&] {
+             uitest::typeText(&form, "4601234567800");
+             uitest::press(&form, Qt::Key_Return);
+         },
+         [&] {
+             return copies(0) == 3 && form.SelectedRow() == 0 && form.SetQuantityPanel->isVisible() &&
+                    form.SetQuantityEdit->text() == "3";
+         }},
+        {"+ steps the scanned row", form.UpButton, "+", [&] { form.UpButton->click(); },
+         [&] { return copies(0) == 4 && copies(1) == 1 && form.SetQuantityEdit->text() == "4"; }},
+        {"a tap on a row shows its copies", nullptr, nullptr,
+         [&] {
+             form.RowsListView->SetItemIndex(2);
+             form.RowsListView->OnItemClick(form.RowsListView, form.RowsListView->Items()[2]);
+         },
+         [&] { return form.SetQuantityPanel->isVisible() && form.SetQuantityEdit->text() == "1"; }},
+        {"- never below 1", form.DownButton, "-", [&] { form.DownButton->click(); },
+         [&] { return copies(1) == 1 && form.SetQuantityEdit->text() == "1"; }},
+        {"a typed count", nullptr, nullptr,
+         [&] {
+             form.SetQuantityEdit->selectAll();
+             kit::typedByHand(form.SetQuantityEdit, "5", false);
+         },
+         [&] { return copies(1) == 5 && form.RowsListView->Items()[2]->Detail().startsWith("5 шт"); }},
+        {"Удалить", form.DeleteButton, "Удалить", [&] { form.DeleteButton->click(); },
+         [&] { return form.Labels.RestDoc.Rows.size() == 1u && form.Labels.RestDoc.Rows[0]->Product.ShortName == "Хлеб"; }},
+        {"Перейти к печати", form.ShowPreviewButton, "Перейти к печати ",
+         [&] {
+             Options->SetRealPath(QStringLiteral(MIRVALT_SOURCE_DIR "/resources/"));
+             form.ShowPreviewButton->click();
+         },
+         [&] { return form.OnPrintPage() && form.LabelsListView->ItemCount() > 1; }},
+        {"Печать", form.PrintButton, "Печать", nullptr, [&] { return form.PrintButton->isVisible(); }},
+        {"В HTML", form.HTMLExportButton, "В HTML", nullptr, [&] { return form.HTMLExportButton->isVisible(); }},
+        {"В PDF", form.PDFExportButton, "В PDF", nullptr, [&] { return form.PDFExportButton->isVisible(); }},
+        {"Дизайнер этикеток only for an administrator", form.DesignReportButton, "Дизайнер этикеток", nullptr,
+         [&] { return !form.DesignReportButton->isVisible(); }},
+        {"Escape goes back to the rows", nullptr, nullptr, [&] { uitest::press(&form, Qt::Key_Escape); },
+         [&] { return !form.OnPrintPage() && form.isVisible(); }},
+    };
+    for (const Case &c : cases) {
+        if (c.button)
+            EXPECT_EQ(c.button->text(), QString::fromUtf8(c.caption)) << c.what;
+        if (c.act)
+            c.act();
+        if (c.check)
+            EXPECT_TRUE(c.check()) << c.what;
+    }
 }
 
 TEST_P(ReportScreensTest, DesignerPreviewsAndSavesToTheTemplateFile)
