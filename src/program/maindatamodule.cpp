@@ -237,10 +237,20 @@ QString TMainDataModule::RestartUTMMasterResult(bool started)
                                     "запускается.\r\nПерезапустите службу УТМ на компьютере, где он установлен");
 }
 
-void TMainDataModule::UpdateUTMMaster(bool Auto)
+bool TMainDataModule::UpdateUTMMaster(bool Auto)
 {
-    RunProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe"),
-               Auto ? QStringLiteral("update auto") : QStringLiteral("update"));
+    const bool started = RunProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/UTMManager.exe"),
+                                    Auto ? QStringLiteral("update auto") : QStringLiteral("update"));
+    Log().Info(started ? QStringLiteral("Запущено обновление УТМ") : QStringLiteral("Обновление УТМ недоступно"),
+               QStringLiteral("UpdateUTM"));
+    return started;
+}
+
+QString TMainDataModule::UpdateUTMMasterResult(bool started)
+{
+    return started ? QStringLiteral("Запущено обновление УТМ. Подождите несколько минут, пока УТМ обновится")
+                   : QStringLiteral("Обновление УТМ с этого компьютера недоступно: программа управления УТМ здесь не "
+                                    "запускается.\r\nУстановите загруженное обновление на компьютере, где установлен УТМ");
 }
 
 bool TMainDataModule::CheckInternet()

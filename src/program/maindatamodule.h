@@ -56,7 +56,11 @@ public:
     static bool RestartUTMMaster();
     // What the restart buttons tell after RestartUTMMaster.
     static QString RestartUTMMasterResult(bool started);
-    static void UpdateUTMMaster(bool Auto);
+    // Asks the UTM manager to install the downloaded UTM update; false when
+    // it was not started (on this platform, as the restart).
+    static bool UpdateUTMMaster(bool Auto);
+    // What "Обновить УТМ" tells after UpdateUTMMaster.
+    static QString UpdateUTMMasterResult(bool started);
 
     static bool CheckInternet();
 

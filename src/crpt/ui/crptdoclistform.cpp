@@ -705,6 +705,11 @@ void TCRPTDocListForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifie
         return;
     }
     if (!ch.isNull() && ch.isPrint()) {
+        // The list tab's typing is its search; no code is taken there.
+        if (OnListTab()) {
+            TBaseListForm::FormKeyDown(Key, KeyChar, Shift);
+            return;
+        }
         Key = 0;
         KeyChar = QChar();
         LastMark += ch;

@@ -23,6 +23,7 @@
 #include "crpt/markservice.h"
 #include "crpt/ui/crptdoclistform.h"
 #include "egais/egaisalccode.h"
+#include "fiscal/scanerthread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -96,18 +98,23 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
     RowsListView->setObjectName(QStringLiteral("RowsListView"));
     RowsListView->setWordWrap(true);
     rows->addWidget(RowsListView, 1);
+    // The paging goes with a request's codes; the delete and the document
+    // stay with codes of a file too.
+    auto *bottom = new QHBoxLayout;
     PagingPanel = new QWidget(RowsTabItem);
     auto *paging = new QHBoxLayout(PagingPanel);
+    paging->setContentsMargins(0, 0, 0, 0);
     InfoLabel = new QLabel(PagingPanel);
     InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     NextButton = touchButton(QStringLiteral("Cледующие 50 записей"), "NextButton");
     DeleteButton = touchButton(QStringLiteral("Удалить"), "DeleteButton");
     NewDocButton = touchButton(QStringLiteral("Отправить документ"), "NewDocButton");
     paging->addWidget(InfoLabel, 1);
-    paging->addWidget(DeleteButton);
-    paging->addWidget(NewDocButton);
     paging->addWidget(NextButton);
-    rows->addWidget(PagingPanel);
+    bottom->addWidget(PagingPanel, 1);
+    bottom->addWidget(DeleteButton);
+    bottom->addWidget(NewDocButton);
+    rows->addLayout(bottom);
     MainTabControl->addWidget(RowsTabItem);
 
     FilterTabItem = new QWidget;
@@ -258,6 +265,24 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
 }
 
 TPrintMarksForm::~TPrintMarksForm() = default;
+
+void TPrintMarksForm::showEvent(QShowEvent *event)
+{
+    TBaseForm::showEvent(event);
+    if (!ScanerThread)
+        return;
+    // The serial scanner's codes and failures come here while the screen
+    // lives; a closed screen takes nothing.
+    QPointer<TPrintMarksForm> self(this);
+    ScanerThread->SetOnReceiveData([self](const QString &code) {
+        if (self)
+            self->onReceiveData(code);
+    });
+    ScanerThread->SetOnError([self](const QString &message) {
+        if (self)
+            UserInteraction(self).Message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\nСообщение: ") + message);
+    });
+}
 
 void TPrintMarksForm::ShowMarks()
 {

@@ -75,6 +75,7 @@ public:
 protected:
     void FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) override;
     void BackButtonClick() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void RequestMarks();

@@ -5,6 +5,7 @@
 #include "crpt/ui/crptdoclistform.h"
 #include "crptscreenstestsupport.h"
 #include "kit/dbfixture.h"
+#include "kit/files.h"
 #include "kit/httpstandincerts.h"
 #include "kit/typedkeys.h"
 #include "uitestkeys.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include "ui/listview/listview.h"
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -393,4 +395,96 @@ TEST_F(DocListTest, EveryFieldTakesWhatIsTypedAndTheDocumentCarriesIt)
             EXPECT_EQ(q["Comment"].toString(), QStringLiteral("Возврат поставщику"));
         }
     }
+}
+
+// The screen's controls tab by tab, as the start page opens it: each with its
+// caption, and each reaching what it does; the list's search box takes what
+// is typed into it and keeps the documents that hold the text.
+TEST_F(DocListTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
+{
+    for (auto [id, type] : {std::pair{"doc-ret", LP_RETURN}, std::pair{"doc-ost", LP_INTRODUCE_OST}}) {
+        TCRPTDoc stored;
+        stored.ID = QString::fromLatin1(id);
+        stored.DocType = type;
+        stored.DocStatus = dsCHECKED_OK;
+        stored.DocDate = QDateTime::currentDateTime();
+        stored.INN = OwnINN;
+        ASSERT_TRUE(service->CRPTDBDataModule.SaveDoc(stored));
+    }
+    QTemporaryDir folder;
+    SI ui;
+    auto *docs = new TCRPTDocListForm(form);
+    docs->setWindowFlag(Qt::Window);
+    docs->resize(1024, 768);
+    docs->show();
+    ASSERT_TRUE(waitFor([&] { return docs->ItemsListView->ItemCount() == 2; }));
+    const QString returned = CRPTDocTypeNameOf(LP_RETURN);
+    QStringList loaded;
+    docs->onSelectFile = [&](QString &name) {
+        name = folder.filePath(QStringLiteral("codes.txt"));
+        kit::writeFile(name, (Mark2 + QStringLiteral("\n")).toUtf8());
+        loaded << name;
+        return true;
+    };
+    bool periodAsked = false;
+    docs->onSelectPeriod = [&](QDate &, QDate &) {
+        periodAsked = true;
+        return false;   // the period dialog cancelled
+    };
+    struct Case {
+        const char *name;
+        QWidget *tab;
+        QWidget *control;
+        QString caption;                 // a button's; empty for a field
+        std::function<void()> act;       // the tap or the typing
+        std::function<bool()> done;      // what came of it
+    };
+    const QList<Case> cases = {
+        {"the list's search takes typing", docs->ListTabItem, docs->SearchEdit, QString(),
+         [&] {
+             docs->SearchEdit->setFocus();
+             kit::typedByHand(docs->SearchEdit, returned.left(7), false);
+         },
+         [&] { return docs->SearchEdit->text() == returned.left(7) && docs->ItemsListView->ItemCount() == 1; }},
+        {"the list's search cleared", docs->ListTabItem, docs->ClearSearchEditButton, QStringLiteral("X"),
+         [&] { docs->ClearSearchEditButton->click(); },
+         [&] { return docs->SearchEdit->text().isEmpty() && docs->ItemsListView->ItemCount() == 2; }},
+        {"download from the operator", docs->ListTabItem, docs->UpdateButton, QStringLiteral("Обновить"), {}, {}},
+        {"new document", docs->ListTabItem, docs->NewButton, QStringLiteral("Новый"), [&] { docs->NewButton->click(); },
+         [&] {
+             return docs->MainTabControl->currentWidget() == docs->DocTypeTabItem && docs->DocTypeListView->count() == 8 &&
+                    docs->DocTypeListView->item(0)->text() == QStringLiteral("Выберите вид документа");
+         }},
+        {"the type chosen", docs->DocTypeTabItem, docs->DocTypeListView, QString(),
+         [&] { docs->DocTypeListView->itemClicked(docs->DocTypeListView->item(7)); },
+         [&] { return docs->MainTabControl->currentWidget() == docs->DocFormTabItem && docs->ReceiverINNEdit->isVisible(); }},
+        {"the receiver picked", docs->DocFormTabItem, docs->ChoiceContragentButton, QStringLiteral("Выбрать"), {}, {}},
+        {"the document's codes", docs->DocFormTabItem, docs->RowsButton, QStringLiteral("Строки документа"),
+         [&] { docs->RowsButton->click(); }, [&] { return docs->MainTabControl->currentWidget() == docs->RowsTabItem; }},
+        {"codes from a file", docs->RowsTabItem, docs->LoadFromFileButton, QStringLiteral("Загрузить из файла"),
+         [&] { docs->LoadFromFileButton->click(); },
+         [&] { return loaded.size() == 1 && docs->RowsListBox->count() == 1 && docs->RowsListBox->item(0)->text() == Mark2; }},
+        {"codes from the receipts", docs->RowsTabItem, docs->LoadSalesButton, QStringLiteral("Загрузить из чеков"),
+         [&] { docs->LoadSalesButton->click(); }, [&] { return periodAsked; }},
+        {"back to the form", docs->RowsTabItem, nullptr, QString(), [&] { uitest::press(docs, Qt::Key_Escape); },
+         [&] { return docs->MainTabControl->currentWidget() == docs->DocFormTabItem; }},
+        {"the send", docs->DocFormTabItem, docs->SendDocButton, QStringLiteral("Отправить документ"), {}, {}},
+        {"back to the list", docs->DocFormTabItem, nullptr, QString(), [&] { uitest::press(docs, Qt::Key_Escape); },
+         [&] { return docs->MainTabControl->currentWidget() == docs->ListTabItem; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(docs->MainTabControl->currentWidget(), c.tab);
+        if (c.control) {
+            EXPECT_TRUE(c.control->isVisible());
+            if (auto *b = qobject_cast<QPushButton *>(c.control))
+                EXPECT_EQ(b->text(), c.caption);
+        }
+        if (c.act)
+            c.act();
+        if (c.done)
+            EXPECT_TRUE(c.done());
+    }
+    EXPECT_TRUE(ui.AskedSoFar().isEmpty());
+    delete docs;
 }

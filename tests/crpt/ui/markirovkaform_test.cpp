@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QUrl>
 
+#include <functional>
+
 using namespace crpttest;
 using SI = kit::ScriptedInteraction;
 
@@ -201,4 +203,71 @@ TEST_F(MarkirovkaFormTest, EachLinkOfTheInformationTabOpensItsAddress)
         EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(link.address)});
     }
     delete f;
+}
+
+// The start page's tiles, keys and button, as the register menu opens it:
+// each tile with its text and state reaching its screen, the keys of the
+// tiles doing as a tap, "1" and "6" nothing, Escape stepping back.
+TEST_F(MarkirovkaFormTest, EveryTileAndKeyReachesItsScreen)
+{
+    int edi = 0, check = 0;
+    TMarkirovkaForm::SetEDIOpener([&](QWidget *) { ++edi; });
+    TMarkirovkaForm::SetCheckMarksOpener([&](QWidget *) { ++check; });
+    FirstChooser chooser;
+    SetCertChooser(&chooser);
+    auto *f = new TMarkirovkaForm;
+    f->resize(1024, 768);
+    f->show();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Маркировка товаров"));
+    EXPECT_EQ(f->ChangeUserButton->text(), QStringLiteral("Сменить организацию"));
+    struct Case {
+        const char *text;
+        bool enabled;
+        QString key;
+        std::function<bool()> opened;
+    };
+    const QList<Case> cases = {
+        {"1. Управление заказами марок", false, QStringLiteral("1"), [&] { return edi + check == 0 && openWindows<TPrintMarksForm>() == 0; }},
+        {"3. Маркировка остатков", true, QStringLiteral("3"), [&] { return openWindows<TPrintMarksForm>() == 1; }},
+        {"5. Документы маркировки", true, QStringLiteral("5"), [&] { return openWindows<TCRPTDocListForm>() == 1; }},
+        {"7. О маркировке", true, QStringLiteral("7"), [&] { return f->MainTabControl->currentWidget() == f->InfoTabItem; }},
+        {"2. ЭДО", true, QStringLiteral("2"), [&] { return edi == 1; }},
+        {"4. Проверка марок", true, QStringLiteral("4"), [&] { return check == 1; }},
+        {"8. Поддержка и сервис", true, QStringLiteral("8"), [&] { return openWindows<TSupportForm>() == 1; }},
+    };
+    const auto tiles = f->ButtonsMenuFrame->Tiles();
+    ASSERT_EQ(tiles.size(), cases.size());
+    auto closeScreens = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != f && (qobject_cast<TPrintMarksForm *>(w) || qobject_cast<TCRPTDocListForm *>(w) || qobject_cast<TSupportForm *>(w)))
+                w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        edi = check = 0;
+        if (f->MainTabControl->currentWidget() != f->StartTabItem)
+            uitest::press(f, Qt::Key_Escape);
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(tiles[i]->Caption(), QString::fromUtf8(c.text));
+        EXPECT_EQ(tiles[i]->isEnabled(), c.enabled);
+        tiles[i]->click();
+        EXPECT_TRUE(c.opened());
+        closeScreens();
+        ASSERT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
+        uitest::typeText(f, c.key);
+        EXPECT_TRUE(c.opened());
+        closeScreens();
+    }
+    uitest::typeText(f, QStringLiteral("6"));
+    EXPECT_EQ(edi + check, 0);
+    EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
+    SetCertChooser(nullptr);
+    TMarkirovkaForm::SetEDIOpener(nullptr);
+    TMarkirovkaForm::SetCheckMarksOpener(nullptr);
+    QPointer<TMarkirovkaForm> page(f);
+    uitest::press(f, Qt::Key_Escape);   // the start tab's Escape closes the page
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(page.isNull() || !page->isVisible());
+    delete page.data();
 }

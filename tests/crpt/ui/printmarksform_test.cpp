@@ -1,4 +1,7 @@
 #include "core/atomicfile.h"
+#include "fiscal/scanerthread.h"
+#include "catalog/userrights.h"
+#include "catalog/dbkassadatamodule.h"
 #include "crpt/crptdoc.h"
 #include "crpt/crptlabels.h"
 #include "crpt/markservice.h"
@@ -19,6 +22,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -331,4 +336,114 @@ TEST_F(PrintMarksTest, TheEmissionDatesTakeTypedDigitsAndTheArrows)
         EXPECT_EQ(edit->date(), QDate(2024, 3, 11));
     }
     EXPECT_TRUE(form->LastMark.isEmpty());
+}
+
+namespace {
+
+// A serial scanner fed by the test: codes and failures reach the handlers as
+// a read would bring them.
+struct FedScanner : TScanerThread {
+    void feed(const QByteArray &chars) { ReceiveChars(chars); }
+    void fail(const QString &text) { ReportError(text); }
+};
+
+} // namespace
+
+// The screen's controls, tab by tab, as the start page opens it: each with
+// its caption, shown under its rule, and reaching what it does; the serial
+// scanner's codes and failures reach the shown screen.
+TEST_F(PrintMarksTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
+{
+    db::ConnectionDefs::instance().add(QStringLiteral("MIRVALT-KASSA"),
+                                       db::ConnectionDef::sqlite(home.filePath(QStringLiteral("Kassa.db"))));
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(true);
+    DBKassaDataModule = &kassa;
+    FedScanner scanner;
+    ScanerThread = &scanner;
+    struct Restore {
+        ~Restore()
+        {
+            ScanerThread = nullptr;
+            DBKassaDataModule = nullptr;
+        }
+    } restore;
+    delete form;
+    form = new TPrintMarksForm;
+    form->resize(1024, 768);
+    form->show();
+    const QString csv = home.filePath(QStringLiteral("codes.csv"));
+    kit::writeFile(csv, "0104601234567893215ABCDE\n0104601234567893215FGHIJ\n");
+    struct Case {
+        const char *name;
+        QWidget *tab;
+        QPushButton *button;     // none for a scanner's row
+        QString caption;
+        bool shown;
+        std::function<void()> act;   // a tap when none
+        QList<SI::Step> said;
+        std::function<bool()> done;
+    };
+    const QString unknown = QStringLiteral("ZX12345678");
+    const QList<Case> cases = {
+        {"nothing to print", form->RowsTabItem, form->ShowPreviewButton, QStringLiteral("Перейти к печати "), true, {},
+         {SI::message(QStringLiteral("Заполните строки списком марок для печати"))}, {}},
+        {"no codes, no document", form->RowsTabItem, form->NewDocButton, QStringLiteral("Отправить документ"), false, [] {}, {}, {}},
+        {"no row, no delete", form->RowsTabItem, form->DeleteButton, QStringLiteral("Удалить"), false, [] {}, {}, {}},
+        {"a scanned code is looked up", form->RowsTabItem, nullptr, QString(), true,
+         [&] { scanner.feed((unknown + QStringLiteral("\r")).toLatin1()); },
+         {SI::message(QStringLiteral("Не найден товар по коду ") + unknown + QStringLiteral(" в справочнике кассы"))}, {}},
+        {"the scanner's failure is told", form->RowsTabItem, nullptr, QString(), true, [&] { scanner.fail(QStringLiteral("COM3 занят")); },
+         {SI::message(QStringLiteral("Ошибка подключения сканера штрихкодов!\r\nСообщение: COM3 занят"))}, {}},
+        {"the CSV tab", form->RowsTabItem, form->LoadCSVButton, QStringLiteral("Загрузить из CSV"), true, {}, {},
+         [&] { return form->MainTabControl->currentWidget() == form->CSVTabItem; }},
+        {"no path", form->CSVTabItem, form->LoadFromCSVButton, QStringLiteral("Получить список марок"), true, {},
+         {SI::message(QStringLiteral("Укажите путь к файлу"))}, {}},
+        {"the file's codes", form->CSVTabItem, form->LoadFromCSVButton, QStringLiteral("Получить список марок"), true,
+         [&] {
+             form->CSVPathEdit->setText(csv);
+             form->LoadFromCSVButton->click();
+         },
+         {}, [&] { return form->MainTabControl->currentWidget() == form->RowsTabItem && form->RowsListView->count() == 2; }},
+        {"codes make a document", form->RowsTabItem, form->NewDocButton, QStringLiteral("Отправить документ"), true, [] {}, {}, {}},
+        {"a row tapped shows the delete", form->RowsTabItem, form->DeleteButton, QStringLiteral("Удалить"), false,
+         [&] {
+             form->RowsListView->setCurrentRow(0);
+             form->RowsListView->itemClicked(form->RowsListView->item(0));
+         },
+         {}, [&] { return form->DeleteButton->isVisible(); }},
+        {"the delete", form->RowsTabItem, form->DeleteButton, QStringLiteral("Удалить"), true, {}, {},
+         [&] { return form->RowsListView->count() == 1; }},
+        {"the filter tab", form->RowsTabItem, form->LoadSpravButton, QStringLiteral("Загрузить"), true, {}, {},
+         [&] { return form->MainTabControl->currentWidget() == form->FilterTabItem; }},
+        {"the request", form->FilterTabItem, form->FilterButton, QStringLiteral("Получить список марок"), true, [] {}, {}, {}},
+        {"back to the codes", form->FilterTabItem, nullptr, QString(), true, [&] { uitest::press(form, Qt::Key_Escape); }, {},
+         [&] { return form->MainTabControl->currentWidget() == form->RowsTabItem; }},
+        {"the print tab", form->RowsTabItem, form->ShowPreviewButton, QStringLiteral("Перейти к печати "), true, {}, {},
+         [&] { return form->MainTabControl->currentWidget() == form->PrintTabItem; }},
+        {"designer for an administrator only", form->PrintTabItem, form->DesignReportButton, QStringLiteral("Дизайнер этикеток"),
+         UserIsAdmin(), [] {}, {}, {}},
+        {"print", form->PrintTabItem, form->PrintButton, QStringLiteral("Печать"), true, [] {}, {}, {}},
+        {"to PDF", form->PrintTabItem, form->SavePDFButton, QStringLiteral("В PDF"), true, [] {}, {}, {}},
+        {"to HTML", form->PrintTabItem, form->SaveHTMLButton, QStringLiteral("В HTML"), true, [] {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(form->MainTabControl->currentWidget(), c.tab);
+        if (c.button) {
+            EXPECT_EQ(c.button->text(), c.caption);
+            EXPECT_EQ(c.button->isVisible(), c.shown);
+        }
+        SI ui(c.said);
+        if (c.act)
+            c.act();
+        else
+            c.button->click();
+        if (!c.said.isEmpty())
+            EXPECT_TRUE(waitFor([&] { return ui.AskedSoFar().size() == c.said.size(); }, 5000));
+        if (c.done)
+            EXPECT_TRUE(c.done());
+    }
+    delete form;
+    form = nullptr;
 }

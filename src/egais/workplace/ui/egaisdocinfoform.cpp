@@ -96,6 +96,8 @@ TEGAISDocInfoForm::TEGAISDocInfoForm(TEGAIS &aEGAIS, QWidget *parent) : TBaseFor
     DocInfoMemo->setMaximumHeight(120);
     info->addWidget(DocInfoMemo);
     RowsListView = MakeList(InfoTabItem, QStringLiteral("RowsListView"));
+    RowsSearchBox = AddSearchBox(RowsListView, InfoTabItem);
+    info->addWidget(RowsSearchBox);
     info->addWidget(RowsListView, 1);
     MainTabControl->addWidget(InfoTabItem);
 
@@ -112,6 +114,8 @@ TEGAISDocInfoForm::TEGAISDocInfoForm(TEGAIS &aEGAIS, QWidget *parent) : TBaseFor
     auto *marksTitle = new QLabel(QStringLiteral("Марки"), MarksTabItem);
     marks->addWidget(marksTitle);
     MarksListView = MakeList(MarksTabItem, QStringLiteral("MarksListView"));
+    MarksSearchBox = AddSearchBox(MarksListView, MarksTabItem);
+    marks->addWidget(MarksSearchBox);
     marks->addWidget(MarksListView, 1);
     MainTabControl->addWidget(MarksTabItem);
     MainTabControl->setCurrentWidget(InfoTabItem);
@@ -185,6 +189,8 @@ bool TEGAISDocInfoForm::LoadDocInfo(int DocCod)
     }
     CancelButton->setVisible(fDoc->DocType == 11 || fDoc->DocType == 20);
     RowsListView->setVisible(StockDoc() != nullptr);
+    RowsSearchBox->setVisible(StockDoc() != nullptr);
+    RowsSearchBox->clear();
     DocInfoMemo->setVisible(!DocInfoMemo->toPlainText().isEmpty());
     XMLButton->setVisible(true);
     FillRows();
@@ -237,6 +243,7 @@ void TEGAISDocInfoForm::RowsListViewItemClick(QListWidgetItem *Item)
     if (row.Marks().empty())
         return;
     MarksListView->clear();
+    MarksSearchBox->clear();
     int i = 0;
     for (const TEGAISMark *mark : row.Marks())
         AddRow(MarksListView, {{QStringLiteral("Text"), mark->Mark}})->setData(TagRole, i++);

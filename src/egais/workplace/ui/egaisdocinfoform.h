@@ -48,8 +48,10 @@ public:
     QLineEdit *StatusEdit = nullptr;
     QPlainTextEdit *DocInfoMemo = nullptr;
     QListWidget *RowsListView = nullptr;
+    QLineEdit *RowsSearchBox = nullptr;
     QPlainTextEdit *XMLMemo = nullptr;
     QListWidget *MarksListView = nullptr;
+    QLineEdit *MarksSearchBox = nullptr;
 
 protected:
     void BackButtonClick() override;

@@ -142,7 +142,7 @@ TEGAISOptionsForm::~TEGAISOptionsForm() = default;
 void TEGAISOptionsForm::InstallUTMUpdate(QWidget *owner)
 {
     if (TMainDataModule::isNewUTMDonloaded())
-        TMainDataModule::UpdateUTMMaster(true);
+        UserInteraction(owner).Message(TMainDataModule::UpdateUTMMasterResult(TMainDataModule::UpdateUTMMaster(true)));
     else
         UserInteraction(owner).Message(QStringLiteral("Обновление УТМ еще не загружено на ваш компьютер. Попробуйте повторить позже"));
 }

@@ -477,8 +477,11 @@ void TEGAISRestsForm::LoadMarksButtonClick()
     UserInteraction(this).Message(QStringLiteral("Загрузка марок делается из текстового файла CSV. Каждая строка: МАРКА;АЛКОКОД;СПРАВКА Б"));
     const QString file = ChooseMarksFile ? ChooseMarksFile()
                                          : pickMarksFile(this);
-    if (file.isEmpty())
+    // A cancelled choice ends the load as a finished one does.
+    if (file.isEmpty()) {
+        UserInteraction(this).Message(QStringLiteral("Загрузка окончена"));
         return;
+    }
     LoadMarksFromFile(file);
 }
 
@@ -516,8 +519,8 @@ void TEGAISRestsForm::LoadMarksFromFile(const QString &FileName)
         UserInteraction(this).Message(QStringLiteral("Ошибка загрузки марок: ") + *error);
         return;
     }
-    UserInteraction(this).Message(QStringLiteral("Загружено марок: ") + QString::number(*loaded) + QStringLiteral(", пропущено строк: ") +
-                              QString::number(marks.Skipped));
+    UserInteraction(this).Message(QStringLiteral("Загрузка окончена\r\nЗагружено марок: ") + QString::number(*loaded) +
+                                  QStringLiteral(", пропущено строк: ") + QString::number(marks.Skipped));
 }
 
 void TEGAISRestsForm::RequestNakladOnRestsButtonClick()

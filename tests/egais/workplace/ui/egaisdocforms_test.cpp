@@ -294,6 +294,70 @@ TEST_P(DocFormsTest, ANewDocumentOffersTheRepairFromRefusingTickets)
     EXPECT_FALSE(seen);
 }
 
+// The form's controls by the kind of document: the cancel request only for a
+// write-off act from the warehouse and a transfer to the shop, the rows and
+// their search box only for a stock document, the marks page with its own
+// search box; each typed search keeps the items that hold the text.
+TEST_P(DocFormsTest, EveryControlIsShownByTheKindOfDocumentAndWorks)
+{
+    struct Case {
+        const char *name;
+        int cod;
+        bool cancelShown;
+        bool rowsShown;
+        bool marksTapped;   // its first row's marks are opened and searched
+    };
+    const Case cases[] = {
+        {"write-off act from the warehouse", storeAct(11, "", "RP11", now), true, true, true},
+        {"transfer to the shop", storeAct(20, "REG-20", "RP20", now), true, true, false},
+        {"charge-on act", storeAct(13, "REG-13", "RP13", now), false, true, false},
+        {"transfer from the shop", storeAct(21, "", "RP21", now), false, true, false},
+        {"ticket", storeTicket("RP11", true, "Документ успешно принят"), false, false, false},
+    };
+    SI ui;
+    TEGAISDocInfoForm f(facade);
+    f.resize(1024, 768);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Инфо о документе ЕГАИС");
+    EXPECT_EQ(f.HeaderLabel->text(), "Документ ЕГАИС");
+    EXPECT_EQ(f.CancelButton->text(), "Отмена документа");
+    EXPECT_EQ(f.NewDocButton->text(), "Новый документ");
+    EXPECT_EQ(f.XMLButton->text(), "XML");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(f.LoadDocInfo(c.cod));
+        EXPECT_EQ(f.CancelButton->isVisible(), c.cancelShown);
+        EXPECT_TRUE(f.NewDocButton->isVisible());
+        EXPECT_TRUE(f.XMLButton->isVisible());
+        EXPECT_EQ(f.RowsListView->isVisible(), c.rowsShown);
+        EXPECT_EQ(f.RowsSearchBox->isVisible(), c.rowsShown);
+        if (!c.rowsShown)
+            continue;
+        EXPECT_TRUE(f.RowsSearchBox->text().isEmpty());
+        ASSERT_EQ(texts(f.RowsListView, "ProductInfoText").size(), 2);
+        QTest::keyClicks(f.RowsSearchBox, "ac1");
+        EXPECT_EQ(texts(f.RowsListView, "ProductInfoText").size(), 1);
+        EXPECT_TRUE(texts(f.RowsListView, "ProductInfoText").value(0).startsWith("Код АП:AC1"));
+        f.RowsSearchBox->clear();
+        ASSERT_EQ(texts(f.RowsListView, "ProductInfoText").size(), 2);
+        if (!c.marksTapped)
+            continue;
+        // The row with marks opens them; their search box keeps the typed mark's items.
+        tap(f.RowsListView, f.RowsListView->item(0));
+        ASSERT_EQ(f.MainTabControl->currentWidget(), f.MarksTabItem);
+        EXPECT_TRUE(f.MarksSearchBox->isVisible());
+        EXPECT_EQ(texts(f.MarksListView), (QStringList{markA, markB}));
+        QTest::keyClicks(f.MarksSearchBox, markB.right(5));
+        EXPECT_EQ(texts(f.MarksListView), QStringList{markB});
+        key(&f, Qt::Key_Escape);
+        EXPECT_EQ(f.MainTabControl->currentWidget(), f.InfoTabItem);
+        f.XMLButton->click();
+        EXPECT_EQ(f.MainTabControl->currentWidget(), f.XMLTabItem);
+        key(&f, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(ui.AskedSoFar().isEmpty());
+}
+
 MIRVALT_DB_TEST_SUITE(DocFormsTest);
 
 } // namespace

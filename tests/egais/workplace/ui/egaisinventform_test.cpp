@@ -29,6 +29,8 @@
 #include <QStackedWidget>
 #include <QWheelEvent>
 
+#include <functional>
+
 using namespace workplacetest;
 
 namespace {
@@ -563,6 +565,108 @@ TEST_P(InventFormTest, TheCSVNameIsProposedAndThePrintedResultNamesTheInventory)
     EXPECT_TRUE(text.contains("Инвентаризация ЕГАИС № " + f.Invent()->DocNum)) << text.toStdString();
     EXPECT_TRUE(text.contains("Товар ALCA")) << text.toStdString();
     EXPECT_TRUE(text.contains(Id)) << text.toStdString();
+}
+
+// The information page and its tool bar, for an open and for a finished
+// inventory: each control with its caption, shown under its rule, and the
+// page commands reaching their pages.
+TEST_P(InventFormTest, EveryControlOfTheInformationPageIsThereUnderItsRule)
+{
+    SI ui;
+    TEGAISInventForm &f = open();
+    EXPECT_EQ(f.windowTitle(), "Инвентаризация");
+    EXPECT_EQ(f.NewButton->text(), "Новая инвентаризация");
+    EXPECT_TRUE(f.NewButton->isVisible());
+    EXPECT_EQ(f.HelpButton->text(), "Справка");
+    f.NewButton->click();
+    struct Case {
+        const char *name;
+        QPushButton *button;
+        QString caption;
+        bool shownOpen, shownFinished;
+    };
+    const Case cases[] = {
+        {"new, off the list", f.NewButton, "Новая инвентаризация", false, false},
+        {"help", f.HelpButton, "Справка", true, true},
+        {"delete", f.DeleteButton, f.DeleteButton->text(), true, false},
+        {"shop write-off", f.WriteOffButton, "Списать недостачу со 2 регистра", true, false},
+        {"warehouse write-off", f.WriteOffReg1Button, "Списать недостачу с 1 регистра", true, false},
+        {"charge-on", f.ChargeOnButton, "Оприходовать излишки 1 регистра", true, false},
+        {"shop write-off's act, none sent", f.WriteOffInfoButton, "i", false, false},
+        {"document from the inventory", f.CreateDocButton, "Создать", true, true},
+        {"movements", f.MovementsButton, "Сформировать пересортицу минусовых остатков", true, true},
+        {"print", f.PrintButton, "Печать результатов инвентаризации", true, true},
+        {"office", f.SendOfficeButton, "Отправить данные в офис", true, true},
+        {"CSV", f.CSVButton, "Выгрузить данные инвeнтаризации в CSV", true, true},
+        {"rows", f.GoToRowsButton, "Перейти к строкам инвентаризации", true, true},
+    };
+    for (bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "finished" : "open");
+        f.Invent()->Accepted = finished;
+        f.ShowInventInfo();
+        ASSERT_EQ(f.MainTabControl->currentWidget(), f.InventTabItem);
+        EXPECT_EQ(f.AcceptButton->text(), finished ? "Возобновить инвентаризацию" : "Завершить инвентаризацию");
+        EXPECT_EQ(f.ApCodeCombo->isEnabled(), !finished);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(c.button->text(), c.caption);
+            EXPECT_EQ(c.button->isVisible(), finished ? c.shownFinished : c.shownOpen);
+        }
+    }
+    f.Invent()->Accepted = false;
+    f.Invent()->ActWriteOffSended = true;
+    f.ShowInventInfo();
+    EXPECT_TRUE(f.WriteOffCheck->isChecked());
+    EXPECT_TRUE(f.WriteOffInfoButton->isVisible());
+    f.MovementsButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.MovementTabItem);
+    key(&f, Qt::Key_Escape);
+    f.GoToRowsButton->click();
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    key(&f, Qt::Key_Escape);
+    key(&f, Qt::Key_Escape);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.ListTabItem);
+    EXPECT_TRUE(ui.AskedSoFar().isEmpty());
+}
+
+// A code by the page it reaches and the way it comes: the list and the
+// information page take none, the rows page counts a mark (typed with Enter
+// or pasted), tells an unreadable code, and a finished inventory takes none.
+TEST_P(InventFormTest, ACodeIsTakenOrToldByThePageItReaches)
+{
+    product("0000000000000049360");
+    SI ui;
+    TEGAISInventForm &f = open();
+    struct Case {
+        const char *name;
+        std::function<void()> page;
+        QString code;
+        bool pasted;
+        QString told;   // the mark panel's text; empty when nothing is shown
+        size_t rows;    // the inventory's rows after
+    };
+    const QList<Case> cases = {
+        {"the list", [&] {}, mark, false, "Не найден товар по коду", 0},
+        {"the information page", [&] { f.NewButton->click(); }, mark, false, "Не найден товар по коду", 0},
+        {"the rows page, a mark", [&] { f.GoToRowsButton->click(); }, mark, false, "Товар 0000000000000049360 0.5", 1},
+        {"the rows page, the same mark pasted", [] {}, mark, true, "Эта марка уже считана", 1},
+        {"the rows page, no code", [] {}, "QWERTYUIOP", false, "Считан некорректный штрихкод или марка", 1},
+        {"a finished inventory", [&] { f.Invent()->Accepted = true; }, exciseMark("00000001234", u'C'), false, QString(), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.page();
+        if (f.CheckMarkFrame)
+            f.CheckMarkFrame->hide();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.code);
+            key(&f, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            scan(&f, c.code);
+        }
+        EXPECT_EQ(panelText(), c.told);
+        EXPECT_EQ(f.Invent() ? f.Invent()->Rows.size() : 0u, c.rows);
+    }
 }
 
 MIRVALT_DB_TEST_SUITE(InventFormTest);

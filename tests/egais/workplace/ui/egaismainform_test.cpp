@@ -1,6 +1,7 @@
 #include "catalog/dbusersdatamodule.h"
 #include "core/atomicfile.h"
 #include "core/critical.h"
+#include "core/fileutils.h"
 #include "core/settings/options.h"
 #include "core/ui/texttone.h"
 #include "egais/db/egaisdbtestkit.h"
@@ -17,6 +18,7 @@
 #include "egais/workplace/ui/egaisoptionsform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
+#include "kit/files.h"
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
 #include "kit/scriptedinteraction.h"
@@ -1005,26 +1007,59 @@ TEST_P(WorkplaceTest, AnEmptyOrMissingXMLFileStoresNothingAndSaysSo)
     EXPECT_EQ(count("select count(*) from Docs"), 0);
 }
 
-TEST_P(WorkplaceTest, UpdateUTMWithoutADownloadedUpdateSaysSoOnBothScreens)
+TEST_P(WorkplaceTest, UpdateUTMSaysWhatCameOfItOnBothScreens)
 {
     const QString none = "Обновление УТМ еще не загружено на ваш компьютер. Попробуйте повторить позже";
-    SI ui({SI::message(none), SI::message(none)});
-    TEGAISMainForm &f = open();
-    f.UpdateUTMButton->click();
-    bool asked = false;
-    TEGAISOptionsForm::UTMUpdateReady() = [&asked](const QString &) {
-        asked = true;
-        return true;
+    const QString notHere = TMainDataModule::UpdateUTMMasterResult(false);
+    EXPECT_TRUE(notHere.startsWith("Обновление УТМ с этого компьютера недоступно")) << notHere.toStdString();
+    struct Case {
+        const char *name;
+        bool options;      // the EGAIS settings' button, else the main window's
+        bool downloaded;   // a checked installer in UPDATES
+        QString said;
     };
-    auto *options = new TEGAISOptionsForm(*facade, &f);
-    options->show();
-    // A ready update shows the button, from the check's own thread.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !options->UpdateUTMButton->isHidden(); }, 10000));
-    EXPECT_TRUE(asked);
-    options->UpdateUTMButton->click();
-    options->close();
-    TEGAISOptionsForm::UTMUpdateReady() = [](const QString &v) { return TMainDataModule::ReadyToUpdateUTM(v, false); };
-    EXPECT_EQ(ui.AskedSoFar().size(), 2);
+    const Case cases[] = {
+        {"main window, nothing downloaded", false, false, none},
+        {"settings, nothing downloaded", true, false, none},
+        {"main window, an update downloaded", false, true, notHere},
+        {"settings, an update downloaded", true, true, notHere},
+    };
+    const QString updates = Options->WorkPath() + "UPDATES/";
+    TEGAISMainForm &f = open();
+    // The main window keeps its button hidden; the settings show theirs once an update is ready.
+    EXPECT_TRUE(f.UpdateUTMButton->isHidden());
+    EXPECT_EQ(f.UpdateUTMButton->text(), "Обновить УТМ");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(updates).removeRecursively();
+        if (c.downloaded) {
+            QDir().mkpath(updates);
+            kit::writeFile(updates + "UTM.exe", "installer");
+            kit::writeFile(updates + "updates.ini",
+                           ("[UTM]\nLastVersion=4.2.1\nHASH=" + FileMD5(updates + "UTM.exe") + "\n").toUtf8());
+        }
+        SI ui({SI::message(c.said)});
+        if (!c.options) {
+            f.UpdateUTMButton->click();
+        } else {
+            bool asked = false;
+            TEGAISOptionsForm::UTMUpdateReady() = [&asked](const QString &) {
+                asked = true;
+                return true;
+            };
+            auto *options = new TEGAISOptionsForm(*facade, &f);
+            options->show();
+            // A ready update shows the button, from the check's own thread.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !options->UpdateUTMButton->isHidden(); }, 10000));
+            EXPECT_TRUE(asked);
+            EXPECT_EQ(options->UpdateUTMButton->text(), "Обновить УТМ");
+            options->UpdateUTMButton->click();
+            options->close();
+            TEGAISOptionsForm::UTMUpdateReady() = [](const QString &v) { return TMainDataModule::ReadyToUpdateUTM(v, false); };
+        }
+        EXPECT_EQ(ui.AskedSoFar().size(), 1);
+    }
+    QDir(updates).removeRecursively();
 }
 
 TEST_P(WorkplaceTest, ByNumberSendsEachNumberAndWritesOneLineEach)

@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include <functional>
+
 using namespace workplacetest;
 
 namespace {
@@ -386,12 +388,13 @@ TEST_P(RestsFormTest, MarksFromAFileNeedTheRightAndSkipLinesThatAreNoMarks)
                ";12345;FB-2\n\n")
                   .toUtf8());
     out.close();
-    SI ui({SI::message("Загрузка марок делается из текстового файла CSV"), SI::message("Загрузка марок делается из текстового файла CSV"),
-           SI::message("Загружено марок: 2, пропущено строк: 2"), SI::message("Вам запрещено изменять остатки ЕГАИС")});
+    SI ui({SI::message("Загрузка марок делается из текстового файла CSV"), SI::message("Загрузка окончена"),
+           SI::message("Загрузка марок делается из текстового файла CSV"),
+           SI::message("Загрузка окончена\r\nЗагружено марок: 2, пропущено строк: 2"), SI::message("Вам запрещено изменять остатки ЕГАИС")});
     TEGAISRestsForm &f = open();
     int chosen = 0;
     f.ChooseMarksFile = [&] { return ++chosen == 1 ? QString() : file; };
-    f.LoadMarksButton->click();   // the dialog cancelled: nothing more
+    f.LoadMarksButton->click();   // the dialog cancelled: the load is over, nothing loaded
     f.LoadMarksButton->click();
     EXPECT_EQ(count("select count(*) from Marks where FormBRegID = 'FB-2' and Status = 0"), 2);
     EXPECT_TRUE(ui.WaitCalls().contains("begin: Загрузка марок из файла CSV: marks.csv"));
@@ -497,6 +500,84 @@ TEST_P(RestsFormTest, AMarkTypedIntoAFieldIsTheScreensScanAndTypingStays)
     EXPECT_EQ(f.RestsFilterEdit->text(), "ALCP");
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.MarkTabItem);
     EXPECT_TRUE(ui.AskedSoFar().isEmpty());
+}
+
+// The screen's controls, page by page: each is there with its caption, shown
+// on its page only, and reaches its handler.
+TEST_P(RestsFormTest, EveryControlIsOnItsPageWithItsCaptionAndDoesItsWork)
+{
+    storeParties();
+    using Page = std::function<void(TEGAISRestsForm &)>;
+    using Control = std::function<QPushButton *(TEGAISRestsForm &)>;
+    const Page rests = [this](TEGAISRestsForm &f) {
+        f.PrepareRests(productCod("ALCP"), {}, {}, 0);
+        EXPECT_EQ(f.MainTabControl->currentWidget(), f.RestsTabItem);
+    };
+    const Page info = [this](TEGAISRestsForm &f) {
+        f.PrepareRests(productCod("ALCQ"), {}, {}, 0);
+        EXPECT_EQ(f.MainTabControl->currentWidget(), f.QuantityTabItem);
+    };
+    const Page party = [](TEGAISRestsForm &f) { f.PrepareParties(); };
+    const Page marks = [](TEGAISRestsForm &f) {
+        f.PrepareParties();
+        f.PartyListViewItemClick(itemWith(f.PartyListView, "Text", "FB-0"));
+    };
+    struct Case {
+        const char *name;
+        Page page;
+        Control control;
+        QString caption;
+        bool shown;
+        QList<SI::Step> said;   // what a tap tells; no tap when empty
+        std::function<void(TEGAISRestsForm &)> check;
+    };
+    int chosen = 0;
+    const QList<Case> cases = {
+        {"help", rests, [](auto &f) { return f.HelpButton; }, "?", true, {}, {}},
+        {"refresh off the party page", rests, [](auto &f) { return f.RefreshPartyButton; }, "Обновить", false, {}, {}},
+        {"refresh on the party page", party, [](auto &f) { return f.RefreshPartyButton; }, "Обновить", true, {}, {}},
+        {"load marks, the file dialog cancelled", party, [](auto &f) { return f.LoadMarksButton; }, "Загрузить марки", true,
+         {SI::message("Загрузка марок делается из текстового файла CSV. Каждая строка: МАРКА;АЛКОКОД;СПРАВКА Б"),
+          SI::message("Загрузка окончена")},
+         [&chosen](auto &) { EXPECT_EQ(chosen, 1); }},
+        {"waybills of the parties", party, [](auto &f) { return f.RequestNakladOnRestsButton; }, "Запросить накладные по партиям",
+         true, {}, {}},
+        {"picker's cancel outside the picker", party, [](auto &f) { return f.CancelButton; }, "Отмена (esc)", false, {}, {}},
+        {"picker's choice outside the picker", party, [](auto &f) { return f.OkButton; }, "Выбрать (Enter)", false, {}, {}},
+        {"price keypad", info, [](auto &f) { return f.PriceZakButton; }, "ВК", true, {SI::type("Введите цену:", "12.5")},
+         [](auto &f) { EXPECT_EQ(f.PriceZakEdit->text(), "12.50"); }},
+        {"quantity keypad", info, [](auto &f) { return f.SetQuantityButton; }, "ВК", true, {SI::type("Введите количество:", "3")},
+         [](auto &f) { EXPECT_EQ(f.Quantity(), 3); }},
+        {"correction document", info, [](auto &f) { return f.SendDocListBoxItem; },
+         "Сформировать документ\nотправить документ корректировки остатка в ЕГАИС", true, {}, {}},
+        {"party kind saved", marks, [](auto &f) { return f.SaveButton; }, "Сохранить", true, {}, {}},
+        {"marks of the party asked", marks, [](auto &f) { return f.RequestButton; }, "Запросить марки", true,
+         {SI::message("Запрос поставлен в очередь отправки")}, {}},
+        {"history of the party", marks, [](auto &f) { return f.HistoryButton; }, "Запрос истории", true, {}, {}},
+        {"all marks", marks, [](auto &f) { return f.AllMarksButton; }, "Все марки", true, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SI ui(c.said);
+        TEGAISRestsForm &f = open();
+        chosen = 0;
+        f.ChooseMarksFile = [&chosen] {
+            ++chosen;
+            return QString();
+        };
+        c.page(f);
+        QPushButton *b = c.control(f);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->text(), c.caption);
+        EXPECT_EQ(b->isVisible(), c.shown);
+        if (!c.said.isEmpty()) {
+            b->click();
+            EXPECT_EQ(ui.AskedSoFar().size(), c.said.size());
+        }
+        if (c.check)
+            c.check(f);
+        delete form.data();
+    }
 }
 
 MIRVALT_DB_TEST_SUITE(RestsFormTest);
