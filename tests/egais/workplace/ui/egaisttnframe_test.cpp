@@ -11,7 +11,10 @@
 #include "egais/egaisdocs.h"
 #include "egais/egaispartnerhooks.h"
 #include "egais/utm.h"
+#include "core/ui/uihooks.h"
 #include "egais/workplace/ui/checkmarkframe.h"
+#include "egais/workplace/ui/egaisdocinfoform.h"
+#include "egais/workplace/ui/egaismainform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
 #include "fiscal/scanerthread.h"
@@ -25,6 +28,7 @@
 #include "ui/listview/listviewitem.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -297,6 +301,163 @@ TEST_P(TTNFrameTest, ScannedMarksAreStoredAtOnceAndRefusalsShownInRed)
     // Reloaded from the database, the check holds.
     open(cod);
     EXPECT_EQ(frame->TTN()->CheckedMarks(), 4);
+}
+
+// The waybill as the EGAIS window shows it: each control of its pages under
+// its rule, reaching its handler.
+TEST_P(TTNFrameTest, TheWaybillPagesControlsAreThereAndReachTheirHandlers)
+{
+    const int cod = store({{KeyA, 6, {}, "261"}});   // beer: its quantity typed, not scanned
+    TEGAISMainForm::MonitorInternetProbe() = [] { return false; };
+    Options->SetCheckUTMOnStart(false);
+    const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
+    const QByteArray home = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
+    stand.setHomePages(home, home);
+    QPointer<TEGAISMainForm> window = new TEGAISMainForm(facade);
+    window->MonitorTickMs = 20;
+    const auto closeWindow = qScopeGuard([&window] {
+        delete window.data();
+        EXPECT_TRUE(QTest::qWaitFor([] { return TEGAISMainForm::RunningThreads() == 0; }, 30000));
+    });
+    SI ui;
+    window->Start(false);
+    window->ShowTTN(cod);
+    ASSERT_EQ(window->MainTabControl->currentWidget(), window->TTNInfoTabItem);
+    TEGAISTTNFrame *f = window->TTNInfoFrame;
+    ASSERT_NE(f, nullptr);
+    const auto go = [f](QWidget *page) {
+        while (f->TTNTabControl->currentWidget() != f->MainTabItem)
+            f->FrameKeyDown(27);
+        if (page == f->RowsTabItem || page == f->RowInfoTabItem)
+            f->ContentListBoxItemClick();
+        if (page == f->RowInfoTabItem)
+            f->TTNRowsListViewItemClick(f->TTNRowsListView->item(1));
+        ASSERT_EQ(f->TTNTabControl->currentWidget(), page);
+    };
+    const auto shown = [](const char *cls, bool &seen) {
+        kit::whenTrue([cls] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(cls))
+                    return true;
+            return false;
+        }, [cls, &seen] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(cls)) {
+                    seen = true;
+                    w->close();
+                }
+        });
+    };
+    struct Row {
+        const char *name;
+        QWidget *control;
+        QString caption;   // empty: not checked (a value or a picture)
+        QWidget *page;
+        bool shown;
+        std::function<void()> reach;
+    };
+    const QList<Row> rows{
+        {"TTNIdLabel", f->TTNIdLabel, "id = W1    (opt/out/WayBill_v4/W1)", f->MainTabItem, true,
+         [&] {
+             ui.Expect(SI::message("Номер скопирован в буфер обмена"));
+             f->TTNIdLabel->click();
+             EXPECT_EQ(QApplication::clipboard()->text(), "W1");
+         }},
+        {"ContentListBoxItem", f->ContentListBoxItem, {}, f->MainTabItem, true,
+         [&] {
+             f->ContentListBoxItem->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->RowsTabItem);
+             EXPECT_EQ(f->TTNRowsListView->count(), 2);
+         }},
+        {"ToRowsCornerButton", f->ToRowsCornerButton, "Перейти к строкам", f->MainTabItem, true,
+         [&] {
+             f->ToRowsCornerButton->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->RowsTabItem);
+         }},
+        {"TTNHistoryButton", f->TTNHistoryButton, "История актов подтверждения", f->MainTabItem, true,
+         [&] {
+             f->TTNHistoryButton->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->EGAISINfoTabItem);
+             ASSERT_EQ(f->EGAISInfoListView->count(), 1);
+             EXPECT_EQ(f->EGAISInfoListView->item(0)->text(), "Нет еще квитанций от ЕГАИС");
+         }},
+        {"DocInfoButton", f->DocInfoButton, "Инфо", f->MainTabItem, true,
+         [&] {
+             bool seen = false;
+             shown("TEGAISDocInfoForm", seen);
+             f->DocInfoButton->click();
+             EXPECT_TRUE(kit::waitUntil([&seen] { return seen; }));
+         }},
+        {"VKButton", f->VKButton, "ВК", f->MainTabItem, true,
+         [&] {
+             int asked = 0;
+             const auto saved = UIHooks().ShowVK;
+             UIHooks().ShowVK = [&asked](QObject *) { ++asked; };
+             f->VKButton->click();
+             UIHooks().ShowVK = saved;
+             EXPECT_EQ(asked, 1);
+         }},
+        {"TTNButtonsLayout", f->TTNButtonsLayout, {}, f->MainTabItem, true, {}},
+        {"CheckMarksButton on the main page", f->CheckMarksButton, "Проверка марок", f->MainTabItem, false, {}},
+        {"CheckMarksButton on the rows", f->CheckMarksButton, "Проверка марок", f->RowsTabItem, true, {}},
+        {"a rows item", f->TTNRowsListView, {}, f->RowsTabItem, true,
+         [&] {
+             f->TTNRowsListViewItemClick(f->TTNRowsListView->item(1));
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->RowInfoTabItem);
+             EXPECT_EQ(f->RowInfoListBoxGroupHeader->text(), "Строка № 1");
+         }},
+        {"TTNButtonsLayout on a row", f->TTNButtonsLayout, {}, f->RowInfoTabItem, false, {}},
+        {"Button1", f->Button1, "−", f->RowInfoTabItem, true,
+         [&] {
+             f->Button1->click();
+             EXPECT_EQ(f->RealQuantityEdit->text(), "5");
+         }},
+        {"Button2", f->Button2, "+", f->RowInfoTabItem, true,
+         [&] {
+             // From the 5 the minus left; never above the supplier's 6.
+             f->Button2->click();
+             EXPECT_EQ(f->RealQuantityEdit->text(), "6");
+             f->Button2->click();
+             EXPECT_EQ(f->RealQuantityEdit->text(), "6");
+         }},
+        {"SetRealQuantityButton", f->SetRealQuantityButton, "ВК", f->RowInfoTabItem, true,
+         [&] {
+             ui.Expect(SI::type("Введите фактически полученное количество этого товара:", "4"));
+             f->SetRealQuantityButton->click();
+             EXPECT_EQ(f->RealQuantityEdit->text(), "4");
+         }},
+        {"RealQuantityEdit", f->RealQuantityEdit, {}, f->RowInfoTabItem, true,
+         [&] {
+             f->RealQuantityEdit->clear();
+             QTest::keyClicks(f->RealQuantityEdit, "3");
+             QTest::keyClick(f->RealQuantityEdit, Qt::Key_Return);
+             EXPECT_EQ(f->Row()->RealQuantity, 3);
+         }},
+        {"SaveQuantityButton", f->SaveQuantityButton, "Сохранить и подтвердить количество", f->RowInfoTabItem, true,
+         [&] {
+             f->RealQuantityEdit->setText("2");
+             f->SaveQuantityButton->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->RowsTabItem);
+             EXPECT_EQ(count("select count(*) from TTNRows where RealCount = 2"), 1);
+         }},
+        {"Esc on the rows", nullptr, {}, f->RowsTabItem, true,
+         [&] {
+             QTest::keyClick(f->TTNRowsListView, Qt::Key_Escape);
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->MainTabItem);
+             EXPECT_EQ(window->MainTabControl->currentWidget(), window->TTNInfoTabItem);
+         }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        go(r.page);
+        if (r.control) {
+            EXPECT_EQ(r.control->isVisibleTo(f), r.shown);
+            if (auto *b = qobject_cast<QPushButton *>(r.control); b && !r.caption.isEmpty())
+                EXPECT_EQ(b->text(), r.caption);
+        }
+        if (r.reach)
+            r.reach();
+    }
 }
 
 // "Списать, вернуть, продать товар по строке" opens the rests on the row's
