@@ -437,8 +437,7 @@ void TEGAISMainForm::FormShow()
         ConnectNewUTM(true);
     else
         UpdateConnectionInfo(Options->CheckUTMOnStart());
-    StartScanerThread();
-    m_scanner = ScanerThread;
+    // A reader that runs already (another screen's) is used as it is.
     TakeScanner();
     Options->WriteBool(QStringLiteral("MAIN"), QStringLiteral("FirstStart"), false);
     Options->SetLastVersionCod(BuildCode);
