@@ -30,6 +30,7 @@
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "egais/workplace/ui/egaisinventform.h"
 #include "core/ui/valuelabel.h"
+#include "fiscal/scanerthread.h"
 
 #include <QApplication>
 #include <atomic>
@@ -376,6 +377,7 @@ void TEGAISMainForm::BuildMenus()
         } else if (name == "OptionsListBoxItem") OptionsListBoxItemClick();
         else if (name == "AboutListBoxItem") AboutListBoxItemClick();
         else if (name == "CloseListBoxItem") close();
+        TakeScanner();
     });
     connect(TTNMenuListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         TTNMultiView->hide();
@@ -384,6 +386,7 @@ void TEGAISMainForm::BuildMenus()
         else if (name == "AddTTNListBoxItem") AddTTNListBoxItemClick();
         else if (name == "SaveTTNListListBoxItem") SaveTTNButtonClick();
         else if (name == "AddTTNFromFileListBoxItem") AddTTNFromFileListBoxItemClick();
+        TakeScanner();
     });
     connect(RestsMenuListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         RestsMultiView->hide();
@@ -406,6 +409,7 @@ void TEGAISMainForm::BuildMenus()
             EGAIS().DBDataModule().ClearRests(id, EGAIS().Now(), 2);
             RequestFromUTM();
         } else if (name == "ListBoxItem2") ListBoxItem2Click();
+        TakeScanner();
     });
 }
 
@@ -433,6 +437,8 @@ void TEGAISMainForm::FormShow()
         ConnectNewUTM(true);
     else
         UpdateConnectionInfo(Options->CheckUTMOnStart());
+    // A reader that runs already (another screen's) is used as it is.
+    TakeScanner();
     Options->WriteBool(QStringLiteral("MAIN"), QStringLiteral("FirstStart"), false);
     Options->SetLastVersionCod(BuildCode);
     Options->WriteString(QStringLiteral("OPTIONS"), QStringLiteral("LastVersion"), QString::fromLatin1(version));
@@ -479,6 +485,11 @@ void TEGAISMainForm::StopWork()
     }
     if (m_updateThread)
         m_updateThread->requestInterruption();
+    if (m_scanner) {
+        if (ScanerThread == m_scanner)
+            StopScanerThread();
+        m_scanner = nullptr;
+    }
     if (m_waitShown)
         CloseWaitDialog();
     DocsQuery.reset();
@@ -837,6 +848,26 @@ void TEGAISMainForm::onReceiveData(const QString &Code)
         RestsFilterEdit->blockSignals(false);
         SetRestsFilter(alcCode);
     }
+}
+
+void TEGAISMainForm::TakeScanner()
+{
+    if (m_closed || !m_shown)
+        return;
+    if (!ScanerThread) {
+        StartScanerThread();
+        m_scanner = ScanerThread;
+    }
+    QPointer<TEGAISMainForm> self(this);
+    ScanerThread->SetOnReceiveData([self](const QString &code) {
+        if (!self || self->m_closed)
+            return;
+        // A screen opened over this one that reads no scanner of its own
+        // does not have its codes land in the lists behind it.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != self->window())
+            return;
+        self->onReceiveData(code);
+    });
 }
 
 void TEGAISMainForm::SetInternetCircleColor(quint32 argb)

@@ -32,6 +32,7 @@ class TEGAISTTNFrame;
 class TEGAISThread;
 class TListView;
 class TListViewItem;
+class TScanerThread;
 class TUTMConnectFrame;
 class TUpdateUTMThread;
 
@@ -116,6 +117,9 @@ public:
     std::function<void(QWidget *Owner)> OpenKassa;
     // The requests for unreadable marks over the window's EGAIS; set by the program.
     static inline std::function<void(TEGAIS &, QWidget *Owner)> OpenQueryMarks;
+    // The scanner's codes come to this window again, after a screen it opened
+    // had them; a reader is started when none runs.
+    void TakeScanner();
     // "Перезапуск УТМ": the UTM manager asked to repair the UTM, and what came of it.
     void RestartUTMButtonClick();
     // The return cheques of negative rests: the number EGAIS took (tests replace it).
@@ -202,6 +206,9 @@ public:
     void ApplyDocsPeriod(const QDate &From, const QDate &To);
     QPushButton *InventButton = nullptr;
     QPushButton *ClearRestsFilterEditButton = nullptr;
+    // "Поиск" of the rests: shows or hides the filter panel (the edit and its clear button).
+    QPushButton *SerachRestsButton = nullptr;
+    QWidget *RestsTypeFilterPanel = nullptr;
 
     TEGAISTTNFrame *TTNInfoFrame = nullptr;
     QPointer<TUTMConnectFrame> UTMConnectFrame;
@@ -268,6 +275,8 @@ private:
     QPointer<QThread> m_requestThread;
     std::unique_ptr<TEGAISDOCList> DOCList;
     bool m_holdsEGAISLock = false;
+    // The reader this window started; stopped on closing when still the one.
+    TScanerThread *m_scanner = nullptr;
 };
 
 // The one workplace window of the program, or null.

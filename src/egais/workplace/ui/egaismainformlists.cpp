@@ -247,6 +247,7 @@ QWidget *TEGAISMainForm::BuildOtherDocsPage()
             return;
         }
         TEGAISRestsAddForm::CreateDocument(EGAIS(), nullptr, true, this);
+        TakeScanner();
     });
     OtherDocsListView->OnItemClick = [this](QObject *, TListViewItem *item) { OtherDocsItemClick(item); };
     connect(OtherDocsFilterButton, &QPushButton::toggled, OtherDocsListView, &TListView::SetSearchVisible);
@@ -286,15 +287,10 @@ QWidget *TEGAISMainForm::BuildRestsPage()
     dates->addStretch(1);
     layout->addLayout(dates);
     auto *bar2 = new QHBoxLayout;
-    RestsFilterEdit = new QLineEdit(page);
-    RestsFilterEdit->setMinimumHeight(48);
-    RestsFilterEdit->setPlaceholderText(QStringLiteral("Поиск"));
-    bar2->addWidget(RestsFilterEdit, 1);
-    ClearRestsFilterEditButton = Button(QStringLiteral("✕"), page);
-    ClearRestsFilterEditButton->setObjectName(QStringLiteral("ClearRestsFilterEditButton"));
-    ClearRestsFilterEditButton->setToolTip(QStringLiteral("Очистить"));
-    ClearRestsFilterEditButton->setMinimumWidth(48);
-    bar2->addWidget(ClearRestsFilterEditButton);
+    SerachRestsButton = Button(QStringLiteral("Поиск"), page);
+    SerachRestsButton->setObjectName(QStringLiteral("SerachRestsButton"));
+    SerachRestsButton->setCheckable(true);
+    bar2->addWidget(SerachRestsButton);
     UpdateRestsButton = Button(QStringLiteral("Запросить новые остатки"), page);
     UpdateRestsButton->setToolTip(QStringLiteral("Запросить остатки"));
     bar2->addWidget(UpdateRestsButton);
@@ -303,7 +299,24 @@ QWidget *TEGAISMainForm::BuildRestsPage()
     AddRestsButton = Button(QStringLiteral("Операции"), page);
     AddRestsButton->setToolTip(QStringLiteral("Новый документ"));
     bar2->addWidget(AddRestsButton);
+    bar2->addStretch(1);
     layout->addLayout(bar2);
+    // The filter: hidden until "Поиск" or a filter (a scan, a typed text) shows it.
+    RestsTypeFilterPanel = new QWidget(page);
+    RestsTypeFilterPanel->setObjectName(QStringLiteral("RestsTypeFilterPanel"));
+    auto *filter = new QHBoxLayout(RestsTypeFilterPanel);
+    filter->setContentsMargins(0, 0, 0, 0);
+    RestsFilterEdit = new QLineEdit(RestsTypeFilterPanel);
+    RestsFilterEdit->setMinimumHeight(48);
+    RestsFilterEdit->setPlaceholderText(QStringLiteral("Поиск"));
+    filter->addWidget(RestsFilterEdit, 1);
+    ClearRestsFilterEditButton = Button(QStringLiteral("✕"), RestsTypeFilterPanel);
+    ClearRestsFilterEditButton->setObjectName(QStringLiteral("ClearRestsFilterEditButton"));
+    ClearRestsFilterEditButton->setToolTip(QStringLiteral("Очистить"));
+    ClearRestsFilterEditButton->setMinimumWidth(48);
+    filter->addWidget(ClearRestsFilterEditButton);
+    RestsTypeFilterPanel->hide();
+    layout->addWidget(RestsTypeFilterPanel);
     // A row of its own: beside the operations drawer the rows above have no room left.
     auto *bar3 = new QHBoxLayout;
     InventButton = Button(QStringLiteral("Инвентаризация"), page);
@@ -359,8 +372,20 @@ QWidget *TEGAISMainForm::BuildRestsPage()
             SetRestsFilter(text);
     });
     connect(UpdateRestsButton, &QPushButton::clicked, this, &TEGAISMainForm::UpdateRestsButtonClick);
-    connect(PartyButton, &QPushButton::clicked, this, [this] { TEGAISRestsForm::ShowPartyList(EGAIS(), this); });
+    connect(PartyButton, &QPushButton::clicked, this, [this] {
+        TEGAISRestsForm::ShowPartyList(EGAIS(), this);
+        TakeScanner();
+    });
     connect(ClearRestsFilterEditButton, &QPushButton::clicked, RestsFilterEdit, &QLineEdit::clear);
+    connect(SerachRestsButton, &QPushButton::clicked, this, [this] {
+        const bool show = RestsTypeFilterPanel->isHidden();
+        RestsTypeFilterPanel->setVisible(show);
+        SerachRestsButton->setChecked(show);
+        if (show)
+            RestsFilterEdit->setFocus();
+        else
+            RestsFilterEdit->clear();
+    });
     // The same command as the drawer's, under the drawer's right.
     connect(InventButton, &QPushButton::clicked, this, [this] {
         if (Options->UseUsers() && !UserHasRight(&TUser::RestsChangeEGAIS)) {
@@ -368,6 +393,7 @@ QWidget *TEGAISMainForm::BuildRestsPage()
             return;
         }
         TEGAISInventForm::Show(EGAIS(), this);
+        TakeScanner();
     });
     connect(AddRestsButton, &QPushButton::clicked, this, [this] { RestsMultiView->setVisible(!RestsMultiView->isVisible()); });
     RestsListView->OnItemClick = [this](QObject *, TListViewItem *item) { RestsItemClick(item); };
@@ -434,6 +460,7 @@ QWidget *TEGAISMainForm::BuildAllDocsPage()
         const int i = item ? item->Tag : -1;
         if (i >= 0 && i < int(DOCList->size()))
             TEGAISDocInfoForm::ShowDocInfo(EGAIS(), (*DOCList)[i]->Cod, this);
+        TakeScanner();
     };
     // The three long lists make their rows as they come into view.
     for (TListView *list : {TTNListView, OtherDocsListView, RestsListView}) {
@@ -521,6 +548,8 @@ void TEGAISMainForm::DocTypesTabControlChange()
         AllDocsFilterComboBox->blockSignals(false);
     }
     FillDocList();
+    // The keys move in the list shown; a scan typed there still reaches the window.
+    (tab == TTNTabItem ? TTNListView : tab == OtherDocTabItem ? OtherDocsListView : AllDocsListView)->setFocus();
 }
 
 void TEGAISMainForm::FillDocList()
@@ -848,11 +877,14 @@ void TEGAISMainForm::SetRestsFilter(const QString &Text)
     if (filter.isEmpty() && !RestsListView->Items().Filter())
         return;
     RestsListView->SetItemIndex(-1);
-    if (filter.isEmpty())
+    if (filter.isEmpty()) {
         RestsListView->Items().SetFilter(nullptr);
-    else
+    } else {
+        RestsTypeFilterPanel->show();
+        SerachRestsButton->setChecked(true);
         RestsListView->Items().SetFilter(
             [filter](const QString &text) { return text == RestsHeader || text.toLower().contains(filter); });
+    }
     RestsListView->SetScrollViewPos(0);
     // The rows it keeps may lie further on in the result set.
     FillMore();
@@ -906,6 +938,7 @@ void TEGAISMainForm::RestsItemClick(TListViewItem *Item)
         return;
     }
     TEGAISRestsForm::ShowRests(EGAIS(), cod, this);
+    TakeScanner();
 }
 
 void TEGAISMainForm::OtherDocsItemClick(TListViewItem *Item)
@@ -913,4 +946,5 @@ void TEGAISMainForm::OtherDocsItemClick(TListViewItem *Item)
     const int cod = Item ? Item->Tag : 0;
     if (cod > 0)
         TEGAISDocInfoForm::ShowDocInfo(EGAIS(), cod, this);
+    TakeScanner();
 }

@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/texttone.h"
+#include "core/ui/uihooks.h"
 #include "core/ui/waitframe.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
@@ -198,6 +199,8 @@ TEGAISTTNFrame::TEGAISTTNFrame(TEGAIS *aEGAIS, QWidget *AOwner)
     connect(RefreshMarksButton, &QPushButton::clicked, this, &TEGAISTTNFrame::RefreshMarksButtonClick);
     connect(DeleteButton, &QPushButton::clicked, this, &TEGAISTTNFrame::DeleteButtonClick);
     connect(DocInfoButton, &QPushButton::clicked, this, &TEGAISTTNFrame::DocInfoButtonClick);
+    // The program's on-screen keyboard, for no form in particular.
+    connect(VKButton, &QPushButton::clicked, this, [] { ShowVirtualKeyboard(nullptr); });
     TTNTabControlChange();
     // A scan reaches the check wherever the keyboard is on the waybill; a
     // word typed by hand into "Поиск" stays a search.

@@ -17,7 +17,9 @@
 #include "program/maindatamodule.h"
 #include "egais/workplace/ui/egaisoptionsform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
+#include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
+#include "fiscal/scanerthread.h"
 #include "kit/files.h"
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
@@ -809,6 +811,9 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
         {"SearchTTNButton", f.TTNTabItem, f.SearchTTNButton, "", {}, toggles(f.TTNListView)},
         {"OtherDocsFilterButton", f.OtherDocTabItem, f.OtherDocsFilterButton, "Поиск", {}, toggles(f.OtherDocsListView)},
         {"SearchDocsButton", f.AllDocsTabItem, f.SearchDocsButton, "Поиск", {}, toggles(f.AllDocsListView)},
+        {"SerachRestsButton", f.RestsTabItem, f.SerachRestsButton, "Поиск",
+         [](TEGAISMainForm &w) { EXPECT_TRUE(w.RestsTypeFilterPanel->isHidden()); },
+         [](TEGAISMainForm &w) { return w.RestsTypeFilterPanel->isVisibleTo(&w) && w.RestsFilterEdit->isVisibleTo(&w); }},
         {"ClearRestsFilterEditButton", f.RestsTabItem, f.ClearRestsFilterEditButton, "✕",
          [](TEGAISMainForm &w) { w.RestsFilterEdit->setText("водка"); },
          [](TEGAISMainForm &w) { return w.RestsFilterEdit->text().isEmpty(); }},
@@ -848,12 +853,13 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
         SCOPED_TRACE(r.name);
         f.DocTypesTabControl->setCurrentWidget(r.tab);
         ASSERT_TRUE(r.button);
+        // What a row sets up first may show its button (a filter shows the rests' clear).
+        if (r.before)
+            r.before(f);
         EXPECT_TRUE(r.button->isVisibleTo(&f));
         // A button drawn as its picture says its caption as its hint.
         EXPECT_EQ(r.caption.isEmpty() ? r.button->toolTip() : r.button->text(), r.caption.isEmpty() ? "Поиск" : r.caption);
         EXPECT_GE(r.button->minimumHeight(), 48);
-        if (r.before)
-            r.before(f);
         r.button->click();
         EXPECT_TRUE(r.done(f));
     }
@@ -876,11 +882,195 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
     TEGAISMainForm::AboutOpener() = saved;
     EXPECT_EQ(aboutOwner, &f);
 
+    // The rests' "Поиск" hides its panel again and takes its filter away.
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    f.RestsFilterEdit->setText("водка");
+    ASSERT_TRUE(f.RestsListView->Items().Filter());
+    f.SerachRestsButton->click();
+    EXPECT_TRUE(f.RestsTypeFilterPanel->isHidden());
+    EXPECT_TRUE(f.RestsFilterEdit->text().isEmpty());
+    EXPECT_FALSE(f.RestsListView->Items().Filter());
+    // A tab shown puts the keys in its list; Esc there goes back to the waybills.
+    for (const auto &[tab, list] : {std::pair<QWidget *, TListView *>{f.OtherDocTabItem, f.OtherDocsListView},
+                                    {f.AllDocsTabItem, f.AllDocsListView}, {f.TTNTabItem, f.TTNListView}}) {
+        f.DocTypesTabControl->setCurrentWidget(tab);
+        EXPECT_EQ(f.focusWidget(), list) << list->objectName().toStdString();
+    }
+    f.DocTypesTabControl->setCurrentWidget(f.OtherDocTabItem);
+    QTest::keyClick(f.OtherDocsListView, Qt::Key_Escape);
+    EXPECT_EQ(f.DocTypesTabControl->currentWidget(), f.TTNTabItem);
     // The search toggles hide their boxes again.
     f.DocTypesTabControl->setCurrentWidget(f.TTNTabItem);
     f.SearchTTNButton->click();
     EXPECT_FALSE(f.TTNListView->SearchVisible());
     EXPECT_LE(f.minimumSizeHint().width(), 1024);
+}
+
+// The window's own controls, under their rules, each reaching its handler;
+// its keys; the scanner it reads while it is open.
+TEST_P(WorkplaceTest, TheWindowsControlsKeysAndScannerAreThereAndReachTheirHandlers)
+{
+    SI ui;
+    TEGAISMainForm &f = open();
+    const QString mark = "12" + QString(21, 'A') + "1123" + "0123456789" + QString(31, 'B');
+    const QString alcCode = facade->GetAPCodFromAM(mark);
+    ASSERT_EQ(alcCode.size(), 19);
+    struct Row {
+        const char *name;
+        QWidget *control;
+        QString caption;
+        bool shown;
+        std::function<void()> reach;
+    };
+    const QList<Row> rows{
+        {"MenuButton", f.MenuButton, "Меню", true,
+         [&] {
+             f.MenuButton->click();
+             EXPECT_TRUE(f.LeftMultiView->isVisibleTo(&f));
+             // Esc only closes the open menu.
+             f.DocTypesTabControl->setCurrentWidget(f.OtherDocTabItem);
+             QTest::keyClick(&f, Qt::Key_Escape);
+             EXPECT_FALSE(f.LeftMultiView->isVisibleTo(&f));
+             EXPECT_EQ(f.DocTypesTabControl->currentWidget(), f.OtherDocTabItem);
+         }},
+        {"LogoLabel", f.LogoLabel, "МИРВАЛТ:ЕГАИС", true, {}},
+        {"fsraridLabel", f.fsraridLabel, "id = " + Id, true,
+         [&] {
+             ui.Expect(SI::message("Идентификатор скопирован в буфер обмена"));
+             f.fsraridLabel->click();
+             EXPECT_EQ(QApplication::clipboard()->text(), Id);
+         }},
+        {"RestartUTMButton", f.RestartUTMButton, "Перезапуск УТМ", false,
+         [&] {
+             // The monitor shows it for a local UTM that does not answer.
+             f.SetRestartUTMButtonVisible(true);
+             EXPECT_TRUE(f.RestartUTMButton->isVisibleTo(&f));
+             ui.Expect(SI::message());
+             const int asked = ui.AskedSoFar().size();
+             f.RestartUTMButton->click();
+             EXPECT_EQ(ui.AskedSoFar().size(), asked + 1);
+             f.SetRestartUTMButtonVisible(false);
+         }},
+        {"UpdateUTMButton", f.UpdateUTMButton, "Обновить УТМ", false, {}},
+        // Only in full screen.
+        {"CloseButton", f.CloseButton, "Закрыть", false, {}},
+        {"CloseInfoPanelButton", f.CloseInfoPanelButton, "Закрыть", false,
+         [&] {
+             f.ShowIndicator("Получено документов: 2");
+             EXPECT_TRUE(f.isIndicatorActiv());
+             EXPECT_EQ(f.InfoLabel->text(), "Получено документов: 2");
+             f.CloseInfoPanelButton->click();
+             EXPECT_FALSE(f.isIndicatorActiv());
+         }},
+        {"Esc on a list tab", nullptr, {}, true,
+         [&] {
+             f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+             QTest::keyClick(&f, Qt::Key_Escape);
+             EXPECT_EQ(f.DocTypesTabControl->currentWidget(), f.TTNTabItem);
+             EXPECT_TRUE(f.isVisible());
+         }},
+        {"Shift+Insert and Enter", nullptr, {}, true,
+         [&] {
+             f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+             QApplication::clipboard()->setText(mark);
+             QTest::keyClick(&f, Qt::Key_Insert, Qt::ShiftModifier);
+             EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
+             f.RestsFilterEdit->clear();
+             QTest::keyClicks(&f, mark);
+             QTest::keyClick(&f, Qt::Key_Return);
+             EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
+             f.RestsFilterEdit->clear();
+         }},
+        // A serial scanner's codes reach the window as a wedge's do.
+        {"the scanner", nullptr, {}, true,
+         [&] {
+             ASSERT_NE(ScanerThread, nullptr);
+             ASSERT_TRUE(ScanerThread->OnReceiveData());
+             f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+             ScanerThread->OnReceiveData()(mark + "\r\n");
+             EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
+             EXPECT_TRUE(f.RestsTypeFilterPanel->isVisibleTo(&f));
+             f.RestsFilterEdit->clear();
+         }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.control) {
+            EXPECT_EQ(r.control->isVisibleTo(&f), r.shown);
+            if (auto *b = qobject_cast<QPushButton *>(r.control))
+                EXPECT_EQ(b->text(), r.caption);
+            else if (auto *l = qobject_cast<QLabel *>(r.control))
+                EXPECT_EQ(l->text(), r.caption);
+        }
+        if (r.reach)
+            r.reach();
+    }
+    // The window stops the reader it started when it closes.
+    f.close();
+    EXPECT_EQ(ScanerThread, nullptr);
+}
+
+// The screens the commands open take the scanner while they are open; the
+// window has it back when each returns, and a screen that reads none of its
+// own does not have its scans land in the lists behind it.
+TEST_P(WorkplaceTest, TheCommandsScreensGiveTheScannerBackToTheWindow)
+{
+    SI ui;
+    TEGAISMainForm &f = open();
+    const QString mark = "12" + QString(21, 'A') + "1123" + "0123456789" + QString(31, 'B');
+    const QString alcCode = facade->GetAPCodFromAM(mark);
+    ASSERT_NE(ScanerThread, nullptr);
+    const auto item = [](QListWidget *list, const QString &name) -> QListWidgetItem * {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == name)
+                return list->item(i);
+        return nullptr;
+    };
+    struct Row {
+        const char *name;
+        const char *screen;   // the class of the window the command opens
+        bool readsItsOwn;     // the screen takes the scanner itself
+        std::function<void()> tap;
+    };
+    const QList<Row> rows{
+        {"InventButton", "TEGAISInventForm", false, [&] { f.InventButton->click(); }},
+        {"InventListBoxItem", "TEGAISInventForm", false,
+         [&] { emit f.RestsMenuListBox->itemClicked(item(f.RestsMenuListBox, "InventListBoxItem")); }},
+        {"PartyButton", "TEGAISRestsForm", true, [&] { f.PartyButton->click(); }},
+        {"SpravListBoxItem", "TEGAISSpravForm", false,
+         [&] { emit f.ListViewListBox->itemClicked(item(f.ListViewListBox, "SpravListBoxItem")); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+        f.RestsFilterEdit->clear();
+        QString elsewhere;
+        bool seen = false;
+        const QByteArray screen(r.screen);
+        const auto find = [screen]() -> QWidget * {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(screen.constData()))
+                    return w;
+            return nullptr;
+        };
+        kit::whenTrue([find] { return find() != nullptr; }, [&, find] {
+            seen = true;
+            if (!r.readsItsOwn) {
+                ASSERT_TRUE(ScanerThread && ScanerThread->OnReceiveData());
+                ScanerThread->OnReceiveData()(mark);
+            }
+            // The scanner goes elsewhere while the screen is open.
+            ScanerThread->SetOnReceiveData([&elsewhere](const QString &code) { elsewhere = code; });
+            find()->close();
+        });
+        r.tap();
+        ASSERT_TRUE(kit::waitUntil([&] { return seen; }));
+        EXPECT_TRUE(f.RestsFilterEdit->text().isEmpty());
+        ASSERT_NE(ScanerThread, nullptr);
+        ScanerThread->OnReceiveData()(mark);
+        EXPECT_TRUE(elsewhere.isEmpty());
+        EXPECT_EQ(f.RestsFilterEdit->text(), alcCode);
+    }
 }
 
 TEST_P(WorkplaceTest, EntryWritesTheProgramsVersionText)

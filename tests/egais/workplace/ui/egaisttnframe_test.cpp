@@ -11,7 +11,10 @@
 #include "egais/egaisdocs.h"
 #include "egais/egaispartnerhooks.h"
 #include "egais/utm.h"
+#include "core/ui/uihooks.h"
 #include "egais/workplace/ui/checkmarkframe.h"
+#include "egais/workplace/ui/egaisdocinfoform.h"
+#include "egais/workplace/ui/egaismainform.h"
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
 #include "fiscal/scanerthread.h"
@@ -25,6 +28,7 @@
 #include "ui/listview/listviewitem.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,6 +126,10 @@ protected:
     void TearDown() override
     {
         SetBeepObserver(nullptr);
+        if (window) {
+            delete window.data();
+            EXPECT_TRUE(QTest::qWaitFor([] { return TEGAISMainForm::RunningThreads() == 0; }, 30000));
+        }
         delete frame;
         delete facade;
         delete DBUsersDataModule;
@@ -144,6 +152,78 @@ protected:
     void open(int cod)
     {
         frame->ShowTTNInfo(cod, [this] { ++closed; });
+    }
+    // The waybill in the EGAIS window, as a tap on its row shows it.
+    TEGAISTTNFrame *openInWindow(int cod)
+    {
+        TEGAISMainForm::MonitorInternetProbe() = [] { return false; };
+        Options->SetCheckUTMOnStart(false);
+        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
+        const QByteArray home = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
+        stand.setHomePages(home, home);
+        window = new TEGAISMainForm(facade);
+        window->MonitorTickMs = 20;
+        window->Start(false);
+        window->ShowTTN(cod);
+        EXPECT_EQ(window->MainTabControl->currentWidget(), window->TTNInfoTabItem);
+        return window->TTNInfoFrame;
+    }
+    // Steps back to the main page, then on to the page asked (a row's pages: that row's; the answer page afresh).
+    static void go(TEGAISTTNFrame *f, QWidget *page, int row = 0)
+    {
+        while (f->TTNTabControl->currentWidget() != f->MainTabItem)
+            f->FrameKeyDown(27);
+        if (page == f->RowsTabItem || page == f->RowInfoTabItem || page == f->MarksTabItem)
+            f->ContentListBoxItemClick();
+        if (page == f->RowInfoTabItem || page == f->MarksTabItem)
+            f->TTNRowsListViewItemClick(f->TTNRowsListView->item(row + 1));
+        if (page == f->MarksTabItem)
+            f->ShowMarksButtonClick();
+        if (page == f->EGAISTabItem)
+            f->SendEgaisButtonClick();
+        ASSERT_EQ(f->TTNTabControl->currentWidget(), page);
+    }
+    // Closes the window of that class once it shows; seen says it did.
+    static void closeWhenShown(const char *cls, bool &seen)
+    {
+        kit::whenTrue([cls] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(cls))
+                    return true;
+            return false;
+        }, [cls, &seen] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(cls)) {
+                    seen = true;
+                    w->close();
+                }
+        });
+    }
+    // One control of a page: shown under its rule, with its caption, reaching its handler.
+    struct ControlRow {
+        const char *name;
+        QWidget *control;
+        QString caption;   // empty: not checked (a value or a picture)
+        QWidget *page;
+        bool shown;
+        std::function<void()> reach;
+        int row = 0;
+    };
+    static void walk(TEGAISTTNFrame *f, const QList<ControlRow> &rows)
+    {
+        for (const ControlRow &r : rows) {
+            SCOPED_TRACE(r.name);
+            go(f, r.page, r.row);
+            if (r.control) {
+                EXPECT_EQ(r.control->isVisibleTo(f), r.shown);
+                if (auto *b = qobject_cast<QAbstractButton *>(r.control); b && !r.caption.isEmpty())
+                    EXPECT_EQ(b->text(), r.caption);
+                else if (auto *l = qobject_cast<QLabel *>(r.control); l && !r.caption.isEmpty())
+                    EXPECT_EQ(l->text(), r.caption);
+            }
+            if (r.reach)
+                r.reach();
+        }
     }
     void openRow(int index)
     {
@@ -185,6 +265,7 @@ protected:
     kit::UTMStandIn stand{Id};
     TEGAIS *facade = nullptr;
     TEGAISTTNFrame *frame = nullptr;
+    QPointer<TEGAISMainForm> window;
     int closed = 0;
     QList<QPair<int, int>> beeps;
     std::function<void(QWidget *)> saved = TEGAISTTNFrame::CheckMarkInfoOpener();
@@ -297,6 +378,275 @@ TEST_P(TTNFrameTest, ScannedMarksAreStoredAtOnceAndRefusalsShownInRed)
     // Reloaded from the database, the check holds.
     open(cod);
     EXPECT_EQ(frame->TTN()->CheckedMarks(), 4);
+}
+
+// The waybill as the EGAIS window shows it: each control of its pages under
+// its rule, reaching its handler.
+TEST_P(TTNFrameTest, TheWaybillPagesControlsAreThereAndReachTheirHandlers)
+{
+    const int cod = store({{KeyA, 6, {}, "261"}});   // beer: its quantity typed, not scanned
+    SI ui;
+    TEGAISTTNFrame *f = openInWindow(cod);
+    ASSERT_NE(f, nullptr);
+    const QList<ControlRow> rows{
+        {"TTNIdLabel", f->TTNIdLabel, "id = W1    (opt/out/WayBill_v4/W1)", f->MainTabItem, true,
+         [&] {
+             ui.Expect(SI::message("Номер скопирован в буфер обмена"));
+             f->TTNIdLabel->click();
+             EXPECT_EQ(QApplication::clipboard()->text(), "W1");
+         }},
+        {"ContentListBoxItem", f->ContentListBoxItem, {}, f->MainTabItem, true,
+         [&] {
+             f->ContentListBoxItem->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->RowsTabItem);
+             EXPECT_EQ(f->TTNRowsListView->count(), 2);
+         }},
+        {"ToRowsCornerButton", f->ToRowsCornerButton, "Перейти к строкам", f->MainTabItem, true,
+         [&] {
+             f->ToRowsCornerButton->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->RowsTabItem);
+         }},
+        {"TTNHistoryButton", f->TTNHistoryButton, "История актов подтверждения", f->MainTabItem, true,
+         [&] {
+             f->TTNHistoryButton->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->EGAISINfoTabItem);
+             ASSERT_EQ(f->EGAISInfoListView->count(), 1);
+             EXPECT_EQ(f->EGAISInfoListView->item(0)->text(), "Нет еще квитанций от ЕГАИС");
+         }},
+        {"DocInfoButton", f->DocInfoButton, "Инфо", f->MainTabItem, true,
+         [&] {
+             bool seen = false;
+             closeWhenShown("TEGAISDocInfoForm", seen);
+             f->DocInfoButton->click();
+             EXPECT_TRUE(kit::waitUntil([&seen] { return seen; }));
+         }},
+        {"VKButton", f->VKButton, "ВК", f->MainTabItem, true,
+         [&] {
+             int asked = 0;
+             const auto saved = UIHooks().ShowVK;
+             UIHooks().ShowVK = [&asked](QObject *) { ++asked; };
+             f->VKButton->click();
+             UIHooks().ShowVK = saved;
+             EXPECT_EQ(asked, 1);
+         }},
+        {"TTNButtonsLayout", f->TTNButtonsLayout, {}, f->MainTabItem, true, {}},
+        {"CheckMarksButton on the main page", f->CheckMarksButton, "Проверка марок", f->MainTabItem, false, {}},
+        {"CheckMarksButton on the rows", f->CheckMarksButton, "Проверка марок", f->RowsTabItem, true, {}},
+        {"a rows item", f->TTNRowsListView, {}, f->RowsTabItem, true,
+         [&] {
+             f->TTNRowsListViewItemClick(f->TTNRowsListView->item(1));
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->RowInfoTabItem);
+             EXPECT_EQ(f->RowInfoListBoxGroupHeader->text(), "Строка № 1");
+         }},
+        {"TTNButtonsLayout on a row", f->TTNButtonsLayout, {}, f->RowInfoTabItem, false, {}},
+        {"Button1", f->Button1, "−", f->RowInfoTabItem, true,
+         [&] {
+             f->Button1->click();
+             EXPECT_EQ(f->RealQuantityEdit->text(), "5");
+         }},
+        {"Button2", f->Button2, "+", f->RowInfoTabItem, true,
+         [&] {
+             // From the 5 the minus left; never above the supplier's 6.
+             f->Button2->click();
+             EXPECT_EQ(f->RealQuantityEdit->text(), "6");
+             f->Button2->click();
+             EXPECT_EQ(f->RealQuantityEdit->text(), "6");
+         }},
+        {"SetRealQuantityButton", f->SetRealQuantityButton, "ВК", f->RowInfoTabItem, true,
+         [&] {
+             ui.Expect(SI::type("Введите фактически полученное количество этого товара:", "4"));
+             f->SetRealQuantityButton->click();
+             EXPECT_EQ(f->RealQuantityEdit->text(), "4");
+         }},
+        {"RealQuantityEdit", f->RealQuantityEdit, {}, f->RowInfoTabItem, true,
+         [&] {
+             f->RealQuantityEdit->clear();
+             QTest::keyClicks(f->RealQuantityEdit, "3");
+             QTest::keyClick(f->RealQuantityEdit, Qt::Key_Return);
+             EXPECT_EQ(f->Row()->RealQuantity, 3);
+         }},
+        {"SaveQuantityButton", f->SaveQuantityButton, "Сохранить и подтвердить количество", f->RowInfoTabItem, true,
+         [&] {
+             f->RealQuantityEdit->setText("2");
+             f->SaveQuantityButton->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->RowsTabItem);
+             EXPECT_EQ(count("select count(*) from TTNRows where RealCount = 2"), 1);
+         }},
+        {"Esc on the rows", nullptr, {}, f->RowsTabItem, true,
+         [&] {
+             QTest::keyClick(f->TTNRowsListView, Qt::Key_Escape);
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->MainTabItem);
+             EXPECT_EQ(window->MainTabControl->currentWidget(), window->TTNInfoTabItem);
+         }},
+    };
+    walk(f, rows);
+}
+
+// The waybill's checking controls as the EGAIS window shows it: the panel,
+// a scan and a box passed on by the window, the marks page and its taps,
+// the repair of a row's marks.
+TEST_P(TTNFrameTest, TheMarkCheckingControlsAreThereAndReachTheirHandlers)
+{
+    const QString m1 = mark(KeyB, 1), m2 = mark(KeyB, 2);
+    const int cod = store({{KeyB, 2, {"B1:" + m1 + "," + m2}}});
+    SI ui;
+    TEGAISTTNFrame *f = openInWindow(cod);
+    ASSERT_NE(f, nullptr);
+    const auto panelText = [f] { return f->CheckMarkFrame ? f->CheckMarkFrame->ProductInfoLabel->text() : QString(); };
+    auto *showMarks = f->findChild<QPushButton *>("ShowMarksButton");
+    ASSERT_NE(showMarks, nullptr);
+    const QList<ControlRow> rows{
+        {"CheckMarksButton", f->CheckMarksButton, "Проверка марок", f->RowsTabItem, true,
+         [&] {
+             f->CheckMarksButton->click();
+             ASSERT_NE(f->CheckMarkFrame, nullptr);
+             EXPECT_TRUE(f->CheckMarkFrame->isVisible());
+             EXPECT_EQ(panelText(),
+                       "Для проверки корректности марок в накладной, считывайте сканером код марки или код упаковки");
+             QTest::keyClick(f, Qt::Key_Escape);
+             EXPECT_FALSE(f->CheckMarkFrame->isVisible());
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->RowsTabItem);
+         }},
+        {"a mark scanned on the rows", nullptr, {}, f->RowsTabItem, true,
+         [&] {
+             window->onReceiveData(m1 + "\r\n");
+             EXPECT_EQ(panelText(), "Вино 1 0.75");
+             EXPECT_EQ(checkedMarks(), 1);
+         }},
+        {"a box code, then one of its marks", nullptr, {}, f->RowsTabItem, true,
+         [&] {
+             window->onReceiveData("B1");
+             EXPECT_EQ(f->WaitMarkForBox(), "B1");
+             window->onReceiveData(m2);
+             EXPECT_EQ(panelText(), "Проверена упаковка: \"B1\".\r\nПроверено марок: 2");
+             EXPECT_EQ(checkedMarks(), 2);
+         }},
+        {"MarksLabel", f->MarksLabel, "Марок проверено: 2 из 2", f->RowInfoTabItem, true,
+         [&] {
+             f->MarksLabel->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->MarksTabItem);
+         }},
+        {"ShowMarksButton", showMarks, "Марки", f->RowInfoTabItem, true,
+         [&] {
+             showMarks->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->MarksTabItem);
+             // The box's header, then its two marks.
+             EXPECT_EQ(f->MarkListView->count(), 3);
+         }},
+        {"MarksInfoLabel", f->MarksInfoLabel, "Считывайте марки с продукции с помощью сканера", f->MarksTabItem, true, {}},
+        {"MarkSearchBox", f->MarkSearchBox, {}, f->MarksTabItem, true,
+         [&] {
+             f->MarkSearchBox->setText("1123" + QString("0000000002"));
+             EXPECT_TRUE(f->MarkListView->item(1)->isHidden());
+             EXPECT_FALSE(f->MarkListView->item(2)->isHidden());
+             f->MarkSearchBox->clear();
+             EXPECT_FALSE(f->MarkListView->item(1)->isHidden());
+         }},
+        {"a tap on a mark", f->MarkListView, {}, f->MarksTabItem, true,
+         [&] {
+             f->MarkListViewItemClick(f->MarkListView->item(1), false);
+             EXPECT_EQ(f->MarkCopyEdit->text(), m1);
+         }},
+        {"a tap on a mark's delete image", f->MarkListView, {}, f->MarksTabItem, true,
+         [&] {
+             f->MarkListViewItemClick(f->MarkListView->item(1), true);
+             // The waybill's own mark stays, unchecked.
+             EXPECT_EQ(f->MarkListView->count(), 3);
+             EXPECT_EQ(checkedMarks(), 1);
+         }},
+        {"RefreshMarksButton", f->RefreshMarksButton, {}, f->MainTabItem, true,
+         [&] {
+             EXPECT_EQ(f->RefreshMarksButton->toolTip(), "Восстановить марки из документа");
+             // A mark the document does not hold goes.
+             f->TTN()->Rows[0]->AddMark(mark(KeyB, 9), true, QDateTime(), QString());
+             ASSERT_EQ(f->TTN()->Rows[0]->Marks().size(), 3u);
+             f->RefreshMarksButton->click();
+             EXPECT_EQ(f->TTN()->Rows[0]->Marks().size(), 2u);
+             EXPECT_EQ(count("select count(*) from TTNMarks"), 2);
+         }},
+    };
+    walk(f, rows);
+}
+
+// The answers and commands of the waybill as the EGAIS window shows it:
+// each under its rule, reaching its handler (its question, a page, a
+// screen, a request to the UTM).
+TEST_P(TTNFrameTest, TheWaybillsCommandsAreThereAndReachTheirHandlers)
+{
+    const int cod = store({{KeyA, 3, {}, "261"}});
+    SI ui;
+    TEGAISTTNFrame *f = openInWindow(cod);
+    ASSERT_NE(f, nullptr);
+    // A confirmation the command asks, declined: nothing is done.
+    const auto declined = [&](QPushButton *b, const QString &question) {
+        return [&ui, b, question, this] {
+            ui.Expect(SI::answer(question, "Отмена"));
+            const int asked = ui.AskedSoFar().size();
+            b->click();
+            EXPECT_EQ(ui.AskedSoFar().size(), asked + 1);
+            EXPECT_TRUE(stand.issued().isEmpty());
+            EXPECT_EQ(closed, 0);
+        };
+    };
+    const QList<ControlRow> rows{
+        {"SendEgaisButton", f->SendEgaisButton, "Подтвердить-отклонить в ЕГАИС", f->MainTabItem, true,
+         [&] {
+             f->SendEgaisButton->click();
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->EGAISTabItem);
+             EXPECT_FALSE(f->SendButton->isVisibleTo(f));
+         }},
+        {"OkRadioButton", f->OkRadioButton, "Я подтверждаю поступление", f->EGAISTabItem, true,
+         [&] {
+             f->OkRadioButton->click();
+             EXPECT_EQ(f->MessageMemo->toPlainText(), "Принимаем продукцию");
+             EXPECT_TRUE(f->SendButton->isVisibleTo(f));
+         }},
+        {"CancelRadioButton", f->CancelRadioButton, "Я отказываюсь от поступления в полном объеме", f->EGAISTabItem, true,
+         [&] {
+             f->CancelRadioButton->click();
+             EXPECT_EQ(f->MessageMemo->toPlainText(), "Отказываемся от принятия продукции");
+             EXPECT_TRUE(f->SendButton->isVisibleTo(f));
+         }},
+        {"SendButton", f->SendButton, "Отправить", f->EGAISTabItem, false,
+         [&] {
+             f->CancelRadioButton->click();
+             declined(f->SendButton, "Вы уверены что хотите полностью отказаться от всей продукции по накладной?")();
+         }},
+        {"SendRepealButton", f->SendRepealButton, "Отмена акта подтверждения", f->MainTabItem, true,
+         declined(f->SendRepealButton, "Отправить запрос на отмену акта подтверждения?")},
+        {"FinishButton", f->FinishButton, "Накладная уже подтверждена", f->MainTabItem, true,
+         declined(f->FinishButton, "Отметить документ как принятый в ЕГАИС?")},
+        {"DeleteButton", f->DeleteButton, {}, f->MainTabItem, true,
+         declined(f->DeleteButton, "Вы действительно хотите удалить документ?")},
+        {"TransferToShopButton", f->TransferToShopButton, "Переместить в магазин", f->MainTabItem, true,
+         declined(f->TransferToShopButton, "Переместить весь товар в накадной на остатки магазина?")},
+        {"TransferToSkladButton", f->TransferToSkladButton, "Вернуть на склад", f->MainTabItem, true,
+         declined(f->TransferToSkladButton, "Переместить весь товар в накадной на остатки склада?")},
+        {"CreateDocButton", f->CreateDocButton, "Переслать накладную", f->MainTabItem, true,
+         [&] {
+             bool seen = false;
+             closeWhenShown("TEGAISRestsAddForm", seen);
+             f->CreateDocButton->click();
+             EXPECT_TRUE(kit::waitUntil([&seen] { return seen; }));
+         }},
+        {"ActWriteOffButton", f->ActWriteOffButton, "Списать, вернуть, продать товар по строке", f->RowInfoTabItem, true,
+         [&] {
+             bool seen = false;
+             closeWhenShown("TEGAISRestsForm", seen);
+             f->ActWriteOffButton->click();
+             EXPECT_TRUE(kit::waitUntil([&seen] { return seen; }));
+         }},
+        {"RequestFormAButton", f->RequestFormAButton, "Запросить справку 1", f->RowInfoTabItem, true,
+         [&] {
+             ui.Expect(SI::message("Запрос отправлен"));
+             f->RequestFormAButton->click();
+             EXPECT_EQ(stand.issued().size(), 1);
+         }},
+        // Only where new register goods may be made.
+        {"AddKassaProductButton", f->AddKassaProductButton, "В справочник кассы", f->RowInfoTabItem,
+         Options->CanAddNewProduct(), {}},
+    };
+    walk(f, rows);
 }
 
 // "Списать, вернуть, продать товар по строке" opens the rests on the row's
