@@ -1,5 +1,7 @@
 #include "catalog/catalogtestsupport.h"
+#include "catalog/ui/kassaspravcheckform.h"
 #include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/productlistsform.h"
 #include "catalog/ui/producteditframe.h"
 #include "core/ui/baseform.h"
 #include "core/barcodeutils.h"
@@ -661,6 +663,129 @@ TEST_P(KassaSpravFormTest, ATypedNewCardIsAskedAboutWhenTheOwnerClosesAndStoredO
         EXPECT_EQ(catalogue.isNull() || !catalogue->isVisible(), c.closed);
         delete owner.data();
     }
+}
+
+// Closes the first window of the class shown while the action runs; true
+// when one was shown.
+template <class T>
+bool closesShown(const std::function<void()> &action)
+{
+    bool shown = false;
+    const auto find = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+                return t;
+        return static_cast<T *>(nullptr);
+    };
+    kit::whenTrue([&] { return find() != nullptr; }, [&] {
+        shown = true;
+        find()->close();
+    });
+    action();
+    settle();
+    return shown;
+}
+
+// The catalogue's list page as the register menu opens it: each control of
+// the page, its tool bar and its operations drawer with its caption, shown by
+// the settings and rights, reaching what it does.
+TEST_P(KassaSpravFormTest, TheListPagesControlsAreThereAndReachTheirWork)
+{
+    ScriptedInteraction script;
+    catalogtest::createEgaisTables(kassa->KassaDatabase);
+    Options->SetUseEGAIS(true);
+    Options->SetUseExchange(false);
+    Options->SetUseSync(false);
+    Options->SetUseLabelScales(false);
+    const int group = addFull(QStringLiteral("Напитки"), Currency());
+    {
+        TProduct g;
+        kassa->LoadProduct(group, g);
+        g.itsGroup = true;
+        kassa->SaveProduct(g, false);
+    }
+    open();
+    auto page = [this] { return form->MainTabControl->currentWidget(); };
+    auto back = [this] {
+        form->MainTabControl->setCurrentWidget(form->ListTabItem);
+        form->GroupsMultiView->hide();
+        form->OperationsMultiView->hide();
+        settle();
+    };
+    auto openOperations = [this] {
+        form->OperationsButton->click();
+        settle();
+    };
+    const struct Row {
+        const char *name;
+        const char *caption;
+        bool shown;
+        std::function<void()> before;   // what brings the control into view
+        std::function<bool()> reached;  // after a click
+    } rows[] = {
+        {"ShowGroupsButton", "Меню", true, {}, [&] { return form->GroupsMultiView->isVisible(); }},
+        {"ClearSearchEditButton", "X", true, [&] { form->SearchEdit->setText("Нап"); },
+         [&] { return form->SearchEdit->text().isEmpty(); }},
+        {"GroupUpButton", "Вверх", false, {}, {}},
+        {"RefreshButton", "Обновить", true, {}, [&] { return form->ProductsListView->ItemCount() == 1; }},
+        {"ColumnsButton", "Плитки", true, {}, [&] { return Options->ProductListInColumns(); }},
+        {"OnRestsButton", "На остатках", false, {}, {}},
+        {"AddProductButton", "Добавить", true, {},
+         [&] { return page() == form->InfoTabItem && !form->ProductEditFrame->Product().itsGroup; }},
+        {"AddGroupButton", "Группа", true, {},
+         [&] { return page() == form->InfoTabItem && form->ProductEditFrame->Product().itsGroup; }},
+        {"ServiceButton", "Обслуживание", true, {}, [&] { return page() == form->ServiceTabItem; }},
+        {"ProductListsButton", "Списки товаров", true, {}, {}},
+        {"LoadScalesButton", "Выгрузка в весы", false, {}, {}},
+        {"OperationsButton", "Операции", true, {}, [&] { return form->OperationsMultiView->isVisible(); }},
+        {"CheckAlcListBoxItem", "Проверка ПИВА", true, openOperations, {}},
+        {"ExchangeListBoxItem", "Обмен с учетной системой", false, openOperations, {}},
+        {"SyncListBoxItem", "Выполнить обмен с МИРВАЛТ:Облако", false, openOperations, {}},
+        {"SyncFullListBoxItem", "Выполнить полную выгрузку в МИРВАЛТ:Облако", true, openOperations, {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        back();
+        if (r.before)
+            r.before();
+        settle();
+        auto *b = form->findChild<QPushButton *>(QString::fromLatin1(r.name));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->text().isEmpty() ? b->accessibleName() : b->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(b->isVisible(), r.shown);
+        if (!r.shown || !r.reached)
+            continue;
+        b->click();
+        settle();
+        EXPECT_TRUE(r.reached());
+    }
+    Options->SetProductListInColumns(false);
+    back();
+    // Modal screens: the PLU lists and, from the drawer, the goods check,
+    // which closes the drawer first.
+    EXPECT_TRUE(closesShown<TProductListsForm>([&] { form->ProductListsButton->click(); }));
+    openOperations();
+    EXPECT_TRUE(closesShown<TKassaSpravCheckForm>([&] {
+        form->CheckAlcListBoxItem->click();
+    }));
+    EXPECT_FALSE(form->OperationsMultiView->isVisible());
+    // Escape closes an open drawer, then leaves the page.
+    openOperations();
+    QTest::keyClick(form->ProductsListView, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(form->OperationsMultiView->isVisible());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    // The group picker has no operations.
+    auto *picker = new TKassaSpravForm;
+    QPointer<TKassaSpravForm> guard(picker);
+    kit::whenTrue([&] { return guard && guard->isVisible(); }, [&] {
+        EXPECT_FALSE(guard->OperationsButton->isVisible());
+        EXPECT_FALSE(guard->ProductsListToolBar->isVisible());
+        guard->close();
+    });
+    TProduct chosen;
+    EXPECT_FALSE(picker->GetGroupProduct(QStringLiteral("Выберите группу"), chosen, QString()));
 }
 
 MIRVALT_DB_TEST_SUITE(KassaSpravFormTest);

@@ -478,6 +478,7 @@ TEST_P(KassaSpravServiceTest, ExchangeFetchesFromFtpAndStartsTheDownload)
     Options->SetUseExchange(true);
     int started = 0;
     open();
+    form->OperationsButton->click();   // the drawer holds it
     EXPECT_TRUE(form->ExchangeListBoxItem->isVisible());
     form->onStartSpravDownload = [&] { ++started; };
     const struct {
