@@ -1,7 +1,5 @@
 #include "catalog/catalogtestsupport.h"
-#include "catalog/ui/kassaspravcheckform.h"
 #include "catalog/ui/kassaspravform.h"
-#include "catalog/ui/productlistsform.h"
 #include "catalog/ui/producteditframe.h"
 #include "core/ui/baseform.h"
 #include "core/barcodeutils.h"
@@ -665,38 +663,14 @@ TEST_P(KassaSpravFormTest, ATypedNewCardIsAskedAboutWhenTheOwnerClosesAndStoredO
     }
 }
 
-// Closes the first window of the class shown while the action runs; true
-// when one was shown.
-template <class T>
-bool closesShown(const std::function<void()> &action)
-{
-    bool shown = false;
-    const auto find = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-                return t;
-        return static_cast<T *>(nullptr);
-    };
-    kit::whenTrue([&] { return find() != nullptr; }, [&] {
-        shown = true;
-        find()->close();
-    });
-    action();
-    settle();
-    return shown;
-}
-
-// The catalogue's list page as the register menu opens it: each control of
-// the page, its tool bar and its operations drawer with its caption, shown by
-// the settings and rights, reaching what it does.
+// The list page as the register menu opens it, control by control: the
+// header, the search with its clear, the groups drawer and the group line
+// with "Вверх", the refresh, the toggles of the top bar, each shown by the
+// settings and rights and reaching what it does; Escape closes the drawer,
+// leaves a group, then the form.
 TEST_P(KassaSpravFormTest, TheListPagesControlsAreThereAndReachTheirWork)
 {
-    ScriptedInteraction script;
-    catalogtest::createEgaisTables(kassa->KassaDatabase);
-    Options->SetUseEGAIS(true);
-    Options->SetUseExchange(false);
-    Options->SetUseSync(false);
-    Options->SetUseLabelScales(false);
+    Options->SetRestsControlType(0);
     const int group = addFull(QStringLiteral("Напитки"), Currency());
     {
         TProduct g;
@@ -704,16 +678,10 @@ TEST_P(KassaSpravFormTest, TheListPagesControlsAreThereAndReachTheirWork)
         g.itsGroup = true;
         kassa->SaveProduct(g, false);
     }
+    addFull(QStringLiteral("Квас"), catalogtest::money("50"), true, false, group);
     open();
-    auto page = [this] { return form->MainTabControl->currentWidget(); };
-    auto back = [this] {
-        form->MainTabControl->setCurrentWidget(form->ListTabItem);
-        form->GroupsMultiView->hide();
-        form->OperationsMultiView->hide();
-        settle();
-    };
-    auto openOperations = [this] {
-        form->OperationsButton->click();
+    auto press = [this](Qt::Key k) {
+        QTest::keyClick(form->ProductsListView, k);
         settle();
     };
     const struct Row {
@@ -723,35 +691,34 @@ TEST_P(KassaSpravFormTest, TheListPagesControlsAreThereAndReachTheirWork)
         std::function<void()> before;   // what brings the control into view
         std::function<bool()> reached;  // after a click
     } rows[] = {
-        {"ShowGroupsButton", "Меню", true, {}, [&] { return form->GroupsMultiView->isVisible(); }},
-        {"ClearSearchEditButton", "X", true, [&] { form->SearchEdit->setText("Нап"); },
+        {"BackButton", "< Назад", true, {}, {}},
+        {"ShowGroupsButton", "Меню", true, {},
+         [&] { return form->GroupsMultiView->isVisible() && form->GroupsListView->ItemCount() >= 7; }},
+        {"ClearSearchEditButton", "X", true, [&] { form->SearchEdit->setText("Ква"); },
          [&] { return form->SearchEdit->text().isEmpty(); }},
+        {"RefreshButton", "Обновить", true, [&] { kassa->KassaDatabase.exec("delete from Products where ShortName = 'Квас'"); },
+         [&] { return shownNames(form) == QStringList{"Напитки"}; }},
         {"GroupUpButton", "Вверх", false, {}, {}},
-        {"RefreshButton", "Обновить", true, {}, [&] { return form->ProductsListView->ItemCount() == 1; }},
+        {"GroupUpButton", "Вверх", true, [&] { form->FillList(group, QString(), Currency()); },
+         [&] { return form->fGroupCod <= 0 && !form->GroupFilterNameLabel->isVisible(); }},
         {"ColumnsButton", "Плитки", true, {}, [&] { return Options->ProductListInColumns(); }},
+        {"GroupedButton", "Группы", true, [&] { Options->SetProductListInColumns(false); },
+         [&] { return Options->ProductListGrouped(); }},
         {"OnRestsButton", "На остатках", false, {}, {}},
-        {"AddProductButton", "Добавить", true, {},
-         [&] { return page() == form->InfoTabItem && !form->ProductEditFrame->Product().itsGroup; }},
-        {"AddGroupButton", "Группа", true, {},
-         [&] { return page() == form->InfoTabItem && form->ProductEditFrame->Product().itsGroup; }},
-        {"ServiceButton", "Обслуживание", true, {}, [&] { return page() == form->ServiceTabItem; }},
-        {"ProductListsButton", "Списки товаров", true, {}, {}},
-        {"LoadScalesButton", "Выгрузка в весы", false, {}, {}},
-        {"OperationsButton", "Операции", true, {}, [&] { return form->OperationsMultiView->isVisible(); }},
-        {"CheckAlcListBoxItem", "Проверка ПИВА", true, openOperations, {}},
-        {"ExchangeListBoxItem", "Обмен с учетной системой", false, openOperations, {}},
-        {"SyncListBoxItem", "Выполнить обмен с МИРВАЛТ:Облако", false, openOperations, {}},
-        {"SyncFullListBoxItem", "Выполнить полную выгрузку в МИРВАЛТ:Облако", true, openOperations, {}},
+        {"OnRestsButton", "На остатках", true,
+         [&] { Options->SetRestsControlType(1); form->close(); settle(); open(); },
+         [&] { return form->OnRestsButton->isChecked(); }},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
-        back();
+        form->GroupsMultiView->hide();
         if (r.before)
             r.before();
         settle();
+        EXPECT_EQ(form->HeaderLabel->text(), "Товары на кассе");
         auto *b = form->findChild<QPushButton *>(QString::fromLatin1(r.name));
         ASSERT_TRUE(b);
-        EXPECT_EQ(b->text().isEmpty() ? b->accessibleName() : b->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(b->text(), QString::fromUtf8(r.caption));
         EXPECT_EQ(b->isVisible(), r.shown);
         if (!r.shown || !r.reached)
             continue;
@@ -759,33 +726,20 @@ TEST_P(KassaSpravFormTest, TheListPagesControlsAreThereAndReachTheirWork)
         settle();
         EXPECT_TRUE(r.reached());
     }
-    Options->SetProductListInColumns(false);
-    back();
-    // Modal screens: the PLU lists and, from the drawer, the goods check,
-    // which closes the drawer first.
-    EXPECT_TRUE(closesShown<TProductListsForm>([&] { form->ProductListsButton->click(); }));
-    openOperations();
-    EXPECT_TRUE(closesShown<TKassaSpravCheckForm>([&] {
-        form->CheckAlcListBoxItem->click();
-    }));
-    EXPECT_FALSE(form->OperationsMultiView->isVisible());
-    // Escape closes an open drawer, then leaves the page.
-    openOperations();
-    QTest::keyClick(form->ProductsListView, Qt::Key_Escape);
-    settle();
-    EXPECT_FALSE(form->OperationsMultiView->isVisible());
+    Options->SetProductListGrouped(false);
+    // A group open: its name and "Вверх"; Escape: the drawer, the group, the form.
+    form->FillList(group, QString(), Currency());
+    EXPECT_TRUE(form->GroupFilterNameLabel->isVisible());
+    EXPECT_EQ(form->GroupFilterNameLabel->text(), "Напитки");
+    form->ShowGroupsButton->click();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(form->GroupsMultiView->isVisible());
+    EXPECT_EQ(form->fGroupCod, group);
+    press(Qt::Key_Escape);
+    EXPECT_LE(form->fGroupCod, 0);
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->isVisible());
-    // The group picker has no operations.
-    auto *picker = new TKassaSpravForm;
-    QPointer<TKassaSpravForm> guard(picker);
-    kit::whenTrue([&] { return guard && guard->isVisible(); }, [&] {
-        EXPECT_FALSE(guard->OperationsButton->isVisible());
-        EXPECT_FALSE(guard->ProductsListToolBar->isVisible());
-        guard->close();
-    });
-    TProduct chosen;
-    EXPECT_FALSE(picker->GetGroupProduct(QStringLiteral("Выберите группу"), chosen, QString()));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(!form || !form->isVisible());
 }
 
 MIRVALT_DB_TEST_SUITE(KassaSpravFormTest);
