@@ -21,8 +21,9 @@ namespace {
 
 const QSize Screen(1024, 768);
 
-// Where the catalogue's "Обмен с учетной системой" lies in its window at 1024x768.
-constexpr QPoint ExchangeItem(776, 684);
+// Where the catalogue's "Операции" and, in the drawer it opens, "Обмен с
+// учетной системой" lie in its window at 1024x768.
+constexpr QPoint OperationsButton(822, 740), ExchangeItem(804, 96);
 
 class XvfbCompose : public xvfb::ProgramTest {
 protected:
@@ -102,6 +103,8 @@ TEST_F(XvfbCompose, TheCataloguesExchangeStartsTheGoodsDownload)
     ASSERT_TRUE(xvfb::waitUntil([&] { return !(catalogue = keyboardWindow()).isEmpty() && catalogue != menu; }, 30000))
         << "the catalogue did not take the keyboard";
     shot("01_catalogue");
+    ASSERT_TRUE(tap(catalogue, OperationsButton));
+    shot("01_operations");
     ASSERT_TRUE(tap(catalogue, ExchangeItem));
     EXPECT_TRUE(logged("MessageDialog: Загрузка справочника началась")) << logFile().right(2000).toStdString();
     shot("02_started");

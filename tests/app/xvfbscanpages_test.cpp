@@ -42,12 +42,12 @@ const QString NewCode = ean13(QStringLiteral("460000007777"));
 // Where the screens' controls lie in their windows at 1024x768.
 // The inventories' "Новая", their rows' "Поиск" and its box; the documents' "Новый документ", a document's
 // "Перейти к строкам", its rows list's search box and first row, the row
-// page's "Сохранить"; the catalogue's "Новый товар", the card's "Не
+// page's "Сохранить"; the catalogue's "Добавить", the card's "Не
 // алкоголь" and "Сохранить".
 constexpr QPoint NewInvent(45, 721), InventSearchButton(970, 87), InventSearch(500, 140);
 constexpr QPoint NewDoc(99, 743), DocRows(512, 570);
 constexpr QPoint DocRowsSearch(500, 86), FirstDocRow(300, 185), SaveDocRow(940, 707);
-constexpr QPoint NewCard(232, 684), NotAlcohol(302, 259), SaveCard(824, 31);
+constexpr QPoint NewCard(199, 740), NotAlcohol(302, 259), SaveCard(824, 31);
 
 class XvfbScanPages : public xvfb::ProgramTest {
 protected:

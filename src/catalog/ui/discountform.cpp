@@ -7,6 +7,7 @@
 #include "core/keymap.h"
 #include "core/settings/options.h"
 #include "core/ui/messagedialogform.h"
+#include "core/ui/texttone.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/winstylesdatamodule.h"
@@ -95,6 +96,8 @@ TDiscountForm::TDiscountForm(QWidget *parent) : TBaseForm(parent)
     SaveCardButton = new QPushButton(QStringLiteral("Сохранить"));
     SaveCardButton->setProperty("role", QStringLiteral("ok"));
     CardTypesButton = new QPushButton(QStringLiteral("Типы карт"));
+    CardTypesButton->setObjectName(QStringLiteral("CardTypesButton"));
+    SetTextTone(CardTypesButton, TTextTone::Refusal);   // crimson: another list, not a card
     DeleteButton = new QPushButton(QStringLiteral("Удалить"));
     DeleteButton->setProperty("role", QStringLiteral("danger"));
     AddToolBarButton(CardTypesButton);

@@ -217,6 +217,10 @@ TKassaSpravCheckForm::TKassaSpravCheckForm(QWidget *parent) : TBaseForm(parent)
     text("RestsText", 140, 30, -96, 40, 30, true)->TextAlign = TListItemAlign::Trailing;
     image("WeightImage", 33, 25, -262, 48);
     image("DeleteImage", 60, 60, -16, 0);
+    // Drawn when a saved card redraws its row (a fresh load leaves them out).
+    text("DopDataText", 160, 22, -292, 72, 13, true)->TextAlign = TListItemAlign::Trailing;
+    image("AlcImage", 30, 25, -300, 48);
+    image("FavoriteImage", 30, 25, -330, 48);
     a.SetItemHeight(GoodsRowHeight);
 
     ProductsListView->OnPainting = [this](QObject *) { ProductsListViewPainting(); };
@@ -461,11 +465,17 @@ void TKassaSpravCheckForm::SetGoodsRow(TListViewItem *item, const TProduct &p)
     if (p.itsGroup) {
         item->SetData(QStringLiteral("itsGroup"), true);
         item->SetData(QStringLiteral("CodText"), QStringLiteral("Группа товаров"));
+        item->SetData(QStringLiteral("AlcImage"), 6);
         return;
     }
     item->SetData(QStringLiteral("PriceText"), p.Price.toString(2) + QStringLiteral(" р."));
     item->SetData(QStringLiteral("CodText"),
                   p.ExtCod + QStringLiteral(" / ") + p.ExchangeCod + QStringLiteral(" / ") + p.GetAlcCodes());
+    const QString vat = p.Nalog >= 0 && p.Nalog < int(Options->NDSList.size()) ? Options->NDSList[size_t(p.Nalog)].fName
+                                                                              : QString();
+    item->SetData(QStringLiteral("DopDataText"), vat + QStringLiteral(" / Отдел: ") + QString::number(p.Department));
+    item->SetData(QStringLiteral("FavoriteImage"), p.Hot ? 4 : -1);
+    item->SetData(QStringLiteral("AlcImage"), p.itsAlc() ? (p.fNoAM ? 1 : 0) : -1);
     item->SetData(QStringLiteral("BarcodeText"), p.Barcodes.join(QStringLiteral(", ")));
 }
 

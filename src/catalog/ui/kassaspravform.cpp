@@ -255,6 +255,7 @@ void TKassaSpravForm::resizeEvent(QResizeEvent *event)
 {
     TBaseForm::resizeEvent(event);
     GroupsMultiView->setGeometry(0, 0, std::min(420, ListTabItem->width()), ListTabItem->height());
+    PlaceOperations();
     // Tiles are laid out for the width they were made at.
     if (m_query && InColumns() && event->size().width() != m_lastWidth)
         QTimer::singleShot(0, this, [guard = QPointer<TKassaSpravForm>(this)] {
@@ -293,6 +294,8 @@ void TKassaSpravForm::ShowGroups()
     }
     GroupsListView->EndUpdate();
     GroupsMultiView->setGeometry(0, 0, std::min(420, ListTabItem->width()), ListTabItem->height());
+    if (OperationsMultiView)
+        OperationsMultiView->hide();
     GroupsMultiView->raise();
     GroupsMultiView->show();
 }
@@ -578,6 +581,10 @@ void TKassaSpravForm::BackButtonClick()
     }
     if (GroupsMultiView->isVisible()) {
         GroupsMultiView->hide();
+        return;
+    }
+    if (OperationsMultiView && OperationsMultiView->isVisible()) {
+        OperationsMultiView->hide();
         return;
     }
     if (fGroupCod > 0)

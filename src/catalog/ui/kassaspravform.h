@@ -117,6 +117,8 @@ public:
     void LoadFromEGAISListBoxItemClick();
     void UpdateFromEGAISListBoxItemClick();
     void LoadScalesButtonClick();
+    // Opens the operations drawer (the goods check, the exchange, the cloud).
+    void OperationsButtonClick();
     // Fetches the exchange files from FTP; with data there the register menu
     // shows its notice and starts the goods download (onStartSpravDownload,
     // unset: the starter the program block gives, or with no register menu
@@ -151,6 +153,8 @@ public:
     QPushButton *AddGroupButton = nullptr;
     QPushButton *DeleteButton = nullptr;
     QPushButton *ServiceButton = nullptr;
+    QPushButton *OperationsButton = nullptr;
+    QWidget *OperationsMultiView = nullptr;
     QPushButton *CheckAlcListBoxItem = nullptr;
     QPushButton *ExchangeListBoxItem = nullptr;
     QPushButton *ProductListsButton = nullptr;
@@ -191,6 +195,7 @@ private:
     void EnsureEditFrame();
     void GrowForCard();
     void BuildServicePage();
+    void PlaceOperations();
     bool CanEditCatalogue() const;
     // A new card typed on the card page, by a user who may store it.
     bool NewCardTyped() const;

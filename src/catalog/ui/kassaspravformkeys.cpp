@@ -264,6 +264,7 @@ bool TKassaSpravForm::GetGroupProduct(const QString &aCaption, TProduct &aProduc
 {
     InChoise = true;
     inGroupChoise = true;
+    OperationsButton->hide();
     extFilter = GroupsOnly;
     m_caption = aCaption;
     {

@@ -112,23 +112,51 @@ void TKassaSpravForm::BuildServicePage()
         bar->addWidget(b);
         return b;
     };
-    AddProductButton = button(QStringLiteral("Новый товар"), QStringLiteral("AddProductButton"));
-    AddGroupButton = button(QStringLiteral("Новая группа"), QStringLiteral("AddGroupButton"));
-    ProductListsButton = button(QStringLiteral("Списки товаров"), QStringLiteral("ProductListsButton"));
-    LoadScalesButton = button(QStringLiteral("Выгрузить в весы"), QStringLiteral("LoadScalesButton"));
-    CheckAlcListBoxItem = button(QStringLiteral("Проверка ПИВА"), QStringLiteral("CheckAlcListBoxItem"));
-    ExchangeListBoxItem = button(QStringLiteral("Обмен с учетной системой"), QStringLiteral("ExchangeListBoxItem"));
-    SyncListBoxItem = button(QStringLiteral("Выполнить обмен с МИРВАЛТ:Облако"), QStringLiteral("SyncListBoxItem"));
-    SyncFullListBoxItem = button(QStringLiteral("Выполнить полную выгрузку в МИРВАЛТ:Облако"),
-                                 QStringLiteral("SyncFullListBoxItem"));
+    AddProductButton = button(QStringLiteral("Добавить"), QStringLiteral("AddProductButton"));
+    AddGroupButton = button(QStringLiteral("Группа"), QStringLiteral("AddGroupButton"));
     ServiceButton = button(QStringLiteral("Обслуживание"), QStringLiteral("ServiceButton"));
+    ProductListsButton = button(QStringLiteral("Списки товаров"), QStringLiteral("ProductListsButton"));
+    LoadScalesButton = button(QStringLiteral("Выгрузка в весы"), QStringLiteral("LoadScalesButton"));
+    OperationsButton = button(QStringLiteral("Операции"), QStringLiteral("OperationsButton"));
     const bool canAdd = CanEditCatalogue();
     AddProductButton->setVisible(canAdd);
     AddGroupButton->setVisible(canAdd);
     LoadScalesButton->setVisible(Options->UseLabelScales());
+
+    // The operations drawer over the right side of the list page.
+    auto *drawer = new QFrame(ListTabItem);
+    drawer->setFrameShape(QFrame::StyledPanel);
+    OperationsMultiView = drawer;
+    OperationsMultiView->setObjectName(QStringLiteral("OperationsMultiView"));
+    auto *drawerLayout = new QVBoxLayout(OperationsMultiView);
+    drawerLayout->setContentsMargins(0, 0, 0, 0);
+    // Everything sits on the scroll area, which carries the style's background.
+    auto *drawerScroll = new QScrollArea(OperationsMultiView);
+    drawerScroll->setWidgetResizable(true);
+    drawerScroll->setFrameShape(QFrame::NoFrame);
+    drawerScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *drawerContent = new QWidget(drawerScroll);
+    auto *operations = new QVBoxLayout(drawerContent);
+    operations->setContentsMargins(12, 6, 12, 6);
+    CheckAlcListBoxItem = serviceItem(operations, QStringLiteral("CheckAlcListBoxItem"), QStringLiteral("Проверка ПИВА"),
+                                      QStringLiteral("Сопоставление со справочником ЕГАИС"));
+    ExchangeListBoxItem = serviceItem(operations, QStringLiteral("ExchangeListBoxItem"),
+                                      QStringLiteral("Обмен с учетной системой"),
+                                      QStringLiteral("Запустить загрузку справочника из УС"));
+    serviceHeader(operations, QStringLiteral("Обмен с МИРВАЛТ:Облако"));
+    SyncListBoxItem = serviceItem(operations, QStringLiteral("SyncListBoxItem"),
+                                  QStringLiteral("Выполнить обмен с МИРВАЛТ:Облако"),
+                                  QStringLiteral("Синхронизировать с облачным справочником"));
+    SyncFullListBoxItem = serviceItem(operations, QStringLiteral("SyncFullListBoxItem"),
+                                      QStringLiteral("Выполнить полную выгрузку в МИРВАЛТ:Облако"),
+                                      QStringLiteral("Все товары этого справочника выгрузятся повторно в Облако"));
+    operations->addStretch(1);
+    drawerScroll->setWidget(drawerContent);
+    drawerLayout->addWidget(drawerScroll);
     CheckAlcListBoxItem->setVisible(Options->UseEGAIS());
     ExchangeListBoxItem->setVisible(Options->UseExchange());
     SyncListBoxItem->setVisible(Options->UseSync());
+    OperationsMultiView->hide();
     ProductsListToolBar->show();
 
     DeleteButton = new QPushButton(QStringLiteral("Удалить"), this);
@@ -189,10 +217,18 @@ void TKassaSpravForm::BuildServicePage()
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
     connect(ServiceButton, &QPushButton::clicked, this, [this] { ServiceListBoxItemClick(); });
     connect(LoadScalesButton, &QPushButton::clicked, this, [this] { LoadScalesButtonClick(); });
-    connect(ExchangeListBoxItem, &QPushButton::clicked, this, [this] { ExchangeListBoxItemClick(); });
-    connect(CheckAlcListBoxItem, &QPushButton::clicked, this, [this] { CheckAlcListBoxItemClick(); });
-    connect(SyncListBoxItem, &QPushButton::clicked, this, [this] { SyncListBoxItemClick(); });
-    connect(SyncFullListBoxItem, &QPushButton::clicked, this, [this] { SyncFullListBoxItemClick(); });
+    connect(OperationsButton, &QPushButton::clicked, this, [this] { OperationsButtonClick(); });
+    // Each operation first closes the drawer.
+    const auto operation = [this](QPushButton *item, void (TKassaSpravForm::*run)()) {
+        connect(item, &QPushButton::clicked, this, [this, run] {
+            OperationsMultiView->hide();
+            (this->*run)();
+        });
+    };
+    operation(ExchangeListBoxItem, &TKassaSpravForm::ExchangeListBoxItemClick);
+    operation(CheckAlcListBoxItem, &TKassaSpravForm::CheckAlcListBoxItemClick);
+    operation(SyncListBoxItem, &TKassaSpravForm::SyncListBoxItemClick);
+    operation(SyncFullListBoxItem, &TKassaSpravForm::SyncFullListBoxItemClick);
     connect(SaveToFileListBoxItem, &QPushButton::clicked, this, [this] { SaveToFileListBoxItemClick(); });
     connect(LoadFormFileListBoxItem, &QPushButton::clicked, this, [this] { LoadFormFileListBoxItemClick(); });
     connect(LoadEmptyNamesListBoxItem, &QPushButton::clicked, this, [this] { LoadEmptyNamesListBoxItemClick(); });
@@ -206,6 +242,22 @@ void TKassaSpravForm::BuildServicePage()
     connect(UpdateFromEGAISListBoxItem, &QPushButton::clicked, this, [this] { UpdateFromEGAISListBoxItemClick(); });
     connect(SetNDSListBoxItem, &QPushButton::clicked, this, [this] { SetNDSListBoxItemClick(); });
     connect(ClearSpravListBoxItem, &QPushButton::clicked, this, [this] { ClearSpravListBoxItemClick(); });
+}
+
+void TKassaSpravForm::PlaceOperations()
+{
+    if (!OperationsMultiView)
+        return;
+    const int width = std::min(440, ListTabItem->width());
+    OperationsMultiView->setGeometry(ListTabItem->width() - width, 0, width, ListTabItem->height());
+}
+
+void TKassaSpravForm::OperationsButtonClick()
+{
+    GroupsMultiView->hide();
+    PlaceOperations();
+    OperationsMultiView->raise();
+    OperationsMultiView->show();
 }
 
 void TKassaSpravForm::AddProductButtonClick()

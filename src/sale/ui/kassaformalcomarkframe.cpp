@@ -14,6 +14,7 @@
 #include "catalog/ui/kassaspravform.h"
 #include "core/ui/baseform.h"
 #include "fiscal/scanerthread.h"
+#include "sale/ui/markpicture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,9 +52,13 @@ TKassaFormAlcoMarkFrame::TKassaFormAlcoMarkFrame(TKassaForm &form, QWidget *pare
     AMMessageLabel->setWordWrap(true);
     SetTextTone(AMMessageLabel, TTextTone::Refusal);
     SetTextRole(AMMessageLabel, TTextRole::Body);
+    // The samples are no codes of either form: a scanner that reads the screen is refused.
+    AMImage = marking ? new TMarkPicture(QStringLiteral("DATAMATRIX"), QStringLiteral("OBRAZEC KODA MARKIROVKI"), this)
+                      : new TMarkPicture(QStringLiteral("PDF417"), QStringLiteral("OBRAZEC AKCIZNOY MARKI"), this);
+    AMImage->setObjectName(QStringLiteral("AMImage"));
     main->addWidget(MarkProductNameLabel);
     main->addWidget(Label8);
-    main->addStretch(1);
+    main->addWidget(AMImage, 1);
     main->addWidget(AMTextLabel);
     main->addWidget(AMMessageLabel);
     main->addStretch(1);

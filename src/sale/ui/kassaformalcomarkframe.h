@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class TMarkPicture;
 
 // Waits for the excise mark of the row in preparation: a code typed or sent
 // by a keyboard-mode scanner, checked for its form, then processed.
@@ -18,6 +19,8 @@ public:
 
     QLabel *MarkProductNameLabel = nullptr;
     QLabel *Label8 = nullptr;
+    // Where the code is found: a sample of the mark's barcode.
+    TMarkPicture *AMImage = nullptr;
     QLabel *AMTextLabel = nullptr;
     QLabel *AMMessageLabel = nullptr;
     QPushButton *ChangeProductFromMarkButton = nullptr;

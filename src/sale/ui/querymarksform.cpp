@@ -17,6 +17,7 @@
 #include "egais/egaisdocs.h"
 #include "sale/querymarkcode.h"
 #include "sale/saleports.h"
+#include "sale/ui/markpicture.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemappearance.h"
 #include "ui/listview/listitemtext.h"
@@ -148,6 +149,11 @@ TQueryMarksForm::TQueryMarksForm(QWidget *owner, ISaleMarkQueries &EGAIS)
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
     SaveButton->setProperty("role", QStringLiteral("ok"));
     info->addWidget(SaveButton, 0, Qt::AlignRight);
+    // A sample, not a code: read by a scanner it is refused.
+    MarkImage = new TMarkPicture(QStringLiteral("DATAMATRIX"), QStringLiteral("OBRAZEC DATAMATRIX MARKI"), InfoTabItem);
+    MarkImage->setObjectName(QStringLiteral("MarkImage"));
+    MarkImage->setMinimumHeight(0);
+    info->addWidget(MarkImage, 1);
     ScanMarkInfoLabel = bodyLabel(QStringLiteral("Вы можете запросить данные марки по ее номеру. Для этого - считайте "
                                                  "штрихкод Datamatrix с акцизной марки или введите данные вручную"),
                                   InfoTabItem);

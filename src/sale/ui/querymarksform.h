@@ -16,6 +16,7 @@ class TEGAIS;
 class TEGAISQueryBarcode;
 class TListView;
 class TListViewItem;
+class TMarkPicture;
 class TReportDataModule;
 namespace db {
 class Query;
@@ -60,6 +61,8 @@ public:
     QComboBox *TypeEdit = nullptr;
     QLineEdit *RankEdit = nullptr, *NumberEdit = nullptr;
     QPushButton *SaveButton = nullptr;
+    // The DataMatrix of the mark, where the scanner reads the printed data.
+    TMarkPicture *MarkImage = nullptr;
     QLabel *ScanMarkInfoLabel = nullptr, *ErrorLabel = nullptr;
     QPushButton *PrintButton = nullptr, *InCheckButton = nullptr, *CloseResultButton = nullptr;
     // The rendered PDF417 of the result.

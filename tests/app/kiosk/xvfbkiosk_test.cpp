@@ -427,8 +427,8 @@ const QPoint NewStockDoc(90, 712), WaybillNumber(300, 432), DocumentNotes(500, 5
 // The EDI screen's "Меню" and its side menu's "Настройки"; the declaration's
 // shipper "Выбрать".
 const QPoint EdiMenu(948, 31), EdiOptions(130, 370), DeclarationShipper(590, 288);
-// The goods catalogue's "Новый товар" and its card's "Не алкоголь".
-const QPoint NewCard(232, 684), NotAlcohol(302, 259);
+// The goods catalogue's "Добавить" and its card's "Не алкоголь".
+const QPoint NewCard(199, 740), NotAlcohol(302, 259);
 
 } // namespace
 

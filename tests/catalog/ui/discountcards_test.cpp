@@ -5,6 +5,7 @@
 #include "catalogui.h"
 #include "kit/scriptedinteraction.h"
 #include "core/ui/messagedialogform.h"
+#include "core/ui/texttone.h"
 #include "core/ui/mychoicefromlistquery.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listview.h"
@@ -312,6 +313,93 @@ TEST_P(DiscountCardsTest, TheCardsListsSearchFindsEveryCard)
     form.CardsListView->OnItemClick(form.CardsListView, item);
     EXPECT_EQ(form.MainTabControl->currentWidget(), form.InfoTabItem);
     EXPECT_EQ(form.Card.Number, QStringLiteral("10250"));
+}
+
+// The discount system as the register settings open it, page by page: the
+// header, the tool bar's buttons shown by the page (the types button in
+// crimson), each "Добавить" and tap opening its page, the type page's rows
+// following the kind, the delete asking first, and Esc going back a page.
+TEST_P(DiscountCardsTest, TheDiscountSystemsControlsAreThereAndReachTheirWork)
+{
+    settings->options().SetUseDopPrices(true);
+    QPointer<TDiscountForm> form = new TDiscountForm;
+    showAndPaint(form);
+    EXPECT_EQ(form->windowTitle(), "Дисконтная система");
+    EXPECT_EQ(TextToneOf(form->CardTypesButton), TTextTone::Refusal);
+    auto page = [&] { return form->MainTabControl->currentWidget(); };
+    QString asked;
+    const struct Row {
+        const char *what;
+        std::function<void()> act;
+        QWidget *TDiscountForm::*page;   // null: the form is closed
+        const char *header;
+        bool save, types;                // "Сохранить" with the delete; "Типы карт"
+        std::function<bool()> reached;
+    } rows[] = {
+        {"the cards list", [] {}, &TDiscountForm::CardsListTabItem, "Дисконтные карты", false, true,
+         [&] { return form->CardsListView->SearchBox()->isVisible() && form->AddCardButton->text() == "Добавить" &&
+                      form->CardTypesButton->text() == "Типы карт" && form->CardsListView->ItemCount() == 2; }},
+        {"\"Добавить\" a card", [&] { form->AddCardButton->click(); }, &TDiscountForm::InfoTabItem,
+         "Информация о карте", true, false,
+         [&] { return form->CardInfo->NumberEdit->text().isEmpty() && form->CardInfo->ActiveSwitch->isChecked() &&
+                      form->SaveCardButton->text() == "Сохранить" && form->DeleteButton->text() == "Удалить"; }},
+        {"Esc from a card", [&] { press(form->CardInfo->OwnerEdit, Qt::Key_Escape); }, &TDiscountForm::CardsListTabItem,
+         "Дисконтные карты", false, true, {}},
+        {"a tap on a card",
+         [&] { form->CardsListView->OnItemClick(form->CardsListView, form->CardsListView->Items().Item(1)); },
+         &TDiscountForm::InfoTabItem, "Информация о карте", true, false,
+         [&] { return form->CardInfo->OwnerEdit->text() == "Петрова"; }},
+        {"the delete asks \"Удалить запись?\"",
+         [&] {
+             whenShown<TMessageDialogForm>(form, [&asked](TMessageDialogForm *d) {
+                 asked = d->Title->text();
+                 d->bCancel->click();
+             });
+             form->DeleteButton->click();
+         },
+         &TDiscountForm::InfoTabItem, "Информация о карте", true, false,
+         [&] { return asked == "Удалить запись?" && count("select count(*) from Cards") == 2; }},
+        {"\"Назад\" from a card", [&] { form->BackButton->click(); }, &TDiscountForm::CardsListTabItem,
+         "Дисконтные карты", false, true, {}},
+        {"\"Типы карт\"", [&] { form->CardTypesButton->click(); }, &TDiscountForm::CardTypesTabItem, "Типы карт",
+         false, false, [&] { return form->CardTypesListView->ItemCount() == 2 && form->AddCardTypeButton->text() == "Добавить"; }},
+        {"\"Добавить\" a type", [&] { form->AddCardTypeButton->click(); }, &TDiscountForm::CardTypeInfoTabItem,
+         "Информация о типе карты", true, false,
+         [&] { return form->DiscountTypeRow->isVisible() && form->CardTypeProcRow->isVisible() &&
+                      !form->DopPriceRow->isVisible() && form->DopPriceComboBox->currentIndex() == 0; }},
+        {"\"Специальная цена\"", [&] { form->DiscountTypeComboBox->setCurrentIndex(1); },
+         &TDiscountForm::CardTypeInfoTabItem, "Информация о типе карты", true, false,
+         [&] { return !form->CardTypeProcRow->isVisible() && form->DopPriceRow->isVisible(); }},
+        {"Esc from a type", [&] { press(form->CardTypeNameEdit, Qt::Key_Escape); }, &TDiscountForm::CardTypesTabItem,
+         "Типы карт", false, false, {}},
+        {"a tap on a type",
+         [&] { form->CardTypesListView->OnItemClick(form->CardTypesListView, form->CardTypesListView->Items().Item(0)); },
+         &TDiscountForm::CardTypeInfoTabItem, "Информация о типе карты", true, false,
+         [&] { return form->CardTypeNameEdit->text() == "Оптовая" && form->DopPriceComboBox->currentIndex() == 1; }},
+        {"Esc twice", [&] { press(form->CardTypeNameEdit, Qt::Key_Escape); press(form->CardTypesListView, Qt::Key_Escape); },
+         &TDiscountForm::CardsListTabItem, "Дисконтные карты", false, true, {}},
+        {"Esc on the list closes the form", [&] { press(form->CardsListView, Qt::Key_Escape); }, nullptr, "", false, false,
+         {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(form);
+        r.act();
+        settle();
+        if (!r.page) {
+            EXPECT_TRUE(!form || !form->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(form);
+        EXPECT_EQ(page(), form->*r.page);
+        EXPECT_EQ(form->HeaderLabel->text(), QString::fromUtf8(r.header));
+        EXPECT_EQ(form->SaveCardButton->isVisible(), r.save);
+        EXPECT_EQ(form->DeleteButton->isVisible(), r.save);
+        EXPECT_EQ(form->CardTypesButton->isVisible(), r.types);
+        if (r.reached)
+            EXPECT_TRUE(r.reached());
+    }
+    delete form.data();
 }
 
 MIRVALT_DB_TEST_SUITE(DiscountCardsTest);

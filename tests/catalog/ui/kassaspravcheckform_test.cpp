@@ -261,6 +261,106 @@ TEST_P(KassaSpravCheckTest, NobodyLoggedInMayNotEditLinks)
     EXPECT_EQ(kassa->GetAlcCodeCount("0300000000000000003"), 0);
 }
 
+// The screen walked control by control as the catalogue opens it: the filter
+// panel with its captions, the search and its clear, the page buttons shown
+// on the card only, a tap opening the card, the card's save redrawing the
+// goods row with its tax, department and kind, its delete asking first, and
+// Enter and Escape on either page.
+TEST_P(KassaSpravCheckTest, TheScreensControlsAreThereAndReachTheirWork)
+{
+    Options->SetUseEGAIS(true);
+    open();
+    auto page = [this] { return form->MainTabControl->currentWidget(); };
+    auto goodsRow = [this](int cod) {
+        for (int i = 0; i < form->ProductsListView->ItemCount(); ++i)
+            if (form->ProductsListView->Items().Item(i)->Tag == cod)
+                return i;
+        return -1;
+    };
+    auto key = [this](Qt::Key k, const QString &text = {}) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(form->ProductsListView, &e);
+        settle();
+    };
+    QString asked;
+    auto answerQuestion = [&](bool ok) {
+        kit::whenTrue([this] { return !TBaseDialogForm::DialogsOver(form).isEmpty(); }, [this, &asked, ok] {
+            auto *d = qobject_cast<TMessageDialogForm *>(TBaseDialogForm::DialogsOver(form).last());
+            ASSERT_NE(d, nullptr);
+            asked = d->Title->text();
+            (ok ? d->bOk : d->bCancel)->click();
+        });
+    };
+    const struct Row {
+        const char *what;
+        std::function<void()> act;
+        std::function<bool()> reached;
+    } rows[] = {
+        {"the list page",
+         [] {},
+         [&] {
+             return form->HeaderLabel->text() == "Проверка товаров кассы" && !form->SaveButton->isVisible() &&
+                    !form->DeleteButton->isVisible() && form->AllRadioButton->text() == "Все" &&
+                    form->AllRadioButton->isChecked() && form->NotLinkedRadioButton->text() == "Не сопоставленный" &&
+                    form->NoBarcodeCheckBox->text() == "Товары без штрихкода" &&
+                    form->RestsTypeFilterPanel->isVisible() && form->ClearSearchEditButton->isVisible();
+         }},
+        {"typed keys go into the search", [&] { key(Qt::Key_unknown, "Ж"); key(Qt::Key_unknown, "и"); },
+         [&] { return form->SearchEdit->text() == "Жи" && names().size() == 3; }},
+        {"Backspace takes the last character", [&] { key(Qt::Key_Backspace); },
+         [&] { return form->SearchEdit->text() == "Ж"; }},
+        {"\"X\" clears the search", [&] { form->ClearSearchEditButton->click(); },
+         [&] { return form->SearchEdit->text().isEmpty() && names().size() == 4; }},
+        {"\"Не сопоставленный\"", [&] { form->NotLinkedRadioButton->click(); },
+         [&] { return names() == QStringList{"Пиво Бочковое"}; }},
+        {"\"Товары без штрихкода\"", [&] { form->AllRadioButton->click(); form->NoBarcodeCheckBox->click(); },
+         [&] { return names() == QStringList{"Пиво Бочковое"}; }},
+        {"\"Все\"", [&] { form->NoBarcodeCheckBox->click(); }, [&] { return names().size() == 4; }},
+        {"a tap on goods opens its card",
+         [&] {
+             const int row = goodsRow(beer);
+             form->ProductsListViewItemClickEx(row, form->ProductsListView->Items().Item(row), QString());
+         },
+         [&] {
+             return page() == form->InfoTabItem && form->HeaderLabel->text() == "Информация о товаре" &&
+                    form->SaveButton->isVisible() && form->SaveButton->text() == "Сохранить" &&
+                    form->DeleteButton->isVisible() && form->ProductEditFrame->Product().Cod == beer;
+         }},
+        {"\"Удалить\" asks first", [&] { answerQuestion(false); form->DeleteButton->click(); QTest::qWaitFor([&] { return !asked.isEmpty(); }, kit::WaitTimeoutMs); settle(); },
+         [&] { return asked == "Удалить этот товар из справочника?" && page() == form->InfoTabItem && kassa->GetAlcCodeCount("0300000000000000001") == 1; }},
+        {"\"Сохранить\" redraws the row",
+         [&] {
+             form->ProductsListView->SetItemIndex(goodsRow(beer));
+             form->SaveButton->click();
+         },
+         [&] {
+             const int row = goodsRow(beer);
+             if (page() != form->ListTabItem || row < 0)
+                 return false;
+             TListViewItem *item = form->ProductsListView->Items().Item(row);
+             return item->Data("DopDataText").toString().contains(" / Отдел: ") && item->Data("AlcImage").toInt() == 1;
+         }},
+        {"Enter on a selected row opens its card",
+         [&] {
+             form->ProductsListView->SetItemIndex(goodsRow(kvass));
+             key(Qt::Key_Return);
+         },
+         [&] { return page() == form->InfoTabItem && form->ProductEditFrame->Product().Cod == kvass; }},
+        {"Escape on the card goes back to the list", [&] { key(Qt::Key_Escape); },
+         [&] { return page() == form->ListTabItem && form->isVisible(); }},
+        {"Escape on the list closes the screen", [&] { key(Qt::Key_Escape); }, [&] { return !form || !form->isVisible(); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(form);
+        r.act();
+        settle();
+        if (form)
+            paint();
+        EXPECT_TRUE(r.reached());
+    }
+}
+
 MIRVALT_DB_TEST_SUITE(KassaSpravCheckTest);
 
 } // namespace

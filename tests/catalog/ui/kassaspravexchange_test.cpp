@@ -212,12 +212,14 @@ TEST_P(KassaSpravExchangeTest, CloudSyncAndFullUpload)
     for (const char *key : {"LastSyncFromCloudDate", "LastSyncToCloudDate"})
         Options->WriteDateTime("KASSA", key, last);
     open();
+    form->OperationsButton->click();   // the drawer holds them
     EXPECT_FALSE(form->SyncListBoxItem->isVisible());   // SYNC/UseSync is off
     EXPECT_TRUE(form->SyncFullListBoxItem->isVisible());
     form->close();
     settle();
     Options->SetUseSync(true);
     open();
+    form->OperationsButton->click();
     ASSERT_TRUE(form->SyncListBoxItem->isVisible());
     EXPECT_EQ(message([&] { form->SyncListBoxItem->click(); }), "Синхронизация с МИРВАЛТ:Облако запущена");
     EXPECT_EQ(Options->ReadDateTime("KASSA", "LastSyncToCloudDate", QDateTime()), last);
@@ -232,6 +234,7 @@ TEST_P(KassaSpravExchangeTest, ScannerCodesGoToTheGoodsCheckWhileItIsOpen)
     FedScanner scanner;
     ScanerThread = &scanner;
     open();
+    form->OperationsButton->click();
     ASSERT_TRUE(form->CheckAlcListBoxItem->isVisible());
     QString seenInCheck;
     QString catalogueWhileOpen;

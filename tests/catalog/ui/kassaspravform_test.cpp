@@ -663,6 +663,85 @@ TEST_P(KassaSpravFormTest, ATypedNewCardIsAskedAboutWhenTheOwnerClosesAndStoredO
     }
 }
 
+// The list page as the register menu opens it, control by control: the
+// header, the search with its clear, the groups drawer and the group line
+// with "Вверх", the refresh, the toggles of the top bar, each shown by the
+// settings and rights and reaching what it does; Escape closes the drawer,
+// leaves a group, then the form.
+TEST_P(KassaSpravFormTest, TheListPagesControlsAreThereAndReachTheirWork)
+{
+    Options->SetRestsControlType(0);
+    const int group = addFull(QStringLiteral("Напитки"), Currency());
+    {
+        TProduct g;
+        kassa->LoadProduct(group, g);
+        g.itsGroup = true;
+        kassa->SaveProduct(g, false);
+    }
+    addFull(QStringLiteral("Квас"), catalogtest::money("50"), true, false, group);
+    open();
+    auto press = [this](Qt::Key k) {
+        QTest::keyClick(form->ProductsListView, k);
+        settle();
+    };
+    const struct Row {
+        const char *name;
+        const char *caption;
+        bool shown;
+        std::function<void()> before;   // what brings the control into view
+        std::function<bool()> reached;  // after a click
+    } rows[] = {
+        {"BackButton", "< Назад", true, {}, {}},
+        {"ShowGroupsButton", "Меню", true, {},
+         [&] { return form->GroupsMultiView->isVisible() && form->GroupsListView->ItemCount() >= 7; }},
+        {"ClearSearchEditButton", "X", true, [&] { form->SearchEdit->setText("Ква"); },
+         [&] { return form->SearchEdit->text().isEmpty(); }},
+        {"RefreshButton", "Обновить", true, [&] { kassa->KassaDatabase.exec("delete from Products where ShortName = 'Квас'"); },
+         [&] { return shownNames(form) == QStringList{"Напитки"}; }},
+        {"GroupUpButton", "Вверх", false, {}, {}},
+        {"GroupUpButton", "Вверх", true, [&] { form->FillList(group, QString(), Currency()); },
+         [&] { return form->fGroupCod <= 0 && !form->GroupFilterNameLabel->isVisible(); }},
+        {"ColumnsButton", "Плитки", true, {}, [&] { return Options->ProductListInColumns(); }},
+        {"GroupedButton", "Группы", true, [&] { Options->SetProductListInColumns(false); },
+         [&] { return Options->ProductListGrouped(); }},
+        {"OnRestsButton", "На остатках", false, {}, {}},
+        {"OnRestsButton", "На остатках", true,
+         [&] { Options->SetRestsControlType(1); form->close(); settle(); open(); },
+         [&] { return form->OnRestsButton->isChecked(); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        form->GroupsMultiView->hide();
+        if (r.before)
+            r.before();
+        settle();
+        EXPECT_EQ(form->HeaderLabel->text(), "Товары на кассе");
+        auto *b = form->findChild<QPushButton *>(QString::fromLatin1(r.name));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(b->isVisible(), r.shown);
+        if (!r.shown || !r.reached)
+            continue;
+        b->click();
+        settle();
+        EXPECT_TRUE(r.reached());
+    }
+    Options->SetProductListGrouped(false);
+    // A group open: its name and "Вверх"; Escape: the drawer, the group, the form.
+    form->FillList(group, QString(), Currency());
+    EXPECT_TRUE(form->GroupFilterNameLabel->isVisible());
+    EXPECT_EQ(form->GroupFilterNameLabel->text(), "Напитки");
+    form->ShowGroupsButton->click();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(form->GroupsMultiView->isVisible());
+    EXPECT_EQ(form->fGroupCod, group);
+    press(Qt::Key_Escape);
+    EXPECT_LE(form->fGroupCod, 0);
+    ASSERT_TRUE(form);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(!form || !form->isVisible());
+}
+
 MIRVALT_DB_TEST_SUITE(KassaSpravFormTest);
 
 } // namespace

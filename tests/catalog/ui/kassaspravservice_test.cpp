@@ -1,7 +1,10 @@
+#include "catalog/catalogtestsupport.h"
 #include "catalog/dbkassadatamodule.h"
 #include "catalog/product.h"
 #include "catalog/productplulist.h"
+#include "catalog/ui/kassaspravcheckform.h"
 #include "catalog/ui/kassaspravform.h"
+#include "catalog/ui/productlistsform.h"
 #include "catalog/ui/producteditframe.h"
 #include "catalogui.h"
 #include "core/ui/messagedialogform.h"
@@ -478,6 +481,7 @@ TEST_P(KassaSpravServiceTest, ExchangeFetchesFromFtpAndStartsTheDownload)
     Options->SetUseExchange(true);
     int started = 0;
     open();
+    form->OperationsButton->click();   // the drawer holds it
     EXPECT_TRUE(form->ExchangeListBoxItem->isVisible());
     form->onStartSpravDownload = [&] { ++started; };
     const struct {
@@ -503,6 +507,134 @@ TEST_P(KassaSpravServiceTest, ExchangeFetchesFromFtpAndStartsTheDownload)
     }
     EXPECT_EQ(started, 1);
     EXPECT_EQ(kit::readFile(local + "/sprav1.txt"), "товары");
+}
+
+// Closes the first window of the class shown while the action runs; true
+// when one was shown.
+template <class T>
+bool closesShown(const std::function<void()> &action)
+{
+    bool shown = false;
+    const auto find = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+                return t;
+        return static_cast<T *>(nullptr);
+    };
+    kit::whenTrue([&] { return find() != nullptr; }, [&] {
+        shown = true;
+        find()->close();
+    });
+    action();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    return shown;
+}
+
+// The editing and upkeep of the catalogue walked control by control: the
+// list page's tool bar with its captions, shown by the settings and rights,
+// the maintenance page's items, the operations drawer with its items (each
+// closing the drawer first), the card page's "Сохранить" and "Удалить", and
+// the group picker without operations.
+TEST_P(KassaSpravServiceTest, TheToolBarTheMaintenanceAndTheOperationsReachTheirWork)
+{
+    catalogtest::createEgaisTables(kassa->KassaDatabase);
+    Options->SetUseEGAIS(true);
+    Options->SetUseExchange(false);
+    Options->SetUseSync(false);
+    Options->SetUseLabelScales(false);
+    const int bread = add("Хлеб");
+    open();
+    auto page = [this] { return form->MainTabControl->currentWidget(); };
+    auto openOperations = [this] {
+        form->OperationsButton->click();
+        settle();
+    };
+    const struct Row {
+        const char *name;
+        const char *caption;
+        bool shown;
+        std::function<void()> before;   // what brings the control into view
+        std::function<bool()> reached;  // after a click
+    } rows[] = {
+        {"AddProductButton", "Добавить", true, {},
+         [&] { return page() == form->InfoTabItem && !form->ProductEditFrame->Product().itsGroup &&
+                      form->SaveButton->isVisible() && form->HeaderLabel->text() == "Информация о товаре"; }},
+        {"AddGroupButton", "Группа", true, {},
+         [&] { return page() == form->InfoTabItem && form->ProductEditFrame->Product().itsGroup; }},
+        {"ServiceButton", "Обслуживание", true, {},
+         [&] { return page() == form->ServiceTabItem && form->HeaderLabel->text() == "Обслуживание справочника" &&
+                      form->LastExchangeDateListBoxItem->text() == "Не было обменов с УС"; }},
+        {"ProductListsButton", "Списки товаров", true, {}, {}},
+        {"LoadScalesButton", "Выгрузка в весы", false, {}, {}},
+        {"OperationsButton", "Операции", true, {}, [&] { return form->OperationsMultiView->isVisible(); }},
+        {"CheckAlcListBoxItem", "Проверка ПИВА", true, openOperations, {}},
+        {"ExchangeListBoxItem", "Обмен с учетной системой", false, openOperations, {}},
+        {"SyncListBoxItem", "Выполнить обмен с МИРВАЛТ:Облако", false, openOperations, {}},
+        {"SyncFullListBoxItem", "Выполнить полную выгрузку в МИРВАЛТ:Облако", true, openOperations, {}},
+        {"SaveToFileListBoxItem", "Сохранить справочник товаров в файл", true, [&] { form->ServiceButton->click(); }, {}},
+        {"LoadFormFileListBoxItem", "Загрузить справочник товаров из файла", true, [&] { form->ServiceButton->click(); }, {}},
+        {"LoadEmptyNamesListBoxItem", "Получить наименования товаров из МИРВАЛТ:Облако", true,
+         [&] { form->ServiceButton->click(); }, {}},
+        {"LoadFromEGAISListBoxItem", "Загрузить товары из справочника ЕГАИС", true, [&] { form->ServiceButton->click(); }, {}},
+        {"UpdateFromEGAISListBoxItem", "Обновить данные ЕГАИС в справочнике", true, [&] { form->ServiceButton->click(); }, {}},
+        {"SetNDSListBoxItem", "Установить ставку НДС для всех товаров", true, [&] { form->ServiceButton->click(); }, {}},
+        {"ClearSpravListBoxItem", "Очистить справочник товаров", true, [&] { form->ServiceButton->click(); }, {}},
+        {"SaveButton", "Сохранить", true, [&] { form->OpenCard(bread); }, {}},
+        {"DeleteButton", "Удалить", true, [&] { form->OpenCard(bread); }, {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        form->MainTabControl->setCurrentWidget(form->ListTabItem);
+        form->OperationsMultiView->hide();
+        settle();
+        if (r.before)
+            r.before();
+        settle();
+        auto *b = form->findChild<QPushButton *>(QString::fromLatin1(r.name));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->text().isEmpty() ? b->accessibleName() : b->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(b->isVisible(), r.shown);
+        if (!r.shown || !r.reached)
+            continue;
+        b->click();
+        settle();
+        EXPECT_TRUE(r.reached());
+    }
+    form->MainTabControl->setCurrentWidget(form->ListTabItem);
+    // "Назад" on the maintenance page: the list.
+    form->ServiceButton->click();
+    form->BackButton->click();
+    EXPECT_EQ(page(), form->ListTabItem);
+    // Modal screens: the PLU lists and, from the drawer, the goods check,
+    // which closes the drawer first.
+    EXPECT_TRUE(closesShown<TProductListsForm>([&] { form->ProductListsButton->click(); }));
+    openOperations();
+    EXPECT_TRUE(closesShown<TKassaSpravCheckForm>([&] { form->CheckAlcListBoxItem->click(); }));
+    EXPECT_FALSE(form->OperationsMultiView->isVisible());
+    // Escape and "Назад" close an open drawer, the list page stays.
+    openOperations();
+    QTest::keyClick(form, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(form->OperationsMultiView->isVisible());
+    openOperations();
+    form->BackButton->click();
+    settle();
+    EXPECT_FALSE(form->OperationsMultiView->isVisible());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    // The group picker has no operations.
+    auto *picker = new TKassaSpravForm;
+    QPointer<TKassaSpravForm> guard(picker);
+    kit::whenTrue([&] { return guard && guard->isVisible(); }, [&] {
+        EXPECT_FALSE(guard->OperationsButton->isVisible());
+        EXPECT_FALSE(guard->ProductsListToolBar->isVisible());
+        guard->close();
+    });
+    TProduct chosen;
+    EXPECT_FALSE(picker->GetGroupProduct(QStringLiteral("Выберите группу"), chosen, QString()));
 }
 
 MIRVALT_DB_TEST_SUITE(KassaSpravServiceTest);

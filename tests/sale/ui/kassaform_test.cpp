@@ -14,6 +14,7 @@
 #include "sale/ui/kassaformfaceframe.h"
 #include "sale/ui/kassaformmarkframe.h"
 #include "sale/ui/kassaformproductframe.h"
+#include "sale/ui/markpicture.h"
 #include "sale/ui/querymarksform.h"
 #include "catalog/ui/productcreatemasterform.h"
 #include "fiscal/scanerthread.h"
@@ -978,6 +979,129 @@ TEST_P(KassaFormTest, ASilentUTMLeavesTheScreenWorkingAndShowsRed)
     EXPECT_NE(TextToneOf(form->UTMCircle), TTextTone::Refusal);
     ASSERT_TRUE(kit::waitUntil([&] { return TextToneOf(form->UTMCircle) == TTextTone::Refusal; }));
     EXPECT_TRUE(form->RestartUTMButton->isVisible());
+}
+
+// Both mark prompts walked control by control: the row's name, the line that
+// says what to scan, the picture of the mark, the typed code and its refusal,
+// Shift+Insert, and the two buttons of each with F3: on the excise mark prompt
+// the unreadable-mark request and the goods card, on the marking code prompt
+// "НЕТ МАРКИ (F3)" by MARK/CanSkipMarkOnSale and the row editor.
+TEST_P(KassaFormTest, TheMarkPromptsControlsAreThereAndReachTheirWork)
+{
+    ScriptedInteraction script;
+    Options->SetUseEGAIS(true);
+    Options->SetCheckAlcoMRC(false);
+    TProduct wine;
+    wine.ShortName = wine.FullName = "Вино";
+    wine.Price = money("500.00");
+    wine.SetProductType(ptAlcohol);
+    wine.AddBarcode("4600000000011");
+    kassa->SaveProduct(wine, false);
+    TProduct shoes;
+    shoes.ShortName = shoes.FullName = "Кеды";
+    shoes.Price = money("2000.00");
+    shoes.SetProductType(ptNotAlcohol);
+    shoes.SetMarkedType(mtFootWear);
+    shoes.AddBarcode("4600000000028");
+    kassa->SaveProduct(shoes, false);
+    open();
+    FoundMark found("22N" + QString(20, '0') + "1123" + "0123456789" + QString(31, 'D'));
+    form->MarkQueries = &found;
+    auto alco = [this] { return qobject_cast<TKassaFormAlcoMarkFrame *>(form->ActiveFrame); };
+    auto mark = [this] { return qobject_cast<TKassaFormMarkFrame *>(form->ActiveFrame); };
+    auto rows = [this] { return form->Sale().FRList->RowsCount(); };
+    // The window of the class opened by the action, closed at once.
+    auto opens = [this](const char *className, const std::function<void()> &action) {
+        QString seen;
+        kit::whenTrue([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(className))
+                    return true;
+            return false;
+        }, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(className)) {
+                    seen = QString::fromLatin1(w->metaObject()->className());
+                    if (auto *card = qobject_cast<TKassaSpravForm *>(w)) {
+                        if (!card->inEditProduct)
+                            seen += " (list)";
+                        card->SaveButton->click();   // the card stores the goods and closes
+                    } else {
+                        w->close();
+                    }
+                    break;
+                }
+        });
+        action();
+        settle();
+        return seen;
+    };
+    const QString bad = "22N" + QString(10, 'A');
+    const struct Row {
+        const char *what;
+        const char *scan;                // goods scanned first, when not on the prompt
+        std::function<void()> act;
+        std::function<bool()> reached;
+    } table[] = {
+        {"the excise mark prompt", "4600000000011", [] {},
+         [&] {
+             return alco() && !mark() && alco()->MarkProductNameLabel->text() == "Вино" &&
+                    alco()->Label8->text() == "Считайте специальную марку с алкогольной продукции" &&
+                    alco()->AMImage->isVisible() && alco()->AMImage->Type() == "PDF417" &&
+                    alco()->ChangeProductFromMarkButton->text() == "Изменить товар" &&
+                    alco()->QueryBarcodeButton->text() == "МАРКА НЕ ЧИТАЕТСЯ (F3)" &&
+                    alco()->QueryBarcodeButton->isVisible() && alco()->AMTextLabel->text().isEmpty();
+         }},
+        {"a typed code of the wrong form", nullptr,
+         [&] { typeText(bad); QTest::keyClick(form, Qt::Key_Return); },
+         [&] { return alco() && alco()->AMMessageLabel->text() == "Считана некорректная марка: " + bad &&
+                      alco()->AMTextLabel->text().isEmpty() && rows() == 0; }},
+        {"Shift+Insert of the wrong form", nullptr,
+         [&] { QApplication::clipboard()->setText("4600000000011"); QTest::keyClick(form, Qt::Key_Insert, Qt::ShiftModifier); },
+         [&] { return alco() && alco()->AMMessageLabel->text() == "Считана некорректная марка: 4600000000011"; }},
+        {"F3 opens the unreadable-mark request", nullptr,
+         [&] { EXPECT_EQ(opens("TQueryMarksForm", [&] { QTest::keyClick(form, Qt::Key_F3); }), "TQueryMarksForm"); },
+         [&] { return alco() && rows() == 0; }},
+        {"so does a tap", nullptr,
+         [&] { EXPECT_EQ(opens("TQueryMarksForm", [&] { QTest::mouseClick(alco()->QueryBarcodeButton, Qt::LeftButton); }),
+                         "TQueryMarksForm"); },
+         [&] { return alco() && rows() == 0; }},
+        {"\"Изменить товар\" opens the goods card and leaves the prompt", nullptr,
+         [&] { EXPECT_EQ(opens("TKassaSpravForm", [&] { QTest::mouseClick(alco()->ChangeProductFromMarkButton, Qt::LeftButton); }),
+                         "TKassaSpravForm"); },
+         [&] { return !form->FramesTabShown() && rows() == 0; }},
+        {"the marking code prompt", "4600000000028", [] { Options->SetCanSkipMarkOnSale(false); },
+         [&] {
+             return mark() && mark()->MarkProductNameLabel->text() == "Кеды" &&
+                    mark()->Label8->text() == "Считайте код маркировки с продукции" &&
+                    mark()->AMImage->isVisible() && mark()->AMImage->Type() == "DATAMATRIX" &&
+                    mark()->ChangeProductFromMarkButton->text() == "Изменить товар" &&
+                    mark()->NotMarkedButton->text() == "НЕТ МАРКИ (F3)" && !mark()->NotMarkedButton->isVisible();
+         }},
+        {"F3 with skipping off does nothing", nullptr, [&] { QTest::keyClick(form, Qt::Key_F3); },
+         [&] { return mark() && rows() == 0; }},
+        {"an EAN typed is refused", nullptr,
+         [&] { typeText("4600000000011"); QTest::keyClick(form, Qt::Key_Return); },
+         [&] { return mark() && mark()->AMMessageLabel->text() == "Считан некорректный код: 4600000000011"; }},
+        {"\"Изменить товар\" opens the row editor", nullptr,
+         [&] { QTest::mouseClick(mark()->ChangeProductFromMarkButton, Qt::LeftButton); },
+         [&] { return qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame) != nullptr; }},
+        {"with skipping on, \"НЕТ МАРКИ (F3)\" is shown", nullptr,
+         [&] { QTest::keyClick(form, Qt::Key_Escape); settle(); Options->SetCanSkipMarkOnSale(true); form->onReceiveData("4600000000028"); },
+         [&] { return mark() && mark()->NotMarkedButton->isVisible(); }},
+        {"and F3 sells the row without a mark", nullptr, [&] { QTest::keyClick(form, Qt::Key_F3); },
+         [&] { return !form->FramesTabShown() && rows() == 1 &&
+                      (*form->Sale().FRList)[0]->Check->GetRow(0)->WithoutAM; }},
+    };
+    for (const Row &r : table) {
+        SCOPED_TRACE(r.what);
+        r.act();
+        if (r.scan)
+            form->onReceiveData(QString::fromLatin1(r.scan));
+        settle();
+        EXPECT_TRUE(r.reached());
+    }
+    form->MarkQueries = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormTest, testing::Values(db::Dialect::SQLite), kit::dialectName);

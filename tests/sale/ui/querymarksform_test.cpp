@@ -14,6 +14,7 @@
 #include "kit/printers.h"
 #include "sale/saleegaisports.h"
 #include "saleuitest.h"
+#include "sale/ui/markpicture.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemtext.h"
 #include "ui/listview/listview.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 using kit::ScriptedInteraction;
@@ -282,4 +284,91 @@ TEST_F(QueryMarksTest, TheArchiveLoadsAsItIsScrolled)
     settle();
     EXPECT_GT(f.MarksListView->ItemCount(), first);
     EXPECT_LT(f.MarksListView->ItemCount(), 200);
+}
+
+// The requests form walked tab by tab as the EGAIS window opens it (the list)
+// and as the sale does (the modal request): each tab's header and controls
+// with their captions, the picture of the mark's DataMatrix on the entry tab,
+// and the buttons, taps and Esc reaching their tab or closing the form.
+TEST_F(QueryMarksTest, EachTabsControlsAreThereAndReachTheirWork)
+{
+    const int answered = storeAnswer("101", "ABC", "123456789", NewMark);
+    const int pending = storeAnswer("102", "DEF", "000000001", QString());
+    TQueryMarksForm &f = open();
+    auto tab = [&] { return f.MainTabControl->currentWidget(); };
+    auto tapItem = [&](int cod) {
+        for (int i = 0; i < f.MarksListView->ItemCount(); ++i)
+            if (f.MarksListView->Items()[i]->Tag == cod)
+                f.MarksListView->OnItemClick(f.MarksListView, f.MarksListView->Items()[i]);
+    };
+    const struct Row {
+        const char *what;
+        std::function<void()> act;
+        QWidget *TQueryMarksForm::*tab;
+        const char *header;
+        std::function<bool()> reached;
+    } rows[] = {
+        {"the archive", [] {}, &TQueryMarksForm::ListTabItem, "Список запросов нечитаемых марок",
+         [&] {
+             return f.windowTitle() == "Запросы нечитаемых марок" && f.MarksListView->SearchBox()->isVisible() &&
+                    f.AddMarkButton->text() == "Добавить" && f.AddMarkButton->isVisible() &&
+                    f.VKButton->text() == "ВК" && itemTexts("Text").contains("102-DEF 000000001");
+         }},
+        {"\"Добавить\"", [&] { f.AddMarkButton->click(); }, &TQueryMarksForm::InfoTabItem,
+         "Создание нового запроса нечитаемой марки",
+         [&] {
+             return f.TypeEdit->isEditable() && f.TypeEdit->count() == 69 + 34 && f.TypeEdit->itemText(0) == "101" &&
+                    f.TypeEdit->itemText(f.TypeEdit->count() - 1) == "235" && f.RankEdit->text().isEmpty() &&
+                    f.NumberEdit->text().isEmpty() && f.SaveButton->text() == "Отправить запрос" &&
+                    f.SaveButton->isVisible() && f.MarkImage->isVisible() && f.MarkImage->Type() == "DATAMATRIX" &&
+                    f.ScanMarkInfoLabel->text().startsWith("Вы можете запросить данные марки по ее номеру.");
+         }},
+        {"a code of the wrong form", [&] { f.onReceiveData("101-ABC 1234567"); }, &TQueryMarksForm::InfoTabItem,
+         "Создание нового запроса нечитаемой марки",
+         [&] { return f.ErrorLabel->text() == "Ошибка: Считан не верный код: 101-ABC 1234567"; }},
+        {"Esc on the entry tab", [&] { QTest::keyClick(&f, Qt::Key_Escape); }, &TQueryMarksForm::ListTabItem,
+         "Список запросов нечитаемых марок", {}},
+        {"a request without an answer", [&] { tapItem(pending); }, &TQueryMarksForm::InfoTabItem,
+         "Создание нового запроса нечитаемой марки",
+         [&] { return f.TypeEdit->currentText() == "102" && f.RankEdit->text() == "DEF" &&
+                      f.NumberEdit->text() == "000000001"; }},
+        {"\"Назад\"", [&] { f.BackButton->click(); }, &TQueryMarksForm::ListTabItem, "Список запросов нечитаемых марок",
+         {}},
+        {"an answered request", [&] { tapItem(answered); }, &TQueryMarksForm::ResultTabItem,
+         "Результат запроса нечитаемой марки",
+         [&] { return f.PrintButton->text() == "Печатать" && f.PrintButton->isVisible() &&
+                      f.CloseResultButton->text() == "Отмена" && !f.InCheckButton->isVisibleTo(&f) &&
+                      !f.PreviewImage.isNull(); }},
+        {"\"Отмена\"", [&] { f.CloseResultButton->click(); }, &TQueryMarksForm::ListTabItem,
+         "Список запросов нечитаемых марок", {}},
+        {"Esc on the archive closes the form", [&] { QTest::keyClick(&f, Qt::Key_Escape); }, nullptr, "", {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(form);
+        r.act();
+        settle();
+        if (!r.tab) {
+            EXPECT_TRUE(!form || !form->isVisible());
+            continue;
+        }
+        EXPECT_EQ(tab(), f.*r.tab);
+        EXPECT_EQ(f.HeaderLabel->text(), QString::fromUtf8(r.header));
+        if (r.reached)
+            EXPECT_TRUE(r.reached());
+    }
+
+    // The modal request: the type choice, the old mark's entry tab, Esc there
+    // closing with Cancel.
+    QString code = "old";
+    EXPECT_FALSE(queryMark(code, [](TQueryMarksForm &m) {
+        EXPECT_EQ(m.MainTabControl->currentWidget(), m.SelectMarkTypeTabItem);
+        EXPECT_EQ(m.HeaderLabel->text(), "Создание нового запроса нечитаемой марки");
+        EXPECT_EQ(m.NewMarkListBoxItem->text(), "Марка НОВОГО образца");
+        EXPECT_EQ(m.OldMarkListBoxItem->text(), "Марка СТАРОГО образца");
+        m.OldMarkListBoxItem->click();
+        EXPECT_EQ(m.MainTabControl->currentWidget(), m.InfoTabItem);
+        QTest::keyClick(&m, Qt::Key_Escape);
+    }));
+    EXPECT_TRUE(code.isEmpty());
 }
