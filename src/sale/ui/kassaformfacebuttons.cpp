@@ -413,7 +413,7 @@ void TKassaFormFaceFrame::CreatePLUButtons()
         auto *b = faceButton(name, ProductListLayout, "PLUButton");
         b->setMinimumSize(std::max(200, b->sizeHint().width()), BarHeight);
         b->setProperty("Cod", cod);
-        connect(b, &QPushButton::clicked, this, [this, cod] {
+        connect(b, &QPushButton::clicked, this, [this, cod = cod] {
             KassaForm.Sale().AddFromPLUList(cod);
             SetButtons();
         });
