@@ -92,6 +92,7 @@ TKassaSpravForm::TKassaSpravForm(QWidget *parent) : TBaseForm(parent)
     SearchEdit->setPlaceholderText(QStringLiteral("Поиск по названию, коду, штрихкоду"));
     SearchEdit->setMinimumHeight(TouchButtonHeight);
     SetTextRole(SearchEdit, TTextRole::Body);
+    SetTextTone(SearchEdit, TTextTone::Refusal);   // crimson: what is searched stands out of the list
     ClearSearchEditButton = touchButton(QStringLiteral("X"), QStringLiteral("ClearSearchEditButton"), ListTabItem);
     GroupFilterNameLabel = new QLabel(ListTabItem);
     GroupFilterNameLabel->setObjectName(QStringLiteral("GroupFilterNameLabel"));

@@ -1,5 +1,6 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/ui/kassaspravform.h"
+#include "core/ui/texttone.h"
 #include "catalog/ui/producteditframe.h"
 #include "core/ui/baseform.h"
 #include "core/barcodeutils.h"
@@ -727,6 +728,7 @@ TEST_P(KassaSpravFormTest, TheListPagesControlsAreThereAndReachTheirWork)
         EXPECT_TRUE(r.reached());
     }
     Options->SetProductListGrouped(false);
+    EXPECT_EQ(TextToneOf(form->SearchEdit), TTextTone::Refusal);   // the search in crimson
     // A group open: its name and "Вверх"; Escape: the drawer, the group, the form.
     form->FillList(group, QString(), Currency());
     EXPECT_TRUE(form->GroupFilterNameLabel->isVisible());
