@@ -8,6 +8,7 @@
 
 #include "backoffice/dbbackdatamodule.h"
 #include "catalog/dbkassadatamodule.h"
+#include "catalog/dbusersdatamodule.h"
 #include "catalog/product.h"
 #include "catalog/ui/discountcardslistform.h"
 #include "catalog/ui/kassaspravform.h"
@@ -18,10 +19,12 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/beep.h"
+#include "core/ui/buttonsframe.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/ownedwindows.h"
 #include "core/ui/touchfont.h"
 #include "core/ui/uiutils.h"
+#include "core/ui/valuelabel.h"
 #include "core/userinteraction.h"
 #include "egais/egais.h"
 #include "egais/egaisproduct.h"
@@ -90,6 +93,17 @@ private:
         size.setWidth(std::max(size.width(), clock + m.left() + m.right() + 2 * margin()));
         return size;
     }
+};
+
+// The cashier's name asks the top bar for no room of its own: it takes what
+// its line has left and elides the rest (a tap shows it whole), so that a long
+// name never wraps the bar over the receipt.
+class TCashierNameLabel : public TValueLabel
+{
+public:
+    explicit TCashierNameLabel(QWidget *parent) : TValueLabel(parent, 1) {}
+    QSize sizeHint() const override { return {0, TValueLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, TValueLabel::minimumSizeHint().height()}; }
 };
 
 // A status circle in the shade of its state for the present style.
@@ -172,10 +186,15 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     menu->setObjectName(QStringLiteral("MenuButton"));
     LogoLabel = barLabel(QStringLiteral("МИРВАЛТ:КАССА"), bar, "LogoLabel");
     SetTextRole(LogoLabel, TTextRole::Title, true);
-    KassirNameLabel = barLabel(QString(), bar, "KassirNameLabel");
+    KassirNameLabel = new TCashierNameLabel(bar);
+    KassirNameLabel->setObjectName(QStringLiteral("KassirNameLabel"));
+    SetTextRole(KassirNameLabel, TTextRole::Body);
     KassirNameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     FR1CheckNumberLabel = barLabel(QStringLiteral("-"), bar, "FR1CheckNumberLabel");
+    FR2CheckLabel = barLabel(QStringLiteral("Смена-Чек"), bar, "FR2CheckLabel");
     FR2CheckNumberLabel = barLabel(QStringLiteral("-"), bar, "FR2CheckNumberLabel");
+    // The second register's labels show where two registers print (ShowRegisterLabels).
+    FR2CheckLabel->hide();
     FR2CheckNumberLabel->hide();
     FR1StatusLabel = barLabel(QString(), bar, "FR1StatusLabel");
     FR2StatusLabel = barLabel(QString(), bar, "FR2StatusLabel");
@@ -215,7 +234,7 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     top->addWidget(LogoLabel);
     top->addWidget(KassirNameLabel);
     top->addWidget(group("ShiftCheckGroup", {barLabel(QStringLiteral("Смена-Чек"), bar, "FR1CheckLabel"),
-                                             FR1CheckNumberLabel, FR2CheckNumberLabel}));
+                                             FR1CheckNumberLabel, FR2CheckLabel, FR2CheckNumberLabel}));
     top->addWidget(TimerLabel);
     top->addWidget(group("InternetGroup", {barLabel(QStringLiteral("Интернет"), bar, "InternetLabel"), InternetCircle}));
     top->addWidget(UTMLayout);
@@ -321,7 +340,8 @@ void TKassaForm::showEvent(QShowEvent *event)
     m_started = true;
     // The window's geometry and the shop's style, as every form takes them.
     SetStyle(this);
-    KassirNameLabel->setText(QString());
+    // The logged-in cashier's name, where the register logs users in.
+    KassirNameLabel->setText(Options->UseUsers() && DBUsersDataModule ? DBUsersDataModule->User.name : QString());
     // Start-up runs once the form has appeared.
     QPointer<TKassaForm> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -508,6 +528,9 @@ void TKassaForm::setActiveFrame(TKassaFormBaseFrame *frame)
     frame->Show();
     OkCancelButtonsLayout->show();
     RowsTabControl->setCurrentWidget(FramesTabItem);
+    // The keypad beside each editing frame, once made (RowsTabControlChange).
+    if (ButtonsFrame && Options->KassaButtonsPanelVisible())
+        ButtonsFrame->show();
     GrowToNeed(this);   // a window opened small for the receipt is not cut by the frame
 }
 
@@ -655,8 +678,17 @@ void TKassaForm::SetOFDState(bool ok, const QString &count)
     setCircleColour(OFDCircle, ok ? TTextTone::Success : TTextTone::Refusal);
 }
 
+void TKassaForm::ShowRegisterLabels()
+{
+    const bool two = m_sale->FRList && m_sale->FRList->RealFRCount() > 1 && m_sale->FRList->Count() > 1;
+    for (QLabel *l : {FR2CheckLabel, FR2CheckNumberLabel, FR2StatusLabel})
+        l->setVisible(two);
+}
+
 void TKassaForm::ApplyFaceFrameLayout()
 {
+    // Called once the registers are set up, and on every resize.
+    ShowRegisterLabels();
     const bool portrait = width() < height();
     const bool isVert = qobject_cast<TKassaFormFaceVertFrame *>(KassaFormFaceFrame) != nullptr;
     if (KassaFormFaceFrame && portrait == isVert)

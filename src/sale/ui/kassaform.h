@@ -50,6 +50,7 @@ public:
     QLabel *LogoLabel = nullptr;
     QLabel *KassirNameLabel = nullptr;
     QLabel *FR1CheckNumberLabel = nullptr;
+    QLabel *FR2CheckLabel = nullptr;
     QLabel *FR2CheckNumberLabel = nullptr;
     QLabel *FR1StatusLabel = nullptr;
     QLabel *FR2StatusLabel = nullptr;
@@ -111,6 +112,8 @@ public:
     void SetOFDState(bool ok, const QString &count) override;
     void ShowTabloText(const QString &text) override;
     void ApplyFaceFrameLayout() override;
+    // The second register's shift-receipt and status labels, where two registers print.
+    void ShowRegisterLabels();
     void StartDevices() override;
     void CloseScreen() override;
 

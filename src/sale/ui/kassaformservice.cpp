@@ -21,17 +21,21 @@
 namespace {
 
 // Keeps the keypad at the right edge of the frames tab, whose layout leaves
-// it that room.
+// it that room while the keypad shows.
 class KeypadPlacer : public QObject {
 public:
-    KeypadPlacer(QWidget *tab, QWidget *keypad, int width) : QObject(keypad), m_tab(tab), m_keypad(keypad), m_width(width)
+    KeypadPlacer(QWidget *tab, QWidget *keypad, int width)
+        : QObject(keypad), m_tab(tab), m_keypad(keypad), m_width(width),
+          m_right(tab->layout()->contentsMargins().right())
     {
         tab->installEventFilter(this);
+        keypad->installEventFilter(this);
         place();
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_tab && event->type() == QEvent::Resize)
+        if ((watched == m_tab && event->type() == QEvent::Resize)
+            || (watched == m_keypad && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)))
             place();
         return false;
     }
@@ -40,13 +44,14 @@ private:
     void place()
     {
         QMargins m = m_tab->layout()->contentsMargins();
-        m.setRight(m_width + 8);
+        m.setRight(m_keypad->isHidden() ? m_right : m_width + 8);
         m_tab->layout()->setContentsMargins(m);
         m_keypad->setGeometry(m_tab->width() - m_width - 4, 4, m_width, m_tab->height() - 8);
     }
     QWidget *m_tab;
     QWidget *m_keypad;
     int m_width;
+    int m_right;
 };
 
 } // namespace

@@ -295,6 +295,7 @@ void TKassaOptionsForm::buildRights()
     AcceptedNotAlcCheckBox = r.Switch("AcceptedNotAlcCheckBox", QStringLiteral("Не алкоголь"));
     RestrictDatesButton = r.Button("RestrictDatesButton", QStringLiteral("Список ограничений"));
     CanAddNewProductSwitch = r.Switch("CanAddNewProductSwitch", QStringLiteral("Разрешить создавать товар на кассе"));
+    CanCreateTypesHeader = r.Header(QStringLiteral("Разрешенные к созданию типы товара"), "CanCreateTypesHeader");
     CanCreateAlcCheckBox = r.Switch("CanCreateAlcCheckBox", QStringLiteral("Создавать алкоголь с маркой"));
     CanCreateBeerCheckBox = r.Switch("CanCreateBeerCheckBox", QStringLiteral("Создавать алкоголь без марки"));
     CanCreateProductCheckBox = r.Switch("CanCreateProductCheckBox", QStringLiteral("Создавать не алкоголь"));
@@ -344,7 +345,7 @@ void TKassaOptionsForm::buildRests()
                                        {QStringLiteral("Не контролировать остаток"),
                                         QStringLiteral("Предупреждать при отрицательном остатке"),
                                         QStringLiteral("Запрещать продажу при отрицательном остатке")});
-    r.Header(QStringLiteral("Типы товаров для контроля остатка"), "RestsControlTypesHeader");
+    RestsControlTypesHeader = r.Header(QStringLiteral("Типы товаров для контроля остатка"), "RestsControlTypesHeader");
     RestsControlAlcCheckBox = r.Switch("RestsControlAlcCheckBox", QStringLiteral("Алкоголь с маркой"));
     RestsControlBeerCheckBox = r.Switch("RestsControlBeerCheckBox", QStringLiteral("Алкоголь без марки"));
     RestsControlNotAlcCheckBox = r.Switch("RestsControlNotAlcCheckBox", QStringLiteral("Не алкоголь"));
@@ -617,14 +618,16 @@ void TKassaOptionsForm::applySwitches()
     SetRowVisible(AgentNameLabel, UseAgentSwitch->isChecked());
     setTab(ExchangeTabControl, Tab(QStringLiteral("МИРВАЛТ:Облако")), UseSyncSwitch->isChecked());
     SetRowVisible(UpdateProductsFromCloudSwitch, UseCloudSpravSwitch->isChecked());
-    for (QWidget *w : std::initializer_list<QWidget *>{CanCreateAlcCheckBox, CanCreateBeerCheckBox, CanCreateProductCheckBox})
+    for (QWidget *w : std::initializer_list<QWidget *>{CanCreateTypesHeader, CanCreateAlcCheckBox, CanCreateBeerCheckBox,
+                                                       CanCreateProductCheckBox})
         SetRowVisible(w, CanAddNewProductSwitch->isChecked());
     const bool horeca = KassaModeComboBox->currentIndex() == kmHoReCa;
     SetRowVisible(TablesCountComboEdit, horeca);
     SetRowVisible(ServicePrinterComboBox, horeca);
     const bool restsTypes = RestsControlTypeComboBox->currentIndex() > 0;
-    for (QWidget *w : std::initializer_list<QWidget *>{RestsControlAlcCheckBox, RestsControlBeerCheckBox,
-                                                       RestsControlNotAlcCheckBox, RestsControlImportedCheckBox})
+    for (QWidget *w : std::initializer_list<QWidget *>{RestsControlTypesHeader, RestsControlAlcCheckBox,
+                                                       RestsControlBeerCheckBox, RestsControlNotAlcCheckBox,
+                                                       RestsControlImportedCheckBox})
         SetRowVisible(w, restsTypes);
     const int edi = EDITypeComboBox->currentIndex();
     SetRowVisible(EDITokenEdit, edi == opPlatforma);

@@ -87,6 +87,7 @@ public:
         *CanAddNewProductSwitch, *CanCreateAlcCheckBox, *CanCreateBeerCheckBox, *CanCreateProductCheckBox,
         *ExchangeCanEditImportedProductSwitch, *CanEditPriceSwitch, *CheckWeightQuantitySwitch, *CanCloseSwitch;
     QPushButton *UsersChangeButton, *RestrictDatesButton;
+    QLabel *CanCreateTypesHeader;   // shown with the kinds it heads
     QLineEdit *KassaMaxSummEdit, *MaxRowsCountInCheckEdit, *LayOffChecksMaxDaysEdit, *TobacoEMCEdit;
     // Товары
     QComboBox *ProductTypeComboBox, *DefaultMarkedTypeComboBox, *NalogComboBox, *DepartmentComboEdit,
@@ -97,6 +98,7 @@ public:
     QComboBox *RestsControlTypeComboBox, *RestDocPriceRoundToComboBox;
     QCheckBox *RestsControlAlcCheckBox, *RestsControlBeerCheckBox, *RestsControlNotAlcCheckBox,
         *RestsControlImportedCheckBox;
+    QLabel *RestsControlTypesHeader;
     // Маркировка и ЭДО
     QCheckBox *CanSkipMarkOnSaleSwitch, *TobacoUseProductPriceSwitch, *ValidateMarkUniqueSwitch,
         *FFD12ShowCheckMarkErrorSwitch;

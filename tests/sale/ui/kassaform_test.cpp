@@ -37,6 +37,16 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 #include "core/ui/texttone.h"
+#include "core/ui/buttonsframe.h"
+#include "core/log.h"
+#include "core/ui/valuelabel.h"
+#include "core/ui/wraprowlayout.h"
+#include "core/datetimeutils.h"
+#include "catalog/dbusersdatamodule.h"
+#include "kit/recordingfr.h"
+#include "sale/ui/kassaarhivform.h"
+#include "sale/ui/kassaformtablesframe.h"
+#include "sale/ui/kassaserviceframe.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -48,6 +58,7 @@
 #include <atomic>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QPushButton>
@@ -1105,6 +1116,381 @@ TEST_P(KassaFormTest, TheMarkPromptsControlsAreThereAndReachTheirWork)
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
+
+} // namespace
+
+namespace {
+
+// A fiscal register with its serials, for a shop of two registers.
+class SerialFR : public kit::RecordingFR {
+public:
+    explicit SerialFR(int n) : kit::RecordingFR(n) {}
+    void UpdateFRStatus(bool fast) override
+    {
+        kit::RecordingFR::UpdateFRStatus(fast);
+        Status.FRSerial.FRSerialNumber = "SN" + QString::number(FRParams.FRNumber);
+        Status.FRSerial.FNSerialNumber = "FN" + QString::number(FRParams.FRNumber);
+        Status.KKMDateTime = DateTimeUtils::Now();
+    }
+};
+
+// The sale screen's own controls, its scanned input and its receipt kinds,
+// each row of a table as the cashier meets it.
+class KassaFormPartsTest : public KassaFormTest {
+protected:
+    void TearDown() override
+    {
+        DBUsersDataModule = nullptr;
+        TValueLabel::ShowWhole = savedShowWhole;
+        KassaFormTest::TearDown();
+    }
+    QWidget *control(const char *name) const { return form ? form->findChild<QWidget *>(QLatin1String(name)) : nullptr; }
+    static QString captionOf(QWidget *w)
+    {
+        if (auto *l = qobject_cast<QLabel *>(w))
+            return l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            // The drawer's buttons wrap their caption in a label of their own.
+            if (auto *l = b->findChild<QLabel *>(b->objectName() + "Text"))
+                return l->text();
+            return b->text();
+        }
+        return {};
+    }
+    // The cashier's name takes no line of the top bar of its own: the bar is as
+    // high with it as without it, so the receipt keeps its rows.
+    bool barAsWithoutName() const
+    {
+        QWidget *bar = control("TopToolBar");
+        auto *wrap = dynamic_cast<TWrapRowLayout *>(bar->layout());
+        if (!wrap)
+            return false;
+        const QString name = form->KassirNameLabel->text();
+        const int with = wrap->heightForWidth(bar->width());
+        form->KassirNameLabel->setText(QString());
+        wrap->invalidate();
+        const int without = wrap->heightForWidth(bar->width());
+        form->KassirNameLabel->setText(name);
+        wrap->invalidate();
+        return with == without;
+    }
+    void logIn(const QString &name)
+    {
+        users = std::make_unique<TDBUsersDataModule>();
+        users->ConnnectDB(false);
+        TUser user;
+        user.name = name;
+        user.CardNumber = "777001";
+        user.SetAllRights(true);
+        users->SaveUser(user);
+        users->User = user;
+        DBUsersDataModule = users.get();
+    }
+    void twoRegisters()
+    {
+        Options->SetUseFR(true);
+        Options->SetUseFR2(true);
+        fiscal = true;
+    }
+    void openScreen()
+    {
+        form = new TKassaForm(*kassa);
+        form->KassaThread->TickMs = 10;
+        if (fiscal)
+            form->Sale().FRFactory = [](int n) { return std::make_unique<SerialFR>(n); };
+        else
+            form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+        form->resize(1024, 768);
+        form->show();
+        settle();
+    }
+    void closeScreen()
+    {
+        delete form.data();
+        settle();
+        DBUsersDataModule = nullptr;
+        users.reset();
+        fiscal = false;
+        Options->SetUseFR(false);
+        Options->SetUseFR2(false);
+    }
+
+    std::unique_ptr<TDBUsersDataModule> users;
+    bool fiscal = false;
+    QString shownWhole;
+    std::function<void(QWidget *, const QString &)> savedShowWhole = TValueLabel::ShowWhole;
+};
+
+const QString LongCashier = "Иванова-Петрова Александра Константиновна, старший кассир вечерней смены магазина";
+
+// The top bar, the frames tab's bar and the keys of the form: each control
+// with its caption where its rule shows it, and what a tap or key reaches.
+TEST_P(KassaFormPartsTest, TheFormsControlsShowWhereTheirRuleSaysAndReachTheirHandlers)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> before;   // settings, before the screen opens
+        const char *control;
+        QString caption;
+        int visible;   // 1 shown, 0 hidden, -1 by the rule the check tells
+        std::function<void()> act;
+        std::function<bool()> reached;
+    } cases[] = {
+        {"menu closes", {}, "MenuButton", "Меню", true, [&] { QTest::mouseClick(qobject_cast<QPushButton *>(control("MenuButton")), Qt::LeftButton); },
+         [&] { settle(); return form.isNull() || !form->isVisible(); }},
+        {"the logo", {}, "LogoLabel", "МИРВАЛТ:КАССА", 1, {}, {}},
+        {"the cashier with users on", [&] { Options->SetUseUsers(true); logIn("Администратор"); }, "KassirNameLabel",
+         "Администратор", true, {}, [&] { return barAsWithoutName(); }},
+        {"no cashier with users off", [&] { Options->SetUseUsers(false); logIn("Администратор"); }, "KassirNameLabel", "",
+         true, {}, [&] { return barAsWithoutName(); }},
+        {"a long name elides, a tap shows it whole", [&] { Options->SetUseUsers(true); logIn(LongCashier); },
+         "KassirNameLabel", LongCashier, true,
+         [&] {
+             shownWhole.clear();
+             TValueLabel::ShowWhole = [&](QWidget *, const QString &v) { shownWhole = v; };
+             QWidget *label = control("KassirNameLabel");
+             // The name has its room once the bar is laid out.
+             ASSERT_TRUE(kit::waitUntil([&] { return label->width() > 0; }));
+             const QPointF at(label->width() / 2.0, label->height() / 2.0);
+             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                 QMouseEvent tap(type, at, label->mapToGlobal(at), Qt::LeftButton,
+                                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                 QApplication::sendEvent(label, &tap);
+             }
+         },
+         [&] {
+             auto *l = qobject_cast<TValueLabel *>(control("KassirNameLabel"));
+             EXPECT_TRUE(barAsWithoutName());
+             EXPECT_TRUE(l && l->Elided()) << (l ? l->width() : -1);
+             EXPECT_EQ(shownWhole, LongCashier);
+             return barAsWithoutName() && l && l->Elided() && shownWhole == LongCashier;
+         }},
+        {"register 1's numbers", {}, "FR1CheckLabel", "Смена-Чек", true, {}, {}},
+        {"one register: no second numbers", {}, "FR2CheckLabel", "Смена-Чек", false, {},
+         [&] { return control("FR2CheckNumberLabel")->isHidden() && control("FR2StatusLabel")->isHidden(); }},
+        {"two registers: the second's numbers and status", [&] { twoRegisters(); }, "FR2CheckLabel", "Смена-Чек", true, {},
+         [&] {
+             return control("FR2CheckNumberLabel")->isVisible() && captionOf(control("FR2CheckNumberLabel")) != "-"
+                    && control("FR2StatusLabel")->isVisible()
+                    && captionOf(control("FR2StatusLabel")).startsWith("ККМ № 2: SN2 / FN2");
+         }},
+        {"the clock", {}, "TimerLabel", {}, true, {}, {}},
+        {"service opens the drawer", {}, "ServiceButton", "Сервис (F12)", true,
+         [&] { QTest::mouseClick(qobject_cast<QPushButton *>(control("ServiceButton")), Qt::LeftButton); },
+         [&] { return form->ServiceMenuShown(); }},
+        {"F12 opens the drawer", {}, "ServiceButton", "Сервис (F12)", true, [&] { QTest::keyClick(form, Qt::Key_F12); },
+         [&] { return form->ServiceMenuShown(); }},
+        {"the UTM's restart waits for a UTM that is down", {}, "RestartUTMButton", "Перезапуск УТМ", false, {}, {}},
+        {"cancel leaves the frame", {}, "CancelButton", "Отмена (esc)", false,
+         [&] {
+             form->ShowRowInfo(false);
+             settle();
+             QTest::mouseClick(qobject_cast<QPushButton *>(control("CancelButton")), Qt::LeftButton);
+         },
+         [&] { return !form->FramesTabShown(); }},
+        {"the frames' OK", {}, "OkButton", "Сохранить (ввод)", false, {}, {}},
+        {"Escape on the receipt closes the screen", {}, "RowsTabControl", {}, true, [&] { QTest::keyClick(form, Qt::Key_Escape); },
+         [&] { settle(); return form.isNull() || !form->isVisible(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedInteraction script;
+        if (c.before)
+            c.before();
+        openScreen();
+        ASSERT_TRUE(form && form->Sale().FRList);
+        QWidget *w = control(c.control);
+        if (!w) {
+            ADD_FAILURE() << "no " << c.control;
+            closeScreen();
+            continue;
+        }
+        if (!c.caption.isNull())
+            EXPECT_EQ(captionOf(w), c.caption);
+        if (c.visible >= 0)
+            EXPECT_EQ(w->isVisible(), c.visible == 1);
+        if (c.act) {
+            c.act();
+            settle();
+        }
+        if (c.reached)
+            EXPECT_TRUE(c.reached());
+        closeScreen();
+        Options->SetUseUsers(false);
+    }
+}
+
+// What a scan or a typed code makes of the sale: goods, a free sum, a
+// refusal, a user card that logs its cashier in.
+TEST_P(KassaFormPartsTest, ScannedInputReachesItsRoutine)
+{
+    goods("Чай", "4600000000011", "10.00");
+    QStringList told;   // the information line's messages, as logged
+    SetLogObserver([&told](TLogType, const QString &message, const QString &tag) {
+        if (tag == "ShowInfoMessage")
+            told << message;
+    });
+    struct Case {
+        const char *what;
+        std::function<void()> before;
+        bool typed;        // typed into the check view and Enter, else scanned
+        QString input;
+        QString message;   // told on the information line, or in a dialog
+        bool dialog;
+        int rows;
+        std::function<bool()> check;
+    } cases[] = {
+        {"goods by barcode", {}, false, "4600000000011", "Чай // Цена: 10", false, 1, {}},
+        {"a sum with a comma where sums are sold", [] { Options->SetCanAddSumma(true); }, true, "12,50",
+         "Считан код: 12,50", false, 1,
+         [&] { return (*form->Sale().FRList)[0]->Check->GetRow(0)->Name() == Options->SummaTowarName()
+                      && form->Sale().FRList->Summa() == money("12.50"); }},
+        {"a number where sums are not sold is a code", [] { Options->SetCanAddSumma(false); }, true, "12,50",
+         "Не найден товар по коду или штрихкоду!", true, 0, {}},
+        {"a user card with a long name", [&] { Options->SetUseUsers(true); logIn("Администратор"); }, false, "777002",
+         "Пользователь сменен: " + LongCashier, false, 0,
+         [&] { return form->KassirNameLabel->text() == LongCashier && barAsWithoutName()
+                      && users->User.name == LongCashier; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedInteraction script;
+        if (c.dialog)
+            script.Expect(ScriptedInteraction::message(c.message));
+        if (c.before)
+            c.before();
+        if (users) {
+            TUser other;
+            other.name = LongCashier;
+            other.CardNumber = "777002";
+            other.SetAllRights(true);
+            users->SaveUser(other);
+        }
+        openScreen();
+        ASSERT_TRUE(form && face());
+        told.clear();
+        if (c.typed) {
+            typeText(c.input);
+            QTest::keyClick(form, Qt::Key_Return);
+        } else {
+            form->onReceiveData(c.input);
+        }
+        settle();
+        EXPECT_EQ(form->Sale().FRList->RowsCount(), c.rows);
+        EXPECT_TRUE(told.contains(c.message)) << told.join(" | ").toStdString();
+        if (c.check)
+            EXPECT_TRUE(c.check());
+        form->Sale().CancelCheck();
+        closeScreen();
+        Options->SetUseUsers(false);
+        Options->SetCanAddSumma(false);
+    }
+    SetLogObserver(nullptr);
+}
+
+// The receipt kinds of the service drawer (its type, putting a sale aside,
+// taking one back, closing the deferred ones) and the restaurant's tables.
+TEST_P(KassaFormPartsTest, ReceiptKindsAndTablesAreReachedFromTheirButtons)
+{
+    goods("Чай", "4600000000011", "10.00");
+    auto drawerButton = [&](const char *name) {
+        return form->ServiceMultiView ? form->ServiceMultiView->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
+    };
+    auto deferred = [&] {
+        return count(QString("select count(*) from CheckData where StatusCod = %1").arg(int(csLayOff)));
+    };
+    bool archiveOpened = false;
+    struct Case {
+        const char *what;
+        std::function<void()> before;
+        bool withRow;
+        const char *page;      // the drawer's page button first, if any
+        const char *control;
+        QString caption;
+        QList<ScriptedInteraction::Step> asked;
+        std::function<bool()> reached;
+    } cases[] = {
+        {"the receipt type", {}, false, nullptr, "CheckTypeButton", "Тип чека (F10)",
+         {ScriptedInteraction::choose("Выберите новый тип чека", "Возврат продажи")},
+         [&] { return form->Sale().FRList->CheckType() == ctReturn && !form->ServiceMenuShown(); }},
+        {"putting the sale aside", {}, true, nullptr, "SmenaChangeButton", "Отложить чек (F6)",
+         {ScriptedInteraction::answer("Отложить чек?", "Да")},
+         [&] { return deferred() == 1 && form->Sale().FRList->RowsCount() == 0 && !form->ServiceMenuShown(); }},
+        {"taking a deferred one back opens the archive", {}, false, nullptr, "CheckNumChangeButton", "Из отложенных (F7)",
+         {}, [&] { return archiveOpened && !form->ServiceMenuShown(); }},
+        {"closing the deferred ones asks for an empty sale", {}, true, "FRReportsButton", "PrintLayofCheckCornerButton",
+         "Закрыть отложенные чеки (F10)",
+         {ScriptedInteraction::message("Для выполнения операции закройте или отмените текущий чек")},
+         [&] { return form->Sale().FRList->RowsCount() == 1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedInteraction script(c.asked);
+        if (c.before)
+            c.before();
+        openScreen();
+        ASSERT_TRUE(form && face());
+        if (c.withRow) {
+            form->onReceiveData("4600000000011");
+            settle();
+            ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+        }
+        QTest::keyClick(form, Qt::Key_F12);
+        settle();
+        if (c.page) {
+            QTest::mouseClick(drawerButton(c.page), Qt::LeftButton);
+            settle();
+        }
+        QPushButton *b = drawerButton(c.control);
+        ASSERT_TRUE(b) << c.control;
+        EXPECT_EQ(captionOf(b), c.caption);
+        EXPECT_TRUE(b->isVisible());
+        archiveOpened = false;
+        QTimer::singleShot(0, form, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *arhiv = dynamic_cast<TKassaArhivForm *>(w); arhiv && arhiv->isVisible()) {
+                    archiveOpened = true;
+                    arhiv->close();
+                }
+            for (TBaseForm *f : form->findChildren<TBaseForm *>())
+                if (auto *arhiv = dynamic_cast<TKassaArhivForm *>(f); arhiv && arhiv->isVisible()) {
+                    archiveOpened = true;
+                    arhiv->close();
+                }
+        });
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(c.reached());
+        if (form->Sale().FRList)
+            form->Sale().CancelCheck();
+        closeScreen();
+    }
+
+    // Restaurant tables: chosen by a tap, with no OK/Cancel bar and no keypad.
+    Options->SetKassaMode(kmHoReCa);
+    Options->SetTablesCount(5);
+    Options->SetKassaButtonsPanelVisible(true);
+    ScriptedInteraction script;
+    openScreen();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->FramesTabShown());
+    EXPECT_TRUE(qobject_cast<TKassaFormTablesFrame *>(form->ActiveFrame));
+    EXPECT_FALSE(form->OkCancelButtonsLayout->isVisible());
+    EXPECT_TRUE(!form->ButtonsFrame || !form->ButtonsFrame->isVisible());
+    // A table chosen, the receipt's editing frames have their keypad again.
+    form->Sale().SetTable(2);
+    settle();
+    EXPECT_FALSE(form->FramesTabShown());
+    form->ShowRowInfo(false);
+    settle();
+    ASSERT_TRUE(form->ButtonsFrame);
+    EXPECT_TRUE(form->ButtonsFrame->isVisible());
+    EXPECT_TRUE(form->OkCancelButtonsLayout->isVisible());
+    closeScreen();
+    Options->SetKassaMode(kmSales);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormPartsTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
 
 } // namespace
 

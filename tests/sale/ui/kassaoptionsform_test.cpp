@@ -19,6 +19,7 @@
 #include "kit/tempdir.h"
 #include "kit/waitfor.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,6 +202,76 @@ TEST_F(KassaOptionsFormTest, SaleBySumAndSearchByPriceExcludeEachOtherAndRestaur
         f.KassaModeComboBox->setCurrentIndex(mode);
         EXPECT_EQ(RowShown(f.TablesCountComboEdit), mode == 3) << mode;
         EXPECT_EQ(RowShown(f.ServicePrinterComboBox), mode == 3) << mode;
+    }
+}
+
+// Each item that follows a switch, a mode or an operator, with its caption:
+// shown in one state of its switch and hidden in the other.
+TEST_F(KassaOptionsFormTest, EachItemFollowsItsSwitchWithItsCaption)
+{
+    TKassaOptionsForm &f = open();
+    auto tabShown = [&f](const char *caption) {
+        QWidget *page = f.Tab(QString::fromUtf8(caption));
+        for (QTabWidget *tabs : {f.OptionsTabControl, f.SettingsTabControl, f.ExchangeTabControl})
+            if (tabs->indexOf(page) >= 0)
+                return tabs->isTabVisible(tabs->indexOf(page));
+        return false;
+    };
+    auto captionOf = [](QWidget *w) {
+        if (auto *l = qobject_cast<QLabel *>(w))
+            return l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            return b->text();
+        return RowLabel(w);
+    };
+    auto header = [&f](const char *name) { return f.findChild<QLabel *>(QLatin1String(name)); };
+    struct Case {
+        const char *what;
+        QWidget *item;
+        QString caption;        // the item's, or the tab's
+        std::function<void(bool)> turn;
+        bool tab = false;
+    } cases[] = {
+        {"the kinds a cashier may create", header("CanCreateTypesHeader"), "Разрешенные к созданию типы товара",
+         [&f](bool on) { f.CanAddNewProductSwitch->setChecked(on); }},
+        {"creating alcohol with a mark", f.CanCreateAlcCheckBox, "Создавать алкоголь с маркой",
+         [&f](bool on) { f.CanAddNewProductSwitch->setChecked(on); }},
+        {"the kinds whose rests are kept", header("RestsControlTypesHeader"), "Типы товаров для контроля остатка",
+         [&f](bool on) { f.RestsControlTypeComboBox->setCurrentIndex(on ? 1 : 0); }},
+        {"imported goods only", f.RestsControlImportedCheckBox, "Только импортированные",
+         [&f](bool on) { f.RestsControlTypeComboBox->setCurrentIndex(on ? 2 : 0); }},
+        {"the agent's choice", f.ChoiceShipperButton, "Выбрать", [&f](bool on) { f.UseAgentSwitch->setChecked(on); }},
+        {"the tables", f.TablesCountComboEdit, "Количество столов в зале",
+         [&f](bool on) { f.KassaModeComboBox->setCurrentIndex(on ? 3 : 0); }},
+        {"the kitchen's printer", f.ServicePrinterComboBox, "Печатать сервисный документ на кухню",
+         [&f](bool on) { f.KassaModeComboBox->setCurrentIndex(on ? 3 : 1); }},
+        {"the FSRAR identifier", f.FSRARIDEdit, "ФСРАРИД магазина", [&f](bool on) { f.UseEGAISSwitch->setChecked(on); }},
+        {"names from the cloud", f.UpdateProductsFromCloudSwitch, "Обновлять данные о наименованиях и алкокодах",
+         [&f](bool on) { f.UseCloudSpravSwitch->setChecked(on); }},
+        {"the EDI token", f.EDITokenEdit, "Токен авторизации", [&f](bool on) { f.EDITypeComboBox->setCurrentIndex(on ? 1 : 0); }},
+        {"the EDI folder", f.EDIXMLDirEdit, "Директория с файлами",
+         [&f](bool on) { f.EDITypeComboBox->setCurrentIndex(on ? 3 : 0); }},
+        {"the EDI login", f.EDILoginEdit, "Имя пользователя", [&f](bool on) { f.EDITypeComboBox->setCurrentIndex(on ? 4 : 0); }},
+        {"the alcohol tab", nullptr, "Алкоголь", [&f](bool on) { f.UseEGAISSwitch->setChecked(on); }, true},
+        {"the marking tab", nullptr, "Маркировка и ЭДО", [&f](bool on) { f.UseMarkirSwitch->setChecked(on); }, true},
+        {"the stock tab", nullptr, "Остатки и склад", [&f](bool on) { f.UseRestsSwitch->setChecked(on); }, true},
+        {"the cloud tab", nullptr, "МИРВАЛТ:Облако", [&f](bool on) { f.UseSyncSwitch->setChecked(on); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tab) {
+            ASSERT_TRUE(f.Tab(c.caption));
+        } else {
+            if (!c.item) {
+                ADD_FAILURE() << "no such item";
+                continue;
+            }
+            EXPECT_EQ(captionOf(c.item), c.caption);
+        }
+        for (bool on : {true, false, true}) {
+            c.turn(on);
+            EXPECT_EQ(c.tab ? tabShown(c.caption.toUtf8().constData()) : RowShown(c.item), on) << on;
+        }
     }
 }
 
