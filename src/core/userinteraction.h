@@ -32,6 +32,12 @@ public:
     {
         return InputText(prompt, value);
     }
+    // A quantity: typed, or one of the quick quantities offered beside the
+    // field (no digits keypad). Nothing when cancelled.
+    virtual std::optional<QString> InputQuantity(const QString &prompt, const QString &value)
+    {
+        return InputText(prompt, value);
+    }
     // Nothing when cancelled; the user is asked again until the text is a number.
     virtual std::optional<Currency> InputNumber(const QString &prompt, Currency value) = 0;
 

@@ -70,6 +70,8 @@ public:
     bool InitFR(TFR &FR, bool Full);
     // True, or raises the first problem of the status.
     static bool CheckFRStatus(const TFRStatus &Status, const QString &FRSerial);
+    // True while a receipt is being closed: a second Enter then does nothing.
+    bool InEndCheck() const { return inEndCheck; }
     bool NewCheck(bool Full, int TableNumber);
     void FinishCheck();
     void FormClose();

@@ -611,4 +611,5 @@ void TSaleController::SetCard(const QString &Number, const TCard &Card)
     FRList->SaveCheck(false);
     m_ui.ReloadCheckRows(nullptr);
     m_ui.ShowCheckInfo();
+    m_ui.SetButtons();   // a card alone makes the receipt one to cancel
 }

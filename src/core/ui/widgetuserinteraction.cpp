@@ -1,5 +1,6 @@
 #include "core/ui/widgetuserinteraction.h"
 
+#include "core/ui/buttonsframe.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"
 #include "core/ui/myinputquery.h"
@@ -47,12 +48,17 @@ TModalResult runDialog(TBaseDialogForm *dialog, const std::function<void()> &sho
 }
 
 // letters: the digits keypad gives way to the letters keyboard.
+// quantity: the quick quantities in place of the digits keypad.
 std::optional<QString> inputOnGui(const QString &prompt, const QString &value, bool secret, bool letters = false,
-                                  QWidget *owner = nullptr)
+                                  QWidget *owner = nullptr, bool quantity = false)
 {
     auto *dialog = new TMyInputQuery({prompt}, {value}, owner, TProc());
     if (secret)
         dialog->Edits.first()->setEchoMode(QLineEdit::Password);
+    if (quantity) {
+        dialog->SetShowQuantityButtons(true);
+        dialog->ButtonsFrame->hide();
+    }
     QString answer;
     dialog->OKProc = [&answer, dialog] { answer = dialog->GetValue(0); };
     if (runDialog(dialog, [dialog, letters] { dialog->ShowDialog(false, false, letters); }) != TModalResult::Ok)
@@ -112,6 +118,11 @@ std::optional<QString> TWidgetUserInteraction::InputText(const QString &prompt, 
 std::optional<QString> TWidgetUserInteraction::InputWords(const QString &prompt, const QString &value)
 {
     return onGui([&] { return inputOnGui(prompt, value, false, true); });
+}
+
+std::optional<QString> TWidgetUserInteraction::InputQuantity(const QString &prompt, const QString &value)
+{
+    return onGui([&] { return inputOnGui(prompt, value, false, false, nullptr, true); });
 }
 
 std::optional<Currency> TWidgetUserInteraction::InputNumber(const QString &prompt, Currency value)
@@ -188,6 +199,13 @@ std::optional<QString> TScreenInteraction::InputWords(const QString &prompt, con
     if (QWidget *o = owner())
         return inputOnGui(prompt, value, false, true, o);
     return m_port.InputWords(prompt, value);
+}
+
+std::optional<QString> TScreenInteraction::InputQuantity(const QString &prompt, const QString &value)
+{
+    if (QWidget *o = owner())
+        return inputOnGui(prompt, value, false, false, o, true);
+    return m_port.InputQuantity(prompt, value);
 }
 
 std::optional<Currency> TScreenInteraction::InputNumber(const QString &prompt, Currency value)

@@ -18,6 +18,7 @@ public:
     int Choice(const QString &prompt, const QStringList &items) override;
     std::optional<QString> InputText(const QString &prompt, const QString &value, bool secret = false) override;
     std::optional<QString> InputWords(const QString &prompt, const QString &value) override;
+    std::optional<QString> InputQuantity(const QString &prompt, const QString &value) override;
     std::optional<Currency> InputNumber(const QString &prompt, Currency value) override;
 
     void BeginWait(const QString &text, bool cancelable = false) override;
@@ -43,6 +44,7 @@ public:
     int Choice(const QString &prompt, const QStringList &items) override;
     std::optional<QString> InputText(const QString &prompt, const QString &value, bool secret = false) override;
     std::optional<QString> InputWords(const QString &prompt, const QString &value) override;
+    std::optional<QString> InputQuantity(const QString &prompt, const QString &value) override;
     std::optional<Currency> InputNumber(const QString &prompt, Currency value) override;
 
     void BeginWait(const QString &text, bool cancelable = false) override { m_port.BeginWait(text, cancelable); }

@@ -314,7 +314,7 @@ void TKassaFormFaceFrame::CreateFaceButtons(QVBoxLayout *main)
     auto *choise = new QHBoxLayout(ProductChoiseRectangle);
     choise->setContentsMargins(0, 0, 0, 0);
     choise->setSpacing(4);
-    for (QPushButton *b : {AddFromCheckButton, AddFromHotButton, AddFromSpravButton, NewProductButton}) {
+    for (QPushButton *b : {AddFromCheckButton, AddFromHotButton, AddFromSpravButton, AddFromPayGate, NewProductButton}) {
         b->setMinimumHeight(BarHeight);
         choise->addWidget(b);
     }

@@ -5,6 +5,7 @@
 #include "core/keymap.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/ui/buttonsframe.h"
 #include "core/ui/kassaimages.h"
 #include "core/ui/texttone.h"
 #include "core/ui/touchfont.h"
@@ -22,6 +23,8 @@
 #include "ui/listview/listviewitem.h"
 #include "core/ui/valuelabel.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -62,6 +65,50 @@ QLabel *valueLabel(QWidget *parent, const char *name, TTextRole role, int maxLin
     return l;
 }
 
+// The banner in the total's panel takes the largest type, down to the
+// caption's, at which its lines stay within the height of the total's
+// digits: a closed receipt's payment beside it leaves it less width, and a
+// third line would take a row of the receipt.
+class TBannerFit : public QObject {
+public:
+    TBannerFit(QLabel *banner, QLabel *digits) : QObject(banner), m_banner(banner), m_digits(digits)
+    {
+        banner->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            fit();
+        return false;
+    }
+    void fit()
+    {
+        const int width = m_banner->contentsRect().width();
+        if (width <= 0)
+            return;
+        const int limit = m_digits->sizeHint().height();
+        QFont font = m_banner->font();
+        int chosen = TextPointSize(TTextRole::Caption);
+        for (int size = TextPointSize(TTextRole::Title); size > chosen; --size) {
+            font.setPointSize(size);
+            const QRect r = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000),
+                                                            Qt::TextWordWrap | Qt::AlignCenter, m_banner->text());
+            if (r.height() <= limit) {
+                chosen = size;
+                break;
+            }
+        }
+        if (m_banner->font().pointSize() != chosen) {
+            font.setPointSize(chosen);
+            m_banner->setFont(font);
+        }
+    }
+
+private:
+    QLabel *m_banner;
+    QLabel *m_digits;
+};
+
 } // namespace
 
 TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent) : TKassaFormFaceFrame(form, parent, false) {}
@@ -80,7 +127,38 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     QuantityLabel->hide();
     InputEdit = valueLabel(this, "InputEdit", TTextRole::Title, 2);   // a scanner may type a whole mark
     InputEdit->setMinimumWidth(160);
+    // The table and the receipt's state marks share the information line:
+    // what comes later in the sale takes no row of the receipt.
+    TableNumberRectangle = new QFrame(this);
+    TableNumberRectangle->setObjectName(QStringLiteral("TableNumberRectangle"));
+    TableNumberRectangle->setStyleSheet(QStringLiteral("QFrame#TableNumberRectangle { background: #00008b; } QLabel { color: white; }"));
+    auto *table = new QHBoxLayout(TableNumberRectangle);
+    table->setContentsMargins(8, 2, 8, 2);
+    TableNumberLabel = label(QString(), TableNumberRectangle, "TableNumberLabel", TTextRole::Title);
+    table->addWidget(TableNumberLabel);
+    TableNumberRectangle->hide();
+    CheckStatusRectangle = new QWidget(this);
+    CheckStatusRectangle->setObjectName(QStringLiteral("CheckStatusRectangle"));
+    auto *status = new QHBoxLayout(CheckStatusRectangle);
+    status->setContentsMargins(0, 0, 0, 0);
+    // Marks to see, not choices: green lines that take no more height than
+    // the information line (a check box would be a finger high).
+    auto mark = [this, status](const QString &text, const char *name) {
+        auto *l = label(text, CheckStatusRectangle, name);
+        SetTextTone(l, TTextTone::Success);
+        status->addWidget(l);
+        return l;
+    };
+    EGAISCheckBox = mark(QStringLiteral("Отправлен в ЕГАИС"), "EGAISCheckBox");
+    PinPadPayedCheckBox = mark(vertical ? QStringLiteral("Безналичная оплата принята") : QStringLiteral("Оплата по чеку принята"),
+                               "PinPadPayedCheckBox");
+    CRPTCheckBox = mark(QStringLiteral("Отправлен в ЦРПТ"), "CRPTCheckBox");
+    if (vertical)
+        CRPTCheckBox->hide();
+    CheckStatusRectangle->hide();
+    message->addWidget(TableNumberRectangle);
     message->addWidget(MessageLabel, 1);
+    message->addWidget(CheckStatusRectangle);
     message->addWidget(QuantityLabel);
     message->addWidget(InputEdit);
     main->addLayout(message);
@@ -94,6 +172,7 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     // the total's large digits set anyway, so the receipt keeps four whole rows.
     if (vertical)
         main->addWidget(CrashModeLabel);
+
     CloseCrashModeTimer = new QTimer(this);
     CloseCrashModeTimer->setSingleShot(true);
     CloseCrashModeTimer->setInterval(5000);
@@ -155,7 +234,12 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     form.RouteKeysFrom(RowsListView);
     RowsListView->OnUpdateObjects = [this](QObject *, TListViewItem *item) { UpdateItemObjects(item); };
     RowsListView->SetOpenRows(4);   // the window opens with four rows whole beside the total and the keys
-    main->addWidget(RowsListView, 1);
+    // The keypad, when the settings ask for it, comes at the rows' right (Show).
+    m_rowsLine = new QHBoxLayout;
+    m_rowsLine->setContentsMargins(0, 0, 0, 0);
+    m_rowsLine->addWidget(RowsListView, 1);
+    main->addLayout(m_rowsLine, 1);
+    m_main = main;
 
     DiscountRectangle = new QFrame(this);
     DiscountRectangle->setObjectName(QStringLiteral("DiscountRectangle"));
@@ -181,6 +265,8 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     CheckSummaLabel = label(QStringLiteral("0"), result, "CheckSummaLabel", TTextRole::Title);
     CheckSummaLabel->setStyleSheet(QStringLiteral("font-size: 40pt; font-weight: bold;"));
     CheckSummaKopLabel = label(QStringLiteral(".00"), result, "CheckSummaKopLabel", TTextRole::Title);
+    if (!vertical)
+        new TBannerFit(CrashModeLabel, CheckSummaLabel);
     PayTypeLabel = label(QString(), this, "PayTypeLabel", TTextRole::Title);
     ChangeLabel = label(QString(), this, "ChangeLabel", TTextRole::Title);
     PayTypeLabel->hide();
@@ -198,9 +284,6 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
         type->addLayout(close);
         resultLayout->addLayout(type, 1);
         resultLayout->addWidget(CrashModeLabel, 10);
-        // Beside the total and its buttons the banner has a third of the
-        // width: in the body's size it stays within the digits' height.
-        SetTextRole(CrashModeLabel, TTextRole::Caption, true);
     }
     resultLayout->addWidget(CheckSummaLabel);
     resultLayout->addWidget(CheckSummaKopLabel, 0, Qt::AlignTop);
@@ -218,8 +301,11 @@ TKassaFormFaceFrame::TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool
     AddFromCheckButton = button(QStringLiteral("Из чека (F4)"), ProductChoiseRectangle, "AddFromCheckButton");
     AddFromSpravButton = button(QStringLiteral("Справочник (+)"), ProductChoiseRectangle, "AddFromSpravButton");
     NewProductButton = button(QStringLiteral("Новый товар (F1)"), ProductChoiseRectangle, "NewProductButton");
+    AddFromPayGate = button(QStringLiteral("Mirvalt Pay"), ProductChoiseRectangle, "AddFromPayGate");
+    AddFromPayGate->hide();
     choise->addWidget(AddFromCheckButton);
     choise->addWidget(AddFromSpravButton);
+    choise->addWidget(AddFromPayGate);
     choise->addWidget(NewProductButton);
     QuantityButton = button(vertical ? QStringLiteral("Кол-во / вес (F7)") : QStringLiteral("Кол-во / вес (F7)"), this,
                             "QuantityButton");
@@ -276,6 +362,8 @@ void TKassaFormFaceFrame::ShowInformMessage(const QString &Text)
 void TKassaFormFaceFrame::Show()
 {
     DiscountRectangle->hide();
+    CheckStatusRectangle->hide();
+    TableNumberRectangle->hide();
     setInput(QString());
     MessageLabel->clear();
     // What the user may not do is not offered.
@@ -297,6 +385,51 @@ void TKassaFormFaceFrame::Show()
         CrashModeLabel->hide();
     }
     ShowFaceButtons();
+    if (Options->KassaButtonsPanelVisible() && !ButtonsFrame) {
+        ButtonsFrame = new TButtonsFrame(this);
+        ButtonsFrame->setObjectName(QStringLiteral("CheckViewButtonsFrame"));
+        ButtonsFrame->fonClick = [this](QObject *, int &Key, QChar &KeyChar, Qt::KeyboardModifiers Shift) {
+            FrameKeyDown(Key, KeyChar, Shift);
+        };
+        if (m_vertical) {
+            // Portrait: over the operation keys, a quarter of the view high.
+            m_main->insertWidget(m_main->count() - 1, ButtonsFrame);
+        } else {
+            m_rowsLine->addWidget(ButtonsFrame);
+            m_rowsLine->setContentsMargins(0, 0, 3, 0);
+        }
+        ButtonsFrame->show();
+    } else if (ButtonsFrame) {
+        ButtonsFrame->setVisible(Options->KassaButtonsPanelVisible());
+    }
+    CheckButtonsLayoutResize();
+}
+
+void TKassaFormFaceFrame::resizeEvent(QResizeEvent *event)
+{
+    TKassaFormFaceBaseFrame::resizeEvent(event);
+    CheckButtonsLayoutResize();
+}
+
+void TKassaFormFaceFrame::CheckButtonsLayoutResize()
+{
+    if (!ButtonsFrame)
+        return;
+    if (m_vertical) {
+        // A quarter of the view high; a window too low for its keys a finger
+        // high (a portrait window on a landscape screen) goes without it.
+        const int quarter = height() / 4;
+        const bool fits = quarter >= ButtonsFrame->minimumSizeHint().height();
+        ButtonsFrame->setVisible(fits && Options->KassaButtonsPanelVisible());
+        if (fits)
+            ButtonsFrame->setFixedHeight(quarter);
+        return;
+    }
+    // The keys' column: the stored width, kept between a third and a half of the view.
+    const int stored = Options->KassaButtonsPanelWidth();
+    int w = stored >= 1 ? stored : int(width() / 3.3);
+    w = std::clamp(w, int(width() / 3.3), width() / 2);
+    ButtonsFrame->setFixedWidth(std::max(w, 3 * 48 + 20));
 }
 
 void TKassaFormFaceFrame::SetButtons()
@@ -310,6 +443,7 @@ void TKassaFormFaceFrame::SetButtons()
     const bool correction = sale.FRList && sale.FRList->isCorrectionCheck();
     AddFromCheckButton->setVisible(!m_vertical && UserHasRight(&TUser::addFromCheck) && !correction);
     AddFromSpravButton->setVisible(!m_vertical && Options->CanAddFromSprav() && !correction);
+    AddFromPayGate->setVisible(!m_vertical && Options->UseMvPay() && !correction);
     ProductChoiseRectangle->setVisible(!m_vertical
                                        && (!AddFromCheckButton->isHidden() || !AddFromSpravButton->isHidden()
                                            || !NewProductButton->isHidden()));
@@ -318,7 +452,7 @@ void TKassaFormFaceFrame::SetButtons()
         const bool open = !list.Closed;
         CancelCheckButton->setEnabled((open || m_vertical)
                                       && (list.RowsCount() > 0 || (list.CheckType() != ctSale && list.CheckType() != ctBuy)
-                                          || list.isReadOnly()));
+                                          || (list.Card() && list.Card()->Cod > 0) || list.isReadOnly()));
         if (list.RowsCount() > 0 && (open || m_vertical)) {
             ChangeRowButton->setEnabled(true);
             if (InputText().isEmpty())
@@ -348,7 +482,9 @@ void TKassaFormFaceFrame::ShowCheckInfo()
     QString type = CheckTypeDisplayName(list.CheckType());
     PayTypeLabel->hide();
     ChangeLabel->hide();
-    if (list.CheckType() == ctReturn) {
+    if (list.CheckType() == ctBuy && !m_vertical) {
+        tone = TTextTone::Information;
+    } else if (list.CheckType() == ctReturn) {
         type = QStringLiteral("ВОЗВРАТ");
         tone = TTextTone::Refusal;
     } else if (list.CheckType() == ctOpenBottle) {
@@ -364,8 +500,27 @@ void TKassaFormFaceFrame::ShowCheckInfo()
         CheckSummaLabel->setText(roubles);
         CheckSummaKopLabel->setText(kopecks);
     }
+    if (m_vertical) {
+        // Portrait: the marks of the last register whose receipt was sent or paid.
+        CheckStatusRectangle->hide();
+        for (const auto &fr : list)
+            if (fr->Check->SendedEGAIS || fr->Check->Paid()) {
+                CheckStatusRectangle->show();
+                EGAISCheckBox->setVisible(fr->Check->SendedEGAIS);
+                PinPadPayedCheckBox->setVisible(fr->Check->Paid());
+            }
+    } else {
+        EGAISCheckBox->setVisible(list.SendedEGAIS());
+        CRPTCheckBox->setVisible(list.SendedCRPT());
+        PinPadPayedCheckBox->setVisible(list.Paid());
+        CheckStatusRectangle->setVisible(list.SendedEGAIS() || list.Paid());
+    }
     if (!list.ClientContact().isEmpty())
         type += QStringLiteral(": ") + list.ClientContact();
+    const bool tables = Options->KassaMode() == kmHoReCa && Options->TablesCount() > 1;
+    TableNumberRectangle->setVisible(tables);
+    if (tables)
+        TableNumberLabel->setText(QStringLiteral("СТОЛ № ") + QString::number(list.TableNumber()));
     const Currency discount = list.DiscountSumma();
     const double proc = list.DiscountProc();
     if (discount.isZero() && proc == 0 && list.CardNumber().isEmpty()) {
@@ -609,6 +764,8 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
             sale.ProcessInputData(input, true, !Options->CanAddSumma(), false, false);
         } else if (sale.FRList && sale.FRList->Closed) {
             sale.NewCheck(false, 0);
+        } else if (sale.InEndCheck()) {
+            return;   // the receipt is being closed already
         } else if (!AgeCheckPassed()) {
             return;
         } else {
@@ -646,8 +803,8 @@ void TKassaFormFaceFrame::FrameKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardMod
         QuantityButtonClick();
     } else if (Key == vk::F1 + 7) {
         double number = 0;
-        if (!input.isEmpty() && !TryStrToFloatAnySep(input, number))
-            return;   // letters typed: not a discount
+        if (!m_vertical && !input.isEmpty() && !TryStrToFloatAnySep(input, number))
+            return;   // letters typed: not a discount (the portrait view asks anyway)
         DiscountButtonClick();
     } else if (Key == vk::F1 + 9) {
         ChangeRowButtonClick();
@@ -708,6 +865,10 @@ bool TKassaFormFaceFrame::AgeCheckPassed()
 
 void TKassaFormFaceFrame::UpdateItemObjects(TListViewItem *Item)
 {
+    // The name ends short of the row's sum (its digits, kopecks and delete
+    // image at the trailing edge), however wide the list is beside the keypad.
+    if (TListItemDrawable *name = Item->FindDrawable(QStringLiteral("NameText")))
+        name->Width = std::max(120.0, RowsListView->width() - 246.0 - name->PlaceOffset.x());
     if (TListItemDrawable *barcode = Item->FindDrawable(QStringLiteral("BarcodeText")))
         barcode->Visible = RowsListView->width() > 520;
 }

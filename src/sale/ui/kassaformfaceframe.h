@@ -5,7 +5,9 @@
 #include <QList>
 
 class QFrame;
+class QHBoxLayout;
 class QVBoxLayout;
+class TButtonsFrame;
 class QTimer;
 class QLabel;
 class QPushButton;
@@ -51,12 +53,23 @@ public:
     QLabel *PayTypeLabel = nullptr;   // the closed receipt's payment kinds
     QLabel *ChangeLabel = nullptr;    // "Сдача: ..." when more was paid than due
     QTimer *CloseCrashModeTimer = nullptr;   // takes the non-fiscal banner down
+    // The receipt's state marks: sent to EGAIS, paid by card, sent to CRPT.
+    QWidget *CheckStatusRectangle = nullptr;
+    QLabel *EGAISCheckBox = nullptr;
+    QLabel *PinPadPayedCheckBox = nullptr;
+    QLabel *CRPTCheckBox = nullptr;
+    // The restaurant's table of the receipt.
+    QWidget *TableNumberRectangle = nullptr;
+    QLabel *TableNumberLabel = nullptr;
+    // The on-screen keypad beside the receipt; its keys are this view's keys.
+    TButtonsFrame *ButtonsFrame = nullptr;
     QPushButton *CancelCheckButton = nullptr;
     QPushButton *DiscountButton = nullptr;
     // The picks of goods: "Из чека (F4)", the catalogue, a new product.
     QWidget *ProductChoiseRectangle = nullptr;
     QPushButton *AddFromCheckButton = nullptr;
     QPushButton *AddFromSpravButton = nullptr;
+    QPushButton *AddFromPayGate = nullptr;
     QPushButton *NewProductButton = nullptr;
     QPushButton *EnterButton = nullptr;
     QPushButton *QuantityButton = nullptr;
@@ -89,6 +102,11 @@ public:
 
 protected:
     TKassaFormFaceFrame(TKassaForm &form, QWidget *parent, bool vertical);
+    void resizeEvent(QResizeEvent *event) override;
+    // The keypad's size follows the window's.
+    void CheckButtonsLayoutResize();
+    QHBoxLayout *m_rowsLine = nullptr;
+    QVBoxLayout *m_main = nullptr;
     void FillRowItem(TListViewItem *Item, TCheckRow *Row);
     void QuantityButtonClick();
     void ChangeRowButtonClick();

@@ -503,7 +503,8 @@ void TKassaFormProductFrame::EditProductNameButtonClick()
 
 void TKassaFormProductFrame::SetQuantityButtonClick()
 {
-    const std::optional<QString> typed = KassaForm.InputText(QStringLiteral("Введите количество:"), QuantityEdit->text());
+    const std::optional<QString> typed =
+        UserInteraction(this).InputQuantity(QStringLiteral("Введите количество:"), QuantityEdit->text());
     bool ok = false;
     const double q = typed ? typed->trimmed().toDouble(&ok) : 0;
     if (ok && !typed->contains(QLatin1Char(',')))

@@ -47,6 +47,9 @@
 #include "sale/ui/kassaarhivform.h"
 #include "sale/ui/kassaformtablesframe.h"
 #include "sale/ui/kassaserviceframe.h"
+#include "core/ui/myinputquery.h"
+#include "core/ui/widgetuserinteraction.h"
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -126,6 +129,7 @@ protected:
         DBKassaDataModule = nullptr;
         catalogtest::KassaDBTest::TearDown();
     }
+public:
     void open(QSize size = QSize(1024, 768))
     {
         form = new TKassaForm(*kassa);
@@ -1113,6 +1117,150 @@ TEST_P(KassaFormTest, TheMarkPromptsControlsAreThereAndReachTheirWork)
         EXPECT_TRUE(r.reached());
     }
     form->MarkQueries = nullptr;
+}
+
+// One control of the row editor: the goods it is opened on (a known card
+// or an unknown code), its button with its caption, its key, what it reached.
+struct EditorControl {
+    const char *name;
+    QString caption;
+    int key;   // Qt key, 0 for none
+    bool unknownGoods;
+    std::function<QAbstractButton *(TKassaFormProductFrame &)> button;
+    std::function<void(TKassaFormProductFrame &)> before;
+    std::function<void(TKassaFormProductFrame &, KassaFormTest &)> reached;
+    QList<ScriptedInteraction::Step> script = {};
+    // The dialog the control opens, answered by the program's own dialogs.
+    std::function<void(KassaFormTest &)> onDialog = nullptr;
+};
+
+// Every button and key of the row editor, each shown with its caption under
+// its rule and reaching what it stands for.
+TEST_P(KassaFormTest, EachButtonAndKeyOfTheRowEditorReachesItsHandler)
+{
+    const QString unknown = MakeEAN13(469, 77);
+    int round = 0;
+    Options->SetUseManualDiscount(true);
+    Options->SetUseMarkir(true);
+    Options->SetCanAddNewProduct(true);
+    auto nothing = [](TKassaFormProductFrame &) {};
+    // The quantity dialog offers the quick quantities, not the digits keypad.
+    auto quickHalf = [](KassaFormTest &t) {
+        QTimer::singleShot(0, t.form, [&t] {
+            TMyInputQuery *dialog = nullptr;
+            for (auto *d : QApplication::allWidgets())
+                if (auto *q = qobject_cast<TMyInputQuery *>(d); q && q->isVisible())
+                    dialog = q;
+            ASSERT_TRUE(dialog);
+            EXPECT_TRUE(dialog->Button500->isVisibleTo(dialog));
+            EXPECT_FALSE(dialog->ButtonsFrame->isVisibleTo(dialog));
+            dialog->Button500->click();
+        });
+    };
+    const QList<EditorControl> controls = {
+        {"name", "Изменить наименование (F1)", Qt::Key_F1, false, [](auto &e) { return e.ChangeNameButton; }, nothing,
+         [](auto &e, auto &) { EXPECT_TRUE(e.ProductNameMemo->hasFocus()); }},
+        {"goods card", "Карточка товара (F2)", Qt::Key_F2, false, [](auto &e) { return e.EditProductButton; }, nothing,
+         [](auto &e, auto &) { EXPECT_EQ(e.PriceEnterLabel->text(), "77.00"); }, {},
+         [](KassaFormTest &t) {
+             QTimer::singleShot(0, t.form, [&t] {
+                 auto *card = t.form->findChild<TKassaSpravForm *>();
+                 ASSERT_TRUE(card);
+                 card->ProductEditFrame->PriceEdit->setText("77.00");
+                 card->SaveButton->click();
+             });
+         }},
+        {"quantity dialog", "...", Qt::Key_F7, false, [](auto &e) { return e.SetQuantityButton; }, nothing,
+         [](auto &e, auto &) { EXPECT_EQ(e.QuantityEdit->text(), "0.5"); }, {}, quickHalf},
+        {"quantity up", "+", Qt::Key_Up, false, [](auto &e) { return e.QuantityUpButton; }, nothing,
+         [](auto &e, auto &) { EXPECT_EQ(e.QuantityEdit->text(), "2"); }},
+        {"quantity down", "-", Qt::Key_Down, false, [](auto &e) { return e.QuantityDownButton; },
+         [](auto &e) { e.QuantityEdit->setText("3"); },
+         [](auto &e, auto &) { EXPECT_EQ(e.QuantityEdit->text(), "2"); }},
+        {"row discount", "Скидка 0% (F8)", Qt::Key_F8, false, [](auto &e) { return e.SetRowDiscountButton; }, nothing,
+         [](auto &e, auto &) {
+             EXPECT_EQ(e.SetRowDiscountButton->text(), "Скидка 10% (F8)");
+             EXPECT_DOUBLE_EQ(e.fRow.DiscountProc(), 10);
+         },
+         {ScriptedInteraction::type("Введите % скидки на строку чека", "10")}},
+        {"name dialog", QString(), Qt::Key_F4, false, nullptr, nothing,
+         [](auto &e, auto &) { EXPECT_EQ(e.ProductNameMemo->text(), "Конфеты шоколадные"); },
+         {ScriptedInteraction::type("Введите наименование товара", "Конфеты шоколадные")}},
+        {"marking type", "Сменить", 0, false, [](auto &e) { return e.MarkedTypeButton; }, nothing,
+         [](auto &e, auto &) {
+             EXPECT_EQ(e.MarkedTypeLabel->text(), "Обувь");
+             EXPECT_EQ(e.fRow.Product.MarkedType(), mtFootWear);
+         },
+         {ScriptedInteraction::choose("Выберите тип маркировки товара", "Обувь")}},
+        {"beer", "Нет марки (пиво)", Qt::Key_Right, true, [](auto &e) { return e.NoAMButton; },
+         [](auto &e) { e.AlcButton->click(); },
+         [](auto &e, auto &) {
+             EXPECT_EQ(e.fRow.Product.ProductType(), ptBeer);
+             EXPECT_TRUE(e.ChoiseEGAISButton->isVisibleTo(&e));
+         }},
+        {"not alcohol", "Не алкоголь", Qt::Key_Left, true, [](auto &e) { return e.NotAlcButton; },
+         [](auto &e) { e.AlcButton->click(); },
+         [](auto &e, auto &) {
+             EXPECT_EQ(e.fRow.Product.ProductType(), ptNotAlcohol);
+             EXPECT_FALSE(e.ChoiseEGAISButton->isVisibleTo(&e));
+             EXPECT_TRUE(e.MarkedTypeLayout->isVisibleTo(&e));
+         }},
+        {"alcohol", "Алкоголь с маркой", 0, true, [](auto &e) { return e.AlcButton; },
+         [](auto &e) { e.NotAlcButton->click(); },
+         [](auto &e, auto &) { EXPECT_EQ(e.fRow.Product.ProductType(), ptAlcohol); }},
+        {"enter", QString(), Qt::Key_Return, false, nullptr, [](auto &e) { e.PriceEnterLabel->setText("40"); },
+         [](auto &, KassaFormTest &t) {
+             EXPECT_FALSE(t.form->FramesTabShown());
+             ASSERT_EQ(t.form->Sale().FRList->RowsCount(), 1);
+             EXPECT_EQ((*t.form->Sale().FRList)[0]->Check->GetRow(0)->Price(), money("40"));
+         }},
+    };
+    for (const EditorControl &c : controls) {
+        for (const bool tap : {true, false}) {
+            if ((tap && !c.button) || (!tap && !c.key))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (tap ? " tapped" : " by key"));
+            std::unique_ptr<ScriptedInteraction> script;
+            TWidgetUserInteraction dialogs;
+            IUserInteraction *previous = nullptr;
+            if (c.onDialog)
+                previous = SetUserInteraction(&dialogs);
+            else
+                script = std::make_unique<ScriptedInteraction>(c.script);
+            delete form.data();
+            settle();
+            open();
+            if (HasFatalFailure())
+                return;
+            form->activateWindow();
+            // Goods of their own each round: the card's price saved in one stays there.
+            const QString known = MakeEAN13(460, 100 + ++round);
+            goods("Конфеты", known, "0");
+            form->onReceiveData(c.unknownGoods ? unknown : known);
+            settle();
+            auto *editor = qobject_cast<TKassaFormProductFrame *>(form->ActiveFrame);
+            ASSERT_TRUE(editor);
+            c.before(*editor);
+            if (c.onDialog)
+                c.onDialog(*this);
+            if (tap) {
+                QAbstractButton *b = c.button(*editor);
+                ASSERT_TRUE(b);
+                EXPECT_TRUE(b->isVisibleTo(form));
+                EXPECT_TRUE(b->isEnabled());
+                EXPECT_EQ(b->text(), c.caption);
+                QTest::mouseClick(b, Qt::LeftButton);
+            } else {
+                QTest::keyClick(form, Qt::Key(c.key));
+            }
+            settle();
+            c.reached(*editor, *this);
+            if (c.onDialog)
+                SetUserInteraction(previous);
+            else
+                EXPECT_EQ(script->AskedSoFar().size(), c.script.size());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, KassaFormTest, testing::Values(db::Dialect::SQLite), kit::dialectName);

@@ -15,12 +15,17 @@
 #include "sale/ui/kassaform.h"
 #include "sale/ui/kassaformalcomarkframe.h"
 #include "sale/ui/kassaformfaceframe.h"
+#include "sale/ui/kassaformproductframe.h"
+#include "core/ui/buttonsframe.h"
+#include "core/ui/texttone.h"
 #include "sale/ui/kassaformtablesframe.h"
 #include "sale/ui/kassaserviceframe.h"
 #include "sale/ui/querymarksform.h"
 #include "ui/listview/listview.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -152,7 +157,18 @@ struct Control {
     std::function<QPushButton *(TKassaFormFaceFrame &)> button;
     std::function<void(KassaFormButtonsTest &)> reached;
     QList<ScriptedInteraction::Step> script = {};
+    // A mark or label that is only shown (no tap, no key): its text under its rule.
+    std::function<QWidget *(TKassaFormFaceFrame &)> shows = nullptr;
 };
+
+QString textOf(const QWidget *w)
+{
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    return w ? w->findChild<QLabel *>() ? w->findChild<QLabel *>()->text() : QString() : QString();
+}
 
 TEST_P(KassaFormButtonsTest, EachButtonAndKeyOfTheCheckViewReachesItsHandler)
 {
@@ -297,6 +313,100 @@ TEST_P(KassaFormButtonsTest, EachButtonAndKeyOfTheCheckViewReachesItsHandler)
          },
          [](TKassaFormFaceFrame &f) { return f.CloseCrashModeButton; },
          [](KassaFormButtonsTest &t) { EXPECT_FALSE(t.shown(t.face()->CrashModeLabel)); }},
+        // A receipt with no rows but a card may be cancelled: the card goes with it.
+        {"cancel with a card alone", "Отмена чека (F3)", Qt::Key_F3, [] { Options->SetUseCards(true); },
+         [](KassaFormButtonsTest &t) {
+             TCard card;
+             card.Cod = 5;
+             card.Owner = QStringLiteral("Петров");
+             t.form->Sale().SetCard(QStringLiteral("777"), card);
+             settle();
+             ASSERT_EQ(t.form->Sale().FRList->RowsCount(), 0);
+         },
+         [](TKassaFormFaceFrame &f) { return f.CancelCheckButton; },
+         [](KassaFormButtonsTest &t) {
+             const TFRList &list = *t.form->Sale().FRList;
+             EXPECT_TRUE(list.Closed || list.CardNumber().isEmpty());
+         },
+         {ScriptedInteraction::answer("Отменить чек?", "Да")}},
+        {"discount", "Скидка % (F8)", Qt::Key_F8, [] { Options->SetUseCards(true); },
+         [](KassaFormButtonsTest &t) { t.scan(Soup); }, [](TKassaFormFaceFrame &f) { return f.DiscountButton; },
+         [](KassaFormButtonsTest &t) { EXPECT_TRUE(t.form->FramesTabShown()); }},
+        {"catalogue", "Справочник (+)", Qt::Key_Plus, noSettings, [](KassaFormButtonsTest &t) { t.watchOpened(); },
+         [](TKassaFormFaceFrame &f) { return f.AddFromSpravButton; },
+         [](KassaFormButtonsTest &t) { EXPECT_EQ(t.opened, QStringList{"catalogue"}); }},
+        {"new product", "Новый товар (F1)", Qt::Key_F1, noSettings, [](KassaFormButtonsTest &t) { t.watchOpened(); },
+         [](TKassaFormFaceFrame &f) { return f.NewProductButton; },
+         [](KassaFormButtonsTest &t) { EXPECT_EQ(t.opened, QStringList{"wizard"}); }},
+        {"enter", "ВВОД", Qt::Key_Return, noSettings,
+         [](KassaFormButtonsTest &t) {
+             QTest::keyClicks(t.form, "150");
+             settle();
+         },
+         [](TKassaFormFaceFrame &f) { return f.EnterButton; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_EQ(t.form->Sale().FRList->RowsCount(), 1);
+             EXPECT_TRUE(t.face()->InputEdit->text().isEmpty());
+         }},
+        {"quantity", "Кол-во / вес (F7)", Qt::Key_F7, noSettings,
+         [](KassaFormButtonsTest &t) {
+             QTest::keyClicks(t.form, "3");
+             settle();
+         },
+         [](TKassaFormFaceFrame &f) { return f.QuantityButton; },
+         [](KassaFormButtonsTest &t) {
+             ASSERT_TRUE(t.form->Sale().Row);
+             EXPECT_EQ(t.form->Sale().Row->Quantity(), 3);
+             EXPECT_EQ(t.face()->QuantityLabel->text(), "3 * ");
+         }},
+        {"change row", "Изменить (F10)", Qt::Key_F10, noSettings, [](KassaFormButtonsTest &t) { t.scan(Soup); },
+         [](TKassaFormFaceFrame &f) { return f.ChangeRowButton; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_TRUE(t.form->FramesTabShown());
+             EXPECT_TRUE(qobject_cast<TKassaFormProductFrame *>(t.form->ActiveFrame));
+         }},
+        // The pay gate's button is offered by its setting and starts nothing here.
+        {"pay gate", "Mirvalt Pay", 0, [] { Options->SetUseMvPay(true); }, nothing,
+         [](TKassaFormFaceFrame &f) { return f.AddFromPayGate; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_FALSE(t.form->FramesTabShown());
+             EXPECT_EQ(t.form->Sale().FRList->RowsCount(), 0);
+         }},
+        // The keypad beside the receipt types into the input line.
+        {"keypad", "5", 0, noSettings, nothing,
+         [](TKassaFormFaceFrame &f) { return f.ButtonsFrame ? f.ButtonsFrame->Button5 : nullptr; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_EQ(t.face()->InputEdit->text(), "5");
+             QTest::mouseClick(t.face()->ButtonsFrame->Button13, Qt::LeftButton);   // "<"
+             EXPECT_TRUE(t.face()->InputEdit->text().isEmpty());
+         }},
+        {"sent to EGAIS", "Отправлен в ЕГАИС", 0, noSettings,
+         [](KassaFormButtonsTest &t) {
+             t.scan(Soup);
+             EXPECT_FALSE(t.shown(t.face()->CheckStatusRectangle));
+             (*t.form->Sale().FRList)[0]->Check->SendedEGAIS = true;
+             (*t.form->Sale().FRList)[0]->Check->SendedCRPT = true;
+             t.face()->ShowCheckInfo();
+         },
+         nullptr,
+         [](KassaFormButtonsTest &t) {
+             EXPECT_TRUE(t.shown(t.face()->CRPTCheckBox));
+             EXPECT_EQ(t.face()->CRPTCheckBox->text(), "Отправлен в ЦРПТ");
+             EXPECT_FALSE(t.shown(t.face()->PinPadPayedCheckBox));
+         },
+         {}, [](TKassaFormFaceFrame &f) -> QWidget * { return f.EGAISCheckBox; }},
+        {"table number", "СТОЛ № 1", 0, restaurant, tableWithSoup, nullptr,
+         [](KassaFormButtonsTest &t) { EXPECT_TRUE(t.shown(t.face()->TableNumberRectangle)); }, {},
+         [](TKassaFormFaceFrame &f) -> QWidget * { return f.TableNumberLabel; }},
+        // A purchase reads in blue, a sale in green.
+        {"purchase", CheckTypeDisplayName(ctBuy), 0, noSettings,
+         [](KassaFormButtonsTest &t) {
+             EXPECT_EQ(TextToneOf(t.face()->CheckTypeLabel), TTextTone::Success);
+             t.form->Sale().FRList->SetCheckType(ctBuy);
+             t.face()->ShowCheckInfo();
+         },
+         nullptr, [](KassaFormButtonsTest &t) { EXPECT_EQ(TextToneOf(t.face()->CheckTypeLabel), TTextTone::Information); },
+         {}, [](TKassaFormFaceFrame &f) -> QWidget * { return f.CheckTypeLabel; }},
         {"UTM restart", "Перезапуск УТМ", 0, noSettings, [](KassaFormButtonsTest &t) { t.form->ShowUTMDown(true); },
          [](TKassaFormFaceFrame &f) { return f.window()->findChild<QPushButton *>("RestartUTMButton"); },
          [](KassaFormButtonsTest &t) { EXPECT_TRUE(t.linesTagged("RestartUTM").contains("Перезапуск УТМ недоступен")); },
@@ -304,7 +414,7 @@ TEST_P(KassaFormButtonsTest, EachButtonAndKeyOfTheCheckViewReachesItsHandler)
     };
     for (const Control &c : controls) {
         for (const bool tap : {true, false}) {
-            if ((tap && !c.button) || (!tap && !c.key))
+            if (c.shows ? !tap : (tap && !c.button) || (!tap && !c.key))
                 continue;
             SCOPED_TRACE(std::string(c.name) + (tap ? " tapped" : " by key"));
             logLines.clear();
@@ -314,16 +424,28 @@ TEST_P(KassaFormButtonsTest, EachButtonAndKeyOfTheCheckViewReachesItsHandler)
             Options->SetUseOpenBottle(false);
             Options->SetUseCards(false);
             Options->SetUseFR(false);
+            Options->SetUseMvPay(false);
             kassa->KassaDatabase.exec(QStringLiteral("delete from ProductPLUListTypes"));
             c.settings();
             ScriptedInteraction script(c.script);
             open();
             if (HasFatalFailure())
                 return;
+            // Each row starts on an empty receipt: the last row's one is restored otherwise.
+            if (form->Sale().FRList->RowsCount() > 0) {
+                form->Sale().CancelCheck();
+                form->Sale().NewCheck(false, 0);
+                settle();
+            }
             c.before(*this);
             if (HasFatalFailure())
                 return;
-            if (tap) {
+            if (c.shows) {
+                QWidget *w = c.shows(*face());
+                ASSERT_TRUE(w);
+                EXPECT_TRUE(shown(w));
+                EXPECT_EQ(textOf(w), c.caption);
+            } else if (tap) {
                 QPushButton *b = c.button(*face());
                 ASSERT_TRUE(b);
                 ASSERT_TRUE(shown(b));
@@ -350,7 +472,8 @@ TEST_P(KassaFormButtonsTest, TheOperationButtonsShowOnlyUnderTheirRules)
     EXPECT_TRUE(shown(face()->AddFromHotButton));
     for (QWidget *w : std::initializer_list<QWidget *>{face()->ChangeTableButton, face()->PreCheckCornerButton,
                                                         face()->ServicePrintButton, face()->OpenBottleButton,
-                                                        face()->ProductListLayout})
+                                                        face()->ProductListLayout, face()->AddFromPayGate,
+                                                        face()->TableNumberRectangle, face()->CheckStatusRectangle})
         EXPECT_FALSE(shown(w)) << w->objectName().toStdString();
     // F2, F5 and F6 do nothing outside their modes.
     for (int k : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F6})
