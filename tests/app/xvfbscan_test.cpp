@@ -49,7 +49,7 @@ const QString MarkingCode = QStringLiteral("0104601234567893" "21ABCDEFGHIJKLM")
 // Where the screens' controls lie in their windows at 1024x768.
 constexpr QPoint NewInvent(45, 721), NewDoc(99, 743), DocRows(512, 570);
 constexpr QPoint WaybillsTab(60, 99), FirstWaybill(100, 212), WaybillRows(870, 449), RowsSearch(500, 206);
-constexpr QPoint RestsTab(313, 99), RestsOperations(948, 267), InventItem(870, 110), NewActItem(870, 374);
+constexpr QPoint RestsTab(313, 99), RestsOperations(577, 267), InventItem(870, 110), NewActItem(870, 374);
 constexpr QPoint NewEGAISInvent(742, 31), EGAISInventRows(505, 493), WriteOffShop(200, 125), ActRowsSearch(500, 95);
 constexpr QPoint NewMarkingDoc(946, 31), WithdrawalKind(102, 359), MarkingDocRows(905, 96), FirstMarkingRow(20, 80);
 

@@ -196,8 +196,14 @@ TKassaForm::TKassaForm(TDBKassaDataModule &kassa, QWidget *parent) : QWidget(par
     // The second register's labels show where two registers print (ShowRegisterLabels).
     FR2CheckLabel->hide();
     FR2CheckNumberLabel->hide();
-    FR1StatusLabel = barLabel(QString(), bar, "FR1StatusLabel");
-    FR2StatusLabel = barLabel(QString(), bar, "FR2StatusLabel");
+    // Two registers' states share one line: each takes half of it and elides
+    // the rest (a tap shows it whole), so neither sets the window's width.
+    for (QLabel **l : {&FR1StatusLabel, &FR2StatusLabel}) {
+        *l = new TValueLabel(bar, 1);
+        SetTextRole(*l, TTextRole::Body);
+    }
+    FR1StatusLabel->setObjectName(QStringLiteral("FR1StatusLabel"));
+    FR2StatusLabel->setObjectName(QStringLiteral("FR2StatusLabel"));
     FR2StatusLabel->hide();
     TimerLabel = new TClockLabel(QStringLiteral("---"), bar);
     TimerLabel->setObjectName(QStringLiteral("TimerLabel"));
