@@ -570,12 +570,30 @@ void TSaleController::SetQuantity(TCheckRow *aRow, double Quantity)
 void TSaleController::GetQuantity(TCheckRow *aRow, bool WithScales)
 {
     if (WithScales && Options->UseScales()) {
-        const std::optional<double> weight = m_ui.GetWeight(QStringLiteral("Получение веса:"));
+        // Goods laid on the scales without a card may be told by the camera.
+        const bool recognise = aRow && aRow == Row.get() && aRow->Product.Cod == 0 && Options->UseFoodScaner();
+        int chosen = -1;
+        const QString prompt = QStringLiteral("Получение веса:");
+        const std::optional<double> weight = recognise ? m_ui.GetWeightWithRecognition(prompt, chosen) : m_ui.GetWeight(prompt);
         // A cancelled weighing adds and changes nothing.
-        if (weight && *weight > 0)
-            SetQuantity(aRow, *weight);
-        else
+        if (!weight || *weight <= 0) {
             NewRow();
+            return;
+        }
+        TProduct picked;
+        if (recognise && chosen > 0 && Row && m_kassa.LoadProduct(chosen, picked)) {
+            // The goods picked are sold as if scanned, in the weight taken.
+            Row->Product.Assign(picked);
+            Row->Product.Cod = picked.Cod;
+            FillRowFromProduct(Row->Product);
+            if (Row->Barcode.isEmpty() && !picked.Barcodes.isEmpty())
+                Row->Barcode = picked.Barcodes.first();
+            m_kassa.LoadProductAlcCodes(Row->Product, true);
+            Row->SetQuantity(*weight);
+            ProcessInputData(Row->Barcode, true, true, false, false);
+            return;
+        }
+        SetQuantity(aRow, *weight);
         return;
     }
     const std::optional<QString> text = m_ui.InputText(QStringLiteral("Введите количество товара:"), QStringLiteral("1"));

@@ -28,6 +28,13 @@ public:
     virtual std::optional<QString> InputText(const QString &prompt, const QString &value) = 0;
     // The weighing dialog: a weight, or nothing when cancelled.
     virtual std::optional<double> GetWeight(const QString &prompt) = 0;
+    // The weighing dialog with the goods the camera recognises under the
+    // weight; productCod gets the goods picked there, -1 for none.
+    virtual std::optional<double> GetWeightWithRecognition(const QString &prompt, int &productCod)
+    {
+        productCod = -1;
+        return GetWeight(prompt);
+    }
 
     virtual void BeginWait(const QString &text) = 0;
     virtual void EndWait() = 0;

@@ -483,12 +483,27 @@ std::optional<QString> TKassaForm::InputText(const QString &prompt, const QStrin
 
 std::optional<double> TKassaForm::GetWeight(const QString &prompt)
 {
+    int productCod = -1;
+    return weigh(prompt, false, productCod);
+}
+
+std::optional<double> TKassaForm::GetWeightWithRecognition(const QString &prompt, int &productCod)
+{
+    return weigh(prompt, true, productCod);
+}
+
+std::optional<double> TKassaForm::weigh(const QString &prompt, bool withRecognition, int &productCod)
+{
     std::optional<double> weight;
+    productCod = -1;
     QEventLoop loop;
     auto *form = new TScalesForm(prompt, this, nullptr);
-    form->OKProc = [&weight, form] { weight = form->Weight(); };
+    form->OKProc = [&weight, &productCod, form] {
+        weight = form->Weight();
+        productCod = form->ProductCod();
+    };
     connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
-    form->ShowDialog(false);
+    form->ShowDialog(withRecognition);
     loop.exec();
     return weight;
 }

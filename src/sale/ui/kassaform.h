@@ -89,6 +89,7 @@ public:
     void ShowOkCancelDialog(const QString &text, std::function<void()> onOk) override;
     std::optional<QString> InputText(const QString &prompt, const QString &value) override;
     std::optional<double> GetWeight(const QString &prompt) override;
+    std::optional<double> GetWeightWithRecognition(const QString &prompt, int &productCod) override;
     void BeginWait(const QString &text) override;
     void EndWait() override;
     void ShowAlcoMarkFrame(const QString &text) override;
@@ -179,6 +180,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::optional<double> weigh(const QString &prompt, bool withRecognition, int &productCod);
     void setActiveFrame(TKassaFormBaseFrame *frame);
     // A frame grows the window to its need (GrowToNeed); once the receipt
     // shows again the window takes back the size it had before the first frame.

@@ -192,6 +192,58 @@ TEST_F(ScalesFormTest, ManualEntryWithoutScales)
     EXPECT_DOUBLE_EQ(taken, 0.75);
 }
 
+// Every control of the dialog with its caption, shown, and reaching its work.
+TEST_F(ScalesFormTest, TheDialogsControlsAreThereAndReachTheirWork)
+{
+    auto d = open({{0.5, 0.1, true}});
+    waitFor([&] { return d->Stable(); });
+    ASSERT_TRUE(d->Stable());
+    EXPECT_EQ(d->PromptLabel->text(), "Взвесьте товар");
+    QStringList captions;
+    for (QLabel *l : d->findChildren<QLabel *>())
+        captions << l->text();
+    EXPECT_TRUE(captions.contains("Вес тары:"));
+    EXPECT_TRUE(captions.contains("Вес стабилен:"));
+    EXPECT_EQ(d->WeightLabel->text(), "0.500");
+    EXPECT_EQ(d->TaraWeightLabel->text(), "0.100");
+    struct Row {
+        const char *name;
+        QPushButton *control;
+        QString caption;
+        std::function<void()> reach;
+    };
+    const QList<Row> rows{
+        {"TaraButton", d->TaraButton, "ТАРА", [&] { QTest::mouseClick(d->TaraButton, Qt::LeftButton); EXPECT_EQ(log->tara, 1); }},
+        {"ZeroButton", d->ZeroButton, "0", [&] { QTest::mouseClick(d->ZeroButton, Qt::LeftButton); EXPECT_EQ(log->zero, 1); }},
+        {"SetQuantityButton", d->SetQuantityButton, "Указать вес самостоятельно",
+         [&] {
+             QTest::mouseClick(d->SetQuantityButton, Qt::LeftButton);
+             TMyInputQuery *input = form.findChild<TMyInputQuery *>();
+             ASSERT_NE(input, nullptr);
+             EXPECT_EQ(input->GetValue(0), "1");
+             QTest::mouseClick(input->bCancel, Qt::LeftButton);
+             QTest::qWait(20);
+             EXPECT_EQ(accepted, 0);
+         }},
+        {"bCancel", d->bCancel, "Отмена (esc)", {}},
+        {"bOk", d->bOk, "Принять вес (ENTER)",
+         [&] {
+             EXPECT_TRUE(d->bOk->isEnabled());
+             QTest::mouseClick(d->bOk, Qt::LeftButton);
+         }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.control);
+        EXPECT_EQ(r.control->text(), r.caption);
+        EXPECT_TRUE(r.control->isVisible());
+        if (r.reach)
+            r.reach();
+    }
+    finish(d);
+    EXPECT_EQ(accepted, 1);
+}
+
 TEST(ScalesReading, ParseAndShow)
 {
     EXPECT_DOUBLE_EQ(ScalesShownWeight(1500, 1000), 1.5);

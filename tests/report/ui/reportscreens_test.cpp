@@ -10,6 +10,9 @@
 #include "report/ui/reportprewievform.h"
 #include "report/ui/reportsframe.h"
 #include "kit/files.h"
+#include "kit/waitfor.h"
+#include "catalog/ui/goodspicker.h"
+#include "core/ui/toolbar.h"
 #include "kit/scriptedinteraction.h"
 #include "kit/typedkeys.h"
 #include "ui/listview/appearancelistviewitems.h"
@@ -23,6 +26,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -95,6 +100,181 @@ TEST_P(ReportScreensTest, FrameNumbersReportsBetweenHeadingsAndOpensByDigit)
     EXPECT_EQ(frame.ReportsListView->ItemIndex(), 4);
     uitest::press(&frame, Qt::Key_Down);
     EXPECT_EQ(frame.ReportsListView->ItemIndex(), 0);
+}
+
+// Every control and key of the reports list and of the report window, with
+// its caption, shown where it belongs and reaching its work.
+TEST_P(ReportScreensTest, TheReportScreensControlsAreThereAndReachTheirWork)
+{
+    kit::writeFile(exe.path() + "/REPORTS/Reports.ini",
+                   QByteArray("[1]\nReportPath=divider\nReportName=Касса\n[2]\nReportName=A\nReportPath=A.mvr\n"
+                              "[3]\nReportName=B\nReportPath=B.mvr\nChoiceProduct=1\n"));
+    report("A.mvr");
+    report("B.mvr");
+    TReportsFrame frame;
+    int closes = 0;
+    frame.fOnClose = [&] { ++closes; };
+    frame.FillReportList();
+    frame.show();
+    TListView *list = frame.ReportsListView;
+    struct FrameRow {
+        const char *name;
+        QWidget *control;
+        QString caption;
+        std::function<void()> reach;
+    };
+    const QList<FrameRow> frameRows{
+        {"ReportsHeaderLabel", frame.ReportsToolBar->HeaderLabel, "Отчеты", {}},
+        {"ReportsBackButton", frame.ReportsBackButton, "< Назад",
+         [&] {
+             frame.ReportsBackButton->click();
+             EXPECT_EQ(closes, 1);
+         }},
+        {"Escape", list, {},
+         [&] {
+             uitest::press(&frame, Qt::Key_Escape);
+             EXPECT_EQ(closes, 2);
+         }},
+        {"Home, End", list, {},
+         [&] {
+             uitest::press(&frame, Qt::Key_End);
+             EXPECT_EQ(list->ItemIndex(), 2);
+             uitest::press(&frame, Qt::Key_Home);
+             EXPECT_EQ(list->ItemIndex(), 0);
+         }},
+        {"Enter", list, {},
+         [&] {
+             list->SetItemIndex(1);
+             uitest::press(&frame, Qt::Key_Return);
+             EXPECT_EQ(screens.shown.value(0), "A.mvr");
+         }},
+        {"tap", list, {},
+         [&] {
+             list->OnItemClick(list, list->Items()[2]);
+             EXPECT_EQ(screens.shown.value(1), "B.mvr");
+             EXPECT_TRUE(screens.asked);   // its parameters first
+             list->OnItemClick(list, list->Items()[0]);   // a heading opens nothing
+             EXPECT_EQ(screens.shown.size(), 2);
+         }},
+    };
+    for (const FrameRow &r : frameRows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.control);
+        EXPECT_TRUE(r.control->isVisible());
+        if (!r.caption.isEmpty()) {
+            if (auto *b = qobject_cast<QPushButton *>(r.control))
+                EXPECT_EQ(b->text(), r.caption);
+            else if (auto *l = qobject_cast<QLabel *>(r.control))
+                EXPECT_EQ(l->text(), r.caption);
+        }
+        if (r.reach)
+            r.reach();
+    }
+
+    TReport r;
+    r.ReportName = "B";
+    r.ReportPath = "B.mvr";
+    r.ChoiceProduct = true;
+    TReportDataModule m;
+    ASSERT_TRUE(m.LoadReport(r.ReportPath));
+    const int cod = addProduct("Молоко", {"4601234567893"});
+    TGoodsPicker::SetPickers(
+        [&](const QString &caption, TProduct &p) {
+            EXPECT_EQ(caption, "Выберите товар");
+            return kassa->LoadProduct(cod, p);
+        },
+        [&](const QString &caption, TProduct &g) {
+            EXPECT_EQ(caption, "Выберите группу");
+            g.Cod = 12;
+            g.ShortName = g.FullName = "Молочное";
+            return true;
+        });
+    auto *form = new TReportPrewievForm(m);
+    QPointer<TReportPrewievForm> alive(form);
+    form->ShowReportParams(r);
+    form->show();
+    struct FormRow {
+        const char *name;
+        QPushButton *control;
+        QString caption;
+        bool onParams;   // shown on the parameter page, else on the preview
+        std::function<void()> reach;
+    };
+    const QList<FormRow> formRows{
+        {"ProductListBoxItem", form->ProductListBoxItem, "Все товары", true,
+         [&] {
+             form->ProductListBoxItem->click();
+             EXPECT_EQ(form->ProductListBoxItem->text(), "Молоко");
+         }},
+        {"GroupListBoxItem", form->GroupListBoxItem, "Все группы", true,
+         [&] {
+             form->GroupListBoxItem->click();
+             EXPECT_EQ(form->GroupListBoxItem->text(), "Молочное");
+         }},
+        {"OKButton", form->OKButton, "Сформировать отчет (Enter)", true,
+         [&] {
+             form->OKButton->click();
+             EXPECT_FALSE(form->OnParamsPage());
+             EXPECT_EQ(m.Variables().Find("ProductCod")->value, QString::number(cod));
+             EXPECT_EQ(form->HeaderLabel->text(), "Отчет");
+         }},
+        {"PrintButton", form->PrintButton, "Печать (F9)", false,
+         [&] {
+             if (QPrinterInfo::defaultPrinter().isNull()) {
+                 kit::ScriptedInteraction ui({kit::ScriptedInteraction::message("Принтер по умолчанию не найден")});
+                 uitest::press(form, Qt::Key_F9);
+                 EXPECT_EQ(ui.AskedSoFar().size(), 1);
+             }
+         }},
+        {"SavePDFButton", form->SavePDFButton, "PDF (F2)", false,
+         [&] {
+             kit::ScriptedInteraction ui({kit::ScriptedInteraction::type("Сохранить отчет в файл", QString())});
+             uitest::press(form, Qt::Key_F2);
+             EXPECT_EQ(ui.AskedSoFar().size(), 1);
+         }},
+        {"SaveCSVButton", form->SaveCSVButton, "CSV (F3)", false,
+         [&] {
+             kit::ScriptedInteraction ui({kit::ScriptedInteraction::type("Сохранить отчет в файл", QString())});
+             uitest::press(form, Qt::Key_F3);
+             EXPECT_EQ(ui.AskedSoFar().size(), 1);
+         }},
+        {"SaveHTMLButton", form->SaveHTMLButton, "HTML (F4)", false,
+         [&] {
+             kit::ScriptedInteraction ui({kit::ScriptedInteraction::type("Сохранить отчет в файл", QString())});
+             uitest::press(form, Qt::Key_F4);
+             EXPECT_EQ(ui.AskedSoFar().size(), 1);
+         }},
+        {"PrintPreviewButton", form->PrintPreviewButton, "Страница", false,
+         [&] {
+             kit::ScriptedInteraction ui({kit::ScriptedInteraction::choose("Параметры страницы", "A5, книжная")});
+             form->PrintPreviewButton->click();
+             EXPECT_DOUBLE_EQ(form->Prepared().pageWidth(), 148);
+         }},
+        {"ReportParamsButton", form->ReportParamsButton, "Параметры", false,
+         [&] {
+             form->ReportParamsButton->click();
+             EXPECT_TRUE(form->OnParamsPage());
+             EXPECT_EQ(form->HeaderLabel->text(), "Параметры отчета");
+             EXPECT_FALSE(form->PrintButton->isVisible());
+             uitest::press(form, Qt::Key_Return);
+             EXPECT_FALSE(form->OnParamsPage());
+         }},
+    };
+    for (const FormRow &row : formRows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.control);
+        EXPECT_EQ(row.control->text(), row.caption);
+        EXPECT_EQ(form->OnParamsPage(), row.onParams);
+        EXPECT_TRUE(row.control->isVisible());
+        if (row.reach)
+            row.reach();
+    }
+    EXPECT_EQ(form->windowTitle(), "Отчет");
+    EXPECT_FALSE(form->VKButton->isVisible());   // no system keyboard here
+    uitest::press(form, Qt::Key_Escape);
+    EXPECT_TRUE(kit::waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
+    TGoodsPicker::SetPickers(nullptr, nullptr);
+    delete alive.data();
 }
 
 TEST_P(ReportScreensTest, DesignersOnlyForAnAdministrator)

@@ -18,6 +18,9 @@
 #include "sale/ui/querymarksform.h"
 #include "catalog/ui/productcreatemasterform.h"
 #include "fiscal/scanerthread.h"
+#include "fiscal/ui/foodscanerframe.h"
+#include "fiscal/ui/scalesform.h"
+#include "core/ui/myinputquery.h"
 #include "catalog/ui/kassaspravform.h"
 #include "catalog/ui/producteditframe.h"
 #include "egais/dbegaisdatamodule.h"
@@ -523,6 +526,53 @@ TEST_P(KassaFormTest, StatusThreadShowsTheLocalUTMDownWithItsRestartButton)
     EXPECT_NE(form->TimerLabel->text(), "---");
 }
 
+// What the status thread shows in the screen's bar, each report as the thread
+// hands it over: the UTM block with its circle, the days of the oldest unsent
+// cheque, the restart button of a local UTM, the internet circle and the clock.
+TEST_P(KassaFormTest, TheStatusBarShowsWhatTheStatusThreadReports)
+{
+    ScriptedInteraction script;
+    open();
+    form->KassaThread->requestInterruption();   // the reports below come from the test alone
+    form->KassaThread->wait();
+    IKassaStatusView &view = *form;
+    struct Case {
+        const char *name;
+        std::function<void()> report;
+        bool utmShown;
+        TTextTone utm;
+        QString days;        // empty: the days label hidden
+        bool restartShown;
+    };
+    const QList<Case> cases = {
+        {"unsent for 3 days", [&] { view.ShowUTMUp(3, false); }, true, TTextTone::Attention, "3", false},
+        {"old rests", [&] { view.ShowUTMUp(0, true); }, true, TTextTone::Attention, {}, false},
+        {"all sent", [&] { view.ShowUTMUp(0, false); }, true, TTextTone::Success, {}, false},
+        {"local UTM down", [&] { view.ShowUTMDown(true); }, true, TTextTone::Refusal, {}, true},
+        {"remote UTM down", [&] { view.ShowUTMDown(false); }, true, TTextTone::Refusal, {}, false},
+        {"up again", [&] { view.ShowUTMUp(0, false); }, true, TTextTone::Success, {}, false},
+        {"EGAIS off", [&] { view.HideUTM(); }, false, TTextTone::Success, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.report();
+        EXPECT_EQ(form->UTMLayout->isVisible(), c.utmShown);
+        if (c.utmShown)
+            EXPECT_EQ(TextToneOf(form->UTMCircle), c.utm);
+        EXPECT_EQ(form->NotSendedDaysLabel->isVisible(), !c.days.isEmpty());
+        if (!c.days.isEmpty())
+            EXPECT_EQ(form->NotSendedDaysLabel->text(), c.days);
+        EXPECT_EQ(form->RestartUTMButton->isVisible(), c.restartShown);
+    }
+    view.ShowInternet(true);
+    EXPECT_EQ(TextToneOf(form->InternetCircle), TTextTone::Success);
+    view.ShowInternet(false);
+    EXPECT_EQ(TextToneOf(form->InternetCircle), TTextTone::Refusal);
+    view.ShowClock("29.12.26 05:30");
+    EXPECT_EQ(form->TimerLabel->text(), "29.12.26 05:30");
+    EXPECT_TRUE(view.StatusViewShowed());
+}
+
 // The stored marks found by a number for the unreadable-mark request.
 class FoundMark : public ISaleMarkQueries {
 public:
@@ -942,6 +992,84 @@ TEST_P(KassaFormTest, TheCustomerDisplayFollowsTheSale)
     form->onReceiveData("4600000000011");
     EXPECT_EQ(form->Sale().FRList->RowsCount(), 1);
     TKassaForm::TabloFactory = nullptr;
+}
+
+// Goods laid on the scales with no card: "Кол-во / вес (F7)" opens the
+// weighing dialog with the goods the camera service recognises; the goods
+// picked are sold in the weight taken. Without the setting, or with goods the
+// catalogue does not know, the weight is only kept for the next goods.
+TEST_P(KassaFormTest, TheWeighingDialogOffersTheRecognisedGoodsAndSellsThePickedOnes)
+{
+    TProduct apples;
+    apples.ShortName = apples.FullName = QStringLiteral("Яблоки");
+    apples.Price = money("120.00");
+    apples.Weight = true;
+    apples.ExtCod = QStringLiteral("77");
+    apples.SetProductType(ptNotAlcohol);
+    const int applesCod = kassa->SaveProduct(apples, false);
+    ASSERT_GT(applesCod, 0);
+    kit::HttpStandIn camera;
+    camera.on("GET", "/get_image", kit::HttpReply(200, "\xff\xd8jpeg", "image/jpeg"));
+    struct Case {
+        const char *name;
+        bool recognition;
+        const char *code;    // what the service names
+        int listed;          // items the dialog lists; -1: no list at all
+        int rows;            // receipt rows after the weighing
+    };
+    const QList<Case> cases = {
+        {"no recognition", false, "77", -1, 0},
+        {"goods unknown here", true, "999", 1, 0},
+        {"recognised goods", true, "77", 1, 1},   // last: its receipt stays open
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedInteraction script;
+        Options->SetUseScales(true);
+        Options->SetUseFoodScaner(c.recognition);
+        Options->SetFoodScanerAdres(camera.baseUrl());
+        camera.on("POST", "/predict",
+                  kit::HttpReply(200, QStringLiteral(R"({"items":[{"code":"%1","score":0.93}]})").arg(QLatin1String(c.code)).toUtf8(),
+                                 "application/json"));
+        open();
+        int listed = -2;
+        QString prompt;
+        kit::whenTrue([&] {
+            auto *d = form->findChild<TScalesForm *>();
+            return d && d->isVisible() && (!d->FoodScanerFrame || (!d->FoodScanerFrame->Busy() && d->FoodScanerFrame->ProductsListView->count() > 0));
+        }, [&] {
+            auto *d = form->findChild<TScalesForm *>();
+            if (!d)
+                return;
+            prompt = d->PromptLabel->text();
+            listed = d->FoodScanerFrame ? d->FoodScanerFrame->ProductsListView->count() : -1;
+            QTest::mouseClick(d->SetQuantityButton, Qt::LeftButton);
+            auto *input = d->findChild<TMyInputQuery *>();
+            if (!input)
+                input = form->findChild<TMyInputQuery *>();
+            if (!input) {
+                ADD_FAILURE() << "no weight entry";
+                QTest::keyClick(d, Qt::Key_Escape);
+                return;
+            }
+            input->SetValue(0, QStringLiteral("0,5"));
+            QTest::mouseClick(input->bOk, Qt::LeftButton);
+        });
+        QTest::keyClick(form, Qt::Key_F7);
+        settle();
+        EXPECT_EQ(prompt, "Получение веса:");
+        EXPECT_EQ(listed, c.listed);
+        ASSERT_EQ(form->Sale().FRList->RowsCount(), c.rows);
+        if (c.rows) {
+            const TCheckRow &row = *(*form->Sale().FRList)[0]->Check->Rows.front();
+            EXPECT_EQ(row.Product.Cod, applesCod);
+            EXPECT_DOUBLE_EQ(row.Quantity(), 0.5);
+        } else {
+            EXPECT_DOUBLE_EQ(form->Sale().Row->Quantity(), 0.5);
+        }
+        delete form.data();
+        settle();
+    }
 }
 
 // F1 on the check view opens the new-goods wizard; its card is stored.

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QPointer>
 #include <QThread>
@@ -97,10 +98,11 @@ void TEGAISAddDocForm::Button1Click()
     const auto value = UserInteraction(this).InputText(QStringLiteral("Введите номер ТТН ( без префикса \"TTN-\" ):"), QString());
     if (!value)
         return;
-    bool ok = false;
-    const qlonglong number = value->trimmed().toLongLong(&ok);
-    if (ok)
-        TTNNumberMemo->setPlainText(QStringLiteral("TTN-") + QString::number(number));
+    // The number as typed: its leading zeros belong to it.
+    const QString number = value->trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (digits.match(number).hasMatch())
+        TTNNumberMemo->setPlainText(QStringLiteral("TTN-") + number);
 }
 
 namespace {

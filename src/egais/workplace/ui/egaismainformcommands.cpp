@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
+#include "core/ui/modalloop.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
 #include "egais/dbegaisdatamodule.h"
@@ -349,7 +350,7 @@ void TEGAISMainForm::AddTTNListBoxItemClick()
         return;
     }
     auto *form = new TEGAISAddDocForm(EGAIS(), this);
-    form->show();
+    RunModal(form);
 }
 
 void TEGAISMainForm::OptionsListBoxItemClick()

@@ -1270,6 +1270,83 @@ TEST_P(WorkplaceTest, ByNumberSendsEachNumberAndWritesOneLineEach)
     EXPECT_TRUE(posted.contains("TTN-456"));
 }
 
+// "Запросы по номеру ТТН" of the waybills drawer opens the form over the
+// window, modally; each of its controls is there with its caption and does its
+// work. A number typed in its dialog keeps its leading zeros.
+TEST_P(WorkplaceTest, TheByNumberFormsControlsAreThereAndDoTheirWork)
+{
+    SI ui;
+    TEGAISMainForm &f = open();
+    QListWidgetItem *byNumber = nullptr;
+    for (int i = 0; i < f.TTNMenuListBox->count(); ++i)
+        if (f.TTNMenuListBox->item(i)->data(Qt::UserRole).toString() == "AddTTNListBoxItem")
+            byNumber = f.TTNMenuListBox->item(i);
+    ASSERT_TRUE(byNumber);
+    EXPECT_TRUE(byNumber->text().startsWith("Запросы по номеру ТТН"));
+    bool walked = false;
+    kit::whenTrue([&] { return f.findChild<TEGAISAddDocForm *>() && f.findChild<TEGAISAddDocForm *>()->isVisible(); }, [&] {
+        TEGAISAddDocForm &by = *f.findChild<TEGAISAddDocForm *>();
+        walked = true;
+        EXPECT_NE(by.windowModality(), Qt::NonModal);
+        EXPECT_EQ(by.windowTitle(), "Создание документов ЕГАИС");
+        EXPECT_EQ(by.HeaderLabel->text(), "Создание документа");
+        EXPECT_FALSE(by.VKButton->isVisible());   // no system keyboard here
+        struct Row {
+            const char *name;
+            QAbstractButton *control;
+            QString caption;
+            std::function<void()> reach;
+        };
+        const QList<Row> rows{
+            {"AcceptRadioButton", by.AcceptRadioButton, "Подтвердить прием товара по накладной", {}},
+            {"DeAcceptRadioButton", by.DeAcceptRadioButton, "Отправить отказ от приема товара по накладной", {}},
+            {"ResendRadioButton", by.ResendRadioButton, "Запросить повторную отправку накладной",
+             [&] { EXPECT_TRUE(by.ResendRadioButton->isChecked()); }},
+            {"RepealTTNRadioButton", by.RepealTTNRadioButton, "Запросить отмену акта подтверждения/отклонения ", {}},
+            {"ConfirmTicketRadioButton", by.ConfirmTicketRadioButton, "Подтвердить акт расхождения от получателя накладной", {}},
+            {"UnConfirmTicketButton", by.UnConfirmTicketButton, "Отклонить акт расхождения от получателя накладной", {}},
+            {"AcceptRepealWBRadioButton", by.AcceptRepealWBRadioButton, "Подтвердить отмену акта подтверждения накладной", {}},
+            {"Button1", by.Button1, "ВК",
+             [&] {
+                 const QString prompt = "Введите номер ТТН ( без префикса \"TTN-\" ):";
+                 ui.Expect(SI::type(prompt, "0123456789"));
+                 by.Button1->click();
+                 EXPECT_EQ(by.TTNNumberMemo->toPlainText(), "TTN-0123456789");
+                 ui.Expect(SI::type(prompt, "12а"));
+                 by.Button1->click();
+                 EXPECT_EQ(by.TTNNumberMemo->toPlainText(), "TTN-0123456789");
+             }},
+            {"SendButton", by.SendButton, "Отправить",
+             [&] {
+                 by.SendButton->click();
+                 ASSERT_TRUE(kit::waitUntil([&] { return !by.Sending(); }));
+                 EXPECT_EQ(by.MainTabControl->currentWidget(), by.ResultTabItem);
+                 EXPECT_TRUE(by.ResultMemo->toPlainText().startsWith("ТТН № TTN-0123456789 Успешно отправлен"))
+                     << by.ResultMemo->toPlainText().toStdString();
+                 ASSERT_EQ(stand.issued().size(), 1);
+                 EXPECT_TRUE(QString::fromUtf8(stand.issued()[0].xml).contains("TTN-0123456789"));
+                 // Esc on the results goes back to the numbers, on the numbers closes.
+                 QTest::keyClick(&by, Qt::Key_Escape);
+                 EXPECT_EQ(by.MainTabControl->currentWidget(), by.StartTabItem);
+             }},
+        };
+        for (const Row &r : rows) {
+            SCOPED_TRACE(r.name);
+            ASSERT_TRUE(r.control);
+            EXPECT_EQ(r.control->text(), r.caption);
+            EXPECT_TRUE(r.control->isVisible());
+            if (r.reach)
+                r.reach();
+        }
+        QTest::keyClick(&by, Qt::Key_Escape);
+    });
+    emit f.TTNMenuListBox->itemClicked(byNumber);
+    // Returned only once the form has closed: it was modal.
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(kit::waitUntil([&] { return !f.findChild<TEGAISAddDocForm *>(); }));
+    EXPECT_TRUE(kit::waitUntil([] { return TEGAISAddDocForm::RunningSends() == 0; }));
+}
+
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject {
 public:
