@@ -186,14 +186,19 @@ TKassaFormProductFrame::TKassaFormProductFrame(TKassaForm &form, QWidget *parent
             fields->resize(std::max(scroll->viewport()->width(), fields->minimumSizeHint().width()), fields->height());
         const int top = ProductNameMemo->mapTo(fields, QPoint(0, 0)).y();
         const int bottom = top + ProductNameMemo->height();
+        // The barcode under the name is shown with it where the view has room
+        // for both: the new card's code is what the cashier checks.
+        const int need = BarcodeEdit->isVisibleTo(fields)
+                             ? std::max(bottom, BarcodeEdit->mapTo(fields, QPoint(0, BarcodeEdit->height())).y())
+                             : bottom;
         const int height = scroll->viewport()->height() + scroll->Foot();
         if (top < bar->value()) {
             bar->setValue(top);
-        } else if (bottom > bar->value() + height) {
+        } else if (need > bar->value() + height) {
             // From the top of a whole line, the name's or one above it.
             int value = top;
             for (const auto &line : fieldLines())
-                if (line.first >= bottom - height && line.first < value)
+                if (line.first >= need - height && line.first < value)
                     value = line.first;
             bar->setValue(value);
         }
