@@ -1,7 +1,8 @@
 #pragma once
 // A received waybill of marked wine, as the real-program tests store it in
 // the EGAIS database before the program starts: two rows of two bottles each,
-// a box per row, for the shop's FSRAR ID.
+// a box per row, for the shop's FSRAR ID; each row has the shop's own Form B
+// ("FB-SHOP-<row>"), as the waybill's notice gives it.
 #include "egais/bindings/egaisnamespace.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egaisalccode.h"
@@ -60,6 +61,16 @@ inline void storeWaybill(const QString &fsrarid)
     ttn.XML = waybillXml(fsrarid);
     ttn.Parse();
     egais.SaveDoc(fsrarid, ttn, true);
+    egais.Database.exec(QStringLiteral("update TTNRows set FormBRegID = 'FB-SHOP-' || Identity"));
+    // Its bottles' marks belong to that party, as a row stored after the notice keeps them.
+    egais.Database.exec(QStringLiteral("update TTNMarks set FormBRegID = "
+                                       "(select FormBRegID from TTNRows where TTNRows.Cod = TTNMarks.RowCod)"));
+}
+
+// The shop's Form B of the stored waybill's row.
+inline QString waybillShopFormB(int row)
+{
+    return QStringLiteral("FB-SHOP-%1").arg(row);
 }
 
 } // namespace xvfb
