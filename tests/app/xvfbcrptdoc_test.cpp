@@ -1,9 +1,11 @@
-// A marking document made in the real program under a virtual X server with
-// no window manager: its number, comment, receiver's INN and primary
-// document's number typed with the keyboard into the documents screen's
-// fields, a code scanned into its rows, sent to the marking stand-in. The
-// document that arrives carries what was typed; the comment, which the
-// operator's document has no field for, is in the stored row.
+// Marking documents made in the real program under a virtual X server with
+// no window manager, every field typed with the keyboard: a shipment (its
+// number, comment, receiver's INN and primary document's number, and a code
+// scanned into its rows) and a description of stock (number, comment, the
+// goods' code typed over the offered one, brand), each sent to the marking
+// stand-in. The document that arrives carries what was typed; what the
+// operator's document has no field for (the comment, a description's number)
+// is in the stored row.
 // The stand-in speaks plain HTTP: the separately started program trusts only
 // the machine's authorities (libcurl's built-in bundle, which heeds no
 // SSL_CERT_FILE), and the stand-in's certificate is none of them.
@@ -35,10 +37,12 @@ const QString OwnINN = QStringLiteral("7701234567");
 const QString MarkingCode = QStringLiteral("0104601234567893" "21ABCDEFGHIJKLM");
 
 // Where the documents screen's controls lie in its window at 1024x768.
-constexpr QPoint NewDoc(946, 31), ShipmentKind(102, 407), DocRows(905, 96), Send(512, 734);
-constexpr QPoint Number(330, 221), Comment(500, 308), ReceiverINN(440, 570), FormPage(500, 400);
+constexpr QPoint NewDoc(946, 31), DescriptionKind(102, 119), ShipmentKind(102, 407), DocRows(905, 96), Send(512, 734);
+constexpr QPoint Number(330, 221), Comment(500, 308), Tnved(400, 395), ReceiverINN(440, 570);
+// The form's scroll bar: a wheel there scrolls the page, where over a choice it would change the choice.
+constexpr QPoint FormScrollBar(1007, 400);
 // The primary document's number once the page is scrolled to its end.
-constexpr QPoint PrimaryNumber(400, 667);
+constexpr QPoint PrimaryNumber(400, 667), Brand(500, 667);
 
 class XvfbCrptDoc : public xvfb::ProgramTest {
 protected:
@@ -117,6 +121,30 @@ protected:
         return x.windowTitle(id) == title ? id : QString();
     }
 
+    // The documents screen, opened from the register menu through the marking
+    // start page by their digits, holding the keyboard.
+    QString documentsScreen()
+    {
+        if (!start())
+            return {};
+        const QString menu = window("МИРВАЛТ: Касса", startTimeOut());
+        if (menu.isEmpty() || !x.key(menu, {"4"})) {
+            ADD_FAILURE() << "no register menu\n" << log().toStdString();
+            return {};
+        }
+        if (keyboardWindowTitled("Маркировка товаров").isEmpty()) {
+            ADD_FAILURE() << "no marking start page: " << x.windowTitle(keyboardWindow()).toStdString() << log().toStdString();
+            return {};
+        }
+        shot("01_marking");
+        const QString docs = keys({"5"}) ? keyboardWindowTitled("Документы маркировки") : QString();
+        if (docs.isEmpty())
+            ADD_FAILURE() << "no documents screen: " << x.windowTitle(keyboardWindow()).toStdString() << log().toStdString();
+        else
+            shot("02_documents");
+        return docs;
+    }
+
     // The last document the stand-in took, as the operator reads it.
     json sentDocument()
     {
@@ -152,17 +180,8 @@ protected:
 TEST_F(XvfbCrptDoc, TypedFieldsOfAShipmentReachTheOperator)
 {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    ASSERT_TRUE(start());
-    const QString menu = window("МИРВАЛТ: Касса", startTimeOut());
-    ASSERT_FALSE(menu.isEmpty()) << log().toStdString();
-    ASSERT_TRUE(x.key(menu, {"4"}));
-    const QString marking = keyboardWindowTitled("Маркировка товаров");
-    ASSERT_FALSE(marking.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString() << log().toStdString();
-    shot("01_marking");
-    ASSERT_TRUE(keys({"5"}));
-    const QString docs = keyboardWindowTitled("Документы маркировки");
-    ASSERT_FALSE(docs.isEmpty()) << x.windowTitle(keyboardWindow()).toStdString() << log().toStdString();
-    shot("02_documents");
+    const QString docs = documentsScreen();
+    ASSERT_FALSE(docs.isEmpty());
     ASSERT_TRUE(tap(docs, NewDoc));
     shot("03_kinds");
     ASSERT_TRUE(tap(docs, ShipmentKind));
@@ -177,8 +196,8 @@ TEST_F(XvfbCrptDoc, TypedFieldsOfAShipmentReachTheOperator)
     ASSERT_TRUE(type("7800000002"));
     shot("05_typed");
     // The primary document lies below: the page scrolled to its end.
-    x.xdotool({"mousemove", QString::number(x.windowGeometry(docs).left() + FormPage.x()),
-               QString::number(x.windowGeometry(docs).top() + FormPage.y()), "click", "--repeat", "10", "5"});
+    x.xdotool({"mousemove", QString::number(x.windowGeometry(docs).left() + FormScrollBar.x()),
+               QString::number(x.windowGeometry(docs).top() + FormScrollBar.y()), "click", "--repeat", "10", "5"});
     pointerAway();
     shot("06_scrolled");
     ASSERT_TRUE(tap(docs, PrimaryNumber));
@@ -212,5 +231,50 @@ TEST_F(XvfbCrptDoc, TypedFieldsOfAShipmentReachTheOperator)
     EXPECT_EQ(doc["products"][0].value("uit_code", ""), MarkingCode.toStdString());
     // The comment stays with the shop's own copy, stored as the owner's document.
     EXPECT_EQ(storedDocument("doc-1"), "OTG-1077|Vozvrat postavschiku|" + OwnINN);
+    EXPECT_EQ(program.state(), QProcess::Running) << log().toStdString();
+}
+
+TEST_F(XvfbCrptDoc, TypedFieldsOfADescriptionReachTheOperator)
+{
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const QString docs = documentsScreen();
+    ASSERT_FALSE(docs.isEmpty());
+    ASSERT_TRUE(tap(docs, NewDoc));
+    ASSERT_TRUE(tap(docs, DescriptionKind));
+    shot("03_form");
+    // The proposed number replaced, the comment, the goods' code typed over the offered one
+    // and, below, the brand, as a person types them.
+    ASSERT_TRUE(tap(docs, Number));
+    ASSERT_TRUE(keys({"ctrl+a"}));
+    ASSERT_TRUE(type("OST-2024"));
+    ASSERT_TRUE(tap(docs, Comment));
+    ASSERT_TRUE(type("Ostatki na 1 dekabrya"));
+    ASSERT_TRUE(tap(docs, Tnved));
+    ASSERT_TRUE(keys({"ctrl+a"}));
+    ASSERT_TRUE(type("65"));
+    x.xdotool({"mousemove", QString::number(x.windowGeometry(docs).left() + FormScrollBar.x()),
+               QString::number(x.windowGeometry(docs).top() + FormScrollBar.y()), "click", "--repeat", "10", "5"});
+    pointerAway();
+    shot("04_scrolled");
+    ASSERT_TRUE(tap(docs, Brand));
+    ASSERT_TRUE(type("Severnaya"));
+    shot("05_typed");
+
+    ASSERT_TRUE(tap(docs, Send));
+    ASSERT_TRUE(xvfb::waitUntil([&] { return !storedDocument("doc-1").isEmpty(); }, 30000))
+        << "no document stored\n" << logFile().right(3000).toStdString();
+    shot("06_sent");
+    const auto sent = api.requestsTo("POST", "v3/lk/documents/create");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(json::parse(sent[0].body.toStdString(), nullptr, false).value("type", ""), "OST_DESCRIPTION");
+    const json doc = sentDocument();
+    ASSERT_TRUE(doc.is_object()) << sent[0].body.toStdString();
+    EXPECT_EQ(doc.value("trade_participant_inn", ""), OwnINN.toStdString());
+    ASSERT_TRUE(doc.contains("products_list") && doc["products_list"].is_array() && doc["products_list"].size() == 1)
+        << doc.dump();
+    EXPECT_EQ(doc["products_list"][0].value("tnved_code_2", ""), "65");
+    EXPECT_EQ(doc["products_list"][0].value("brand", ""), "Severnaya");
+    // The operator's description has no number or comment: both stay with the shop's copy.
+    EXPECT_EQ(storedDocument("doc-1"), "OST-2024|Ostatki na 1 dekabrya|" + OwnINN);
     EXPECT_EQ(program.state(), QProcess::Running) << log().toStdString();
 }
