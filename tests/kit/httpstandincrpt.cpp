@@ -2,7 +2,7 @@
 
 namespace kit {
 
-CrptStandIn::CrptStandIn() : m_server(HttpStandIn::Tls::SelfSigned)
+CrptStandIn::CrptStandIn(HttpStandIn::Tls tls) : m_server(tls)
 {
     m_server.on("GET", "/api/v3/auth/cert/key", [this](const HttpRecord &) {
         return HttpReply(200, "{\"uuid\":\"" + challengeUuid + "\",\"data\":\"" + challengeData + "\"}",

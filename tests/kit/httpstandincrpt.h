@@ -12,12 +12,14 @@ namespace kit {
 // The marking system's API over HTTPS on 127.0.0.1, below "/api": the
 // challenge and token routes answer by default (each token issued is
 // "token-N"); tests script the other resources and read every request.
+// Tls::None serves plain HTTP, for a separately started program, which
+// trusts only the machine's authorities.
 class CrptStandIn {
 public:
-    CrptStandIn();
+    explicit CrptStandIn(HttpStandIn::Tls tls = HttpStandIn::Tls::SelfSigned);
 
     HttpStandIn &server() { return m_server; }
-    // What MARK/CRPTApiURL points at: "https://127.0.0.1:port/api".
+    // What MARK/CRPTApiURL points at: "https://127.0.0.1:port/api" (http without TLS).
     QString apiUrl() const { return m_server.baseUrl() + QStringLiteral("/api"); }
     QByteArray certificatePem() const { return m_server.certificatePem(); }
 
