@@ -63,7 +63,7 @@ protected:
         DBKassaDataModule = nullptr;
         catalogtest::KassaDBTest::TearDown();
     }
-    void open(const char *price)
+    void open(const char *price, std::function<std::unique_ptr<TFR>(int)> registers = {})
     {
         TProduct p;
         p.ShortName = p.FullName = "Сервиз";
@@ -73,7 +73,7 @@ protected:
         kassa->SaveProduct(p, false);
         form = new TKassaForm(*kassa);
         form->KassaThread->TickMs = 10;
-        form->Sale().FRFactory = [](int n) { return std::make_unique<TNonFR>(n); };
+        form->Sale().FRFactory = registers ? registers : [](int n) { return std::make_unique<TNonFR>(n); };
         form->Sale().PinPadFactory = [this](int) {
             TPinPadParams p;
             p.PinPadPayMethod = PayMethodCard;
@@ -405,6 +405,103 @@ TEST_P(PayFramesTest, SimpleChoiceOnTheServicePanel)
     EXPECT_TRUE(form->Sale().FRList->Closed);
     ASSERT_EQ(check().PayList.Count(), 1);
     EXPECT_EQ(check().PayList.CashSumma(), money("1000.00"));
+}
+
+// The virtual register that counts the drawers it opened.
+class DrawerFR : public TNonFR {
+public:
+    explicit DrawerFR(int n) : TNonFR(n) {}
+    void OpenDrawer() override { ++Opened; }
+    int Opened = 0;
+};
+
+// The pay choice of the service panel and the drawer, each from the open sale
+// by its key and by a tap, reaching what it opens or closes.
+TEST_P(PayFramesTest, EachPayChoiceControlReachesItsHandlerByKeyAndTap)
+{
+    using SI = kit::ScriptedInteraction;
+    const QString cardAsk = "ФР №1. Выполните безналичную оплату на сумму: 1000.00.\r\nПри успешном завершении нажмите ВВОД";
+    Options->SetUseChange(false);
+    open("1000.00", [](int n) { return std::make_unique<DrawerFR>(n); });
+    TKassaServiceFrame *panel = nullptr;
+    auto drawers = [this] { return static_cast<DrawerFR *>((*form->Sale().FRList)[0])->Opened; };
+    auto tapItem = [&](int i) {
+        TListView *list = form->ServiceMultiView->PayMethodsListView;
+        list->SetItemIndex(i);
+        list->OnItemClick(list, list->Items().Item(i));
+    };
+    struct Row {
+        const char *name;
+        bool simplePay;
+        int openKey;                         // from the sale: Enter pays, F12 opens the service panel
+        std::function<void()> act;           // nothing: the opening key alone
+        QList<SI::Step> asked;
+        std::function<bool()> reached;
+    };
+    const QList<Row> rows = {
+        {"Enter opens the pay choice", true, Qt::Key_Return, {}, {},
+         [&] {
+             return form->ServiceMenuShown() && form->ServiceMultiView->CurrentPage() == TKassaServiceFrame::PayMethodsPage;
+         }},
+        {"Enter without the simplified payment opens the method list", false, Qt::Key_Return, {}, {},
+         [&] { return !form->ServiceMenuShown() && form->FramesTabShown() && payFrame(); }},
+        {"Смешанная оплата (F1) by key", true, Qt::Key_Return, [&] { QTest::keyClick(form, Qt::Key_F1); }, {},
+         [&] { return !form->ServiceMenuShown() && form->FramesTabShown() && payFrame(); }},
+        {"Смешанная оплата (F1) tapped", true, Qt::Key_Return, [&] { QTest::mouseClick(panel->PayHardButton, Qt::LeftButton); },
+         {}, [&] { return !form->ServiceMenuShown() && form->FramesTabShown() && payFrame(); }},
+        {"Назад by Esc", true, Qt::Key_Return, [&] { QTest::keyClick(form, Qt::Key_Escape); }, {},
+         [&] { return !form->ServiceMenuShown() && !form->Sale().FRList->Closed; }},
+        {"Назад tapped", true, Qt::Key_Return, [&] { QTest::mouseClick(panel->CancelPayChoiceButton, Qt::LeftButton); }, {},
+         [&] { return !form->ServiceMenuShown() && !form->Sale().FRList->Closed; }},
+        {"card by its number", true, Qt::Key_Return, [&] { QTest::keyClicks(form, "1"); }, {SI::answer(cardAsk, "Да")},
+         [&] { return form->Sale().FRList->Closed && check().PayList.ElectroSumma() == money("1000.00"); }},
+        {"card tapped", true, Qt::Key_Return, [&] { tapItem(1); }, {SI::answer(cardAsk, "Да")},
+         [&] { return form->Sale().FRList->Closed && check().PayList.ElectroSumma() == money("1000.00"); }},
+        {"cash tapped", true, Qt::Key_Return, [&] { tapItem(0); }, {},
+         [&] { return form->Sale().FRList->Closed && check().PayList.CashSumma() == money("1000.00"); }},
+        {"Открыть ящик (F8) by key", true, Qt::Key_F12, [&] { QTest::keyClick(form, Qt::Key_F8); }, {},
+         [&] { return drawers() == 1; }},
+        {"Открыть ящик (F8) tapped", true, Qt::Key_F12,
+         [&] { QTest::mouseClick(panel->findChild<QPushButton *>("OpenDrawerButton"), Qt::LeftButton); }, {},
+         [&] { return drawers() == 1; }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        if (form->ServiceMenuShown())
+            form->HideServiceMenu();
+        if (form->FramesTabShown())
+            QTest::keyClick(form, Qt::Key_Escape);
+        settle();
+        ASSERT_FALSE(form->FramesTabShown());
+        if (form->Sale().FRList->Closed || form->Sale().FRList->RowsCount() == 0) {
+            form->onReceiveData(Ean);
+            settle();
+        }
+        static_cast<DrawerFR *>((*form->Sale().FRList)[0])->Opened = 0;
+        Options->SetUseSimplePay(r.simplePay);
+        SI script(r.asked);
+        QTest::keyClick(form, Qt::Key(r.openKey));
+        settle();
+        panel = form->ServiceMultiView;
+        if (r.openKey == Qt::Key_Return && r.simplePay) {
+            ASSERT_TRUE(panel && form->ServiceMenuShown());
+            EXPECT_EQ(panel->PayHardButton->text(), "Смешанная оплата (F1)");
+            EXPECT_EQ(panel->CancelPayChoiceButton->text(), "Назад");
+            EXPECT_TRUE(panel->PayHardButton->isVisible());
+            EXPECT_TRUE(panel->CancelPayChoiceButton->isVisible());
+            EXPECT_FALSE(panel->CloseButtonsPanelButton->isVisible());
+        }
+        if (r.openKey == Qt::Key_F12) {
+            ASSERT_TRUE(panel && form->ServiceMenuShown());
+            auto *drawer = panel->findChild<QPushButton *>("OpenDrawerButton");
+            ASSERT_TRUE(drawer && drawer->isVisible());
+            EXPECT_EQ(drawer->findChild<QLabel *>()->text(), "Открыть ящик (F8)");
+        }
+        if (r.act)
+            r.act();
+        settle();
+        EXPECT_TRUE(r.reached());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, PayFramesTest, testing::Values(db::Dialect::SQLite), kit::dialectName);
