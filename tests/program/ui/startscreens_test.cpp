@@ -2,7 +2,9 @@
 #include "catalog/dbusersdatamodule.h"
 #include "core/db/connectiondefs.h"
 #include "core/db/connection.h"
+#include "program/ui/aboutform.h"
 #include "program/ui/dbrepairform.h"
+#include "core/settings/deployment.h"
 #include "services/servicethread.h"
 #include "services/ui/cloudmessagesform.h"
 #include "program/ui/interfaceoptionsframe.h"
@@ -116,6 +118,76 @@ TEST_F(StartScreens, WithTheRegisterTheMenuOpensAndTheStartWindowCloses)
     delete MainDBDataModule;
     MainDBDataModule = nullptr;
     StartHooks() = TStartHooks();
+    db::ConnectionDefs::instance().clear();
+}
+
+// The start window's two buttons, once its start has gone to the UTM frame:
+// "О программе" opens the About screen over it, whose links go to the
+// desktop and whose Esc closes it; "Закрыть" shows only while the window is
+// maximised and closes it.
+TEST_F(StartScreens, StartWindowButtonsAndTheAboutScreensItems)
+{
+    db::ConnectionDefs::instance().clear();
+    MainDBDataModule = new TMainDBDataModule;
+    kit::TempDir exe;
+    options->SetRealPath(exe.path());
+    options->SetLastVersionCod(206);
+    options->SetStartKassa(false);
+    options->SetAutoConnect(false);
+    StartHooks() = TStartHooks();
+    SI ui;
+    kit::DesktopOpenerDouble desktop;
+    QPointer<TStartForm> form = new TStartForm;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->UTMConnectFrame != nullptr; }, 30000));
+    EXPECT_EQ(form->AboutButton->text(), "О программе");
+    EXPECT_TRUE(form->AboutButton->isVisible());
+    EXPECT_EQ(form->CloseButton->text(), "Закрыть");
+    EXPECT_EQ(form->CloseButton->objectName(), "stoptoolbutton");
+    EXPECT_FALSE(form->CloseButton->isVisible());
+
+    QTest::mouseClick(form->AboutButton, Qt::LeftButton);
+    ASSERT_EQ(windows<TAboutForm>().size(), 1);
+    TAboutForm *about = windows<TAboutForm>().first();
+    EXPECT_EQ(about->parentWidget(), form.data());
+    EXPECT_TRUE(about->VersionLabel->text().startsWith("Версия программы: "));
+    EXPECT_TRUE(about->AndroidListBoxItem->isHidden());
+    const struct Row {
+        QPushButton *item;
+        QString caption;
+        QString link;
+    } rows[] = {
+        {about->DistribListBoxItem, "Загрузить дистрибутив программы", "DistribURL"},
+        {about->OrnListBoxItem, "Сайт МИРВАЛТ:КАССА", "ProgramSite"},
+        {about->WhatsNewListBoxItem, "Описание изменений", "WhatsNewUrl"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.caption.toStdString());
+        desktop.opened.clear();
+        EXPECT_TRUE(r.item->isVisible());
+        EXPECT_EQ(r.item->findChild<QLabel *>()->text(), r.caption);
+        QTest::mouseClick(r.item, Qt::LeftButton);
+        const QString address = TDeployment::Value("LINKS", r.link);
+        ASSERT_FALSE(address.isEmpty());
+        ASSERT_EQ(desktop.opened.size(), 1);
+        EXPECT_EQ(desktop.opened.first(), QUrl(address));
+    }
+    QPointer<TAboutForm> aboutGuard(about);
+    uitest::press(about, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aboutGuard.isNull() || !aboutGuard->isVisible());
+    ASSERT_FALSE(form.isNull());
+
+    form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CloseButton->isVisible(); }, 5000));
+    QTest::mouseClick(form->CloseButton, Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    delete form.data();
+    delete DBKassaDataModule;
+    DBKassaDataModule = nullptr;
+    delete MainDBDataModule;
+    MainDBDataModule = nullptr;
     db::ConnectionDefs::instance().clear();
 }
 
