@@ -1,5 +1,8 @@
 #include "backoffice/ui/backstartform.h"
+#include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
+#include "core/db/connectiondefs.h"
+#include "program/maindbdatamodule.h"
 #include "catalog/ui/printlabelsform.h"
 #include "core/ui/buttonsmenuframe.h"
 #include "core/ui/cornerbutton.h"
@@ -165,7 +168,7 @@ TEST_F(StartScreens, BackOfficeAsMainFormClosesOnlyUnderTheAdministratorRule)
 
 // Each tile, found by its caption, and its digit key reach the same screen:
 // the waybills, the declaration behind its warning, the inventory, the goods,
-// label printing (which needs the register database, absent here), the
+// label printing (only over a register database, made at the end), the
 // partners, the reports tab and the support screen; Enter opens the waybills.
 TEST_F(StartScreens, BackOfficeEachTileAndItsKeyOpenItsScreen)
 {
@@ -246,4 +249,33 @@ TEST_F(StartScreens, BackOfficeEachTileAndItsKeyOpenItsScreen)
     TBackStartForm::SetGoodsOpener(nullptr);
     TBackStartForm::SetPartnersOpener(nullptr);
     TBackStartForm::SetDeclarantOpener(nullptr);
+
+    // Over a register database, tile and key 5 open label printing.
+    db::ConnectionDefs::instance().clear();
+    options->BaseDir = options->WorkPath();
+    MainDBDataModule = new TMainDBDataModule;
+    MainDBDataModule->CreateConnectionDefs();
+    DBKassaDataModule = new TDBKassaDataModule;
+    DBKassaDataModule->ConnectDB(true);
+    for (const bool byTile : {true, false}) {
+        SCOPED_TRACE(byTile ? "tile 5" : "key 5");
+        auto *f = new TBackStartForm;
+        f->show();
+        SI ui;
+        if (byTile) {
+            for (TCornerButton *t : tiles(*f))
+                if (t->Caption() == "5. Печать этикеток и ценников")
+                    t->click();
+        } else {
+            uitest::typeText(f, "5");
+        }
+        EXPECT_EQ(windows<TPrintLabelsForm>().size(), 1);
+        delete f;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    delete DBKassaDataModule;
+    DBKassaDataModule = nullptr;
+    delete MainDBDataModule;
+    MainDBDataModule = nullptr;
+    db::ConnectionDefs::instance().clear();
 }
