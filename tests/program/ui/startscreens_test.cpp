@@ -366,6 +366,20 @@ TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(f.isNull() || !f->isVisible()) << key;
     }
+    // The repair screen's folder button hands the backups' folder to the desktop.
+    QDir().mkpath(options->WorkPath() + "ARHIV");
+    kit::DesktopOpenerDouble desktop;
+    QPointer<TDBRepairForm> repair = new TDBRepairForm;
+    repair->show();
+    EXPECT_EQ(repair->ArhivButton->text(), "Открыть папку с резервными копиями");
+    EXPECT_EQ(repair->StartButton->text(), "Выполнить");
+    EXPECT_TRUE(repair->ArhivButton->isVisible());
+    QTest::mouseClick(repair->ArhivButton, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first(), QUrl::fromLocalFile(QFileInfo(options->WorkPath() + "ARHIV").absoluteFilePath()));
+    uitest::press(repair, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(repair.isNull() || !repair->isVisible());
 }
 
 TEST_F(StartScreens, BackupCopyIsWrittenOnlyWhenTheSaveDialogIsConfirmed)
