@@ -263,7 +263,7 @@ TEST_F(StartScreens, SupportOpensItsMessagesAndTheRepairModally)
 // Each item of the support screen's two tabs, found by its caption on its
 // tab, reaches what it does: a link or folder handed to the desktop, a modal
 // screen, the save dialog, a message, the period question; Esc and the
-// hardware back key close the screen.
+// hardware back key close the screen. The repair screen opens its backups' folder.
 TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
 {
     login(true);
