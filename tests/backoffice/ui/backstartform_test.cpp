@@ -1,5 +1,8 @@
 #include "backoffice/ui/backstartform.h"
+#include "catalog/dbkassadatamodule.h"
 #include "catalog/dbusersdatamodule.h"
+#include "core/db/connectiondefs.h"
+#include "program/maindbdatamodule.h"
 #include "catalog/ui/printlabelsform.h"
 #include "core/ui/buttonsmenuframe.h"
 #include "core/ui/cornerbutton.h"
@@ -162,3 +165,117 @@ TEST_F(StartScreens, BackOfficeAsMainFormClosesOnlyUnderTheAdministratorRule)
 }
 
 } // namespace
+
+// Each tile, found by its caption, and its digit key reach the same screen:
+// the waybills, the declaration behind its warning, the inventory, the goods,
+// label printing (only over a register database, made at the end), the
+// partners, the reports tab and the support screen; Enter opens the waybills.
+TEST_F(StartScreens, BackOfficeEachTileAndItsKeyOpenItsScreen)
+{
+    login(true);
+    options->SetUseEGAIS(true);
+    enum Outcome { Waybills, Declaration, Inventory, Goods, Nothing, Partners, Reports, Support };
+    const struct Row {
+        QString caption;
+        QString key;
+        Outcome outcome;
+    } rows[] = {
+        {"1. Накладные и склад", "1", Waybills},
+        {"1. Накладные и склад", "\r", Waybills},
+        {"2. Алкогольная декларация", "2", Declaration},
+        {"3.Инвентаризация", "3", Inventory},
+        {"4. Товары", "4", Goods},
+        {"5. Печать этикеток и ценников", "5", Nothing},
+        {"6.Партнеры", "6", Partners},
+        {"7. Отчеты", "7", Reports},
+        {"8. Поддержка и сервис", "8", Support},
+    };
+    int goods = 0, partners = 0, declarations = 0;
+    TBackStartForm::SetGoodsOpener([&](QWidget *) { ++goods; });
+    TBackStartForm::SetPartnersOpener([&](QWidget *) { ++partners; });
+    TBackStartForm::SetDeclarantOpener([&](QWidget *) { ++declarations; });
+    for (const Row &r : rows) {
+        for (const bool byTile : {true, false}) {
+            if (byTile && r.key == "\r")
+                continue;
+            SCOPED_TRACE((r.caption + (byTile ? " tile" : " key")).toStdString());
+            goods = partners = declarations = 0;
+            auto *f = new TBackStartForm;
+            f->resize(1024, 768);
+            f->show();
+            TCornerButton *tile = nullptr;
+            for (TCornerButton *t : tiles(*f))
+                if (t->Caption() == r.caption)
+                    tile = t;
+            ASSERT_TRUE(tile);
+            EXPECT_TRUE(tile->isVisible());
+            EXPECT_TRUE(tile->isEnabled());
+            EXPECT_FALSE(f->UpdateToolBar->isVisible());
+            bool supportModal = false;
+            if (r.outcome == Support)
+                kit::whenTrue([&] { return windows<TSupportForm>().size() == 1; }, [&] {
+                    supportModal = windows<TSupportForm>().first()->isModal();
+                    windows<TSupportForm>().first()->close();
+                });
+            SI ui;
+            if (r.outcome == Declaration)
+                ui.Expect(SI::message("Внимание! Данный фукнционал является тестовым"));
+            if (r.outcome == Waybills || r.outcome == Inventory)   // no register database in this test
+                ui.Expect(SI::message("Ошибка подключения к базе данных"));
+            if (byTile)
+                tile->click();
+            else if (r.key == "\r")
+                uitest::press(f, Qt::Key_Return);
+            else
+                uitest::typeText(f, r.key);
+            EXPECT_EQ(windows<TNakladForm>().size(), r.outcome == Waybills ? 1 : 0);
+            EXPECT_EQ(windows<TInventForm>().size(), r.outcome == Inventory ? 1 : 0);
+            EXPECT_EQ(windows<TPrintLabelsForm>().size(), 0);
+            EXPECT_EQ(declarations, r.outcome == Declaration ? 1 : 0);
+            EXPECT_EQ(goods, r.outcome == Goods ? 1 : 0);
+            EXPECT_EQ(partners, r.outcome == Partners ? 1 : 0);
+            EXPECT_EQ(f->MainTabControl->currentWidget() == f->ReportsTabItem, r.outcome == Reports);
+            EXPECT_EQ(supportModal, r.outcome == Support);
+            for (TNakladForm *w : windows<TNakladForm>())
+                w->close();
+            for (TInventForm *w : windows<TInventForm>())
+                w->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ScanerThread == nullptr; }));
+            delete f;
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    TBackStartForm::SetGoodsOpener(nullptr);
+    TBackStartForm::SetPartnersOpener(nullptr);
+    TBackStartForm::SetDeclarantOpener(nullptr);
+
+    // Over a register database, tile and key 5 open label printing.
+    db::ConnectionDefs::instance().clear();
+    options->BaseDir = options->WorkPath();
+    MainDBDataModule = new TMainDBDataModule;
+    MainDBDataModule->CreateConnectionDefs();
+    DBKassaDataModule = new TDBKassaDataModule;
+    DBKassaDataModule->ConnectDB(true);
+    for (const bool byTile : {true, false}) {
+        SCOPED_TRACE(byTile ? "tile 5" : "key 5");
+        auto *f = new TBackStartForm;
+        f->show();
+        SI ui;
+        if (byTile) {
+            for (TCornerButton *t : tiles(*f))
+                if (t->Caption() == "5. Печать этикеток и ценников")
+                    t->click();
+        } else {
+            uitest::typeText(f, "5");
+        }
+        EXPECT_EQ(windows<TPrintLabelsForm>().size(), 1);
+        delete f;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    delete DBKassaDataModule;
+    DBKassaDataModule = nullptr;
+    delete MainDBDataModule;
+    MainDBDataModule = nullptr;
+    db::ConnectionDefs::instance().clear();
+}

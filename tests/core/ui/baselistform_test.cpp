@@ -34,6 +34,7 @@ public:
     int addCalls = 0;
     QList<int> edited;
     QList<int> saved;
+    QList<int> deleted;
     bool saveResult = true;
 
     using TBaseListForm::OnListTab;
@@ -57,6 +58,11 @@ protected:
     {
         saved << itemCod;
         return saveResult;
+    }
+    bool DeleteItem(int itemCod) override
+    {
+        deleted << itemCod;
+        return true;
     }
 };
 
@@ -331,4 +337,110 @@ TEST_F(BaseListFormTest, EmptyListAndSearchWithoutMatchSaySo)
             EXPECT_EQ(form->EmptyLabel->text(), "Ничего не найдено");
     }
     form->close();
+}
+
+// Each button of the list form's tool bar and choice bar, with its caption,
+// shown on the page it belongs to and reaching its handler: the page it
+// leads to, the item saved or deleted, the form closed, the choice answered.
+TEST_F(BaseListFormTest, EachToolBarAndChoiceButtonReachesItsHandler)
+{
+    fill(5);
+    enum Start { OnList, OnItem, InChoice, Borderless };
+    enum Outcome { Closed, ListShown, ItemShown, Saved, Deleted, SearchCleared, Chosen, Cancelled };
+    const struct Row {
+        Start start;
+        const char *caption;
+        Outcome outcome;
+    } rows[] = {
+        {OnList, "< Назад", Closed},      {OnItem, "< Назад", ListShown},       {OnList, "Новый", ItemShown},
+        {OnItem, "Сохранить", Saved},     {OnItem, "Удалить", Deleted},         {OnList, "X", SearchCleared},
+        {InChoice, "Выбрать (Enter)", Chosen}, {InChoice, "Отмена (esc)", Cancelled}, {Borderless, "X", Closed},
+    };
+    auto visibleButton = [](QWidget *form, const QString &caption) -> QPushButton * {
+        for (QPushButton *b : form->findChildren<QPushButton *>())
+            if (b->text() == caption && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.caption) + " from " + std::to_string(r.start));
+        auto *form = new GoodsListForm(&conn);
+        QPointer<GoodsListForm> guard(form);
+        form->resize(1024, 768);
+        if (r.start == InChoice) {
+            int chosen = 0;
+            bool answered = false;
+            bool reached = false;
+            later([&] {
+                paint(form);
+                form->ItemsListView->SetItemIndex(2);
+                QPushButton *button = visibleButton(form, QString::fromUtf8(r.caption));
+                reached = button != nullptr;
+                if (button)
+                    QTest::mouseClick(button, Qt::LeftButton);
+                else
+                    form->close();
+            });
+            form->SelectItem("Выбор товара", nullptr, [&](QObject *) {
+                answered = true;
+                chosen = form->GetSelectedItemCod();
+            });
+            EXPECT_TRUE(reached);
+            EXPECT_EQ(answered, r.outcome == Chosen);
+            if (r.outcome == Chosen)
+                EXPECT_EQ(chosen, 3);
+            settle();
+            continue;
+        }
+        // The full-screen setting makes the window borderless.
+        Options->SetFullScreen(r.start == Borderless);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        paint(form);
+        // The choice bar and the system keyboard's button stay hidden outside their cases.
+        EXPECT_FALSE(form->BottomPanel->isVisible());
+        EXPECT_FALSE(form->VKButton->isVisible());
+        EXPECT_EQ(form->CloseButton->isVisible(), r.start == Borderless);
+        if (r.start == OnItem) {
+            form->ItemsListView->SetItemIndex(1);
+            form->fSelectedItemCod = form->GetSelectedItemCod();
+            QTest::mouseClick(form->NewButton, Qt::LeftButton);
+        }
+        if (r.outcome == SearchCleared) {
+            form->SearchEdit->setText("вод");
+        }
+        // Two buttons read "X": the search's clear and the borderless window's close.
+        QPushButton *button = r.outcome == SearchCleared ? form->ClearSearchEditButton
+                              : r.start == Borderless    ? form->CloseButton
+                                                         : visibleButton(form, QString::fromUtf8(r.caption));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->text(), QString::fromUtf8(r.caption));
+        EXPECT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        switch (r.outcome) {
+        case Closed: EXPECT_TRUE(guard.isNull()); break;
+        case ListShown: EXPECT_TRUE(form->OnListTab()); break;
+        case ItemShown:
+            EXPECT_FALSE(form->OnListTab());
+            EXPECT_TRUE(form->SaveItemButton->isVisible());
+            EXPECT_TRUE(form->DeleteButton->isVisible());
+            EXPECT_FALSE(form->NewButton->isVisible());
+            break;
+        case Saved:
+            EXPECT_EQ(form->saved, QList<int>{2});
+            EXPECT_TRUE(form->OnListTab());
+            break;
+        case Deleted:
+            EXPECT_EQ(form->deleted, QList<int>{2});
+            EXPECT_TRUE(form->OnListTab());
+            break;
+        case SearchCleared: EXPECT_EQ(form->SearchEdit->text(), ""); break;
+        default: break;
+        }
+        if (!guard.isNull())
+            form->close();
+        settle();
+    }
+    Options->SetFullScreen(false);
 }

@@ -347,3 +347,108 @@ TEST_F(InputDialogsTest, SmallWindowGrowsToTheDialogWithinTheFreeArea)
     EXPECT_GT(form->height(), 420);
     capped->Close(TModalResult::Cancel);
 }
+
+// Each button and key of the three dialogs, with its caption, reaches its
+// answer: the input's save, cancel and quantity buttons, the choice's and the
+// period's buttons, and Enter, Esc and the hardware back key on each.
+TEST_F(InputDialogsTest, EachDialogsButtonsAndKeysGiveTheirAnswers)
+{
+    enum Kind { Input, Choice, Period };
+    const struct Row {
+        Kind kind;
+        const char *button;   // caption clicked, or nullptr for the key
+        Qt::Key key;
+        bool ok;
+        QString value;   // the input's answer
+    } rows[] = {
+        {Input, "Сохранить (ENTER)", Qt::Key_unknown, true, "7"},
+        {Input, "Отмена (esc)", Qt::Key_unknown, false, ""},
+        {Input, "0.25", Qt::Key_unknown, true, "0.25"},
+        {Input, "0.5", Qt::Key_unknown, true, "0.5"},
+        {Input, "1.5", Qt::Key_unknown, true, "1.5"},
+        {Input, nullptr, Qt::Key_Return, true, "7"},
+        {Input, nullptr, Qt::Key_Enter, true, "7"},
+        {Input, nullptr, Qt::Key_Escape, false, ""},
+        {Input, nullptr, Qt::Key_Back, false, ""},
+        {Choice, "Готово (enter)", Qt::Key_unknown, true, ""},
+        {Choice, "Отмена (esc)", Qt::Key_unknown, false, ""},
+        {Choice, nullptr, Qt::Key_Return, true, ""},
+        {Choice, nullptr, Qt::Key_Escape, false, ""},
+        {Choice, nullptr, Qt::Key_Back, false, ""},
+        {Period, "Сохранить (ENTER)", Qt::Key_unknown, true, ""},
+        {Period, "Отмена (ESC)", Qt::Key_unknown, false, ""},
+        {Period, nullptr, Qt::Key_Return, true, ""},
+        {Period, nullptr, Qt::Key_Escape, false, ""},
+        {Period, nullptr, Qt::Key_Back, false, ""},
+    };
+    auto buttonCalled = [](QWidget *dialog, const QString &caption) -> QPushButton * {
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == caption && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::to_string(r.kind) + " " + (r.button ? r.button : "key ") + std::to_string(r.key));
+        int answers = 0;
+        int chosen = -1;
+        QDate to;
+        TBaseDialogForm *dialog = nullptr;
+        QWidget *keyTarget = nullptr;
+        if (r.kind == Input) {
+            oks = cancels = 0;
+            okValue.clear();
+            auto *input = this->input({"Количество"}, {"7"});
+            input->SetShowQuantityButtons(true);
+            EXPECT_TRUE(input->VKButton->isHidden());   // no system keyboard to call up here
+            dialog = input;
+            keyTarget = input->Edits[0];
+        } else if (r.kind == Choice) {
+            auto *choice = new TMyChoiceFromListQuery("Выберите весы", form.get(), TProc());
+            choice->OKProc = [&, choice] {
+                chosen = choice->Index;
+                ++answers;
+            };
+            choice->AddItem(4, "Весы 1");
+            choice->AddItem(9, "Весы 2");
+            choice->ShowDialog();
+            press(choice->ChoiceListView, Qt::Key_End);
+            dialog = choice;
+            keyTarget = choice->ChoiceListView;
+        } else {
+            auto *period = new TMyPeriodQuery("Отчёт", false, QDate(), QDate(), form.get(), TProc());
+            period->OKProc = [&, period] {
+                to = period->ToDateEdit->date();
+                ++answers;
+            };
+            period->ShowMe();
+            EXPECT_EQ(period->FromLabel->text(), "период с");
+            EXPECT_EQ(period->ToLabel->text(), "период по");
+            EXPECT_TRUE(period->ToDateEdit->isVisible());
+            period->ToDateEdit->setDate(QDate(2025, 6, 30));
+            dialog = period;
+            keyTarget = period->ToDateEdit;
+        }
+        settle();
+        if (r.button) {
+            QPushButton *button = buttonCalled(dialog, QString::fromUtf8(r.button));
+            ASSERT_TRUE(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            press(keyTarget, r.key);
+        }
+        EXPECT_TRUE(dialog->Closed());
+        if (r.kind == Input) {
+            EXPECT_EQ(oks, r.ok ? 1 : 0);
+            EXPECT_EQ(cancels, r.ok ? 0 : 1);
+            if (r.ok)
+                EXPECT_EQ(okValue, r.value);
+        } else {
+            EXPECT_EQ(answers, r.ok ? 1 : 0);
+            if (r.ok && r.kind == Choice)
+                EXPECT_EQ(chosen, 9);
+            if (r.ok && r.kind == Period)
+                EXPECT_EQ(to, QDate(2025, 6, 30));
+        }
+        settle();
+    }
+}

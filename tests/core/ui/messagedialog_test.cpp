@@ -412,3 +412,57 @@ TEST_F(MessageDialogTest, TitleShowsWholeAndTheWindowKeepsItsSize)
         }
     }
 }
+
+// Every way to answer the question and the notice: its button with its
+// caption, Enter, Esc and the hardware back key; a tap on the dimmed layer
+// answers nothing. Each answer is logged after the text.
+TEST_F(MessageDialogTest, EachControlAndKeyGivesItsAnswer)
+{
+    enum Way { OkButton, CancelButton, Enter, Return, Esc, Back };
+    const struct Row {
+        bool question;
+        Way way;
+        bool answer;
+    } rows[] = {
+        {true, OkButton, true}, {true, CancelButton, false}, {true, Enter, true},   {true, Return, true},
+        {true, Esc, false},     {true, Back, false},         {false, OkButton, true}, {false, Enter, true},
+        {false, Return, true},  {false, Esc, false},         {false, Back, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::to_string(r.question) + "/" + std::to_string(r.way));
+        lines.clear();
+        bool shownRight = false;
+        bool stayedAfterTap = false;
+        later([&] {
+            auto *dialog = topDialog<TMessageDialogForm>(form.get());
+            ASSERT_TRUE(dialog);
+            shownRight = r.question ? dialog->bOk->text() == "ДА (ENTER)" && dialog->bCancel->text() == "Отмена (ESC)" &&
+                                          dialog->bCancel->isVisible()
+                                    : dialog->bOk->text() == "Готово (ENTER)" && !dialog->bCancel->isVisible();
+            shownRight = shownRight && dialog->bOk->isVisible();
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+            stayedAfterTap = !dialog->Closed();
+            switch (r.way) {
+            case OkButton: QTest::mouseClick(dialog->bOk, Qt::LeftButton); break;
+            case CancelButton: QTest::mouseClick(dialog->bCancel, Qt::LeftButton); break;
+            case Enter: press(dialog, Qt::Key_Enter); break;
+            case Return: press(dialog, Qt::Key_Return); break;
+            case Esc: press(dialog, Qt::Key_Escape); break;
+            case Back: press(dialog, Qt::Key_Back); break;
+            }
+        });
+        if (r.question) {
+            EXPECT_EQ(ShowOkCancelDialogModal("Аннулировать чек?", form.get()), r.answer);
+            EXPECT_EQ(messages(), QStringList({"OkCancelMessageDialog: Аннулировать чек?",
+                                               r.answer ? "MessageDialog: Ok" : "MessageDialog: Cancel"}));
+        } else {
+            ShowMessageDialog("Чек напечатан", form.get());
+            EXPECT_EQ(messages().value(0), "MessageDialog: Чек напечатан");
+            EXPECT_EQ(messages().value(1), r.answer ? "MessageDialog: Ok" : "MessageDialog: Cancel");
+        }
+        EXPECT_TRUE(shownRight);
+        EXPECT_TRUE(stayedAfterTap);
+        settle();
+        EXPECT_EQ(topDialog<TMessageDialogForm>(form.get()), nullptr);
+    }
+}

@@ -2,7 +2,9 @@
 #include "catalog/dbusersdatamodule.h"
 #include "core/db/connectiondefs.h"
 #include "core/db/connection.h"
+#include "program/ui/aboutform.h"
 #include "program/ui/dbrepairform.h"
+#include "core/settings/deployment.h"
 #include "services/servicethread.h"
 #include "services/ui/cloudmessagesform.h"
 #include "program/ui/interfaceoptionsframe.h"
@@ -11,6 +13,9 @@
 #include "program/ui/supportform.h"
 #include "egais/workplace/ui/utmconnectframe.h"
 #include "egais/egais.h"
+#include "core/ui/basedialogform.h"
+#include "core/ui/myperiodquery.h"
+#include "kit/desktopopenerdouble.h"
 #include "kit/files.h"
 #include "kit/freeport.h"
 #include "kit/httpstandin.h"
@@ -35,6 +40,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <QFileInfo>
+#include <QUrl>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -113,6 +121,76 @@ TEST_F(StartScreens, WithTheRegisterTheMenuOpensAndTheStartWindowCloses)
     db::ConnectionDefs::instance().clear();
 }
 
+// The start window's two buttons, once its start has gone to the UTM frame:
+// "О программе" opens the About screen over it, whose links go to the
+// desktop and whose Esc closes it; "Закрыть" shows only while the window is
+// maximised and closes it.
+TEST_F(StartScreens, StartWindowButtonsAndTheAboutScreensItems)
+{
+    db::ConnectionDefs::instance().clear();
+    MainDBDataModule = new TMainDBDataModule;
+    kit::TempDir exe;
+    options->SetRealPath(exe.path());
+    options->SetLastVersionCod(206);
+    options->SetStartKassa(false);
+    options->SetAutoConnect(false);
+    StartHooks() = TStartHooks();
+    SI ui;
+    kit::DesktopOpenerDouble desktop;
+    QPointer<TStartForm> form = new TStartForm;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->UTMConnectFrame != nullptr; }, 30000));
+    EXPECT_EQ(form->AboutButton->text(), "О программе");
+    EXPECT_TRUE(form->AboutButton->isVisible());
+    EXPECT_EQ(form->CloseButton->text(), "Закрыть");
+    EXPECT_EQ(form->CloseButton->objectName(), "stoptoolbutton");
+    EXPECT_FALSE(form->CloseButton->isVisible());
+
+    QTest::mouseClick(form->AboutButton, Qt::LeftButton);
+    ASSERT_EQ(windows<TAboutForm>().size(), 1);
+    TAboutForm *about = windows<TAboutForm>().first();
+    EXPECT_EQ(about->parentWidget(), form.data());
+    EXPECT_TRUE(about->VersionLabel->text().startsWith("Версия программы: "));
+    EXPECT_TRUE(about->AndroidListBoxItem->isHidden());
+    const struct Row {
+        QPushButton *item;
+        QString caption;
+        QString link;
+    } rows[] = {
+        {about->DistribListBoxItem, "Загрузить дистрибутив программы", "DistribURL"},
+        {about->OrnListBoxItem, "Сайт МИРВАЛТ:КАССА", "ProgramSite"},
+        {about->WhatsNewListBoxItem, "Описание изменений", "WhatsNewUrl"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.caption.toStdString());
+        desktop.opened.clear();
+        EXPECT_TRUE(r.item->isVisible());
+        EXPECT_EQ(r.item->findChild<QLabel *>()->text(), r.caption);
+        QTest::mouseClick(r.item, Qt::LeftButton);
+        const QString address = TDeployment::Value("LINKS", r.link);
+        ASSERT_FALSE(address.isEmpty());
+        ASSERT_EQ(desktop.opened.size(), 1);
+        EXPECT_EQ(desktop.opened.first(), QUrl(address));
+    }
+    QPointer<TAboutForm> aboutGuard(about);
+    uitest::press(about, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aboutGuard.isNull() || !aboutGuard->isVisible());
+    ASSERT_FALSE(form.isNull());
+
+    form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CloseButton->isVisible(); }, 5000));
+    QTest::mouseClick(form->CloseButton, Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    delete form.data();
+    delete DBKassaDataModule;
+    DBKassaDataModule = nullptr;
+    delete MainDBDataModule;
+    MainDBDataModule = nullptr;
+    db::ConnectionDefs::instance().clear();
+}
+
 // ---- support, repair, interface settings
 
 TEST_F(StartScreens, SupportServiceTabIsForAdministratorsOnlyAndNamesTheDatabase)
@@ -180,6 +258,128 @@ TEST_F(StartScreens, SupportOpensItsMessagesAndTheRepairModally)
     EXPECT_TRUE(modalOver(f->MessagesListBoxItem, static_cast<TCloudMessagesForm *>(nullptr)));
     EXPECT_TRUE(modalOver(f->RepairDBListBoxItem, static_cast<TDBRepairForm *>(nullptr)));
     f->close();
+}
+
+// Each item of the support screen's two tabs, found by its caption on its
+// tab, reaches what it does: a link or folder handed to the desktop, a modal
+// screen, the save dialog, a message, the period question; Esc and the
+// hardware back key close the screen. The repair screen opens its backups' folder.
+TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
+{
+    login(true);
+    options->itsPGSQL = false;
+    kit::TempDir exe;
+    options->SetRealPath(exe.path() + '/');
+    kit::writeFile(exe.path() + "/AnyDesk.exe", "");
+    options->SetLastVersionCod(206);
+    enum Outcome { Opens, Messages, Repair, SaveDialog, Message, Period, Nothing };
+    const struct Row {
+        int tab;
+        QString caption;
+        Outcome outcome;
+        QString opened;   // the address handed to the desktop
+    } rows[] = {
+        {0, "", Opens, "https://partner.example/"},   // the partner's name as its caption
+        {0, "E-mail:", Opens, "mailto:help@partner.example"},
+        {0, "Портал техподдержки:", Opens, "https://portal.example/"},
+        {0, "Сообщения", Messages, ""},
+        {0, "TeamViewer", Nothing, ""},
+        {0, "AnyDesk", Opens, QUrl::fromLocalFile(QFileInfo(exe.path() + "/AnyDesk.exe").absoluteFilePath()).toString()},
+        {1, "Резервная копия БД", SaveDialog, ""},
+        {1, "Инициализация БД", Message, ""},
+        {1, "Тестирование и исправление БД", Repair, ""},
+        {1, "Диспетчер задач Windows", Nothing, ""},
+        {1, "Очистка архива операций кассы по дату", Period, ""},
+        {1, "Открыть папку с БД в проводнике", Opens, QUrl::fromLocalFile(QFileInfo(options->WorkPath()).absoluteFilePath()).toString()},
+    };
+    auto item = [](QWidget *tab, const QString &caption) -> QPushButton * {
+        for (QPushButton *b : tab->findChildren<QPushButton *>()) {
+            const QList<QLabel *> labels = b->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+            if (!labels.isEmpty() && labels.first()->text() == caption)
+                return b;
+        }
+        return nullptr;
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.caption.toStdString());
+        kit::DesktopOpenerDouble desktop;
+        auto *f = new TSupportForm;
+        f->show();
+        // The partner's coordinates as the screen shows them.
+        f->SiteLabel->setText("https://partner.example/");
+        f->MailLabel->setText("help@partner.example");
+        f->Label1->setText("https://portal.example/");
+        ASSERT_TRUE(f->MainTabControl->isTabEnabled(r.tab));
+        f->MainTabControl->setCurrentIndex(r.tab);
+        QPushButton *b = r.caption.isEmpty() ? f->PartnerNameListBoxItem : item(f->MainTabControl->widget(r.tab), r.caption);
+        ASSERT_TRUE(b);
+        EXPECT_TRUE(b->isVisible());
+        bool asked = false;
+        TSupportForm::SetFileChooser([&](QString &) {
+            asked = true;
+            return false;
+        });
+        bool modal = false;
+        const auto closeModal = [&](auto *typed) {
+            using T = std::remove_pointer_t<decltype(typed)>;
+            kit::whenTrue([&] { return !windows<T>().isEmpty(); }, [&] {
+                T *w = windows<T>().first();
+                modal = w->isModal() && w->parentWidget() == f;
+                w->close();
+            });
+        };
+        if (r.outcome == Messages)
+            closeModal(static_cast<TCloudMessagesForm *>(nullptr));
+        if (r.outcome == Repair)
+            closeModal(static_cast<TDBRepairForm *>(nullptr));
+        std::optional<SI> ui;
+        if (r.outcome == Message)
+            ui.emplace(QList<SI::Step>{SI::message("Перезапустите программу. При старте будет произведена инициализация БД")});
+        else
+            ui.emplace();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+        const QList<TBaseDialogForm *> dialogs = TBaseDialogForm::DialogsOver(f);
+        EXPECT_EQ(desktop.opened.isEmpty(), r.outcome != Opens);
+        if (r.outcome == Opens && !desktop.opened.isEmpty())
+            EXPECT_EQ(desktop.opened.first().toString(), r.opened);
+        EXPECT_EQ(modal, r.outcome == Messages || r.outcome == Repair);
+        EXPECT_EQ(asked, r.outcome == SaveDialog);
+        if (r.outcome == Message)
+            EXPECT_EQ(options->LastVersionCod(), 0);
+        options->SetLastVersionCod(206);
+        auto *period = dialogs.isEmpty() ? nullptr : qobject_cast<TMyPeriodQuery *>(dialogs.last());
+        EXPECT_EQ(period != nullptr, r.outcome == Period);
+        if (period) {
+            EXPECT_EQ(period->PromptLabel->text(), "Введите период фильтра");
+            uitest::press(period, Qt::Key_Escape);
+        }
+        ui.reset();
+        TSupportForm::SetFileChooser(nullptr);
+        f->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        QPointer<TSupportForm> f = new TSupportForm;
+        f->show();
+        uitest::press(f, key);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull() || !f->isVisible()) << key;
+    }
+    // The repair screen's folder button hands the backups' folder to the desktop.
+    QDir().mkpath(options->WorkPath() + "ARHIV");
+    kit::DesktopOpenerDouble desktop;
+    QPointer<TDBRepairForm> repair = new TDBRepairForm;
+    repair->show();
+    EXPECT_EQ(repair->ArhivButton->text(), "Открыть папку с резервными копиями");
+    EXPECT_EQ(repair->StartButton->text(), "Выполнить");
+    EXPECT_TRUE(repair->ArhivButton->isVisible());
+    QTest::mouseClick(repair->ArhivButton, Qt::LeftButton);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first(), QUrl::fromLocalFile(QFileInfo(options->WorkPath() + "ARHIV").absoluteFilePath()));
+    uitest::press(repair, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(repair.isNull() || !repair->isVisible());
 }
 
 TEST_F(StartScreens, BackupCopyIsWrittenOnlyWhenTheSaveDialogIsConfirmed)
