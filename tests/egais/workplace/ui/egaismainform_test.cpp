@@ -1632,7 +1632,9 @@ TEST_P(WorkplaceTest, EveryOptionsControlIsOnItsTabAndReachesItsHandler)
         {"Обновить УТМ", o->UpdateUTMButton,
          {SI::message("Обновление УТМ еще не загружено на ваш компьютер. Попробуйте повторить позже")}, {}},
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return o->UpdateUTMButton->isVisible(); }, 5000));   // an update is ready
+    // An update is ready: the button shows, and is laid out before it is pressed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return o->UpdateUTMButton->isVisible() && !o->UpdateUTMButton->rect().isEmpty(); }, 5000));
+    QTest::qWait(50);
     for (const Action &c : actions) {
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(c.button->text(), c.caption);
