@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,6 +146,104 @@ TEST(CheckMarkFrame, CountersOfTheAttachedDocumentAndTheAlertOfARefusal)
     QTest::mouseClick(panel->bOk, Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
     SetBeepObserver(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Every control of the result panel and of the information window: its caption
+// where it shows, and what it does when used.
+TEST(CheckMarkControls, EachCaptionShowsUnderItsRuleAndReachesItsHandler)
+{
+    QWidget host;
+    host.resize(1024, 768);
+    host.show();
+    SetBeepObserver([](int, int) {});
+    auto *panel = new TCheckMarkFrame(&host);
+    panel->ShowMark("CODE", "Вино");
+    struct PanelCase {
+        const char *name;
+        QWidget *control;
+        QString caption;
+        bool visible;
+    } panelCases[] = {
+        {"TopLabel", panel->TopLabel, panel->TopLabel->text(), true},
+        {"HelpButton", panel->HelpButton, panel->HelpButton->text(), false},
+        {"InfoLabel", panel->InfoLabel, panel->InfoLabel->text(), true},
+        {"CountInfoLabel", panel->CountInfoLabel, panel->CountInfoLabel->text(), false},
+        {"Label2", panel->Label2, panel->Label2->text(), false},
+        {"bOk", panel->bOk, panel->bOk->text(), true},
+    };
+    const QMap<QString, QString> panelCaptions{{"TopLabel", "Проверка марок"},
+                                               {"HelpButton", "Инструкция"},
+                                               {"InfoLabel", "Считывайте следующую марку"},
+                                               {"CountInfoLabel", "Проверено:"},
+                                               {"Label2", "из"},
+                                               {"bOk", "Закрыть (esc)"}};
+    for (const PanelCase &c : panelCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.caption, panelCaptions.value(c.name));
+        // The counters show only with a document attached; none is here.
+        EXPECT_EQ(c.control->isVisible(), c.visible);
+    }
+    QTest::mouseClick(panel->bOk, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    SetBeepObserver(nullptr);
+
+    kit::SettingsScope scope;
+    ScriptedMarkService service;
+    TMarkInfoSource previous = MarkInfoSource();
+    MarkInfoSource() = [&service](const QString &code, TCRPTMark &mark, QString &error) {
+        return service.GetMarkInfo(code, mark, error);
+    };
+    QPointer<TCheckMarkForm> form = new TCheckMarkForm;
+    form->resize(1024, 768);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_EQ(form->HeaderLabel->text(), "Проверка марки");
+    EXPECT_TRUE(form->TopLabel->isVisible());
+    EXPECT_TRUE(form->TopLabel->text().startsWith("Сервис проверки валидности марки."));
+    form->onReceiveData("4600000000015");
+    ASSERT_TRUE(form->InfoListBox->isVisible());
+    auto *rows = form->InfoListBox->findChild<QFormLayout *>();
+    ASSERT_NE(rows, nullptr);
+    struct RowCase {
+        const char *caption;
+        QWidget *field;
+        QString value;
+    } rowCases[] = {
+        {"Тип марки", form->MarkTypeLabel, "Штрихкод EAN13"},
+        {"Штрихкод", form->BarcodeEdit, "04600000000015"},
+        {"Наименование", form->NameEdit, "Сигареты"},
+        {"Производитель", form->ProducerEdit, "Владелец"},
+        {"Статус", form->StatusEdit, "В обороте"},
+        {"Группа", form->PGEdit, "tobacco"},
+    };
+    for (const RowCase &c : rowCases) {
+        SCOPED_TRACE(c.caption);
+        auto *label = qobject_cast<QLabel *>(rows->labelForField(c.field));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.caption);
+        EXPECT_TRUE(c.field->isVisible());
+        QString shown = qobject_cast<QLineEdit *>(c.field) ? qobject_cast<QLineEdit *>(c.field)->text()
+                                                          : qobject_cast<QLabel *>(c.field)->text();
+        EXPECT_EQ(shown, c.value);
+    }
+
+    // Keys: typed characters gather, Delete empties, Enter asks the service, Esc closes.
+    QTest::keyClicks(form, "12");
+    EXPECT_EQ(form->InputEdit->text(), "12");
+    QTest::keyClick(form, Qt::Key_Delete);
+    EXPECT_TRUE(form->InputEdit->text().isEmpty());
+    QTest::keyClicks(form, "ABCR");
+    QTest::keyClick(form, Qt::Key_Return);
+    EXPECT_EQ(service.codes.last(), "ABCR");
+    EXPECT_TRUE(form->InfoLabel->isVisible());
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 3000));
+    delete form;
+    MarkInfoSource() = previous;
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "report/reportexport.h"
 #include "egais/egaisalccode.h"
 #include "egais/workplace/ui/checkmarkframe.h"
+#include "egais/workplace/ui/egaisdocinfoform.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemimage.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -667,6 +669,123 @@ TEST_P(InventFormTest, ACodeIsTakenOrToldByThePageItReaches)
         EXPECT_EQ(panelText(), c.told);
         EXPECT_EQ(f.Invent() ? f.Invent()->Rows.size() : 0u, c.rows);
     }
+}
+
+// The movements page and the page of one movement: each control with its
+// caption, shown under its rule, and reaching what it does.
+TEST_P(InventFormTest, EveryControlOfTheMovementPagesIsThereAndReachesItsHandler)
+{
+    SI ui;
+    TEGAISInventForm &f = open();
+    f.NewButton->click();
+    addRow(product("ALCM"), 2, -3, 0);
+    addRow(product("ALC1"), 2, 5, 1);
+    f.SleepMs = [](int) { QThread::msleep(1); };
+    EXPECT_EQ(f.MovementsButton->text(), "Сформировать пересортицу минусовых остатков");
+    f.MovementsButton->click();
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.MovementTabItem);
+    const auto labelShown = [](QWidget *page, const QString &text) {
+        for (QLabel *l : page->findChildren<QLabel *>())
+            if (l->text() == text && l->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(labelShown(f.MovementTabItem, "Перемещения"));
+    struct Case {
+        const char *name;
+        QPushButton *button;
+        QString caption;
+        QList<SI::Step> asked;          // what the press asks or tells
+        std::function<void()> check;    // what it changed
+    };
+    const QList<Case> pageCases = {
+        {"fill", f.FillMovementsButton, "Заполнить", {},
+         [&] {
+             EXPECT_EQ(f.MovementsListView->count(), 1);
+             EXPECT_EQ(count("select count(*) from EGAISInventMovements"), 1);
+         }},
+        {"fill again", f.FillMovementsButton, "Заполнить", {SI::message("Заполнение строк уже сделано")},
+         [&] { EXPECT_EQ(f.MovementsListView->count(), 1); }},
+        {"write-offs", f.WriteOffMovementsButton, "Списать по пересорту", {},
+         [&] {
+             EXPECT_EQ(posted(), QList<QByteArray>{"/opt/in/ActWriteOffShop_v2"});
+             EXPECT_EQ(texts(f.MovementsListView, "WriteOffNumText"), QStringList{"отправлен"});
+         }},
+        {"charge-ons, the write-off unregistered", f.ChargeOnMovementsButton, "Оприходовать по пересорту",
+         {SI::message("Ждут регистрационного номера акта списания в ЕГАИС: 1")},
+         [&] { EXPECT_EQ(posted().size(), 1); }},
+        {"clear, cancelled", f.ClearMovementsButton, "Очистить", {SI::answer("Очистить строки пересорта?", "Отмена")},
+         [&] { EXPECT_EQ(count("select count(*) from EGAISInventMovements"), 1); }},
+    };
+    for (const Case &c : pageCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.button->text(), c.caption);
+        ASSERT_TRUE(c.button->isVisible());
+        for (const SI::Step &step : c.asked)
+            ui.Expect(step);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        c.check();
+        EXPECT_EQ(f.MainTabControl->currentWidget(), f.MovementTabItem);
+    }
+
+    // The movement's page, its write-off sent.
+    tap(f.MovementsListView, f.MovementsListView->item(0));
+    ASSERT_EQ(f.MainTabControl->currentWidget(), f.MovementRowTabItem);
+    EXPECT_TRUE(labelShown(f.MovementRowTabItem, "Строка пересорта"));
+    QStringList groups;
+    for (QGroupBox *g : f.MovementRowTabItem->findChildren<QGroupBox *>())
+        if (g->isVisible())
+            groups << g->title();
+    EXPECT_EQ(groups, (QStringList{"Товар для списания", "Товар для постановки на баланс", "Количество к пересорту"}));
+    EXPECT_EQ(f.WriteOffStateLabel->text(), "Акт отправлен");
+    EXPECT_EQ(f.ChargeOnStateLabel->text(), "Акт не отправлен");
+    bool opened = false;
+    struct RowCase {
+        const char *name;
+        QPushButton *button;
+        QString caption;
+        bool shown;
+        QList<SI::Step> asked;
+        std::function<void()> check;
+    };
+    const QList<RowCase> rowCases = {
+        {"open the sent write-off", f.OpenWriteOffButton, "Открыть документ", true, {}, [&] { EXPECT_TRUE(opened); }},
+        {"open the unsent charge-on", f.OpenChargeOnButton, "Открыть документ", false, {}, {}},
+        {"send the write-off again, cancelled", f.SendWriteOffButton, "Отправить документ", true,
+         {SI::answer("ВНИМАНИЕ! Акт уже был отправлен ранее. Отправить акт повторно?", "Отмена")},
+         [&] { EXPECT_EQ(posted().size(), 1); }},
+        {"send the charge-on, the write-off unregistered", f.SendChargeOnButton, "Отправить документ", true,
+         {SI::message("Акт постановки на баланс не отправлен: ждет регистрационного номера акта списания в ЕГАИС")},
+         [&] { EXPECT_EQ(posted().size(), 1); }},
+        {"keypad", f.MovementKeypadButton, "...", true, {SI::type("Введите количество:", "2")},
+         [&] { EXPECT_EQ(f.MovementQuantityEdit->text(), "2"); }},
+        {"save", f.SaveMovementButton, "Сохранить", true, {},
+         [&] {
+             EXPECT_EQ(f.MainTabControl->currentWidget(), f.MovementTabItem);
+             EXPECT_EQ(count("select Quantity from EGAISInventMovements"), 2);
+         }},
+    };
+    for (const RowCase &c : rowCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.button->text(), c.caption);
+        EXPECT_EQ(c.button->isVisible(), c.shown);
+        if (!c.shown)
+            continue;
+        for (const SI::Step &step : c.asked)
+            ui.Expect(step);
+        if (c.button == f.OpenWriteOffButton)
+            whenShown<TEGAISDocInfoForm>([&](TEGAISDocInfoForm *w) {
+                opened = true;
+                w->close();
+            });
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        if (c.check)
+            c.check();
+    }
+    ui.Expect(SI::answer("Очистить строки пересорта?", "OK"));
+    QTest::mouseClick(f.ClearMovementsButton, Qt::LeftButton);
+    EXPECT_EQ(count("select count(*) from EGAISInventMovements"), 0);
+    EXPECT_EQ(f.MovementsListView->count(), 0);
 }
 
 MIRVALT_DB_TEST_SUITE(InventFormTest);

@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -1536,6 +1537,124 @@ TEST_P(WorkplaceTest, OptionsAreWrittenOnCloseAndTheQueueIsCounted)
     EXPECT_TRUE(Options->ExpertMode());
     EXPECT_TRUE(Options->CheckUTMOnStart());
     EXPECT_TRUE(f.DocTypesTabControl->isTabVisible(f.DocTypesTabControl->indexOf(f.AllDocsTabItem)));
+}
+
+// The options form as the side menu opens it: every tab, switch and action
+// with its caption on its tab, and what it does; the switches are stored on Esc.
+TEST_P(WorkplaceTest, EveryOptionsControlIsOnItsTabAndReachesItsHandler)
+{
+    edb().exec("insert into DocsQueue(FSRARID, DocType) values(:F, 1)", {{"F", Id}});
+    auto ready = TEGAISOptionsForm::UTMUpdateReady();
+    TEGAISOptionsForm::UTMUpdateReady() = [](const QString &) { return true; };
+    SI ui;
+    TEGAISMainForm &f = open();
+    f.OptionsListBoxItemClick();
+    QPointer<TEGAISOptionsForm> o = f.findChild<TEGAISOptionsForm *>();
+    ASSERT_TRUE(o);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(o));
+    EXPECT_EQ(o->HeaderLabel->text(), "Настройки и сервис");
+    QStringList tabs;
+    for (int i = 0; i < o->MainTabControl->count(); ++i)
+        if (o->MainTabControl->isTabVisible(i))
+            tabs << o->MainTabControl->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Настройки", "ЕГАИС"}));   // the scanner's tab is not offered
+    EXPECT_EQ(o->MainTabControl->currentWidget(), o->OptionsTabItem);
+    struct Switch {
+        const char *caption;
+        QCheckBox *box;
+        bool onOptionsTab;
+        std::function<bool()> stored;
+    };
+    const Switch switches[] = {
+        {"Разворачивать на весь экран", o->TouchSwitch, true, [] { return Options->FullScreen(); }},
+        {"Экспертный режим\nОтображать служебные документы в УТМ", o->ExpertSwitch, true, [] { return Options->ExpertMode(); }},
+        {"Очищать УТМ\nУдалять документы из УТМ после загрузки", o->ClearUTMSwitch, false,
+         [] { return Options->ClearDataFromUTM(); }},
+        {"Загружать данные из УТМ при входе", o->CheckUTMOnStartSwitch, false, [] { return Options->CheckUTMOnStart(); }},
+        {"Автоматически загружать новые версии УТМ", o->AutoDownloadUTMUpdatesSwitch, false,
+         [] { return Options->AutoDownloadEGAISUTMUpdates(); }},
+        {"Автоматически перемещать товар в магазин\nДелать перемещение всех остатков склада в магазин",
+         o->AutoTransferToShopSwitch, false, [] { return Options->AutoTransferToShop(); }},
+        {"Необходима проверка новых марок перед подтверждением", o->NeedCheckTTNNewMarksSwitch, false,
+         [] { return Options->NeedCheckTTNNewMarks(); }},
+        {"Необходима проверка всего товара перед подтверждением", o->NeedCheckTTNSwitch, false,
+         [] { return Options->NeedCheckTTN(); }},
+    };
+    QList<bool> wanted;
+    for (const Switch &c : switches) {
+        SCOPED_TRACE(c.caption);
+        o->MainTabControl->setCurrentIndex(c.onOptionsTab ? 0 : 1);
+        // The first line is the switch's caption, the rest a line that explains it under it.
+        const QStringList lines = QString(c.caption).split('\n');
+        EXPECT_EQ(c.box->text(), lines.first());
+        if (lines.size() > 1) {
+            bool explained = false;
+            for (QLabel *l : c.box->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                explained = explained || (l->text() == lines[1] && l->isVisible());
+            EXPECT_TRUE(explained);
+        }
+        EXPECT_TRUE(c.box->isVisible());
+        EXPECT_EQ(c.box->isChecked(), c.stored());
+        const bool was = c.box->isChecked();
+        if (c.box == o->ClearUTMSwitch && !was)
+            ui.Expect(SI::message("Внимание документы не будут доступны из других программ!"));
+        QTest::mouseClick(c.box, Qt::LeftButton, {}, QPoint(10, c.box->height() / 2));
+        EXPECT_NE(c.box->isChecked(), was);
+        wanted << !was;
+    }
+    o->MainTabControl->setCurrentIndex(1);
+    EXPECT_TRUE(o->OldTTNDateEdit->isVisible());
+    QLabel *dateCaption = nullptr;
+    for (QFormLayout *rows : o->OldTTNDateEdit->parentWidget()->findChildren<QFormLayout *>())
+        if (rows->labelForField(o->OldTTNDateEdit))
+            dateCaption = qobject_cast<QLabel *>(rows->labelForField(o->OldTTNDateEdit));
+    ASSERT_NE(dateCaption, nullptr);
+    EXPECT_EQ(dateCaption->text(), "Не  загружать старые накладные ранее даты");
+    o->OldTTNDateEdit->setDate(QDate(2025, 1, 15));
+    EXPECT_EQ(o->QueueListBoxItem->text(), "Документов в очереди: 1");
+
+    struct Action {
+        const char *caption;
+        QPushButton *button;
+        QList<SI::Step> asked;
+        std::function<void()> check;
+    };
+    const Action actions[] = {
+        {"Очистить очередь отправки документов в ЕГАИС", o->ListBoxItem6, {SI::answer("Очистить очередь документов?", "OK")},
+         [&] { EXPECT_EQ(count("select count(*) from DocsQueue"), 0); }},
+        {"Перевыгрузить документы в офис", o->SendDocsListBoxItem, {SI::message("Выполнено")},
+         [&] {
+             auto *period = o->findChild<TMyPeriodQuery *>();
+             ASSERT_TRUE(period);
+             EXPECT_TRUE(period->isVisible());
+             QTest::mouseClick(period->bOk, Qt::LeftButton);
+         }},
+        {"Обновить УТМ", o->UpdateUTMButton,
+         {SI::message("Обновление УТМ еще не загружено на ваш компьютер. Попробуйте повторить позже")}, {}},
+    };
+    // An update is ready: the button shows, and is laid out before it is pressed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return o->UpdateUTMButton->isVisible() && !o->UpdateUTMButton->rect().isEmpty(); }, 5000));
+    QTest::qWait(50);
+    for (const Action &c : actions) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(c.button->text(), c.caption);
+        EXPECT_TRUE(c.button->isVisible());
+        for (const SI::Step &step : c.asked)
+            ui.Expect(step);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        if (c.check)
+            c.check();
+    }
+    EXPECT_EQ(ui.AskedSoFar().size(), 3 + (wanted[2] ? 1 : 0));
+
+    QTest::keyClick(o, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return o.isNull() || !o->isVisible(); }, 3000));
+    for (int i = 0; i < int(std::size(switches)); ++i) {
+        SCOPED_TRACE(switches[i].caption);
+        EXPECT_EQ(switches[i].stored(), wanted[i]);
+    }
+    EXPECT_EQ(Options->EGAISOldTTNLoadDate().date(), QDate(2025, 1, 15));
+    TEGAISOptionsForm::UTMUpdateReady() = ready;
 }
 
 TEST_P(WorkplaceTest, TheOptionsActionsSayWhyTheDatabaseRefusedThem)

@@ -4,7 +4,10 @@
 #include "egais/egaiscontragent.h"
 #include "egais/egaisproduct.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QTest>
+#include <functional>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -263,6 +266,101 @@ TEST_P(SpravFormTest, ShownWithoutAnEGAISObjectItRaises)
         EXPECT_STREQ(e.what(), "Не установлен обработчик ЕГАИС");
     }
     EXPECT_FALSE(form->isVisible());
+}
+
+// Every control of the reference books: its caption where its tab shows it,
+// and what using it does; OK and Cancel only while picking.
+TEST_P(SpravFormTest, EachControlShowsItsCaptionOnItsTabAndReachesItsHandler)
+{
+    storeReference();
+    SI ui;
+    TEGAISSpravForm &f = open();
+    QTabWidget *tabs = f.SpravTabControl;
+    struct Tab {
+        QWidget *page;
+        const char *caption;
+    } tabCases[] = {{f.NewTabItem, "Запросы"}, {f.ProductTabItem, "Товары"}, {f.ContragentsTabItem, "Партнеры"}};
+    for (const Tab &t : tabCases) {
+        SCOPED_TRACE(t.caption);
+        EXPECT_EQ(tabs->tabText(tabs->indexOf(t.page)), t.caption);
+        EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(t.page)));
+    }
+    struct Case {
+        const char *name;
+        QWidget *page;
+        QAbstractButton *control;
+        const char *caption;
+        std::function<void()> check;   // after the control is used
+    };
+    const Case cases[] = {
+        {"ContragentRadioButton", f.NewTabItem, f.ContragentRadioButton, "Запросить данные партнера по ИНН", {}},
+        {"ProductRadioButton", f.NewTabItem, f.ProductRadioButton, "Запросить информацию о товарах производителя по ИНН", {}},
+        {"ContragentCodeRadioButton", f.NewTabItem, f.ContragentCodeRadioButton, "Запросить данные партнера по ФСРАРИД", {}},
+        {"ProductCodeRadioButton", f.NewTabItem, f.ProductCodeRadioButton, "Запросить данные товара по коду", {}},
+        {"SendRequestButton", f.NewTabItem, f.SendRequestButton, "Отправить запрос в ЕГАИС",
+         [&] {
+             ASSERT_FALSE(stand.issued().isEmpty());
+             EXPECT_EQ(stand.issued().last().path, "/opt/in/QueryAP_v2");   // by alcohol code, checked last
+             EXPECT_TRUE(lastPostedXML().contains(">КОД<"));
+         }},
+        {"OnRestsProductsRadioButton", f.ProductTabItem, f.OnRestsProductsRadioButton, "На остатках",
+         [&] { EXPECT_EQ(texts(f.ProductListView), QStringList{"Вино WINE1 "}); }},
+        {"AllProductsRadioButton", f.ProductTabItem, f.AllProductsRadioButton, "Все товары",
+         [&] { EXPECT_EQ(texts(f.ProductListView).size(), 3); }},
+    };
+    f.INNEdit->setText("0300000001");
+    EXPECT_EQ(f.INNEdit->placeholderText(), "Введите данные");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tabs->setCurrentWidget(c.page);
+        EXPECT_EQ(c.control->text(), c.caption);
+        ASSERT_TRUE(c.control->isVisible());
+        if (c.control == f.SendRequestButton)
+            ui.Expect(SI::message("Запрос отправлен. Ждите ответа ЕГАИС"));
+        QTest::mouseClick(c.control, Qt::LeftButton);
+        if (qobject_cast<QRadioButton *>(c.control))
+            EXPECT_TRUE(c.control->isChecked());
+        if (c.check)
+            c.check();
+        // Browsing: no OK or Cancel on any tab.
+        EXPECT_TRUE(f.BottomPanel->isHidden());
+    }
+    EXPECT_EQ(ui.AskedSoFar().size(), 1);
+    tabs->setCurrentWidget(f.ProductTabItem);
+    EXPECT_TRUE(f.ProductFilterEdit->isVisible());
+    tabs->setCurrentWidget(f.ContragentsTabItem);
+    EXPECT_TRUE(f.ContragentsSearchBox->isVisible());
+    // A row's details: its card, and Esc back to the lists.
+    ASSERT_GT(f.ContragentsListView->count(), 0);
+    tap(f.ContragentsListView, f.ContragentsListView->item(0));
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.InfoTabItem);
+    EXPECT_TRUE(f.InfoMemo->toPlainText().startsWith("Наименование: "));
+    key(&f, Qt::Key_Escape);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.SpravTabItem);
+    delete form.data();
+
+    // Picking: "Отмена" and "Выбрать" show off the "Запросы" tab and close with their answer.
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "Выбрать" : "Отмена");
+        TEGAISContragent chosen;
+        auto *p = new TEGAISSpravForm(&facade);
+        p->resize(1024, 768);
+        whenShown<TEGAISSpravForm>([ok](TEGAISSpravForm *w) {
+            EXPECT_TRUE(w->OkButton->isVisible());
+            EXPECT_TRUE(w->CancelButton->isVisible());
+            EXPECT_EQ(w->OkButton->text(), "Выбрать");
+            EXPECT_EQ(w->CancelButton->text(), "Отмена");
+            w->SpravTabControl->setCurrentWidget(w->NewTabItem);
+            EXPECT_TRUE(w->BottomPanel->isHidden());
+            w->SpravTabControl->setCurrentWidget(w->ContragentsTabItem);
+            ASSERT_GT(w->ContragentsListView->count(), 0);
+            tap(w->ContragentsListView, w->ContragentsListView->item(0));
+            QTest::mouseClick(ok ? w->OkButton : w->CancelButton, Qt::LeftButton);
+        });
+        EXPECT_EQ(p->GetContragent(chosen), ok);
+        EXPECT_EQ(chosen.ClientRegId.isEmpty(), !ok);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 MIRVALT_DB_TEST_SUITE(SpravFormTest);
