@@ -1119,6 +1119,7 @@ TEST_P(ArhivTest, EveryListFilterAndDetailControlShowsItsCaptionAndReachesItsWor
     kassa->KassaDatabase.exec("update CheckData set Sended = CAST(1 as BOOL), Response = :R where Cod = :C",
                               {{"R", "<A><url>" + url + "</url><sign>AB12</sign></A>"}, {"C", mixed}});
     store(5, 1, ctSale, csDone, 0, {{0, "150"}}, QString(), 0, "FR9", "FN9");   // the second register
+    const int marked = storeMarked(*kassa, 10, ctSale, Day.addDays(-2), {{"22N0000MARK", 1}});
     TKassaArhivForm *f = open();
     const auto onList = [&](int smena) {
         if (f->MainTabControl->currentWidget() != f->ListTabItem)
@@ -1215,6 +1216,15 @@ TEST_P(ArhivTest, EveryListFilterAndDetailControlShowsItsCaptionAndReachesItsWor
              linked.clear();
          },
          nullptr, [&] { return linked == url; }},
+        {"a row's mark copied", f->EditButton1, "Копировать марку", 0,
+         [&] {
+             f->FillCheckInfo(marked);
+             EXPECT_FALSE(f->EditButton1->isVisible());   // until a row with a mark is tapped
+             f->RowsListView->OnItemClick(f->RowsListView, f->RowsListView->Items().Item(1));
+             QApplication::clipboard()->clear();
+         },
+         nullptr,
+         [&] { return f->RowMarkEdit->text() == "22N0000MARK" && QApplication::clipboard()->text() == "22N0000MARK"; }},
         {"back", f->BackButton, QString(), Qt::Key_Escape,
          [&] {
              f->FillCheckInfo(mixed);
