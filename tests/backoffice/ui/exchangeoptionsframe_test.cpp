@@ -4,9 +4,12 @@
 #include "fiscal/ui/settingsrows.h"
 #include "kit/ftpserver.h"
 #include "kit/settingsscope.h"
+#include "kit/waitfor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,3 +157,156 @@ TEST_F(ExchangeOptionsFtpTest, ConnectionTestUsesThePageAndStoresNothing)
 }
 
 } // namespace
+
+namespace {
+
+QFileDialog *openFileDialog()
+{
+    return qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+}
+
+QString captionOf(QWidget *w)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(w))
+        return box->text();
+    if (auto *button = qobject_cast<QPushButton *>(w))
+        return button->text();
+    // An edit sharing its row with others takes the row's label.
+    return RowLabel(w).isEmpty() && w->parentWidget() ? RowLabel(w->parentWidget()) : RowLabel(w);
+}
+
+} // namespace
+
+// Every control of the page: its caption, whether it shows on a fresh channel
+// and after the switch that opens it, and what it stores or opens.
+TEST_F(ExchangeOptionsFrameTest, EveryControlShowsItsCaptionAndStoresOrOpensWhatItSays)
+{
+    enum Shown { Always, WithLoadRests, WithSales, WithFTP };
+    enum Act { Toggle, Combo, Type, Choose };
+    struct Case {
+        const char *name;
+        const char *caption;
+        Shown shown;
+        Act act;
+        const char *section, *key, *value;   // value for Combo and Type; Toggle stores the flipped state
+    };
+    const QString path = QStringLiteral("Путь к файлу ");
+    const Case cases[] = {
+        {"AutoExchangeSwitch", "Выполнять обмен автоматически", Always, Toggle, "KASSA", "AutoExchange", nullptr},
+        {"ExchangeTypeComboBox", "Формат обмена с учетной программой", Always, Combo, "KASSA", "ExchangeType", "2"},
+        {"FRNumberComboBox", "Фильтр по ККМ для выгрузки", Always, Combo, "EXCHANGE", "ExchangeFRNumber", "2"},
+        {"KKMNumberEdit", "Номер кассы для учетной системы", Always, Type, "KASSA", "KKMNumber", "4"},
+        {"ExchangeSpravFileEdit", nullptr, Always, Type, "KASSA", "ExchangeSpravFile", "/tmp/sprav.txt"},
+        {"ExchangeFlagFileEdit", "Путь к файлу флага загрузки", Always, Type, "KASSA", "ExchangeFlagFile", "/tmp/flag.txt"},
+        {"ExchangeZFileEdit", "Путь к файлу выгрузки смены", Always, Type, "KASSA", "ExchangeZFile", "/tmp/z.txt"},
+        {"ServiceFlagFileEdit", "Путь к файлу-флагу команд от УС", Always, Type, "KASSA", "ExchangeServiceFlagFile",
+         "/tmp/sf.txt"},
+        {"ExchangeOperativeFileEdit", "Путь к файлу выгрузки оперативной сводки", Always, Type, "KASSA",
+         "ExchangeOperativeFile", "/tmp/op.txt"},
+        {"ChoiceSpravFileButton", nullptr, Always, Choose, nullptr, nullptr, nullptr},
+        {"ChoiceFlagFileButton", nullptr, Always, Choose, nullptr, nullptr, nullptr},
+        {"ChoiceSmenaFileButton", nullptr, Always, Choose, nullptr, nullptr, nullptr},
+        {"ChoiseServiceFlagFileButton", nullptr, Always, Choose, nullptr, nullptr, nullptr},
+        {"ExchangeOperativeFileChoiceButton", nullptr, Always, Choose, nullptr, nullptr, nullptr},
+        {"ExchangeZFileAddShiftSwitch", "При выгрузке добавить номер смены к имени файла", Always, Toggle, "KASSA",
+         "ExchangeZFileAddShift", nullptr},
+        {"ExchangeShiftsCountEdit", "Глубина выгрузки смен (1- только текущая, иначе текущая и N-1 предыдущих)",
+         Always, Type, "KASSA", "ExchangeShiftsCount", "3"},
+        {"ExchangeAlcCheckBox", "Алкоголь с маркой", Always, Toggle, "KASSA", "ExchangeProductTypes", "011"},
+        {"ExchangeBeerCheckBox", "Алкоголь без марки", Always, Toggle, "KASSA", "ExchangeProductTypes", "101"},
+        {"ExchangeNotAlcCheckBox", "Не алкоголь", Always, Toggle, "KASSA", "ExchangeProductTypes", "110"},
+        {"ExchangeEGAISDocsCheckBox", "документы ЕГАИС", Always, Toggle, "EXCHANGE", "ExchangeEGAISDocs", nullptr},
+        {"ExchangeRestsDocsCheckBox", "Документы склада", Always, Toggle, "EXCHANGE", "ExchangeRestsDocs", nullptr},
+        {"ExchangeSalesCheckBox", "Продажи по сменам", Always, Toggle, "EXCHANGE", "ExchangeSalesDocs", nullptr},
+        {"SalesDocsShablonEdit", "    Шаблон имени файла выгрузки продаж\n     [смена][инн][кпп][дата][фр][фсрарид]",
+         WithSales, Type, "EXCHANGE", "SalesDocsShablon", "[смена]_[инн]"},
+        {"ExchangeIgnoreClearFlagSwitch", "Игнорировать флаг очистки справочника", Always, Toggle, "KASSA",
+         "ExchangeIgnoreClearFlag", nullptr},
+        {"ClearFlagAllProductSwitch", "Очищать весь справочник по флагу", Always, Toggle, "EXCHANGE",
+         "ClearFlagAllProduct", nullptr},
+        {"ExchangeFindProductByExchangeCodSwitch", "Искать товар только по коду учетной системы", Always, Toggle,
+         "EXCHANGE", "ExchangeFindProductByExchangeCod", nullptr},
+        {"ExchangeDontLoadPriceSwitch", "Не загружать цену товара из учетной системы", Always, Toggle, "EXCHANGE",
+         "ExchangeDontLoadPrice", nullptr},
+        {"ClearProductBarcodesSwitch", "Очищать список штрихкодов товара при загрузке", Always, Toggle, "EXCHANGE",
+         "ClearProductBarcodes", nullptr},
+        {"LoadRestsSwitch", "Загружать остаток товара", Always, Toggle, "EXCHANGE", "LoadRests", nullptr},
+        {"LoadZeroRestsSwitch", "    Загружать нулевой остаток", WithLoadRests, Toggle, "EXCHANGE", "LoadZeroRests",
+         nullptr},
+        {"ExchangeRewriteFileSwitch", "При выгрузке продаж, перезаписывать предыдущий файл", Always, Toggle, "KASSA",
+         "ExchangeRewriteFile", nullptr},
+        {"ExchangeOnlyImportedProductSwitch", "Выгружать продажи только импортированных товаров", Always, Toggle,
+         "EXCHANGE", "ExchangeOnlyImportedProduct", nullptr},
+        {"productCodComboBox", "В качестве кода товара выгружать", Always, Combo, "EXCHANGE", "ExchangeProductCodType",
+         "2"},
+        {"ExchangeExportCreatedProductSwitch", "Выгружать информацию о созданных на кассе товарах", Always, Toggle,
+         "EXCHANGE", "ExchangeExportCreatedProduct", nullptr},
+        {"SendFTPSwitch", "Использовать обмен через FTP", Always, Toggle, "FTP", "SendFTP", nullptr},
+        {"FTPHostEdit", "FTP host (без указания ftp://)", WithFTP, Type, "FTP", "FTPHost", "ftp.shop"},
+        {"FTPPortEdit", "Порт:", WithFTP, Type, "FTP", "FTPPort", "2121"},
+        {"FTPPathEdit", "Папка на FTP ", WithFTP, Type, "FTP", "FTPPath", "/in"},
+        {"FTPUsernameEdit", "FTP username", WithFTP, Type, "FTP", "FTPUser", "kassa"},
+        {"FTPPasswordEdit", "FTP password", WithFTP, Type, "FTP", "FTPPass", "pw"},
+        {"TestFTPButton", "Проверить соединение", WithFTP, Choose, nullptr, nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::SettingsScope fresh;
+        TExchangeOptionsFrame f;
+        f.LoadOptions(1);
+        auto *w = f.findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr);
+        if (c.caption)
+            EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
+        else if (qobject_cast<QLineEdit *>(w))
+            EXPECT_TRUE(captionOf(w).startsWith(path)) << captionOf(w).toStdString();
+        // No hot keys on this page: it is worked by touch and mouse.
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            EXPECT_TRUE(button->shortcut().isEmpty());
+        const bool hiddenFirst = c.shown == WithSales || c.shown == WithFTP;
+        EXPECT_EQ(w->isVisibleTo(&f) && RowShown(w), !hiddenFirst);
+        if (c.shown == WithLoadRests) {
+            f.LoadRestsSwitch->click();
+            EXPECT_FALSE(RowShown(w));
+            f.LoadRestsSwitch->click();
+        } else if (c.shown == WithSales) {
+            f.ExchangeSalesCheckBox->click();
+        } else if (c.shown == WithFTP) {
+            f.SendFTPSwitch->click();
+        }
+        EXPECT_TRUE(w->isVisibleTo(&f) && RowShown(w));
+
+        if (c.act == Choose) {
+            if (w == f.TestFTPButton) {
+                // Nothing listens on the port: the page says why, and stores nothing.
+                f.FTPHostEdit->setText("127.0.0.1");
+                f.FTPPortEdit->setText("1");
+                QTest::mouseClick(f.TestFTPButton, Qt::LeftButton);
+                EXPECT_TRUE(f.TestFTPLabel->text().startsWith("Ошибка: ")) << f.TestFTPLabel->text().toStdString();
+                EXPECT_EQ(stored("FTP", "FTPHost"), "<none>");
+                continue;
+            }
+            bool opened = false;
+            kit::whenTrue([] { return openFileDialog() != nullptr; }, [&] {
+                opened = true;
+                openFileDialog()->reject();
+            });
+            QTest::mouseClick(static_cast<QAbstractButton *>(w), Qt::LeftButton);
+            EXPECT_TRUE(kit::waitUntil([&] { return opened; }));
+            continue;
+        }
+        QString expected = QString::fromUtf8(c.value ? c.value : "");
+        if (c.act == Toggle) {
+            auto *box = static_cast<QCheckBox *>(w);
+            if (!c.value)
+                expected = box->isChecked() ? "0" : "1";
+            box->click();
+        } else if (c.act == Combo) {
+            SelectIndex(static_cast<QComboBox *>(w), 2);
+        } else {
+            static_cast<QLineEdit *>(w)->setText(expected);
+        }
+        f.SaveOptions();
+        EXPECT_EQ(stored(c.section, c.key), expected);
+    }
+}

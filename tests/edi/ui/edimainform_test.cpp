@@ -486,6 +486,205 @@ TEST_P(EDIMainFormTest, TheCabinetOpensTheOperatorsSiteOrSaysItCouldNot)
     }
 }
 
+// Every control of the screen: its caption (and hint), where it shows, and
+// the window, message, choice or pass it leads to. The screen has no hot
+// keys of its own: it is worked by touch and the mouse.
+TEST_P(EDIMainFormTest, EveryControlShowsItsCaptionWhereItBelongsAndReachesItsWork)
+{
+    registered();
+    start();
+    kit::DesktopOpenerDouble desktop(true);
+    int filesAsked = 0, docsAsked = 0;
+    const auto savedFile = TEDIMainForm::SelectUPDFile;
+    const auto savedDoc = TEDIMainForm::SelectStockDoc;
+    TEDIMainForm::SelectUPDFile = [&filesAsked](QString &, QWidget *) { ++filesAsked; return false; };
+    TEDIMainForm::SelectStockDoc = [&docsAsked](QWidget *) { ++docsAsked; return 0; };
+    struct Restore {
+        decltype(TEDIMainForm::SelectUPDFile) file;
+        decltype(TEDIMainForm::SelectStockDoc) doc;
+        ~Restore()
+        {
+            TEDIMainForm::SelectUPDFile = file;
+            TEDIMainForm::SelectStockDoc = doc;
+        }
+    } restore{savedFile, savedDoc};
+    const auto passes = [this] { return script.count(QStringLiteral("GetLicenseInfo")); };
+    const auto passOver = [] { return kit::waitUntil([] { return !TEDIMainForm::PassRunning() && !WaitDialog(); }); };
+
+    enum Place { Top, InTab, InDrawer, InMenu, InInfoBar };
+    struct Case {
+        const char *name;
+        QWidget *control;
+        QString caption, hint;
+        Place place;
+        QWidget *tab;   // the tab it lives on, if any
+        std::function<bool()> reach;   // clicks it; true when its work is done
+    };
+    const QStringList incoming{"На подпись", "В процессе", "Завершено", "Все"};
+    const QStringList outgoing{"Ожидает подпись получателя", "В процессе", "Завершено", "Все"};
+    const auto items = [](QComboBox *c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    const Case cases[] = {
+        {"incoming tab", form->IncomingTabItem, "Входящие", {}, Top, nullptr,
+         [&] {
+             form->DocsTabControl->setCurrentIndex(form->DocsTabControl->indexOf(form->IncomingTabItem));
+             return form->IncomingListView->isVisible();
+         }},
+        {"outgoing tab", form->OutgoingTabItem, "Исходящие", {}, Top, nullptr,
+         [&] {
+             form->DocsTabControl->setCurrentIndex(form->DocsTabControl->indexOf(form->OutgoingTabItem));
+             return form->OutgoingListView->isVisible();
+         }},
+        {"incoming filter", form->IncomingFilterComboBox, incoming.join(QStringLiteral("|")), "Фильтр по статусу документа", InTab,
+         form->IncomingTabItem,
+         [&] {
+             form->IncomingFilterComboBox->setCurrentIndex(3);
+             return form->IncomingFilterComboBox->currentText() == "Все";
+         }},
+        {"outgoing filter", form->OutgoingFilterComboBox, outgoing.join(QStringLiteral("|")), "Фильтр по статусу документа", InTab,
+         form->OutgoingTabItem,
+         [&] {
+             form->OutgoingFilterComboBox->setCurrentIndex(2);
+             return form->OutgoingFilterComboBox->currentText() == "Завершено";
+         }},
+        {"incoming search", form->IncomingSearchButton, "Поиск", {}, InTab, form->IncomingTabItem,
+         [&] {
+             form->IncomingSearchButton->click();
+             const bool shown = form->IncomingListView->SearchVisible();
+             form->IncomingSearchButton->click();
+             return shown && !form->IncomingListView->SearchVisible();
+         }},
+        {"outgoing search", form->OutgoingSearchButton, "Поиск", {}, InTab, form->OutgoingTabItem,
+         [&] {
+             form->OutgoingSearchButton->click();
+             const bool shown = form->OutgoingListView->SearchVisible();
+             form->OutgoingSearchButton->click();
+             return shown && !form->OutgoingListView->SearchVisible();
+         }},
+        {"operations", form->OperationsButton, "Операции", "Создать новый документ", InTab, form->IncomingTabItem,
+         [&] {
+             form->OperationsButton->click();
+             const bool opened = form->OperationsDrawer->isVisible() && form->OperationsDrawer->width() == 350;
+             form->OperationsButton->click();
+             return opened && !form->OperationsDrawer->isVisible();
+         }},
+        {"file waybill", form->LoadTTNButton, "Загрузить ТТН из файла", {}, InDrawer, form->IncomingTabItem,
+         [&] {
+             form->LoadTTNButton->click();
+             return filesAsked == 1;
+         }},
+        {"new document", form->NewDocButton, "Новый документ", {}, InTab, form->OutgoingTabItem,
+         [&] {
+             form->NewDocButton->click();
+             return docsAsked == 1;
+         }},
+        {"menu", form->MenuButton, "Меню", {}, Top, nullptr,
+         [&] {
+             form->MenuButton->click();
+             const bool opened = form->SideMenu->isVisible();
+             form->MenuButton->click();
+             return opened && !form->SideMenu->isVisible();
+         }},
+        {"identifier", form->IDLabel, script.EDIID, "Скопировать идентификатор", Top, nullptr,
+         [&] {
+             si->Expect(SI::message(QStringLiteral("ID скопирован в буфер обмена")));
+             form->IDLabel->click();
+             return QGuiApplication::clipboard()->text() == script.EDIID;
+         }},
+        {"change organisation", form->ChangeOrgButton, "Сменить организацию", {}, InMenu, nullptr,
+         [&] {
+             const int before = passes();
+             form->ChangeOrgButton->click();
+             return cert.selects.load() == 1 && passOver() && passes() == before + 1;
+         }},
+        {"update", form->UpdateButton, "Обновить данные", {}, InMenu, nullptr,
+         [&] {
+             const int before = passes();
+             form->UpdateButton->click();
+             return passOver() && passes() == before + 1;
+         }},
+        {"registration", form->RegisterButton, "Регистрация", {}, InMenu, nullptr,
+         [&] {
+             bool opened = false;
+             kit::whenTrue([] { return openForm<TEDIRegisterForm>() != nullptr; }, [&] {
+                 opened = true;
+                 openForm<TEDIRegisterForm>()->close();
+             });
+             form->RegisterButton->click();
+             return opened;
+         }},
+        {"cabinet", form->CabinetButton, "Кабинет оператора", {}, InMenu, nullptr,
+         [&] {
+             form->CabinetButton->click();
+             return desktop.opened == QList<QUrl>{QUrl(QStringLiteral("https://127.0.0.1/cabinet"))};
+         }},
+        {"settings", form->OptionsButton, "Настройки", {}, InMenu, nullptr,
+         [&] {
+             QString header;
+             kit::whenTrue([] { return openForm<TEDIOptionsForm>() != nullptr; }, [&] {
+                 auto *o = openForm<TEDIOptionsForm>();
+                 header = o->HeaderLabel->text();
+                 uitest::press(o, Qt::Key_Escape);
+             });
+             form->OptionsButton->click();
+             return header == "Настройки ЭДО";
+         }},
+        {"info bar", form->CloseInfoButton, "Закрыть", {}, InInfoBar, nullptr,
+         [&] {
+             form->CloseInfoButton->click();
+             return !form->InfoBar->isVisible();
+         }},
+        {"close", form->MenuCloseButton, "Закрыть", {}, InMenu, nullptr,
+         [&] {
+             form->MenuCloseButton->click();
+             QCoreApplication::processEvents();
+             return !form || !form->isVisible();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(form);
+        ASSERT_NE(c.control, nullptr);
+        if (auto *combo = qobject_cast<QComboBox *>(c.control))
+            EXPECT_EQ(items(combo).join(QStringLiteral("|")), c.caption);
+        else if (auto *button = qobject_cast<QPushButton *>(c.control))
+            EXPECT_EQ(button->text(), c.caption);
+        else
+            EXPECT_EQ(form->DocsTabControl->tabText(form->DocsTabControl->indexOf(c.control)), c.caption);
+        if (!c.hint.isEmpty())
+            EXPECT_EQ(c.control->toolTip(), c.hint);
+        if (auto *button = qobject_cast<QPushButton *>(c.control))
+            EXPECT_TRUE(button->shortcut().isEmpty());
+        if (c.tab)
+            form->DocsTabControl->setCurrentWidget(c.tab);
+        QCoreApplication::processEvents();
+        if (c.place == InDrawer) {
+            EXPECT_FALSE(c.control->isVisible());
+            form->OperationsButton->click();
+        } else if (c.place == InMenu) {
+            EXPECT_FALSE(c.control->isVisible());
+            form->MenuButton->click();
+        } else if (c.place == InInfoBar) {
+            EXPECT_FALSE(c.control->isVisible());
+            form->ShowIndicator(QStringLiteral("Нет связи"));
+            EXPECT_EQ(form->InfoLabel->text(), "Нет связи");
+        }
+        QCoreApplication::processEvents();
+        if (c.place != Top || c.tab)
+            EXPECT_TRUE(c.control->isVisible());
+        else if (qobject_cast<QPushButton *>(c.control))
+            EXPECT_TRUE(c.control->isVisible());
+        EXPECT_TRUE(c.reach());
+        if (c.place == InMenu && form)
+            EXPECT_FALSE(form->SideMenu->isVisible());   // the menu closes as its item runs
+    }
+    EXPECT_TRUE(si->AskedSoFar().size() == 1);
+}
+
 TEST_P(EDIMainFormTest, ARowOpensTheWaybillAndADecisionRefillsTheListAndStartsAPass)
 {
     registered();

@@ -5,6 +5,7 @@
 #include "core/settings/options.h"
 #include "core/ui/mainuiservices.h"
 #include "core/ui/myinputquery.h"
+#include "core/ui/myperiodquery.h"
 #include "core/ui/texttone.h"
 #include "report/reporttestsupport.h"
 #include "egais/egais.h"
@@ -1035,6 +1036,374 @@ TEST_P(ArhivTest, EveryWriteSendAndPrintThatFailsSaysWhy)
     EXPECT_FALSE(arhiv.ValidateAM("AM-OPENED", where));   // the bottle's mark is still sold
     EXPECT_TRUE(kassa->isSmenaSendedOffice(12, {"FR1", "FN1"}));
     EXPECT_FALSE(kassa->isSmenaSendedEGAIS(12, {"FR1", "FN1"}));
+}
+
+// One control of the archive: what it reads, its hot key, how it is put in
+// view, and what shows that it did its work.
+struct ArhivControl {
+    const char *name;
+    QWidget *control;
+    QString caption;   // a combo: its items joined with '|'; empty: not checked
+    int key;           // 0: none
+    std::function<void()> prepare;     // puts the control in view
+    std::function<void()> act;         // null: a click
+    std::function<bool()> reached;
+    bool shownBeforeAct = true;
+};
+
+QString arhivCaption(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *c = qobject_cast<QComboBox *>(w)) {
+        QStringList items;
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+        return items.join(QStringLiteral("|"));
+    }
+    return QString();
+}
+
+// Runs each row by a click (or its own act) and, when it has one, by its hot
+// key pressed on the list, from the same starting point.
+void runArhivControls(TKassaArhivForm *&form, const QList<ArhivControl> &cases,
+                      const std::function<TKassaArhivForm *()> &reopen)
+{
+    for (const ArhivControl &c : cases) {
+        for (const bool byKey : {false, true}) {
+            if (byKey && !c.key)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (byKey ? " by its key" : ""));
+            if (!form)
+                form = reopen();
+            c.prepare();
+            QApplication::processEvents();
+            QWidget *w = c.control;
+            ASSERT_NE(w, nullptr);
+            if (!c.caption.isEmpty())
+                EXPECT_EQ(arhivCaption(w), c.caption);
+            if (c.shownBeforeAct)
+                EXPECT_TRUE(w->isVisible());
+            if (byKey)
+                QTest::keyClick(form->ArhivListView->isVisible() ? static_cast<QWidget *>(form->ArhivListView)
+                                                                 : static_cast<QWidget *>(form),
+                                Qt::Key(c.key));
+            else if (c.act)
+                c.act();
+            else
+                static_cast<QAbstractButton *>(w)->click();
+            QApplication::processEvents();
+            EXPECT_TRUE(c.reached());
+        }
+    }
+}
+
+QLabel *labelReading(QWidget *parent, const QString &text)
+{
+    for (QLabel *l : parent->findChildren<QLabel *>())
+        if (l->text() == text)
+            return l;
+    return nullptr;
+}
+
+// The lists, filters, receipt page and picker of the archive: each control
+// with its caption and key, shown under its rule, reaching its work.
+TEST_P(ArhivTest, EveryListFilterAndDetailControlShowsItsCaptionAndReachesItsWork)
+{
+    ArhivHooks hooks;
+    QString linked;
+    TKassaArhivForm::OpenLink = [&](const QString &url) { linked = url; };
+    const QString url = "https://check.egais.ru?id=42&dt=2403120900";
+    kassa->KassaDatabase.exec("update CheckData set Sended = CAST(1 as BOOL), Response = :R where Cod = :C",
+                              {{"R", "<A><url>" + url + "</url><sign>AB12</sign></A>"}, {"C", mixed}});
+    store(5, 1, ctSale, csDone, 0, {{0, "150"}}, QString(), 0, "FR9", "FN9");   // the second register
+    const int marked = storeMarked(*kassa, 10, ctSale, Day.addDays(-2), {{"22N0000MARK", 1}});
+    TKassaArhivForm *f = open();
+    const auto onList = [&](int smena) {
+        if (f->MainTabControl->currentWidget() != f->ListTabItem)
+            f->MainTabControl->setCurrentWidget(f->ListTabItem);
+        f->FRComboBox->setCurrentIndex(1);
+        if (!f->CheckFilerPanel->isHidden())
+            f->FilterButton->click();
+        f->StatusComboBox->setCurrentIndex(0);
+        f->SetSmenaNumber(smena);
+        EXPECT_TRUE(f->SmenaLayout->isVisible() && f->FRComboBox->isVisible());
+        EXPECT_TRUE(f->BottomPanel->isHidden());   // the picker's buttons only when picking
+        EXPECT_TRUE(f->DeleteCheckButton->isHidden());
+    };
+    const auto withPanel = [&](int smena) {
+        onList(smena);
+        EXPECT_TRUE(f->CheckFilerPanel->isHidden());
+        f->FilterButton->click();
+    };
+    const auto inputDialog = [&]() -> TMyInputQuery * {
+        for (TMyInputQuery *q : f->findChildren<TMyInputQuery *>())
+            if (q->isVisible())
+                return q;
+        return nullptr;
+    };
+    const auto periodDialog = [&]() -> TMyPeriodQuery * {
+        for (TMyPeriodQuery *q : f->findChildren<TMyPeriodQuery *>())
+            if (q->isVisible())
+                return q;
+        return nullptr;
+    };
+    bool chose = false, canceled = false;
+    const QList<ArhivControl> cases = {
+        {"register selector", f->FRComboBox, "Все|*Основной: FR1 / FN1|FR2 / FN2|*Второй: FR9 / FN9", 0, [&] { onList(12); },
+         [&] { f->FRComboBox->setCurrentIndex(2); },
+         [&] { return f->SmenaEdit->text() == "3" && texts() == QStringList({"Смена: 3", "#9"}); }},
+        {"previous shift", f->SmenaPrevButton, "<", Qt::Key_Left, [&] { onList(12); }, nullptr,
+         [&] { return f->SmenaEdit->text() == "11" && texts().value(0) == "Смена: 11"; }},
+        {"next shift", f->SmenaNextButton, ">", Qt::Key_Right, [&] { onList(11); }, nullptr,
+         [&] { return f->SmenaEdit->text() == "12" && texts().value(0) == "Смена: 12"; }},
+        {"shift number", f->SmenaVKButton, "Смена (F5)", Qt::Key_F5, [&] { onList(12); }, nullptr,
+         [&] {
+             TMyInputQuery *q = inputDialog();
+             if (!q || q->GetPrompt(0) != "Введите номер:")
+                 return false;
+             q->SetValue(0, "11");
+             q->bOk->click();
+             settle();
+             return f->SmenaEdit->text() == "11";
+         }},
+        {"filter panel", f->FilterButton, "Фильтр", 0, [&] { onList(12); }, nullptr,
+         [&] { return f->CheckFilerPanel->isVisible(); }},
+        {"receipt number", labelReading(f->CheckFilerPanel, "Чек №:"), "Чек №:", 0, [&] { withPanel(12); },
+         [&] { f->NumberFilterEdit->setText("2"); },
+         [&] { return texts() == QStringList({"Смена: 12", "#3"}); }},
+        {"day", f->DateFilterButton, "Дата (F6)", Qt::Key_F6, [&] { withPanel(12); }, nullptr,
+         [&] {
+             TMyPeriodQuery *q = periodDialog();
+             if (!q || q->PromptLabel->text() != "Введите дату фильтра")
+                 return false;
+             q->FromDateEdit->setDate(Day.date().addDays(-1));
+             q->bOk->click();
+             settle();
+             return texts() == QStringList({"Смена: 11", "#8", "#7", "#6", "#5"}) && f->DateFilterEdit->isVisible();
+         }},
+        {"receipt status", f->StatusComboBox, "Все|Новый|Отменен|Закрыт|Отложен|Обслуживание", 0,
+         [&] {
+             withPanel(11);
+             EXPECT_EQ(f->StatusFilterLabel->text(), "Статус чека:");
+             EXPECT_TRUE(f->StatusFilterLabel->isVisible());
+         },
+         [&] { f->StatusComboBox->setCurrentIndex(4); },
+         [&] { return texts() == QStringList({"Смена: 11", QString("#%1").arg(layOff)}); }},
+        {"a row opens its receipt", f->ArhivListView, QString(), Qt::Key_Return,
+         [&] {
+             onList(12);
+             f->ArhivListView->SetItemIndex(3);   // the mixed sale
+         },
+         [&] { f->ArhivListView->OnItemClick(f->ArhivListView, f->ArhivListView->Items().Item(3)); },
+         [&] {
+             return f->MainTabControl->currentWidget() == f->CheckInfoTabItem && f->aCheck.Cod == mixed &&
+                    f->RowsListView->Items().Count() == 2 && f->RowsListView->Items().Item(0)->Text() == "Строки" &&
+                    !f->SmenaLayout->isVisible() && !f->FRComboBox->isVisible();
+         }},
+        {"payments", f->PayListButton, "Оплаты", 0, [&] { f->FillCheckInfo(mixed); }, nullptr,
+         [&] {
+             return f->MainTabControl->currentWidget() == f->PayInfoTabItem && f->PayListView->Items().Count() == 3 &&
+                    f->PayListView->Items().Item(0)->Text() == "Способы оплаты чека";
+         }},
+        {"receipt link", f->CheckLinkLabel, "Ссылка на чек", 0,
+         [&] {
+             f->FillCheckInfo(mixed + 1);   // no EGAIS reply: no link
+             EXPECT_FALSE(f->CheckLinkLabel->isVisible());
+             f->FillCheckInfo(mixed);
+             linked.clear();
+         },
+         nullptr, [&] { return linked == url; }},
+        {"a row's mark copied", f->EditButton1, "Копировать марку", 0,
+         [&] {
+             f->FillCheckInfo(marked);
+             EXPECT_FALSE(f->EditButton1->isVisible());   // until a row with a mark is tapped
+             f->RowsListView->OnItemClick(f->RowsListView, f->RowsListView->Items().Item(1));
+             QApplication::clipboard()->clear();
+         },
+         nullptr,
+         [&] { return f->RowMarkEdit->text() == "22N0000MARK" && QApplication::clipboard()->text() == "22N0000MARK"; }},
+        {"back", f->BackButton, QString(), Qt::Key_Escape,
+         [&] {
+             f->FillCheckInfo(mixed);
+             f->PayListButtonClick();
+         },
+         nullptr, [&] { return f->MainTabControl->currentWidget() == f->CheckInfoTabItem; }},
+        {"picker's choice", f->SelectButton, "Выбрать", 0, [&] { onList(12); },
+         [&] {
+             int tag = -1;
+             bool shown = false;
+             QTimer::singleShot(0, f, [&] {
+                 shown = f->SelectButton->isVisible() && f->CancelButton->isVisible() &&
+                         f->CancelButton->text() == "Отмена";
+                 QTest::keyClick(f->ArhivListView, Qt::Key_Down);
+                 tag = f->ArhivListView->Items().Item(f->ArhivListView->ItemIndex())->Tag;
+                 f->SelectButton->click();
+             });
+             QTimer::singleShot(5000, f, [&] { f->close(); });
+             TCheck chosen;
+             chose = f->GetCheck(chosen, csDone, -1) && shown && chosen.Cod == tag && tag > 0;
+         },
+         [&] { return chose; }, false},
+    };
+    runArhivControls(f, cases, [&] { return open(); });
+    settle();
+    // The picker closes the form as it ends: its "Отмена" on a fresh one.
+    if (!form)
+        f = open();
+    bool shown = false;
+    QTimer::singleShot(0, f, [&] {
+        shown = f->CancelButton->isVisible();
+        f->CancelButton->click();
+    });
+    QTimer::singleShot(5000, f, [&] { f->close(); });
+    TCheck chosen;
+    canceled = !f->GetCheck(chosen, csDone, -1);
+    EXPECT_TRUE(shown && canceled);
+}
+
+// The operations of the archive: the drawer and its items, the shift report,
+// the receipt page's QR slip and delete, each with its caption and key,
+// shown under its rule and reaching its work.
+TEST_P(ArhivTest, EveryOperationShowsItsCaptionAndReachesItsWork)
+{
+    ArhivHooks hooks;
+    QStringList calls;
+    TExchangeDataModule::TestHook = [&](const QString &call) { calls << call; };
+    int sent = 0, periods = 0;
+    TKassaArhivForm::SendSmena = [&](TSendBeerInEGAISType kind, const TFRSerial &s, int smena, bool, const QString &) {
+        sent += kind == sbeAll && s.FRSerialNumber == "FR1" && smena == 12;
+        return true;
+    };
+    TKassaArhivForm::PeriodDialog = [&](QDate &, QDate &, QWidget *) {
+        ++periods;
+        return false;
+    };
+    TKassaArhivForm::FRFactory = [](int) -> std::unique_ptr<TFR> { throw std::runtime_error("Порт занят"); };
+    FileAnswer file{{}, {}, {}, true};
+    file.install();
+    Options->SetUseFR(true);
+    TKassaArhivForm *f = open();
+    std::unique_ptr<ScriptedInteraction> ui;
+    const auto script = [&](QList<ScriptedInteraction::Step> steps) {
+        ui.reset();
+        ui = std::make_unique<ScriptedInteraction>(steps);
+    };
+    const auto asked = [&] { return ui ? ui->AskedSoFar().size() : qsizetype(-1); };
+    const auto onList = [&](int smena, QList<ScriptedInteraction::Step> steps = {}) {
+        f->OperationsMultiView->hide();
+        f->MainTabControl->setCurrentWidget(f->ListTabItem);
+        f->SetSmenaNumber(smena);
+        calls.clear();
+        script(steps);
+    };
+    // An item of the drawer: the drawer opens first, and closes as the item runs.
+    const auto inDrawer = [&](int smena, QList<ScriptedInteraction::Step> steps = {}) {
+        onList(smena, steps);
+        EXPECT_TRUE(f->OperationsMultiView->isHidden());
+        f->OperationsButton->click();
+    };
+    const auto drawerClosed = [&] { return f->OperationsMultiView->isHidden(); };
+    const QList<ArhivControl> cases = {
+        {"operations", f->OperationsButton, "Операции (F2)", Qt::Key_F2, [&] { onList(12); }, nullptr,
+         [&] { return f->OperationsMultiView->isVisible(); }},
+        {"write-off act", f->SendSmenaEGAISButton, "Отправить акт списания в ЕГАИС", 0,
+         [&] {
+             sent = 0;
+             inDrawer(12, {ScriptedInteraction::choose("Выберите тип документа", "Все типы актов списания"),
+                           ScriptedInteraction::message("Акт списания успешно отправлен")});
+         },
+         nullptr,
+         [&] {
+             return drawerClosed() && sent == 1 && asked() == 2 &&
+                    ui->AskedSoFar()[0].offered.value(0) == "Все типы актов списания";
+         }},
+        {"alcohol sales to a file", f->ExportAlcSalesButton, "Сохранить продажи алкоголя в файл", 0,
+         [&] {
+             file.filter.clear();
+             inDrawer(12, {ScriptedInteraction::choose("Выберите тип документа",
+                                                       "Акт списания продукции с новыми марками")});
+         },
+         nullptr, [&] { return drawerClosed() && file.filter == FileFilter::Xml && asked() == 1; }},
+        {"alcohol marks to a file", f->SaveAlcoMarksToFileButton, "Сохранить марки алкоголя в файл", 0,
+         [&] {
+             periods = 0;
+             inDrawer(12);
+         },
+         nullptr, [&] { return drawerClosed() && periods == 1; }},
+        {"the shift to the office", f->ExportButton, "Выгрузить отчет о продажах в ОФИС", 0,
+         [&] { inDrawer(12, {ScriptedInteraction::message("Выгрузка завершена")}); }, nullptr,
+         [&] { return drawerClosed() && calls == QStringList({"MakeZReportExchange FR1/FN1 12 channel 1"}); }},
+        {"a range of shifts to the office", f->ExportPeriodButton, "Выгрузить отчет о продажах за диапазон смен", 0,
+         [&] {
+             inDrawer(12, {ScriptedInteraction::type("Введите начальный номер смены:", "11"),
+                           ScriptedInteraction::type("Введите конечный номер смены:", "12"),
+                           ScriptedInteraction::message("Выгрузка завершена")});
+         },
+         nullptr,
+         [&] {
+             return drawerClosed() && calls.size() == 2 &&
+                    calls[1].startsWith("MakeZReportExchange FR1/FN1 12 channel 1");
+         }},
+        {"again to the office", f->ReSendOfficeButton, "Выгрузить повторно в офис", 0,
+         [&] {
+             onList(12);
+             EXPECT_TRUE(f->ReSendOfficeButton->isHidden());   // not sent yet
+             kassa->MarkSmenaAsSended(12, {"FR1", "FN1"}, true);
+             inDrawer(12);
+         },
+         nullptr, [&] { return drawerClosed() && !kassa->isSmenaSendedOffice(12, {"FR1", "FN1"}); }},
+        {"CSV", f->SaveButton, "Сохранить в CSV", 0,
+         [&] {
+             file.filter.clear();
+             inDrawer(12);
+         },
+         nullptr, [&] { return drawerClosed() && file.filter == FileFilter::Csv; }},
+        {"deferred receipts canceled", f->CancelLayOffCheckButton, "Отмена всех отложенных чеков", 0,
+         [&] { inDrawer(11, {ScriptedInteraction::answer("Отменить все отложенные чеки?", "Отмена")}); }, nullptr,
+         [&] { return drawerClosed() && asked() == 1 && text(4, "StatusText") == "Отложен"; }},
+        {"marked sales to a file", f->ExportMarksButton, "Сохранить продажи маркированных товаров в файл", 0,
+         [&] {
+             periods = 0;
+             inDrawer(12);
+         },
+         nullptr, [&] { return drawerClosed() && periods == 1; }},
+        {"shift report", f->InfoButton, "Отчет о смене (F1)", Qt::Key_F1,
+         [&] {
+             onList(12, {ScriptedInteraction::choose("Выберите вариант отчета", "Сводный. Печать на фискальном регистраторе"),
+                         ScriptedInteraction::message("Ошибка печати отчета:Порт занят")});
+         },
+         nullptr,
+         [&] {
+             return asked() == 2 && ui->AskedSoFar()[0].offered ==
+                                        QStringList({"Сводный. Печать на принтере (PDF)",
+                                                     "Сводный. Печать на фискальном регистраторе",
+                                                     "Товарный. Печать на фискальном регистраторе"});
+         }},
+        {"QR slip", f->PrintQRButton, "Печать QR ЕГАИС", 0,
+         [&] {
+             onList(12, {ScriptedInteraction::message("Этот чек не отправлен в ЕГАИС!")});
+             EXPECT_FALSE(f->PrintQRButton->isVisible());   // on the receipt page only
+             f->FillCheckInfo(mixed);
+         },
+         nullptr, [&] { return asked() == 1; }},
+        {"delete", f->DeleteCheckButton, "Удалить", 0,
+         [&] {
+             onList(11, {ScriptedInteraction::answer("Удалить документ?", "Отмена")});
+             f->FillCheckInfo(mixed);
+             EXPECT_TRUE(f->DeleteCheckButton->isHidden());   // a closed sale is not deleted
+             f->FillCheckInfo(layOff);
+         },
+         nullptr,
+         [&] {
+             TCheck kept;
+             return asked() == 1 && kassa->LoadCheck(layOff, kept, "111", false) && kept.Status == csLayOff;
+         }},
+    };
+    runArhivControls(f, cases, [&] { return open(); });
+    ui.reset();
 }
 
 MIRVALT_DB_TEST_SUITE(ArhivTest);
