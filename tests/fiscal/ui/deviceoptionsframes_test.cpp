@@ -209,8 +209,9 @@ TEST_F(DeviceFramesTest, DevicePasswordsAreMasked)
 
 // Each row of the card terminal frame: its caption, the driver families it
 // shows for, and the setting it is stored into; the two "..." buttons fill
-// their paths through the file choice.
-TEST_F(DeviceFramesTest, EachTerminalRowShowsForItsFamiliesAndIsStored)
+// their paths through the file choice. Then the scales frame's pages and
+// rows, and a label scales frame's rows with the settings they store.
+TEST_F(DeviceFramesTest, EachDeviceRowShowsUnderItsRuleAndIsStored)
 {
     TPinPadOptionsFrame f;
     f.PinPadNumber = 2;
@@ -299,6 +300,65 @@ TEST_F(DeviceFramesTest, EachTerminalRowShowsForItsFamiliesAndIsStored)
             SCOPED_TRACE(r.caption);
             r.stored(p);
         }
+
+    // The scales frame's two pages, and a label scales frame's rows stored.
+    Options->SetLabelScalesCount(1);
+    TScalesOptionsFrame scales;
+    scales.LoadOptions();
+    EXPECT_EQ(scales.ScalesTabControl->tabText(0), "Весы прикассовые");
+    EXPECT_EQ(scales.ScalesTabControl->tabText(1), "Весы с печатью этикеток");
+    EXPECT_EQ(tabTexts(scales.LabelScalesTabControl), (QStringList{"Весы № 1", "Добавить", "Удалить"}));
+    EXPECT_EQ(RowLabel(scales.ScalesTypeComboBox), "Для подключения использовать драйвер");
+    EXPECT_EQ(RowLabel(scales.ScalesConnectTypeComboBox), "Интерфейс подключения");
+    EXPECT_EQ(RowLabel(scales.ScalesComPortComboEdit), "Номер COM-порта весов");
+    EXPECT_EQ(RowLabel(scales.ScalesAdresEdit), "Адрес");
+    EXPECT_EQ(RowLabel(scales.ScalesDividerEdit), "Делитель веса (если весы передают вес в граммах, установите 1000)");
+    EXPECT_EQ(scales.TestDriverButton->text(), "Проверка соединения");
+    EXPECT_FALSE(RowShown(scales.UseFoodScanerSwitch));   // the recognition service has no client here
+
+    TLabelScalesOptionsFrame label;
+    label.ScalesNumber = 0;
+    label.LoadOptions();
+    const struct LabelRow {
+        QWidget *control;
+        const char *caption;
+        std::function<void()> set;
+        std::function<void(const TScalesParams &)> stored;
+    } labelRows[] = {
+        {label.NameEdit, "Наименование", [&label] { label.NameEdit->setText("Весы овощей"); },
+         [](const TScalesParams &q) { EXPECT_EQ(q.Name, "Весы овощей"); }},
+        {label.LabelScalesTypeComboBox, "Для подключения использовать драйвер",
+         [&label] { label.LabelScalesTypeComboBox->setCurrentIndex(2); },
+         [](const TScalesParams &q) { EXPECT_EQ(q.ScalesType, 2); }},
+        {label.LabelScalesConnectTypeComboBox, "Интерфейс подключения",
+         [&label] { label.LabelScalesConnectTypeComboBox->setCurrentIndex(0); },
+         [](const TScalesParams &q) { EXPECT_EQ(q.ScalesConnectionType, 0); }},
+        {label.LabelScalesComPortComboEdit, "Номер COM-порта весов",
+         [&label] { label.LabelScalesComPortComboEdit->setCurrentText("4"); },
+         [](const TScalesParams &q) { EXPECT_EQ(q.ScalesComPort, 4); }},
+        {label.LabelScalesAdresEdit, "Адрес", [&label] { label.LabelScalesAdresEdit->setText("10.0.0.7"); },
+         [](const TScalesParams &q) { EXPECT_EQ(q.ScalesAdres, "10.0.0.7"); }},
+        {label.LabelScalesPasswordEdit, "Пароль весов", [&label] { label.LabelScalesPasswordEdit->setText("0030"); },
+         [](const TScalesParams &q) { EXPECT_EQ(q.ScalesPassword, "0030"); }},
+        {label.LabelScalesPriceInKopSwitch, "Цену передавать в копейках",
+         [&label] { label.LabelScalesPriceInKopSwitch->setChecked(true); },
+         [](const TScalesParams &q) { EXPECT_TRUE(q.ScalesPriceInKop); }},
+    };
+    for (const LabelRow &r : labelRows) {
+        SCOPED_TRACE(r.caption);
+        if (auto *sw = qobject_cast<QCheckBox *>(r.control))
+            EXPECT_EQ(sw->text().isEmpty() ? RowLabel(sw) : sw->text(), QString::fromUtf8(r.caption));
+        else
+            EXPECT_EQ(RowLabel(r.control), QString::fromUtf8(r.caption));
+        r.set();
+    }
+    label.SaveOptions();
+    TScalesParams q;
+    Options->LoadLabelScalesParams(0, q);
+    for (const LabelRow &r : labelRows) {
+        SCOPED_TRACE(r.caption);
+        r.stored(q);
+    }
 }
 
 } // namespace
