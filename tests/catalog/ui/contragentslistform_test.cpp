@@ -6,6 +6,9 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
+#include <functional>
+#include <vector>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QTimer>
 
 namespace {
@@ -144,6 +148,109 @@ TEST_P(ContragentsListFormTest, PickerHandsBackTheChosenKey)
     f->SelectItem(QStringLiteral("Выберите контрагента"), nullptr, [f, &chosen](QObject *) { chosen = f->GetSelectedItemCod(); });
     EXPECT_EQ(chosen, beta);
     settle();
+}
+
+// Each control of the partners screen, opened as the back office opens it:
+// its caption, the page it shows on, and what it does.
+TEST_P(ContragentsListFormTest, EveryControlShowsOnItsPageAndReachesItsHandler)
+{
+    add("Альфа", "ООО Альфа");
+    add("Бета", "АО Бета");
+    open();
+    ASSERT_EQ(rows("NameText"), QStringList({"Альфа", "Бета"}));
+    auto captionOf = [this](QWidget *editor) {
+        const int at = form->ItemListBoxLayout()->indexOf(editor);
+        auto *label = at > 0 ? qobject_cast<QLabel *>(form->ItemListBoxLayout()->itemAt(at - 1)->widget()) : nullptr;
+        return label ? label->text() : QString();
+    };
+
+    // The list page: the search, its clear and "Новый".
+    struct ListRow {
+        const char *name;
+        QWidget *control;
+        QString caption;
+        std::function<void()> act;
+        QStringList namesAfter;
+        bool itemPageAfter;
+    };
+    const std::vector<ListRow> listRows = {
+        {"search", form->SearchEdit, "Поиск", [this] { form->SearchEdit->setText("Бет"); }, {"Бета"}, false},
+        {"clear search", form->ClearSearchEditButton, "X", [this] { form->ClearSearchEditButton->click(); },
+         {"Альфа", "Бета"}, false},
+        {"new", form->NewButton, "Новый", [this] { form->NewButton->click(); }, {"Альфа", "Бета"}, true},
+    };
+    for (const ListRow &r : listRows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(form->OnListTab());
+        ASSERT_TRUE(r.control->isVisible());
+        const auto *edit = qobject_cast<QLineEdit *>(r.control);
+        EXPECT_EQ(edit ? edit->placeholderText() : qobject_cast<QPushButton *>(r.control)->text(), r.caption);
+        EXPECT_FALSE(form->SaveItemButton->isVisible());
+        EXPECT_FALSE(form->DeleteButton->isVisible());
+        r.act();
+        settle();
+        form->ItemsListView->viewport()->repaint();
+        settle();
+        EXPECT_EQ(rows("NameText"), r.namesAfter);
+        EXPECT_EQ(!form->OnListTab(), r.itemPageAfter);
+    }
+
+    // The card: each field under its caption, typed and stored by "Сохранить".
+    ASSERT_FALSE(form->OnListTab());
+    struct FieldRow {
+        QLineEdit *edit;
+        QString caption;
+        QString typed;
+        QString TContragent::*stored;
+    };
+    const std::vector<FieldRow> fields = {
+        {form->ShortNameEdit, "Краткое наименование", "Гамма", &TContragent::ShortName},
+        {form->FullNameEdit, "Полное наименование", "ООО Гамма", &TContragent::FullName},
+        {form->INNEdit, "ИНН", "7702000002", &TContragent::INN},
+        {form->KPPEdit, "КПП", "770201001", &TContragent::KPP},
+        {form->AdresEdit, "Адрес", "Тверь", &TContragent::Adres},
+        {form->PhoneEdit, "Телефон", "+7 900 000-00-03", &TContragent::Phone},
+        {form->emailEdit, "e-mail", "g@gamma.ru", &TContragent::email},
+        {form->DealNumberEdit, "Номер договора", "17/3", &TContragent::DealNumber},
+    };
+    for (const FieldRow &r : fields) {
+        SCOPED_TRACE(r.caption.toStdString());
+        EXPECT_TRUE(r.edit->isVisible());
+        EXPECT_EQ(captionOf(r.edit), r.caption);
+        r.edit->setText(r.typed);
+    }
+    EXPECT_TRUE(form->DealNameEdit->isVisible());
+    EXPECT_EQ(captionOf(form->DealNameEdit), QStringLiteral("Наименование договора"));
+    form->DealNameEdit->setCurrentText("Договор займа");
+    EXPECT_FALSE(form->NewButton->isVisible());
+    ASSERT_TRUE(form->SaveItemButton->isVisible());
+    EXPECT_EQ(form->SaveItemButton->text(), QStringLiteral("Сохранить"));
+    ASSERT_TRUE(form->DeleteButton->isVisible());
+    EXPECT_EQ(form->DeleteButton->text(), QStringLiteral("Удалить"));
+    form->SaveItemButton->click();
+    settle();
+    form->ItemsListView->viewport()->repaint();
+    settle();
+    EXPECT_TRUE(form->OnListTab());
+    ASSERT_EQ(rows("NameText"), QStringList({"Альфа", "Бета", "Гамма"}));
+    const int cod = form->ItemsListView->Items().Item(2)->Tag;
+    TContragent stored;
+    kassa->LoadContragent(cod, stored);
+    for (const FieldRow &r : fields)
+        EXPECT_EQ(stored.*r.stored, r.typed) << r.caption.toStdString();
+    EXPECT_EQ(stored.DealName, QStringLiteral("Договор займа"));
+
+    // Back leaves the card unsaved; "Удалить" removes the partner.
+    form->EditItem(cod);
+    ASSERT_FALSE(form->OnListTab());
+    form->PhoneEdit->setText("000");
+    form->BackButton->click();
+    EXPECT_TRUE(form->OnListTab());
+    kassa->LoadContragent(cod, stored);
+    EXPECT_EQ(stored.Phone, QStringLiteral("+7 900 000-00-03"));
+    form->EditItem(cod);
+    form->DeleteButton->click();
+    EXPECT_EQ(count("select count(*) from Contragents"), 2);
 }
 
 MIRVALT_DB_TEST_SUITE(ContragentsListFormTest);

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -399,6 +400,98 @@ TEST_P(DiscountCardsTest, TheDiscountSystemsControlsAreThereAndReachTheirWork)
         if (r.reached)
             EXPECT_TRUE(r.reached());
     }
+    delete form.data();
+}
+
+// The cards list's card page: each field under its caption, the type chosen
+// through its dialog, all of it stored by "Сохранить"; "Удалить" keeps the card.
+TEST_P(DiscountCardsTest, EveryCardPageControlIsUnderItsCaptionAndStored)
+{
+    QPointer<TDiscountCardsListForm> form = new TDiscountCardsListForm;
+    showAndPaint(form);
+    ASSERT_TRUE(form->OnListTab());
+    EXPECT_TRUE(form->SearchEdit->isVisible());
+    ASSERT_TRUE(form->NewButton->isVisible());
+    EXPECT_EQ(form->NewButton->text(), "Новый");
+    form->NewButton->click();
+    settle();
+    ASSERT_FALSE(form->OnListTab());
+    TCardInfoPanel *card = form->CardInfo;
+    auto captionOf = [card](QWidget *control) {
+        auto *grid = qobject_cast<QGridLayout *>(card->layout());
+        if (!grid)
+            return QString();
+        int row = -1, col = 0, rs = 0, cs = 0;
+        const int at = grid->indexOf(control->parentWidget() == card ? control : control->parentWidget());
+        if (at < 0)
+            return QString();
+        grid->getItemPosition(at, &row, &col, &rs, &cs);
+        auto *label = qobject_cast<QLabel *>(grid->itemAtPosition(row, 0)->widget());
+        return label ? label->text() : QString();
+    };
+    const struct Row {
+        QLineEdit *edit;
+        const char *caption;
+        const char *typed;
+        QString TCard::*stored;
+    } rows[] = {
+        {card->OwnerEdit, "Владелец карты", "Сидоров", &TCard::Owner},
+        {card->PhoneEdit, "Телефон", "+79007654321", &TCard::Phone},
+        {card->emailEdit, "e-mail", "s@c.ru", &TCard::email},
+        {card->NotesEdit, "Комментарий", "постоянный", &TCard::Notes},
+        {card->NumberEdit, "Номер карты от", "300", &TCard::Number},
+        {card->NumberToEdit, "Номер карты до", "399", &TCard::NumberTo},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.caption);
+        EXPECT_TRUE(r.edit->isVisible());
+        EXPECT_EQ(captionOf(r.edit), QString::fromUtf8(r.caption));
+        r.edit->setText(QString::fromUtf8(r.typed));
+    }
+    EXPECT_EQ(captionOf(card->ActiveSwitch), "Карта активна");
+    EXPECT_TRUE(card->ActiveSwitch->isChecked());
+    card->ActiveSwitch->setChecked(false);
+    EXPECT_EQ(captionOf(card->ChoiseCardTypeButton), "Тип карты");
+    ASSERT_TRUE(card->ChoiseCardTypeButton->isVisible());
+    EXPECT_EQ(card->ChoiseCardTypeButton->text(), "Выбрать");
+    QString asked;
+    whenShown<TMyChoiceFromListQuery>(form, [&asked](TMyChoiceFromListQuery *d) {
+        asked = d->MessageLabel->text();
+        for (int i = 0; i < d->ChoiceListView->ItemCount(); ++i)
+            if (d->ChoiceListView->Items().Item(i)->Text().startsWith("Оптовая"))
+                d->ChoiceListView->SetItemIndex(i);
+        d->bOk->click();
+    });
+    card->ChoiseCardTypeButton->click();
+    QTest::qWaitFor([&] { return !card->CardTypeNameLabel->text().isEmpty(); }, WaitTimeoutMs);
+    EXPECT_EQ(asked, "Выберите тип карты");
+    EXPECT_TRUE(card->CardTypeNameLabel->text().contains("Оптовая")) << card->CardTypeNameLabel->text().toStdString();
+
+    ASSERT_TRUE(form->SaveItemButton->isVisible());
+    EXPECT_EQ(form->SaveItemButton->text(), "Сохранить");
+    form->SaveItemButton->click();
+    settle();
+    EXPECT_TRUE(form->OnListTab());
+    const int cod = db::Query(kassa->KassaDatabase, "select Cod from Cards where Number = '300'").scalar().toInt();
+    ASSERT_GT(cod, 0);
+    TCard stored;
+    ASSERT_TRUE(kassa->LoadCard(cod, stored));
+    for (const Row &r : rows)
+        EXPECT_EQ(stored.*r.stored, QString::fromUtf8(r.typed)) << r.caption;
+    EXPECT_FALSE(stored.Active);
+    EXPECT_EQ(stored.CardType.Cod, priceType);
+
+    // "Удалить" on the card page stores nothing.
+    form->repaint();
+    settle();
+    form->ItemsListView->SetItemIndex(0);
+    form->ItemsListView->OnItemClick(form->ItemsListView, form->ItemsListView->Items().Item(0));
+    settle();
+    ASSERT_FALSE(form->OnListTab());
+    ASSERT_TRUE(form->DeleteButton->isVisible());
+    form->DeleteButton->click();
+    settle();
+    EXPECT_EQ(count("select count(*) from Cards"), 3);
     delete form.data();
 }
 

@@ -1,6 +1,8 @@
 #include "catalog/catalogtestsupport.h"
 #include "catalog/ui/productcreatemasterform.h"
 #include "catalog/ui/catalogegaisreference.h"
+#include "catalog/ui/kassaspravform.h"
+#include "catalog/productnames.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/winstylesdatamodule.h"
 #include "core/barcodeutils.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -227,6 +232,150 @@ TEST_P(ProductCreateMasterTest, FunctionKeysOpenTheirDialogs)
     EXPECT_EQ(form->FullNameEdit->text(), "Водка Озерная 0.5000");
     EXPECT_EQ(form->PriceEdit->text(), "77.50");
     EXPECT_TRUE(form->AlcButton->isChecked());
+}
+
+// The second step's controls, each under its caption on the step as the
+// register opens the wizard: its function key and its button reach the same
+// handler, and the save hands the card back with all of it.
+TEST_P(ProductCreateMasterTest, EachStep2ControlAnswersItsKeyAndItsButton)
+{
+    using kit::ScriptedInteraction;
+    QStringList vat;
+    Options->FillNDSList(vat);
+    ASSERT_GE(vat.size(), 3);
+    QStringList marked;
+    FillMarkedTypeList(marked);
+    ASSERT_GE(marked.size(), 4);
+    const QString table = isPostgres() ? "EGAISProducts" : "EGAIS.EGAISProducts";
+    kassa->KassaDatabase.exec("insert into " + table + " (AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+                              "values ('0000000000000000078', 'Вино «Южное»', 'Вино Южное', '0.7500', '12.000', '400')");
+    PickingReference reference;
+    reference.pick = "0000000000000000078";
+    SetCatalogEGAISReference(&reference);
+
+    struct Row {
+        QString caption;          // the label of the row on step 2
+        QPushButton *button;      // its button, or none
+        QString buttonCaption;
+        Qt::Key key;
+        std::function<QList<ScriptedInteraction::Step>(int pass)> script;   // pass 0: the key, 1: the button
+        std::function<void(int pass)> check;
+    };
+    TProductCreateMasterForm &f = *form;
+    const std::vector<Row> table2 = {
+        {"Избранный товар (F1)", nullptr, {}, Qt::Key_F1, [](int) { return QList<ScriptedInteraction::Step>{}; },
+         [&f](int) { EXPECT_TRUE(f.HotSwitch->isChecked()); }},
+        {"Код товара (F2)", f.EnterExtCodeButton, "ВК", Qt::Key_F2,
+         [](int pass) { return QList{ScriptedInteraction::type("Введите код товара:", pass ? "К-2" : "К-1")}; },
+         [&f](int pass) { EXPECT_EQ(f.ExtCodEdit->text(), pass ? "К-2" : "К-1"); }},
+        {"Весовой / Разливной (F3)", nullptr, {}, Qt::Key_F3, [](int) { return QList<ScriptedInteraction::Step>{}; },
+         [&f](int) { EXPECT_TRUE(f.WeightSwitch->isChecked()); }},
+        {"Свободная цена (F7)", nullptr, {}, Qt::Key_F7, [](int) { return QList<ScriptedInteraction::Step>{}; },
+         [&f](int) { EXPECT_TRUE(f.FreePriceSwitch->isChecked()); }},
+        {"Цена товара (F9)", f.PriceButton, "ВК", Qt::Key_F9,
+         [](int pass) { return QList{ScriptedInteraction::type("Введите цену товара:", pass ? "12.30" : "45.60")}; },
+         [&f](int pass) { EXPECT_EQ(f.PriceEdit->text(), pass ? "12.30" : "45.60"); }},
+        {"Ставка НДС", f.ChoiseNDSButton, "Выбрать ставку (F6)", Qt::Key_F6,
+         [vat](int pass) { return QList{ScriptedInteraction::choose("Выберите ставку налога", vat[pass ? 1 : 2])}; },
+         [&f](int pass) { EXPECT_EQ(f.NalogComboBox->currentIndex(), pass ? 1 : 2); }},
+        {"Тип маркировки", f.MarkedTypeButton, "Выбрать маркировку (F8)", Qt::Key_F8,
+         [marked](int pass) { return QList{ScriptedInteraction::choose("Выберите тип маркировки", marked[pass ? 2 : 3])}; },
+         [&f](int pass) { EXPECT_EQ(f.MarkedTypeComboBox->currentIndex(), pass ? 2 : 3); }},
+        {"Штихкоды", f.CreateBarcodeButton, "Создать штрихкод (F5)", Qt::Key_F5,
+         [](int) { return QList<ScriptedInteraction::Step>{}; },
+         [&f](int pass) { EXPECT_EQ(f.BarcodesLabel->text().split(", ").size(), pass + 1) << f.BarcodesLabel->text().toStdString(); }},
+        {"Группа номенклатуры (F4)", f.GroupChoiseButton, "Выбрать", Qt::Key_F4,
+         [](int) { return QList<ScriptedInteraction::Step>{}; }, [](int) {}},
+    };
+
+    TProduct product;
+    bool saved = false;
+    QTimer::singleShot(0, form, [&] {
+        f.onReceiveData(QString());
+        if (!f.OnStep2()) {
+            ADD_FAILURE() << "no step 2";
+            f.close();
+            return;
+        }
+        f.FullNameEdit->setText("Сок");
+        f.KindButtonClick(ptNotAlcohol);   // the marking row shows for goods other than alcohol only
+        for (const Row &r : table2) {
+            SCOPED_TRACE(r.caption.toStdString());
+            QLabel *label = nullptr;
+            for (QLabel *l : f.Step2TabItem->findChildren<QLabel *>())
+                if (l->text() == r.caption)
+                    label = l;
+            ASSERT_TRUE(label && label->isVisible());
+            if (r.button) {
+                EXPECT_TRUE(r.button->isVisible());
+                EXPECT_EQ(r.button->text(), r.buttonCaption);
+            }
+            for (int pass = 0; pass < (r.button ? 2 : 1); ++pass) {
+                SCOPED_TRACE(pass ? "button" : "key");
+                // The group picker opens the catalogue's group choice; closed, it changes nothing.
+                bool pickerOpened = false;
+                if (r.key == Qt::Key_F4)
+                    QTimer::singleShot(0, form, [&pickerOpened] {
+                        for (QWidget *w : QApplication::topLevelWidgets())
+                            if (auto *sprav = qobject_cast<TKassaSpravForm *>(w); sprav && sprav->isVisible()) {
+                                pickerOpened = true;
+                                sprav->close();
+                            }
+                    });
+                {
+                    ScriptedInteraction script(r.script(pass));
+                    if (pass) {
+                        r.button->click();
+                    } else {
+                        QKeyEvent e(QEvent::KeyPress, r.key, Qt::NoModifier);
+                        QApplication::sendEvent(f.FullNameEdit, &e);
+                    }
+                }
+                if (r.key == Qt::Key_F4)
+                    EXPECT_TRUE(pickerOpened);
+                r.check(pass);
+            }
+        }
+        // The kinds: the buttons, Left and Right.
+        EXPECT_EQ(f.NoAMButton->text(), "Нет марки (пиво)");
+        EXPECT_EQ(f.NotAlcButton->text(), "Не алкоголь");
+        EXPECT_EQ(f.AlcButton->text(), "Алкоголь с маркой");
+        f.NoAMButton->click();
+        EXPECT_TRUE(f.NoAMButton->isChecked());
+        EXPECT_FALSE(f.MarkedTypeButton->isVisible());
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(f.FullNameEdit, &left);
+        EXPECT_TRUE(f.AlcButton->isChecked());
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(f.FullNameEdit, &right);
+        EXPECT_TRUE(f.NoAMButton->isChecked());
+        f.NotAlcButton->click();
+        EXPECT_TRUE(f.NotAlcButton->isChecked());
+        EXPECT_TRUE(f.MarkedTypeButton->isVisible());
+        // F12 and its button fill the card from the EGAIS reference (the card,
+        // stored by F5 already, keeps its kind).
+        EXPECT_EQ(f.ChoiseEGAISButton->text(), "Из справочника ЕГАИС (F12)");
+        QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+        QApplication::sendEvent(f.FullNameEdit, &f12);
+        EXPECT_EQ(f.FullNameEdit->text(), "Вино Южное 0.7500");
+        f.FullNameEdit->setText("Вино");
+        f.ChoiseEGAISButton->click();
+        EXPECT_EQ(f.FullNameEdit->text(), "Вино Южное 0.7500");
+        // "Сохранить (ENTER)" hands the card back.
+        ASSERT_TRUE(f.SaveButton->isVisible());
+        EXPECT_EQ(f.SaveButton->text(), "Сохранить (ENTER)");
+        f.SaveButton->click();
+    });
+    form->GetProduct({}, product, [&] { saved = true; }, nullptr);
+    SetCatalogEGAISReference(nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(product.ShortName, "Вино Южное 0.7500");
+    EXPECT_TRUE(product.Hot);
+    EXPECT_TRUE(product.Weight);
+    EXPECT_TRUE(product.FreePrice);
+    EXPECT_EQ(product.ExtCod, "К-2");
+    EXPECT_EQ(product.Price, catalogtest::money("12.30"));
+    EXPECT_EQ(product.Barcodes.size(), 2);
 }
 
 MIRVALT_DB_TEST_SUITE(ProductCreateMasterTest);

@@ -6,8 +6,12 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/mychoicefromlistquery.h"
 #include "ui/listview/appearancelistviewitems.h"
+#include "ui/listview/listitemdrawable.h"
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
+
+#include <functional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -324,6 +328,116 @@ TEST_P(ProductListsTest, PrintShowsEachEntryOfTheStoredList)
     EXPECT_EQ(row("Яблоки"), "2 Яблоки 5 89.90");
     EXPECT_LT(text.indexOf("Сыр"), text.indexOf("Яблоки"));   // in PLU order
     EXPECT_FALSE(text.contains("Хлеб"));
+}
+
+// Each control of the list screen and of a list's page, with its caption on
+// the page it shows on, reaching what it does; the list is stored at the end.
+TEST_P(ProductListsTest, EveryControlShowsOnItsPageAndReachesItsHandler)
+{
+    // The list page.
+    ASSERT_TRUE(form->OnListTab());
+    EXPECT_EQ(form->HeaderLabel->text(), "Списки товаров");
+    EXPECT_TRUE(form->TopLabel->isVisible());
+    EXPECT_EQ(form->TopLabel->text(), "Выберите или создайте список");
+    EXPECT_TRUE(form->SearchEdit->isVisible());
+    ASSERT_TRUE(form->NewButton->isVisible());
+    EXPECT_EQ(form->NewButton->text(), "Новый");
+    form->NewButton->click();
+    settle();
+    ASSERT_FALSE(form->OnListTab());
+    EXPECT_EQ(form->HeaderLabel->text(), "Список товаров");
+
+    struct Row {
+        const char *name;
+        QWidget *control;
+        QString caption;
+        std::function<void()> act;
+        std::vector<int> plus;   // the entries' PLUs after it
+    };
+    auto tapDelete = [this](int index) {
+        TListViewItem *item = form->ProductsListView->Items().Item(index);
+        auto *image = item ? item->Find<TListItemDrawable>("DeleteImage") : nullptr;
+        ASSERT_TRUE(image);
+        form->ProductsListView->OnItemClickEx(form->ProductsListView, index, QPointF(), image);
+    };
+    const std::vector<Row> rows = {
+        {"add", form->AddProductButton, "Добавить", [this] { add(apples); }, {1}},
+        // The PLU field shows for a chosen entry only.
+        {"PLU typed", form->ProductsListView, {},
+         [this] {
+             EXPECT_TRUE(form->PluEnterLayout->isHidden());
+             form->ProductsListView->SetItemIndex(0);
+             EXPECT_TRUE(form->PluEnterEdit->isVisible());
+             form->PluEnterEdit->setText("40");
+         },
+         {40}},
+        {"load", form->LoadButton, "Загрузить",
+         [this] {
+             QStringList kinds;
+             whenShown<TMyChoiceFromListQuery>(form.get(), [&kinds](TMyChoiceFromListQuery *d) {
+                 for (int i = 0; i < d->ChoiceListView->ItemCount(); ++i)
+                     kinds << d->ChoiceListView->Items().Item(i)->Text();
+                 d->ChoiceListView->SetItemIndex(0);   // "Загрузить весь справочник"
+                 d->bOk->click();
+             });
+             form->LoadButton->click();
+             QTest::qWaitFor([&] { return form->ProductList.PLUList.size() == 4u; }, WaitTimeoutMs);
+             settle();
+             EXPECT_EQ(kinds, QStringList({"Загрузить весь справочник", "Загрузить весовой товар",
+                                           "Загрузить товар в группе"}));
+         },
+         {40, 41, 42, 43}},
+        {"delete image", form->ProductsListView, {}, [&] { tapDelete(1); }, {40, 42, 43}},
+        {"renumber", form->RenumberButton, "Пронумеровать", [this] { form->RenumberButton->click(); }, {1, 2, 3}},
+        {"print", form->PrintButton, "Печать",
+         [this] {
+             QString printed;
+             form->onPreviewReport = [&printed](const QString &t, const QVariantMap &) { printed = t; };
+             form->PrintButton->click();
+             EXPECT_FALSE(printed.isEmpty());
+         },
+         {1, 2, 3}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_TRUE(r.control->isVisible());
+        if (auto *b = qobject_cast<QPushButton *>(r.control))
+            EXPECT_EQ(b->text(), r.caption);
+        r.act();
+        settle();
+        EXPECT_EQ(plus(), r.plus);
+        EXPECT_EQ(form->ProductsListView->ItemCount(), int(r.plus.size()));
+    }
+
+    // The name, the register flag and "Сохранить" store the list.
+    EXPECT_EQ(form->NameEdit->placeholderText(), "Наименование");
+    EXPECT_EQ(form->ShowInKassaCheckBox->text(), "Отображать список в режиме касса");
+    ASSERT_TRUE(form->ShowInKassaCheckBox->isVisible());
+    form->NameEdit->setText("Весы 3");
+    form->ShowInKassaCheckBox->setChecked(true);
+    ASSERT_TRUE(form->SaveItemButton->isVisible());
+    EXPECT_EQ(form->SaveItemButton->text(), "Сохранить");
+    form->SaveItemButton->click();
+    settle();
+    EXPECT_TRUE(form->OnListTab());
+    EXPECT_EQ(count("select count(*) from ProductPLUListTypes where Name = 'Весы 3' and ShowInKassa = "
+                    + QString(isPostgres() ? "true" : "1")),
+              1);
+    EXPECT_EQ(count("select count(*) from ProductPLULists"), 3);
+
+    // "Очистить" empties the opened list's entries.
+    form->ItemsListView->viewport()->repaint();
+    settle();
+    ASSERT_EQ(form->ItemsListView->ItemCount(), 1);
+    form->ItemsListView->SetItemIndex(0);
+    form->ItemsListView->OnItemClick(form->ItemsListView, form->ItemsListView->Items().Item(0));
+    settle();
+    ASSERT_EQ(plus(), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(form->ClearButton->isVisible());
+    EXPECT_EQ(form->ClearButton->text(), "Очистить");
+    form->ClearButton->click();
+    EXPECT_TRUE(plus().empty());
+    EXPECT_EQ(form->ProductsListView->ItemCount(), 0);
 }
 
 MIRVALT_DB_TEST_SUITE(ProductListsTest);

@@ -231,6 +231,82 @@ TEST_P(RestrictDatesTest, ANewPeriodCarriesTheAlcoholCodesOfTheLastOne)
     EXPECT_TRUE(d.falcCode.isEmpty());
 }
 
+// The period editor as "Новый" opens it: each field under its caption, and
+// each kind's switch stored as its own kind with the code, the message and
+// the period typed; back leaves the editor storing nothing.
+TEST_P(RestrictDatesTest, EachEditorControlIsUnderItsCaptionAndStored)
+{
+    open();
+    auto captionOf = [](QWidget *control) {
+        auto *label = control->parentWidget()->findChild<QLabel *>();
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(form->NewButton->isVisible());
+    EXPECT_EQ(form->NewButton->text(), "Новый");
+    form->NewButton->click();
+    settle();
+    ASSERT_FALSE(form->OnListTab());
+    const std::pair<QWidget *, const char *> fields[] = {
+        {form->FromDateEdit, "Начало"},           {form->FromTimeEdit, "Начало"},
+        {form->ToDateEdit, "Окончание"},          {form->ToTimeEdit, "Окончание"},
+        {form->AlcCodeEdit, "Код алкоголя"},      {form->AlcCheckBox, "Запрещенные типы товара"},
+        {form->MessageEdit, "Сообщение для кассира"},
+    };
+    for (const auto &[control, caption] : fields) {
+        SCOPED_TRACE(caption);
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_EQ(captionOf(control), QString::fromUtf8(caption));
+    }
+    ASSERT_TRUE(form->SaveItemButton->isVisible());
+    EXPECT_EQ(form->SaveItemButton->text(), "Сохранить");
+    form->MessageEdit->setText("не сохранять");
+    form->BackButton->click();
+    settle();
+    EXPECT_TRUE(form->OnListTab());
+    EXPECT_EQ(count("select count(*) from SaleRestrictDates"), 0);
+
+    const struct Row {
+        QCheckBox *box;
+        const char *caption;
+        const char *types;
+        const char *code;
+    } rows[] = {
+        {form->AlcCheckBox, "Алкоголь с маркой", "100", "0150320000001234567"},
+        {form->BeerCheckBox, "Алкоголь без марки", "010", "0150320000007654321"},
+        {form->NotAlcCheckBox, "Не алкоголь", "001", ""},
+    };
+    int day = 0;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.caption);
+        form->NewButton->click();
+        settle();
+        ASSERT_FALSE(form->OnListTab());
+        EXPECT_TRUE(r.box->isVisible());
+        EXPECT_EQ(r.box->text(), QString::fromUtf8(r.caption));
+        for (QCheckBox *b : {form->AlcCheckBox, form->BeerCheckBox, form->NotAlcCheckBox})
+            b->setChecked(b == r.box);
+        const QDate from = may9.date().addDays(day++);
+        form->FromDateEdit->setDate(from);
+        form->FromTimeEdit->setTime(QTime(9, 0));
+        form->ToDateEdit->setDate(from.addDays(1));
+        form->ToTimeEdit->setTime(QTime(21, 30));
+        form->AlcCodeEdit->setText(QString::fromLatin1(r.code));
+        form->MessageEdit->setText(QString::fromUtf8(r.caption));
+        form->SaveItemButton->click();
+        settle();
+        EXPECT_TRUE(form->OnListTab());
+        const int cod = count("select max(Cod) from SaleRestrictDates");
+        TCloudSaleRestrictDate stored;
+        ASSERT_TRUE(kassa->LoadSaleRestrictDate(cod, stored));
+        EXPECT_EQ(stored.fProductTypes, QString::fromLatin1(r.types));
+        EXPECT_EQ(stored.falcCode, QString::fromLatin1(r.code));
+        EXPECT_EQ(stored.fMessage, QString::fromUtf8(r.caption));
+        EXPECT_EQ(stored.fFromDate, QDateTime(from, QTime(9, 0)));
+        EXPECT_EQ(stored.fToDate, QDateTime(from.addDays(1), QTime(21, 30)));
+    }
+    EXPECT_EQ(count("select count(*) from SaleRestrictDates"), 3);
+}
+
 MIRVALT_DB_TEST_SUITE(RestrictDatesTest);
 
 } // namespace

@@ -403,6 +403,102 @@ TEST_P(UsersFrameTest, AdministratorAddsEditsAndDeletesUsers)
     EXPECT_EQ(host->Calls, calls + 1);
 }
 
+// The user editor: each "ВК" beside a field asks for it under its prompt and
+// fills the field, each right's switch is under its caption and stored into
+// its own right, the administrator's among them.
+TEST_P(UsersFrameTest, EachEditorControlFillsOrStoresItsOwnField)
+{
+    loginAdmin();
+    frame->FillUsersList(true);
+    ASSERT_TRUE(frame->AddUserButton->isVisible());
+    frame->AddUserButton->click();
+    ASSERT_EQ(frame->UsersTabControl->currentWidget(), frame->AddUserTabItem);
+    frame->UserNameEdit->setText("Кассир Орлова");
+    const struct InputRow {
+        QPushButton *button;
+        QLineEdit *edit;
+        const char *prompt;
+        const char *typed;
+    } inputs[] = {
+        {frame->Button3, frame->NameForRFEdit, "Введите наименование для ФР:", "Орлова А."},
+        {frame->PassEnterButton, frame->UserPassEdit, "Введите пароль:", "654321"},
+        {frame->CardEnterButton, frame->CardNumberEdit, "Введите номер карты:", "7700"},
+        {frame->INNChoiseButton, frame->INNEdit, "Введите ИНН кассира:", "500100732259"},
+    };
+    for (const InputRow &r : inputs) {
+        SCOPED_TRACE(r.prompt);
+        ASSERT_TRUE(r.button->isVisible());
+        EXPECT_EQ(r.button->text(), "ВК");
+        r.button->click();
+        TMyInputQuery *input = passwordDialog();
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->GetPrompt(0), QString::fromUtf8(r.prompt));
+        EXPECT_EQ(input->Edits[0]->echoMode() == QLineEdit::Password, r.edit == frame->UserPassEdit);
+        typeText(input->Edits[0], QString::fromUtf8(r.typed));
+        press(input->Edits[0], Qt::Key_Return);
+        settle();
+        EXPECT_EQ(r.edit->text(), QString::fromUtf8(r.typed));
+    }
+
+    const struct RightRow {
+        const char *caption;
+        bool TUser::*right;
+    } rights[] = {
+        {"Администратор", &TUser::admin},
+        {"Доступ в ЕГАИС", &TUser::UseEGAIS},
+        {"     Подтверждение накладных  ЕГАИС", &TUser::AcceptEGAISTTN},
+        {"     Подтверждение накладных ЕГАИС с расхождениями", &TUser::AcceptDifferencesEGAISTTN},
+        {"     Отклонение накладных  ЕГАИС", &TUser::DeAcceptEGAISTTN},
+        {"     Корректировка остатков ЕГАИС", &TUser::RestsChangeEGAIS},
+        {"Архив операций", &TUser::CheckArhiv},
+        {"Остатки и склад", &TUser::Rests},
+        {"Отображать остатки товаров", &TUser::ShowRests},
+        {"Отчеты", &TUser::Reports},
+        {"Создание новых товаров кассы", &TUser::addProduct},
+        {"Изменение товаров кассы", &TUser::EditProduct},
+        {"Добавлять строки в чек по пробитым чекам", &TUser::addFromCheck},
+        {"Снятие Х-отчета", &TUser::XReport},
+        {"Снятие Z-отчета", &TUser::ZReport},
+        {"Отложенные чеки", &TUser::LayOffCheck},
+        {"    Редактирование отложенных чеков", &TUser::LayOffEdit},
+        {"Чеки возврата", &TUser::ReturnCheck},
+        {"Чеки коррекции", &TUser::CorrectionCheck},
+        {"Внесение денег", &TUser::CashInCome},
+        {"Изъятие денег", &TUser::CashOutCome},
+        {"Удаление строк из чека", &TUser::DeleteRows},
+        {"Отмена чека", &TUser::CancelCheck},
+        {"Применение ручных скидок", &TUser::ManualDiscount},
+    };
+    // Every other right on, so a switch stored into a neighbour's right shows.
+    for (size_t i = 0; i < std::size(rights); ++i) {
+        const RightRow &r = rights[i];
+        SCOPED_TRACE(r.caption);
+        QCheckBox *sw = frame->SwitchOf(r.right);
+        ASSERT_NE(sw, nullptr);
+        EXPECT_EQ(sw->text(), QString::fromUtf8(r.caption));
+        QWidget *rowControl = nullptr;
+        for (const auto &row : frame->EditorRows())
+            if (row.text == QString::fromUtf8(r.caption))
+                rowControl = row.control;
+        EXPECT_EQ(rowControl, sw);
+        sw->setChecked(i % 2 == 0);
+    }
+    ASSERT_TRUE(frame->SaveUserButton->isVisible());
+    EXPECT_EQ(frame->SaveUserButton->text(), "Сохранить");
+    frame->SaveUserButton->click();
+    settle();
+    EXPECT_EQ(frame->UsersTabControl->currentWidget(), frame->UsersListTabItem);
+    TUser saved;
+    ASSERT_TRUE(users->LoadUser("7700", saved));
+    users->LoadUserOptions(saved);   // the rights and the INN are kept with the options
+    EXPECT_EQ(saved.name, "Кассир Орлова");
+    EXPECT_EQ(saved.NameForFR, "Орлова А.");
+    EXPECT_EQ(saved.INN, "500100732259");
+    EXPECT_TRUE(saved.CheckPassword("654321"));
+    for (size_t i = 0; i < std::size(rights); ++i)
+        EXPECT_EQ(saved.*rights[i].right, i % 2 == 0) << rights[i].caption;
+}
+
 MIRVALT_DB_TEST_SUITE(UsersFrameTest);
 
 } // namespace
