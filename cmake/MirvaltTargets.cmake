@@ -237,6 +237,12 @@ function(mirvalt_tests name)
         endif()
         add_dependencies(mirvalt_logic_tests ${name})
     endif()
+    # A sanitized program starting on a machine busy with sanitized tests can
+    # take minutes to show its first window: each holds more than one slot.
+    set(slots 1)
+    if(label STREQUAL "program-sanitized")
+        set(slots 3)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${label})
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${label} PROCESSORS ${slots})
 endfunction()
