@@ -20,6 +20,7 @@
 #include "program/maindbdatamodule.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
@@ -34,6 +35,12 @@ TSupportForm::TFileChooser &fileChooser()
 {
     static TSupportForm::TFileChooser chooser;
     return chooser;
+}
+
+QStringList &systemProgramFolders()
+{
+    static QStringList folders{QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin")};
+    return folders;
 }
 
 QVBoxLayout *tabList(QTabWidget *tabs, QWidget *&page, const QString &title)
@@ -110,9 +117,11 @@ TSupportForm::TSupportForm(QWidget *parent) : TBaseForm(parent)
         RunModal(new TCloudMessagesForm(this));
     });
     connect(ListBoxItem3, &QPushButton::clicked, this, [] {
-        const QString local = Options->RealPath() + QStringLiteral("AnyDesk.exe");
-        if (QFile::exists(local))
-            RunProgram(local);
+        for (const QString &path : AnyDeskPaths())
+            if (QFile::exists(path)) {
+                RunProgram(path);
+                return;
+            }
     });
     connect(ListBoxItem9, &QPushButton::clicked, this, &TSupportForm::ListBoxItem9Click);
     connect(ListBoxItem10, &QPushButton::clicked, this, &TSupportForm::ListBoxItem10Click);
@@ -127,6 +136,19 @@ TSupportForm::TSupportForm(QWidget *parent) : TBaseForm(parent)
     });
     connect(ClearCheckArhivListBoxItem, &QPushButton::clicked, this, &TSupportForm::ClearCheckArhivListBoxItemClick);
     FormShow();
+}
+
+QStringList TSupportForm::AnyDeskPaths()
+{
+    QStringList paths{Options->RealPath() + QStringLiteral("AnyDesk.exe")};
+    for (const QString &folder : systemProgramFolders())
+        paths << QDir(folder).filePath(QStringLiteral("anydesk"));
+    return paths;
+}
+
+void TSupportForm::SetSystemProgramFolders(const QStringList &folders)
+{
+    systemProgramFolders() = folders;
 }
 
 void TSupportForm::showEvent(QShowEvent *event)

@@ -26,6 +26,12 @@ public:
     using TFileChooser = std::function<bool(QString &fileName)>;
     static void SetFileChooser(TFileChooser chooser);
 
+    // Where the remote-help program is looked for after the program's own
+    // folder: the system's two program folders (default /usr/bin and
+    // /usr/local/bin, where its Linux package puts "anydesk").
+    static QStringList AnyDeskPaths();
+    static void SetSystemProgramFolders(const QStringList &folders);   // tests
+
     QTabWidget *MainTabControl = nullptr;
     QWidget *SupportTabItem = nullptr;
     QWidget *ServiceTabItem = nullptr;

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QPushButton>
@@ -365,6 +366,28 @@ TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
         uitest::press(f, key);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(f.isNull() || !f->isVisible()) << key;
+    }
+    // Without it in the program's folder, AnyDesk is looked for in the
+    // system's program folders, in their order; nowhere, nothing starts.
+    {
+        QFile::remove(exe.path() + "/AnyDesk.exe");
+        kit::TempDir first, second;
+        TSupportForm::SetSystemProgramFolders({first.path(), second.path()});
+        auto restore = qScopeGuard([] { TSupportForm::SetSystemProgramFolders({"/usr/bin", "/usr/local/bin"}); });
+        const auto started = [&] {
+            kit::DesktopOpenerDouble desktop;
+            auto *f = new TSupportForm;
+            f->show();
+            QTest::mouseClick(f->ListBoxItem3, Qt::LeftButton);
+            f->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return desktop.opened.isEmpty() ? QString() : desktop.opened.first().toLocalFile();
+        };
+        EXPECT_EQ(started(), "");
+        kit::writeFile(second.path() + "/anydesk", "");
+        EXPECT_EQ(started(), QFileInfo(second.path() + "/anydesk").absoluteFilePath());
+        kit::writeFile(first.path() + "/anydesk", "");
+        EXPECT_EQ(started(), QFileInfo(first.path() + "/anydesk").absoluteFilePath());
     }
     // The repair screen's folder button hands the backups' folder to the desktop.
     QDir().mkpath(options->WorkPath() + "ARHIV");
