@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -44,11 +45,18 @@ TScalesOptionsFrame::TScalesOptionsFrame(QWidget *parent) : TMyBaseFrame(parent)
     ScalesDividerEdit = r.Edit("ScalesDividerEdit",
                                QStringLiteral("Делитель веса (если весы передают вес в граммах, установите 1000)"));
     TestDriverButton = r.Button("TestDriverButton", QStringLiteral("Проверка соединения"));
+    AdditionalHeader = r.Header(QStringLiteral("Дополнительные возможности"), "AdditionalHeader");
     UseFoodScanerSwitch = r.Switch("UseFoodScanerSwitch", QStringLiteral("Использовать CashAssistant"));
+    CashAssistantAdresLabel = r.Link("CashAssistantAdresLabel", QStringLiteral("Сайт CashAssistant"),
+                                     QStringLiteral("CashAssistantSite"));
     FoodSacnerAdresEdit = r.Edit("FoodSacnerAdresEdit", QStringLiteral("    Адрес сервера CashAssistant"));
     r.Stretch();
-    // The recognition service has no client in this build: its rows stay hidden.
+    // Recognition is switched on in the settings by whoever installs the
+    // camera: the page offers neither its header, its switch and link, nor
+    // the server's address behind them.
+    AdditionalHeader->hide();
     SetRowVisible(UseFoodScanerSwitch, false);
+    SetRowVisible(CashAssistantAdresLabel, false);
     ScalesTabControl->addTab(first, QStringLiteral("Весы прикассовые"));
 
     auto *second = new QWidget;

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
@@ -41,6 +42,8 @@ public:
     QComboBox *ScalesTypeComboBox, *ScalesConnectTypeComboBox, *ScalesComPortComboEdit;
     QLineEdit *ScalesAdresEdit, *ScalesDividerEdit, *FoodSacnerAdresEdit;
     QCheckBox *UseFoodScanerSwitch;
+    QLabel *AdditionalHeader;                  // "Дополнительные возможности", hidden
+    QPushButton *CashAssistantAdresLabel;      // the recognition service's site, with its switch
     QPushButton *TestDriverButton;
     QTabBar *LabelScalesTabControl;
     QStackedWidget *LabelScalesPages;

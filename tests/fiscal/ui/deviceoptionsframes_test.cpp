@@ -314,7 +314,16 @@ TEST_F(DeviceFramesTest, EachDeviceRowShowsUnderItsRuleAndIsStored)
     EXPECT_EQ(RowLabel(scales.ScalesAdresEdit), "Адрес");
     EXPECT_EQ(RowLabel(scales.ScalesDividerEdit), "Делитель веса (если весы передают вес в граммах, установите 1000)");
     EXPECT_EQ(scales.TestDriverButton->text(), "Проверка соединения");
-    EXPECT_FALSE(RowShown(scales.UseFoodScanerSwitch));   // the recognition service has no client here
+    // The recognition rows are there but not offered: the header, the switch
+    // with its link and the server's address.
+    EXPECT_EQ(scales.AdditionalHeader->text(), "Дополнительные возможности");
+    EXPECT_TRUE(scales.AdditionalHeader->isHidden());
+    EXPECT_EQ(RowLabel(scales.UseFoodScanerSwitch), "Использовать CashAssistant");
+    EXPECT_FALSE(RowShown(scales.UseFoodScanerSwitch));
+    EXPECT_EQ(scales.CashAssistantAdresLabel->text(), "Сайт CashAssistant");
+    EXPECT_FALSE(RowShown(scales.CashAssistantAdresLabel));
+    EXPECT_EQ(RowLabel(scales.FoodSacnerAdresEdit), "    Адрес сервера CashAssistant");
+    EXPECT_FALSE(RowShown(scales.FoodSacnerAdresEdit));
 
     TLabelScalesOptionsFrame label;
     label.ScalesNumber = 0;
