@@ -1567,6 +1567,17 @@ TEST_P(KassaFormPartsTest, TheFormsControlsShowWhereTheirRuleSaysAndReachTheirHa
         {"the frames' OK", {}, "OkButton", "Сохранить (ввод)", false, {}, {}},
         {"Escape on the receipt closes the screen", {}, "RowsTabControl", {}, true, [&] { QTest::keyClick(form, Qt::Key_Escape); },
          [&] { settle(); return form.isNull() || !form->isVisible(); }},
+        {"the frames' OK is the frame's Enter", [&] { goods("Чай", "4600000000011", "10.00"); }, "OkButton",
+         "Сохранить (ввод)", false,
+         [&] {
+             form->onReceiveData("4600000000011");
+             settle();
+             QTest::keyClick(form, Qt::Key_F10);   // the row editor on the row
+             settle();
+             ASSERT_TRUE(form->FramesTabShown());
+             QTest::mouseClick(qobject_cast<QPushButton *>(control("OkButton")), Qt::LeftButton);
+         },
+         [&] { return !form->FramesTabShown() && form->Sale().FRList->RowsCount() == 1; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -107,6 +108,11 @@ public:
         QTest::keyClick(form, Qt::Key(k));
         settle();
     }
+    void type(const QString &text)
+    {
+        QTest::keyClicks(form, text);
+        settle();
+    }
     void scan(const QString &code)
     {
         form->onReceiveData(code);
@@ -159,7 +165,13 @@ struct Control {
     QList<ScriptedInteraction::Step> script = {};
     // A mark or label that is only shown (no tap, no key): its text under its rule.
     std::function<QWidget *(TKassaFormFaceFrame &)> shows = nullptr;
+    // A key pressed otherwise than alone (Shift+Insert), in place of key.
+    std::function<void(KassaFormButtonsTest &)> press = nullptr;
+    // The window: landscape, or portrait for the portrait view's rows.
+    QSize size = QSize(1024, 768);
 };
+
+const QSize Portrait(768, 1024);
 
 QString textOf(const QWidget *w)
 {
@@ -187,7 +199,7 @@ TEST_P(KassaFormButtonsTest, EachButtonAndKeyOfTheCheckViewReachesItsHandler)
     auto nothing = [](KassaFormButtonsTest &) {};
     auto noSettings = [] {};
     const QString openQuestion = "Касса переключится в режим оформления ВСКРЫТИЯ АЛКОГОЛЯ";
-    const QList<Control> controls = {
+    QList<Control> controls = {
         {"receipt parameters", "Параметры чека (F9)", Qt::Key_F9, noSettings, nothing,
          [](TKassaFormFaceFrame &f) { return f.CheckParamsButton; },
          [](KassaFormButtonsTest &t) {
@@ -407,16 +419,69 @@ TEST_P(KassaFormButtonsTest, EachButtonAndKeyOfTheCheckViewReachesItsHandler)
          },
          nullptr, [](KassaFormButtonsTest &t) { EXPECT_EQ(TextToneOf(t.face()->CheckTypeLabel), TTextTone::Information); },
          {}, [](TKassaFormFaceFrame &f) -> QWidget * { return f.CheckTypeLabel; }},
+        // A code typed: F10 and the button take it as a code, F11 looks the
+        // typed amount up as a price (the landscape view clears the input).
+        {"code typed", "КОД (F10)\r\nЦЕНА (F11)", Qt::Key_F10, noSettings,
+         [](KassaFormButtonsTest &t) { t.type(Soup); }, [](TKassaFormFaceFrame &f) { return f.ChangeRowButton; },
+         [](KassaFormButtonsTest &t) {
+             EXPECT_EQ(t.form->Sale().FRList->RowsCount(), 1);
+             EXPECT_TRUE(t.face()->InputEdit->text().isEmpty());
+         }},
+        {"price typed", QString(), Qt::Key_F11, noSettings, [](KassaFormButtonsTest &t) { t.type("55"); }, nullptr,
+         [](KassaFormButtonsTest &t) {
+             EXPECT_EQ(t.form->Sale().FRList->RowsCount(), 0);
+             EXPECT_TRUE(t.face()->InputEdit->text().isEmpty());
+         },
+         {ScriptedInteraction::message("Не найден товар по коду, штрихкоду или цене!")}},
+        {"paste", QString(), 0, noSettings, nothing, nullptr,
+         [](KassaFormButtonsTest &t) { EXPECT_EQ(t.form->Sale().FRList->RowsCount(), 1); }, {}, nullptr,
+         [](KassaFormButtonsTest &t) {
+             QApplication::clipboard()->setText(Soup);
+             QTest::keyClick(t.form, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        // The portrait view: its keys and the buttons it has, by the same rules.
+        {"portrait code typed", "КОД (F10)", Qt::Key_F10, noSettings, [](KassaFormButtonsTest &t) { t.type(Soup); },
+         [](TKassaFormFaceFrame &f) { return f.ChangeRowButton; },
+         [](KassaFormButtonsTest &t) { EXPECT_EQ(t.form->Sale().FRList->RowsCount(), 1); }, {}, nullptr, nullptr,
+         Portrait},
+        {"portrait price typed", QString(), Qt::Key_F11, noSettings, [](KassaFormButtonsTest &t) { t.type("55"); },
+         nullptr,
+         [](KassaFormButtonsTest &t) {
+             EXPECT_EQ(t.form->Sale().FRList->RowsCount(), 0);
+             EXPECT_EQ(t.face()->InputEdit->text(), "55");   // kept in portrait
+         },
+         {ScriptedInteraction::message("Не найден товар по коду, штрихкоду или цене!")}, nullptr, nullptr, Portrait},
+        {"portrait receipt parameters", QString(), Qt::Key_F9, noSettings, nothing, nullptr,
+         [](KassaFormButtonsTest &t) {
+             ASSERT_TRUE(t.form->ServiceMenuShown());
+             EXPECT_EQ(t.form->ServiceMultiView->CurrentPage(), TKassaServiceFrame::CheckParamsPage);
+         },
+         {}, nullptr, nullptr, Portrait},
         {"UTM restart", "Перезапуск УТМ", 0, noSettings, [](KassaFormButtonsTest &t) { t.form->ShowUTMDown(true); },
          [](TKassaFormFaceFrame &f) { return f.window()->findChild<QPushButton *>("RestartUTMButton"); },
          [](KassaFormButtonsTest &t) { EXPECT_TRUE(t.linesTagged("RestartUTM").contains("Перезапуск УТМ недоступен")); },
          {ScriptedInteraction::message("Перезапуск УТМ с этого компьютера недоступен")}},
     };
+    // The portrait view has the same buttons by the same rules, save those of
+    // the bottom bar it hides: their keys alone.
+    const QStringList bothViews = {"card's clear", "quantity preset's clear", "banner's close", "cancel with a card alone",
+                                   "discount", "enter", "quantity", "change row"};
+    const QStringList keysInPortrait = {"favourites", "catalogue", "new product", "change table", "escape to the tables",
+                                        "pre-bill", "opening"};
+    for (const Control &c : QList<Control>(controls)) {
+        if (!bothViews.contains(c.name) && !keysInPortrait.contains(c.name))
+            continue;
+        Control portrait = c;
+        portrait.size = Portrait;
+        if (keysInPortrait.contains(c.name))
+            portrait.button = nullptr;
+        controls << portrait;
+    }
     for (const Control &c : controls) {
         for (const bool tap : {true, false}) {
-            if (c.shows ? !tap : (tap && !c.button) || (!tap && !c.key))
+            if (c.shows ? !tap : (tap && !c.button) || (!tap && !c.key && !c.press))
                 continue;
-            SCOPED_TRACE(std::string(c.name) + (tap ? " tapped" : " by key"));
+            SCOPED_TRACE(std::string(c.name) + (c.size == Portrait ? " in portrait" : "") + (tap ? " tapped" : " by key"));
             logLines.clear();
             Options->SetKassaMode(kmSales);
             Options->SetServiceDocPrinter(0);
@@ -428,9 +493,10 @@ TEST_P(KassaFormButtonsTest, EachButtonAndKeyOfTheCheckViewReachesItsHandler)
             kassa->KassaDatabase.exec(QStringLiteral("delete from ProductPLUListTypes"));
             c.settings();
             ScriptedInteraction script(c.script);
-            open();
+            open(c.size);
             if (HasFatalFailure())
                 return;
+            EXPECT_EQ(qobject_cast<TKassaFormFaceVertFrame *>(form->KassaFormFaceFrame) != nullptr, c.size == Portrait);
             // Each row starts on an empty receipt: the last row's one is restored otherwise.
             if (form->Sale().FRList->RowsCount() > 0) {
                 form->Sale().CancelCheck();
@@ -454,6 +520,9 @@ TEST_P(KassaFormButtonsTest, EachButtonAndKeyOfTheCheckViewReachesItsHandler)
                 EXPECT_TRUE(b->isEnabled());
                 QTest::mouseClick(b, Qt::LeftButton);
                 settle();
+            } else if (c.press) {
+                c.press(*this);
+                settle();
             } else {
                 key(c.key);
             }
@@ -475,6 +544,32 @@ TEST_P(KassaFormButtonsTest, TheOperationButtonsShowOnlyUnderTheirRules)
                                                         face()->ProductListLayout, face()->AddFromPayGate,
                                                         face()->TableNumberRectangle, face()->CheckStatusRectangle})
         EXPECT_FALSE(shown(w)) << w->objectName().toStdString();
+    // An empty receipt has nothing to cancel or change; typed input is a code to change by.
+    EXPECT_FALSE(face()->CancelCheckButton->isEnabled());
+    EXPECT_FALSE(face()->ChangeRowButton->isEnabled());
+    EXPECT_EQ(face()->EnterButton->text(), "ВВОД");
+    type("12");
+    EXPECT_TRUE(face()->ChangeRowButton->isEnabled());
+    key(Qt::Key_Escape);
+    scan(Soup);
+    EXPECT_TRUE(face()->CancelCheckButton->isEnabled());
+    EXPECT_TRUE(face()->ChangeRowButton->isEnabled());
+    EXPECT_EQ(face()->EnterButton->text(), "Закрыть чек");
+    // A cancelled receipt: closed, nothing to cancel or change in landscape;
+    // the portrait view leaves both enabled while the receipt has rows.
+    form->Sale().CancelCheck();
+    settle();
+    ASSERT_TRUE(form->Sale().FRList->Closed);
+    EXPECT_FALSE(face()->CancelCheckButton->isEnabled());
+    EXPECT_FALSE(face()->ChangeRowButton->isEnabled());
+    EXPECT_EQ(face()->EnterButton->text(), "ВВОД");
+    ASSERT_EQ(form->Sale().FRList->RowsCount(), 1);
+    form->resize(Portrait);
+    settle();
+    ASSERT_TRUE(qobject_cast<TKassaFormFaceVertFrame *>(form->KassaFormFaceFrame));
+    EXPECT_TRUE(face()->CancelCheckButton->isEnabled());
+    EXPECT_TRUE(face()->ChangeRowButton->isEnabled());
+    open();
     // F2, F5 and F6 do nothing outside their modes.
     for (int k : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F6})
         key(k);

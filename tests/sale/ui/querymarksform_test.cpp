@@ -341,6 +341,23 @@ TEST_F(QueryMarksTest, EachTabsControlsAreThereAndReachTheirWork)
                       !f.PreviewImage.isNull(); }},
         {"\"Отмена\"", [&] { f.CloseResultButton->click(); }, &TQueryMarksForm::ListTabItem,
          "Список запросов нечитаемых марок", {}},
+        // A keyboard-mode scanner types the code on the entry tab and ends it with Enter.
+        {"a keyboard scanner's code", [&] {
+             f.AddMarkButton->click();
+             QTest::keyClicks(&f, "103-GHI123456789");
+             QTest::keyClick(&f, Qt::Key_Return);
+         },
+         &TQueryMarksForm::ListTabItem, "Список запросов нечитаемых марок",
+         [&] { return utm.issued().size() == 1 && stored("MarkType = '103' and Rank = 'GHI' and Number = '123456789'") == 1; }},
+        {"\"Отправить запрос\" with the fields typed", [&] {
+             f.AddMarkButton->click();
+             f.TypeEdit->setCurrentText("104");
+             f.RankEdit->setText("JKL");
+             f.NumberEdit->setText("987654321");
+             QTest::mouseClick(f.SaveButton, Qt::LeftButton);
+         },
+         &TQueryMarksForm::ListTabItem, "Список запросов нечитаемых марок",
+         [&] { return utm.issued().size() == 2 && itemTexts("Text").first() == "104-JKL 987654321"; }},
         {"Esc on the archive closes the form", [&] { QTest::keyClick(&f, Qt::Key_Escape); }, nullptr, "", {}},
     };
     for (const Row &r : rows) {
