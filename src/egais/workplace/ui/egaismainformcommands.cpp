@@ -10,6 +10,7 @@
 #include "core/ui/modalloop.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
+#include "core/utils.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
 #include "egais/egaisdocs.h"
@@ -145,6 +146,16 @@ void TEGAISMainForm::AboutListBoxItemClick()
         AboutOpener()(this);
     else
         Log().Error(QStringLiteral("Окно \"О программе\" не подключено"), QStringLiteral("EGAIS"));
+}
+
+void TEGAISMainForm::OpenUTMListBoxItemClick()
+{
+    if (!RequestAllowed())
+        return;
+    // The UTM's page is a web application of its own: the system browser shows it whole.
+    const QString address = EGAIS().UTM().Adres();
+    if (!OpenURL(address))
+        UserInteraction(this).Message(QStringLiteral("Не удалось открыть страницу УТМ в браузере: ") + address);
 }
 
 void TEGAISMainForm::SendEGAISReturnCheckListBoxItemClick()
