@@ -954,6 +954,15 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
         r.button->click();
         EXPECT_TRUE(r.done(f));
     }
+    // A service document's row opens the information of that document.
+    f.DocTypesTabControl->setCurrentWidget(f.AllDocsTabItem);
+    ASSERT_GE(f.AllDocsListView->Items().Count(), 1);
+    QString regId;
+    readAndCloseWhenShown<TEGAISDocInfoForm>(regId, [](TEGAISDocInfoForm *d) { return d->RegIdEdit->text(); });
+    f.AllDocsListView->OnItemClick(f.AllDocsListView, f.AllDocsListView->Items()[0]);
+    EXPECT_FALSE(regId.isEmpty());
+    EXPECT_TRUE(f.AllDocsListView->Items()[0]->Data("Text").toString().endsWith(' ' + regId));
+
     // The side menu's items, each with its caption whole (the menu wraps a long one).
     QStringList menu, captions;
     QListWidgetItem *about = nullptr, *web = nullptr;
