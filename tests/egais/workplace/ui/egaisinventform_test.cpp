@@ -653,11 +653,10 @@ TEST_P(InventFormTest, EveryControlOfTheInformationPageIsThereUnderItsRule)
     EXPECT_TRUE(f.Invent()->QueryBotlingDate);
     f.ApCodeCombo->setCurrentIndex(0);
     EXPECT_EQ(f.Invent()->ApCode, "Пивные напитки = 500,510,520,263,261,262");
-    // Off again: the rows below count every mark without asking its bottling date.
+    // The kind filter off again, for the marks below.
     f.InvertFilterSwitch->click();
-    f.QueryBotlingDateSwitch->click();
     f.ApCodeCombo->setEditText(QString());
-    EXPECT_FALSE(f.Invent()->InvertFilter || f.Invent()->QueryBotlingDate || !f.Invent()->ApCode.isEmpty());
+    EXPECT_FALSE(f.Invent()->InvertFilter || !f.Invent()->ApCode.isEmpty());
     // Delete on this page asks first; declined, the inventory stays.
     ui.Expect(SI::answer("Удалить всю инвентаризацию безвозвратно?", "Отмена"));
     f.DeleteButton->click();
@@ -669,13 +668,14 @@ TEST_P(InventFormTest, EveryControlOfTheInformationPageIsThereUnderItsRule)
     key(&f, Qt::Key_Escape);
     f.GoToRowsButton->click();
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
-    // "Загрузить строки": the marks of a file, the first field of each line, are counted.
+    // "Загрузить строки": the marks of a file, the first field of each line, are
+    // counted; old marks too, with no bottle at hand to ask a bottling date of.
     QTemporaryDir dir;
     const QString file = dir.filePath("marks.csv");
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write((mark + ";1\n\n").toUtf8());
+        out.write((mark + ";1\n\n" + exciseMark("00000001234", u'B') + "\n").toUtf8());
     }
     f.ChooseCodesFile = [file] { return file; };
     ui.Expect(SI::choose("Выберите вариант", "Марки из файла"));
@@ -683,8 +683,9 @@ TEST_P(InventFormTest, EveryControlOfTheInformationPageIsThereUnderItsRule)
     EXPECT_EQ(f.LoadRowsButton->text(), "Загрузить строки");
     f.LoadRowsButton->click();
     EXPECT_EQ(ui.AskedSoFar().size(), 3);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
     ASSERT_EQ(f.Invent()->Rows.size(), 1u);
-    EXPECT_DOUBLE_EQ(f.Invent()->Rows[0]->RealQuantity, 1);
+    EXPECT_DOUBLE_EQ(f.Invent()->Rows[0]->RealQuantity, 2);
     // The counted mark's panel goes first, then the pages.
     ASSERT_TRUE(f.CheckMarkFrame && f.CheckMarkFrame->isVisible());
     key(&f, Qt::Key_Escape);
