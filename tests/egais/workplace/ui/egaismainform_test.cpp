@@ -19,6 +19,7 @@
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 #include "fiscal/scanerthread.h"
 #include "kit/desktopopenerdouble.h"
 #include "kit/files.h"
@@ -990,6 +991,43 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
         emit f.ListViewListBox->itemClicked(web);
         EXPECT_EQ(ui.AskedSoFar().size(), asked + 1);
     }
+    // The side menu's other commands: each closes the menu and reaches its work.
+    const auto menuItem = [&f](const QString &name) -> QListWidgetItem * {
+        for (int i = 0; i < f.ListViewListBox->count(); ++i)
+            if (f.ListViewListBox->item(i)->data(Qt::UserRole).toString() == name)
+                return f.ListViewListBox->item(i);
+        return nullptr;
+    };
+    QWidget *kassaOwner = nullptr;
+    const struct MenuTap {
+        const char *name;
+        std::function<bool()> done;
+    } menuTaps[] = {
+        // The UTM connection frame; Back returns to the lists.
+        {"ConnectUTMListBoxItem",
+         [&f] {
+             const bool shown = f.MainTabControl->currentWidget() == f.FramesTabItem && f.UTMConnectFrame &&
+                                f.UTMConnectFrame->isVisibleTo(&f);
+             f.BackButton->click();
+             return shown && f.MainTabControl->currentWidget() == f.DocListTabItem;
+         }},
+        {"UpdateDocsListBoxItem", [&f, cycleRan] { return cycleRan(f); }},
+        // In the workplace that runs alone, the register menu over the window.
+        {"KassaListBoxItem", [&f, &kassaOwner] { return kassaOwner == &f && f.isVisible(); }},
+    };
+    f.IsMainForm = true;
+    f.OpenKassa = [&kassaOwner](QWidget *owner) { kassaOwner = owner; };
+    for (const MenuTap &t : menuTaps) {
+        SCOPED_TRACE(t.name);
+        f.MenuButton->click();
+        ASSERT_TRUE(f.LeftMultiView->isVisibleTo(&f));
+        ASSERT_TRUE(menuItem(t.name));
+        emit f.ListViewListBox->itemClicked(menuItem(t.name));
+        EXPECT_FALSE(f.LeftMultiView->isVisibleTo(&f));
+        EXPECT_TRUE(t.done());
+    }
+    f.IsMainForm = false;
+    f.OpenKassa = nullptr;
     // The side menu's "О программе", before "Закрыть", opens the program's about form.
     ASSERT_TRUE(about);
     EXPECT_EQ(about->text(), "О программе");
@@ -1049,6 +1087,15 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
         EXPECT_EQ(posts.size(), 1);
         EXPECT_FALSE(t.drawer->isVisibleTo(&f));
     }
+
+    // "Перезагрузить остатки из УТМ": today's rests go and the exchange cycle reads them again.
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    ASSERT_EQ(count("select count(*) from Rests"), 1);
+    f.AddRestsButton->click();
+    emit f.RestsMenuListBox->itemClicked(f.RestsMenuListBox->item(6));
+    EXPECT_FALSE(f.RestsMultiView->isVisibleTo(&f));
+    EXPECT_EQ(count("select count(*) from Rests"), 0);
+    EXPECT_TRUE(cycleRan(f));
 
     // The rests' "Поиск" hides its panel again and takes its filter away.
     f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
