@@ -284,7 +284,7 @@ void TEGAISMainForm::AddTTNFromFile(const QString &FileName)
 void TEGAISMainForm::AddTTNFromFileListBoxItemClick()
 {
     QString file;
-    if (!SelectFile(false, file, FileFilter::Xml, this))
+    if (!SelectFile(false, file, FileFilter::Xml, this, QStringLiteral("xml")))
         return;
     AddTTNFromFile(file);
 }
@@ -339,7 +339,7 @@ void TEGAISMainForm::LoadXMLFile(const QString &FileName)
 void TEGAISMainForm::LoadXMLButtonClick()
 {
     QString file;
-    if (!SelectFile(false, file, FileFilter::Xml, this))
+    if (!SelectFile(false, file, FileFilter::Xml, this, QStringLiteral("xml")))
         return;
     LoadXMLFile(file);
 }

@@ -42,6 +42,7 @@
 #include <QFormLayout>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1087,6 +1088,35 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
         EXPECT_EQ(posts.size(), 1);
         EXPECT_FALSE(t.drawer->isVisibleTo(&f));
     }
+
+    // The two file loads open their dialog on XML files: a name typed without
+    // extension is taken as an ".xml" one. Cancelled, nothing is stored.
+    const int docs = count("select count(*) from Docs");
+    const struct FileOpen {
+        const char *name;
+        QWidget *tab;
+        std::function<void()> tap;
+    } opens[] = {
+        {"AddTTNFromFileListBoxItem", f.TTNTabItem,
+         [&f] {
+             f.AddTTNButton->click();
+             emit f.TTNMenuListBox->itemClicked(f.TTNMenuListBox->item(3));
+         }},
+        {"LoadXMLButton", f.AllDocsTabItem, [&f] { f.LoadXMLButton->click(); }},
+    };
+    for (const FileOpen &o : opens) {
+        SCOPED_TRACE(o.name);
+        f.DocTypesTabControl->setCurrentWidget(o.tab);
+        QString suffix = "none";
+        kit::whenTrue([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()) != nullptr; }, [&suffix] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            suffix = dialog->defaultSuffix();
+            dialog->reject();
+        });
+        o.tap();
+        EXPECT_EQ(suffix, "xml");
+    }
+    EXPECT_EQ(count("select count(*) from Docs"), docs);
 
     // "Перезагрузить остатки из УТМ": today's rests go and the exchange cycle reads them again.
     f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
