@@ -129,6 +129,9 @@ private:
     bool sendFileToChannel(int Channel, const QString &TempFile, QString &Error);
     bool loadRegisteredWriteOff(const TEGAISInventMovementRow &aRow, TEGAISDOCPtr &aWriteOff);
     QString m_fsrarid;
+    // Codes handled in a run (a file, another inventory, a box): no bottle is
+    // at hand to read a bottling date from.
+    int m_bulk = 0;
 };
 
 // The bulk sends of the movements page, meant for a worker with a facade of

@@ -289,6 +289,14 @@ TEST_P(InventWorkTest, TheKindFilterRefusesOrCountsAndABoxCountsItsMarks)
     EXPECT_EQ(work->ProcessInventCode("BOX-1", TInventPage::Rows), TEGAISInventWork::TCodeResult::Box);
     EXPECT_EQ(panel.shown.last(), "error: По коду коробки:BOX-1. В документ добавлено 3 марок");
     EXPECT_DOUBLE_EQ(invent().Rows[0]->RealQuantity, 4);
+    // Asked bottling dates: a box's old marks are all counted, none left waiting for a date.
+    invent().QueryBotlingDate = true;
+    for (QChar t : {u'N', u'O'})
+        edb().exec("insert into Marks(Status, FormBRegID, Mark, BoxID) values(0, 'FB-X', :M, 'BOX-2')", {{"M", mark68("00000001234", t)}});
+    EXPECT_EQ(work->ProcessInventCode("BOX-2", TInventPage::Rows), TEGAISInventWork::TCodeResult::Box);
+    EXPECT_DOUBLE_EQ(invent().Rows[0]->RealQuantity, 6);
+    EXPECT_FALSE(work->BotlingRow);
+    invent().QueryBotlingDate = false;
     EXPECT_EQ(work->ProcessInventCode("NO-SUCH-BOX", TInventPage::Rows), TEGAISInventWork::TCodeResult::Refused);
     EXPECT_EQ(panel.shown.last(), "error: Считан некорректный штрихкод или марка");
 }

@@ -335,8 +335,8 @@ void TEGAISMainForm::BuildMenus()
     add(ListViewListBox, QStringLiteral("Обновить данные"), QStringLiteral("UpdateDocsListBoxItem"));
     add(ListViewListBox, QStringLiteral("Касса"), QStringLiteral("KassaListBoxItem"));
     add(ListViewListBox, QStringLiteral("Справочники"), QStringLiteral("SpravListBoxItem"));
-    add(ListViewListBox, QStringLiteral("Запрос нечитаемых\nмарок"), QStringLiteral("QueryMarksListBoxItem"));
-    add(ListViewListBox, QStringLiteral("Открыть web\nстраницу УТМ"), QStringLiteral("OpenUTMListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Запрос нечитаемых марок"), QStringLiteral("QueryMarksListBoxItem"));
+    add(ListViewListBox, QStringLiteral("Открыть web страницу УТМ"), QStringLiteral("OpenUTMListBoxItem"));
     auto *options = add(ListViewListBox, QStringLiteral("Настройки"), QStringLiteral("OptionsListBoxItem"));
     add(ListViewListBox, QStringLiteral("О программе"), QStringLiteral("AboutListBoxItem"));
     add(ListViewListBox, QStringLiteral("Закрыть"), QStringLiteral("CloseListBoxItem"));
@@ -372,9 +372,8 @@ void TEGAISMainForm::BuildMenus()
         else if (name == "QueryMarksListBoxItem") {
             if (OpenQueryMarks) OpenQueryMarks(EGAIS(), this);
         }
-        else if (name == "OpenUTMListBoxItem") {
-            if (RequestAllowed()) OpenBrowserURL(EGAIS().UTM().Adres(), this);
-        } else if (name == "OptionsListBoxItem") OptionsListBoxItemClick();
+        else if (name == "OpenUTMListBoxItem") OpenUTMListBoxItemClick();
+        else if (name == "OptionsListBoxItem") OptionsListBoxItemClick();
         else if (name == "AboutListBoxItem") AboutListBoxItemClick();
         else if (name == "CloseListBoxItem") close();
         TakeScanner();

@@ -108,6 +108,8 @@ public:
     // "О программе": the program's about form, modal; the program sets the
     // opener (the form belongs to the program's own screens).
     void AboutListBoxItemClick();
+    // "Открыть web страницу УТМ": the UTM's own page in the system browser.
+    void OpenUTMListBoxItemClick();
     static std::function<void(QWidget *Owner)> &AboutOpener();
     void RestsItemClick(TListViewItem *Item);
     void OtherDocsItemClick(TListViewItem *Item);

@@ -10,6 +10,7 @@
 #include "core/ui/modalloop.h"
 #include "core/ui/widgetuserinteraction.h"
 #include "core/userinteraction.h"
+#include "core/utils.h"
 #include "egais/dbegaisdatamodule.h"
 #include "egais/egais.h"
 #include "egais/egaisdocs.h"
@@ -147,6 +148,16 @@ void TEGAISMainForm::AboutListBoxItemClick()
         Log().Error(QStringLiteral("Окно \"О программе\" не подключено"), QStringLiteral("EGAIS"));
 }
 
+void TEGAISMainForm::OpenUTMListBoxItemClick()
+{
+    if (!RequestAllowed())
+        return;
+    // The UTM's page is a web application of its own: the system browser shows it whole.
+    const QString address = EGAIS().UTM().Adres();
+    if (!OpenURL(address))
+        UserInteraction(this).Message(QStringLiteral("Не удалось открыть страницу УТМ в браузере: ") + address);
+}
+
 void TEGAISMainForm::SendEGAISReturnCheckListBoxItemClick()
 {
     RestsMultiView->hide();
@@ -273,7 +284,7 @@ void TEGAISMainForm::AddTTNFromFile(const QString &FileName)
 void TEGAISMainForm::AddTTNFromFileListBoxItemClick()
 {
     QString file;
-    if (!SelectFile(false, file, FileFilter::Xml, this))
+    if (!SelectFile(false, file, FileFilter::Xml, this, QStringLiteral("xml")))
         return;
     AddTTNFromFile(file);
 }
@@ -328,7 +339,7 @@ void TEGAISMainForm::LoadXMLFile(const QString &FileName)
 void TEGAISMainForm::LoadXMLButtonClick()
 {
     QString file;
-    if (!SelectFile(false, file, FileFilter::Xml, this))
+    if (!SelectFile(false, file, FileFilter::Xml, this, QStringLiteral("xml")))
         return;
     LoadXMLFile(file);
 }

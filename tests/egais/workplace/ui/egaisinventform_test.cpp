@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <functional>
@@ -574,6 +575,7 @@ TEST_P(InventFormTest, TheCSVNameIsProposedAndThePrintedResultNamesTheInventory)
 // page commands reaching their pages.
 TEST_P(InventFormTest, EveryControlOfTheInformationPageIsThereUnderItsRule)
 {
+    product("0000000000000049360");
     SI ui;
     TEGAISInventForm &f = open();
     EXPECT_EQ(f.windowTitle(), "Инвентаризация");
@@ -620,15 +622,77 @@ TEST_P(InventFormTest, EveryControlOfTheInformationPageIsThereUnderItsRule)
     f.ShowInventInfo();
     EXPECT_TRUE(f.WriteOffCheck->isChecked());
     EXPECT_TRUE(f.WriteOffInfoButton->isVisible());
+    // The act's information button opens the stored act.
+    TEGAISDOC act;
+    act.Adres = "ActWriteOffShop_v2-1";
+    act.DocType = 19;
+    act.DocDate = QDateTime::currentDateTime();
+    act.RegID = "ACT-SHOP-1";
+    egais->SaveDoc(facade.FSRARID(), act, true);
+    ASSERT_GT(act.Cod, 0);
+    f.Invent()->ActWriteOffCod = act.Cod;
+    QString opened;
+    kit::whenTrue([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TEGAISDocInfoForm *>(w) && w->isVisible())
+                return true;
+        return false;
+    }, [&opened] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<TEGAISDocInfoForm *>(w); d && d->isVisible()) {
+                opened = d->RegIdEdit->text();
+                d->close();
+            }
+    });
+    f.WriteOffInfoButton->click();
+    EXPECT_EQ(opened, "ACT-SHOP-1");
+    // The switches and the kind filter write the inventory at once.
+    f.InvertFilterSwitch->click();
+    EXPECT_TRUE(f.Invent()->InvertFilter);
+    f.QueryBotlingDateSwitch->click();
+    EXPECT_TRUE(f.Invent()->QueryBotlingDate);
+    f.ApCodeCombo->setCurrentIndex(0);
+    EXPECT_EQ(f.Invent()->ApCode, "Пивные напитки = 500,510,520,263,261,262");
+    // The kind filter off again, for the marks below.
+    f.InvertFilterSwitch->click();
+    f.ApCodeCombo->setEditText(QString());
+    EXPECT_FALSE(f.Invent()->InvertFilter || !f.Invent()->ApCode.isEmpty());
+    // Delete on this page asks first; declined, the inventory stays.
+    ui.Expect(SI::answer("Удалить всю инвентаризацию безвозвратно?", "Отмена"));
+    f.DeleteButton->click();
+    EXPECT_EQ(ui.AskedSoFar().size(), 1);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.InventTabItem);
+    ASSERT_TRUE(f.Invent());
     f.MovementsButton->click();
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.MovementTabItem);
     key(&f, Qt::Key_Escape);
     f.GoToRowsButton->click();
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    // "Загрузить строки": the marks of a file, the first field of each line, are
+    // counted; old marks too, with no bottle at hand to ask a bottling date of.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("marks.csv");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write((mark + ";1\n\n" + exciseMark("00000001234", u'B') + "\n").toUtf8());
+    }
+    f.ChooseCodesFile = [file] { return file; };
+    ui.Expect(SI::choose("Выберите вариант", "Марки из файла"));
+    ui.Expect(SI::message("Строки документа успешно считаны из файла\r" + file));
+    EXPECT_EQ(f.LoadRowsButton->text(), "Загрузить строки");
+    f.LoadRowsButton->click();
+    EXPECT_EQ(ui.AskedSoFar().size(), 3);
+    EXPECT_EQ(f.MainTabControl->currentWidget(), f.RowsTabItem);
+    ASSERT_EQ(f.Invent()->Rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(f.Invent()->Rows[0]->RealQuantity, 2);
+    // The counted mark's panel goes first, then the pages.
+    ASSERT_TRUE(f.CheckMarkFrame && f.CheckMarkFrame->isVisible());
+    key(&f, Qt::Key_Escape);
     key(&f, Qt::Key_Escape);
     key(&f, Qt::Key_Escape);
     EXPECT_EQ(f.MainTabControl->currentWidget(), f.ListTabItem);
-    EXPECT_TRUE(ui.AskedSoFar().isEmpty());
+    EXPECT_EQ(ui.AskedSoFar().size(), 3);
 }
 
 // A code by the page it reaches and the way it comes: the list and the

@@ -19,7 +19,9 @@
 #include "egais/workplace/ui/egaisrestsform.h"
 #include "egais/workplace/ui/egaisspravform.h"
 #include "egais/workplace/ui/egaisttnframe.h"
+#include "egais/workplace/ui/utmconnectframe.h"
 #include "fiscal/scanerthread.h"
+#include "kit/desktopopenerdouble.h"
 #include "kit/files.h"
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
@@ -40,6 +42,7 @@
 #include <QFormLayout>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -795,9 +798,51 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
         ticket.XML = ticketXML(QStringLiteral("R") + name, "WayBill", true);
         egais->SaveDoc(Id, ticket, true);
     }
+    // A year of their own: the service documents' period keeps to the tickets.
+    storeWaybill("march", 0, 0, QDateTime(QDate(2023, 3, 5), QTime(9, 0, 0)));
+    storeWaybill("april", 0, 0, QDateTime(QDate(2023, 4, 2), QTime(9, 0, 0)));
+    // A beer on the warehouse's rests of today: something to move to the shop.
+    Options->SetRestsDate(Id, 1, QDate::currentDate().startOfDay());
+    edb().exec("insert into EGAISProducts(AlcCod, FullName, ShortName, Capacity, AlcVolume, ProductVCode) "
+               "values('0000000000000000001', 'Пиво 1', '', '0.5', '4', '261')");
+    edb().exec("insert into Rests(FSRARID, ProductCod, RestsDate, Registr, FormARegID, FormBRegID, Quantity) "
+               "select :F, Cod, :D, 1, 'FA-1', 'FB-1', 6 from EGAISProducts where AlcCod = '0000000000000000001'",
+               {{"F", Id}, {"D", QDate::currentDate().startOfDay()}});
     SI ui;
     TEGAISMainForm &f = open();
     bool inventSeen = false;
+    // A screen a tap opens modally: seen, then closed so that the tap returns.
+    const auto closesWhenShown = [](const char *screen, bool &seen) {
+        const QByteArray name(screen);
+        kit::whenTrue([name] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits(name.constData()) && w->isVisible())
+                    return true;
+            return false;
+        }, [name, &seen] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits(name.constData()) && w->isVisible()) {
+                    seen = true;
+                    w->close();
+                }
+        });
+    };
+    bool restsAddSeen = false;
+    const auto firstWaybill = [](TEGAISMainForm &w) {
+        return w.TTNListView->Items().Count() > 0 ? w.TTNListView->Items()[0]->Data("Text").toString() : QString();
+    };
+    // A drawer the button opens; shut again for the rows after.
+    const auto drawerShown = [](QWidget *TEGAISMainForm::*drawer) {
+        return [drawer](TEGAISMainForm &w) {
+            const bool shown = (w.*drawer)->isVisibleTo(&w);
+            (w.*drawer)->hide();
+            return shown;
+        };
+    };
+    // The exchange cycle a no-data button starts, run to its end.
+    const auto cycleRan = [](TEGAISMainForm &w) {
+        return w.CycleRunning() && kit::waitUntil([&w] { return !w.CycleRunning(); }, 20000);
+    };
     const auto toggles = [](TListView *list) {
         return [list](TEGAISMainForm &) { return list->SearchVisible() && list->SearchBox() && list->SearchBox()->isVisible(); };
     };
@@ -833,6 +878,53 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
              return kit::waitUntil([&w] { return w.AllDocsListView->Items().Count() == 1; }) &&
                     w.AllDocsListView->Items()[0]->Data("Text").toString().contains("R77");
          }},
+        // Shown when the chosen type has no document.
+        {"UpdateAllButton", f.AllDocsTabItem, f.UpdateAllButton, "Нет данных. Нажмите чтобы обновить",
+         [](TEGAISMainForm &w) {
+             EXPECT_FALSE(w.UpdateAllButton->isVisibleTo(&w));
+             w.AllDocsFilterComboBox->setCurrentIndex(w.AllDocsFilterComboBox->findData(30));
+         },
+         cycleRan},
+        {"TTNPeriodButton", f.TTNTabItem, f.TTNPeriodButton, "Период",
+         [](TEGAISMainForm &w) {
+             kit::whenTrue([&w] { return w.findChild<TMyPeriodQuery *>() && w.findChild<TMyPeriodQuery *>()->isVisible(); },
+                           [&w] {
+                               auto *d = w.findChild<TMyPeriodQuery *>();
+                               EXPECT_EQ(d->PromptLabel->text(), "Введите период фильтра");
+                               d->FromDateEdit->setDate(QDate(2023, 3, 1));
+                               d->ToDateEdit->setDate(QDate(2023, 3, 31));
+                               d->bOk->click();
+                           });
+         },
+         [firstWaybill](TEGAISMainForm &w) {
+             return kit::waitUntil([&w] { return w.TTNListView->Items().Count() == 1; }) &&
+                    firstWaybill(w).startsWith("N-march");
+         }},
+        // Pressed: newest first, stored; the reload drops the period.
+        {"SortTTNButton", f.TTNTabItem, f.SortTTNButton, "Обратная сортировка", {},
+         [firstWaybill](TEGAISMainForm &w) {
+             return w.SortTTNButton->isChecked() && Options->TTNSortDescending() && w.TTNListView->Items().Count() == 2 &&
+                    firstWaybill(w).startsWith("N-april");
+         }},
+        {"AddTTNButton", f.TTNTabItem, f.AddTTNButton, "Операции",
+         [](TEGAISMainForm &w) { EXPECT_EQ(w.AddTTNButton->toolTip(), "Создать новый документ"); },
+         drawerShown(&TEGAISMainForm::TTNMultiView)},
+        // Shown when the chosen filter finds no waybill.
+        {"UpdateTTNButton", f.TTNTabItem, f.UpdateTTNButton, "Нет пока данных. Нажмите, чтобы обновить",
+         [](TEGAISMainForm &w) {
+             EXPECT_FALSE(w.UpdateTTNButton->isVisibleTo(&w));
+             w.TTNFilterComboBox->setCurrentIndex(2);
+         },
+         cycleRan},
+        {"AddDocButton", f.OtherDocTabItem, f.AddDocButton, "Новый документ",
+         [&closesWhenShown, &restsAddSeen](TEGAISMainForm &w) {
+             EXPECT_EQ(w.AddDocButton->toolTip(), "Создать новый документ");
+             closesWhenShown("TEGAISRestsAddForm", restsAddSeen);
+         },
+         [&restsAddSeen](TEGAISMainForm &) { return restsAddSeen; }},
+        {"AddRestsButton", f.RestsTabItem, f.AddRestsButton, "Операции",
+         [](TEGAISMainForm &w) { EXPECT_EQ(w.AddRestsButton->toolTip(), "Новый документ"); },
+         drawerShown(&TEGAISMainForm::RestsMultiView)},
         {"InventButton", f.RestsTabItem, f.InventButton, "Инвентаризация",
          [&inventSeen](TEGAISMainForm &) {
              kit::whenTrue([] {
@@ -864,15 +956,80 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
         r.button->click();
         EXPECT_TRUE(r.done(f));
     }
-    // The side menu's "О программе", before "Закрыть", opens the program's about form.
-    QStringList menu;
-    QListWidgetItem *about = nullptr;
+    // A service document's row opens the information of that document.
+    f.DocTypesTabControl->setCurrentWidget(f.AllDocsTabItem);
+    ASSERT_GE(f.AllDocsListView->Items().Count(), 1);
+    QString regId;
+    readAndCloseWhenShown<TEGAISDocInfoForm>(regId, [](TEGAISDocInfoForm *d) { return d->RegIdEdit->text(); });
+    f.AllDocsListView->OnItemClick(f.AllDocsListView, f.AllDocsListView->Items()[0]);
+    EXPECT_FALSE(regId.isEmpty());
+    EXPECT_TRUE(f.AllDocsListView->Items()[0]->Data("Text").toString().endsWith(' ' + regId));
+
+    // The side menu's items, each with its caption whole (the menu wraps a long one).
+    QStringList menu, captions;
+    QListWidgetItem *about = nullptr, *web = nullptr;
     for (int i = 0; i < f.ListViewListBox->count(); ++i) {
         QListWidgetItem *item = f.ListViewListBox->item(i);
         menu << item->data(Qt::UserRole).toString();
+        captions << item->text();
         if (menu.last() == "AboutListBoxItem")
             about = item;
+        if (menu.last() == "OpenUTMListBoxItem")
+            web = item;
     }
+    EXPECT_EQ(captions, QStringList({"Сменить УТМ", "Обновить данные", "Касса", "Справочники", "Запрос нечитаемых марок",
+                                     "Открыть web страницу УТМ", "Настройки", "О программе", "Закрыть"}));
+    // "Открыть web страницу УТМ" gives the UTM's address to the system browser,
+    // and says so when none takes it.
+    ASSERT_TRUE(web);
+    {
+        kit::DesktopOpenerDouble browser;
+        emit f.ListViewListBox->itemClicked(web);
+        EXPECT_EQ(browser.opened, QList<QUrl>({QUrl(facade->UTM().Adres())}));
+        browser.opens = false;
+        ui.Expect(SI::message("Не удалось открыть страницу УТМ в браузере: " + facade->UTM().Adres()));
+        const int asked = ui.AskedSoFar().size();
+        emit f.ListViewListBox->itemClicked(web);
+        EXPECT_EQ(ui.AskedSoFar().size(), asked + 1);
+    }
+    // The side menu's other commands: each closes the menu and reaches its work.
+    const auto menuItem = [&f](const QString &name) -> QListWidgetItem * {
+        for (int i = 0; i < f.ListViewListBox->count(); ++i)
+            if (f.ListViewListBox->item(i)->data(Qt::UserRole).toString() == name)
+                return f.ListViewListBox->item(i);
+        return nullptr;
+    };
+    QWidget *kassaOwner = nullptr;
+    const struct MenuTap {
+        const char *name;
+        std::function<bool()> done;
+    } menuTaps[] = {
+        // The UTM connection frame; Back returns to the lists.
+        {"ConnectUTMListBoxItem",
+         [&f] {
+             const bool shown = f.MainTabControl->currentWidget() == f.FramesTabItem && f.UTMConnectFrame &&
+                                f.UTMConnectFrame->isVisibleTo(&f);
+             f.BackButton->click();
+             return shown && f.MainTabControl->currentWidget() == f.DocListTabItem;
+         }},
+        {"UpdateDocsListBoxItem", [&f, cycleRan] { return cycleRan(f); }},
+        // In the workplace that runs alone, the register menu over the window.
+        {"KassaListBoxItem", [&f, &kassaOwner] { return kassaOwner == &f && f.isVisible(); }},
+    };
+    f.IsMainForm = true;
+    f.OpenKassa = [&kassaOwner](QWidget *owner) { kassaOwner = owner; };
+    for (const MenuTap &t : menuTaps) {
+        SCOPED_TRACE(t.name);
+        f.MenuButton->click();
+        ASSERT_TRUE(f.LeftMultiView->isVisibleTo(&f));
+        ASSERT_TRUE(menuItem(t.name));
+        emit f.ListViewListBox->itemClicked(menuItem(t.name));
+        EXPECT_FALSE(f.LeftMultiView->isVisibleTo(&f));
+        EXPECT_TRUE(t.done());
+    }
+    f.IsMainForm = false;
+    f.OpenKassa = nullptr;
+    // The side menu's "О программе", before "Закрыть", opens the program's about form.
     ASSERT_TRUE(about);
     EXPECT_EQ(about->text(), "О программе");
     EXPECT_EQ(menu.indexOf("AboutListBoxItem") + 1, menu.indexOf("CloseListBoxItem"));
@@ -882,6 +1039,93 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
     emit f.ListViewListBox->itemClicked(about);
     TEGAISMainForm::AboutOpener() = saved;
     EXPECT_EQ(aboutOwner, &f);
+
+    // The drawers' items, each a caption over its detail line; a tap closes
+    // the drawer and reaches its command, which asks the UTM.
+    const auto texts = [](QListWidget *list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    };
+    EXPECT_EQ(texts(f.TTNMenuListBox),
+              QStringList({"Запросить неподтвержденные ТТН\nПолучить накладные из ЕГАИС",
+                           "Запросы по номеру ТТН\nОтправить документ по номеру ТТН",
+                           "Сохранить накладные в XML\nНакладные сохранятся в формате ЕГАИС", "Загрузить ТТН из файла"}));
+    EXPECT_EQ(texts(f.RestsMenuListBox),
+              QStringList({"Инвентаризация\nПересчет остатков", "Запросить марки на остатках\nПолучить марки из ЕГАИС по остаткам",
+                           "Проверка статуса марок в УТМ\nИсправление статуса марок",
+                           "Создать документ ЕГАИС\nКорректировка остатков ЕГАИС", "Переместить в магазин\nВсе остатки склада в магазин",
+                           "Исправление минусовых остатков\nОтправка чеков возврата",
+                           "Перезагрузить остатки из УТМ\nПроизвести загрузку статков ЕГАИС из УТМ",
+                           "Заявка на перенос остатков\nОтправить запрос переноса остатков на другой ФСРАРИД"}));
+    const struct DrawerTap {
+        const char *name;
+        QWidget *tab;
+        QPushButton *opener;
+        QWidget *drawer;
+        QListWidget *items;
+        int item;
+        QList<SI::Step> script;
+        QString told;
+    } taps[] = {
+        {"NATTNListBoxItem", f.TTNTabItem, f.AddTTNButton, f.TTNMultiView, f.TTNMenuListBox, 0, {},
+         "Запрос успешно отправлен.\r\nПри получении ответа программа автоматически запросит накладные"},
+        {"TransferToShopListBoxItem", f.RestsTabItem, f.AddRestsButton, f.RestsMultiView, f.RestsMenuListBox, 4,
+         {SI::answer("Будет отправлен акт перемещения в магазин всех партионных остатков на складе. Согласны?", "OK")},
+         "Акт отправлен. Обновите остатки"},
+    };
+    for (const DrawerTap &t : taps) {
+        SCOPED_TRACE(t.name);
+        f.DocTypesTabControl->setCurrentWidget(t.tab);
+        QList<QByteArray> posts;
+        const Command tap{t.name, 1, t.script, [&t](TEGAISMainForm &w) {
+                              t.opener->click();
+                              ASSERT_TRUE(t.drawer->isVisibleTo(&w));
+                              emit t.items->itemClicked(t.items->item(t.item));
+                          }};
+        EXPECT_EQ(runToMessage(f, ui, tap, posts), t.told);
+        EXPECT_EQ(posts.size(), 1);
+        EXPECT_FALSE(t.drawer->isVisibleTo(&f));
+    }
+
+    // The two file loads open their dialog on XML files: a name typed without
+    // extension is taken as an ".xml" one. Cancelled, nothing is stored.
+    const int docs = count("select count(*) from Docs");
+    const struct FileOpen {
+        const char *name;
+        QWidget *tab;
+        std::function<void()> tap;
+    } opens[] = {
+        {"AddTTNFromFileListBoxItem", f.TTNTabItem,
+         [&f] {
+             f.AddTTNButton->click();
+             emit f.TTNMenuListBox->itemClicked(f.TTNMenuListBox->item(3));
+         }},
+        {"LoadXMLButton", f.AllDocsTabItem, [&f] { f.LoadXMLButton->click(); }},
+    };
+    for (const FileOpen &o : opens) {
+        SCOPED_TRACE(o.name);
+        f.DocTypesTabControl->setCurrentWidget(o.tab);
+        QString suffix = "none";
+        kit::whenTrue([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()) != nullptr; }, [&suffix] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            suffix = dialog->defaultSuffix();
+            dialog->reject();
+        });
+        o.tap();
+        EXPECT_EQ(suffix, "xml");
+    }
+    EXPECT_EQ(count("select count(*) from Docs"), docs);
+
+    // "Перезагрузить остатки из УТМ": today's rests go and the exchange cycle reads them again.
+    f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);
+    ASSERT_EQ(count("select count(*) from Rests"), 1);
+    f.AddRestsButton->click();
+    emit f.RestsMenuListBox->itemClicked(f.RestsMenuListBox->item(6));
+    EXPECT_FALSE(f.RestsMultiView->isVisibleTo(&f));
+    EXPECT_EQ(count("select count(*) from Rests"), 0);
+    EXPECT_TRUE(cycleRan(f));
 
     // The rests' "Поиск" hides its panel again and takes its filter away.
     f.DocTypesTabControl->setCurrentWidget(f.RestsTabItem);

@@ -88,7 +88,7 @@ TEST_P(WorkplaceMarksTest, TheUnreadableMarksItemOpensTheRequestsOverTheWindowsE
     open();
     QListWidgetItem *item = menuItem("QueryMarksListBoxItem");
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text(), "Запрос нечитаемых\nмарок");
+    EXPECT_EQ(item->text(), "Запрос нечитаемых марок");
     emit form->ListViewListBox->itemClicked(item);
     EXPECT_EQ(asked, facade);
     EXPECT_EQ(owner, form.data());

@@ -541,6 +541,12 @@ TEST_P(TTNFrameTest, TheMarkCheckingControlsAreThereAndReachTheirHandlers)
              EXPECT_FALSE(f->MarkListView->item(2)->isHidden());
              f->MarkSearchBox->clear();
              EXPECT_FALSE(f->MarkListView->item(1)->isHidden());
+             // A scan while the search has the keyboard is the page's scan, not the search's text.
+             f->MarkSearchBox->setFocus();
+             kit::scanTyped(f->MarkSearchBox, m2);
+             EXPECT_EQ(panelText(), "Марка уже прошла проверку: Вино 1");
+             EXPECT_TRUE(f->MarkSearchBox->text().isEmpty());
+             EXPECT_EQ(f->TTNTabControl->currentWidget(), f->MarksTabItem);
          }},
         {"a tap on a mark", f->MarkListView, {}, f->MarksTabItem, true,
          [&] {
