@@ -234,7 +234,9 @@ QString TEGAISRestsAddForm::PickFile(const QString &Filter)
     if (ChooseFile)
         return ChooseFile(Filter);
     QString name;
-    return SelectFile(false, name, Filter, this) ? name : QString();
+    // An XML document's file typed without extension is an ".xml" one.
+    const QString suffix = Filter == FileFilter::Xml ? QStringLiteral("xml") : QStringLiteral("zip");
+    return SelectFile(false, name, Filter, this, suffix) ? name : QString();
 }
 
 bool TEGAISRestsAddForm::ReadFile(const QString &FileName, QByteArray &Data)

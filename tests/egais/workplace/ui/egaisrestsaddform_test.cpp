@@ -1,5 +1,6 @@
 #include "egais/workplace/ui/egaisrestsaddform.h"
 #include "kit/typedkeys.h"
+#include "kit/waitfor.h"
 #include "workplacescreenfixture.h"
 
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -801,6 +803,20 @@ TEST_P(ActEditorTest, AnXMLFileOfTheKindSplitsItsMarkedRowsByMark)
     }
     TEGAISRestsAddForm &f = open();
     tapKind(f, 19);
+    // The open dialog takes a name typed without extension as an ".xml" one;
+    // cancelled, it loads nothing.
+    {
+        QString suffix = "none";
+        kit::whenTrue([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()) != nullptr; }, [&suffix] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            suffix = dialog->defaultSuffix();
+            dialog->reject();
+        });
+        SI ui({SI::choose("Выберите вариант", "Загрузить из файла XML в формате ЕГАИС")});
+        f.LoadButtonClick();
+        EXPECT_EQ(suffix, "xml");
+        EXPECT_TRUE(f.Rests().Rows.empty());
+    }
     f.ChooseFile = [file](const QString &) { return file; };
     SI ui({SI::choose("Выберите вариант", "Загрузить из файла XML в формате ЕГАИС"),
            SI::message("Акт списания успешно считан из файла\r" + file)});
