@@ -170,6 +170,8 @@ TDiscountForm::TDiscountForm(QWidget *parent) : TBaseForm(parent)
     connect(MainTabControl, &QStackedWidget::currentChanged, this, [this] { MainTabControlChange(); });
     for (QLineEdit *edit : CardInfo->findChildren<QLineEdit *>())
         RouteKeysFrom(edit);
+    // The search takes typing; a card scanned while it has the keyboard is still a card.
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); }, CardsListView->SearchBox());
 
     CardsQuery.SetConnection(&DBKassaDataModule->KassaDatabase);
     CardsQuery.SetSQL(TDiscountCardsListForm::CardsListSQL());
