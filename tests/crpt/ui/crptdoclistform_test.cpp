@@ -1,3 +1,6 @@
+#include "catalog/contragent.h"
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/ui/contragentslistform.h"
 #include "core/db/query.h"
 #include "crpt/certservice.h"
 #include "crpt/crptdoc.h"
@@ -14,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,6 +25,7 @@
 #include "ui/listview/listview.h"
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +95,15 @@ protected:
     std::unique_ptr<TCertStoreService> certs;
     TCRPTDocListForm *form = nullptr;
 };
+
+// The partner list while it is open as a picker.
+TContragentsListForm *partnerPicker()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<TContragentsListForm *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
 
 } // namespace
 
@@ -411,6 +425,20 @@ TEST_F(DocListTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
         stored.INN = OwnINN;
         ASSERT_TRUE(service->CRPTDBDataModule.SaveDoc(stored));
     }
+    // The register's partners, for the receiver's pick.
+    db::ConnectionDefs::instance().add(QStringLiteral("MIRVALT-KASSA"),
+                                       db::ConnectionDef::sqlite(home.filePath(QStringLiteral("Kassa.db"))));
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(true);
+    DBKassaDataModule = &kassa;
+    struct Restore {
+        ~Restore() { DBKassaDataModule = nullptr; }
+    } restore;
+    TContragent receiver;
+    receiver.ShortName = QStringLiteral("ООО Получатель");
+    receiver.INN = QStringLiteral("7800000003");
+    kassa.SaveContragent(receiver);
+    QString pickerCaption;
     QTemporaryDir folder;
     SI ui;
     auto *docs = new TCRPTDocListForm(form);
@@ -458,7 +486,24 @@ TEST_F(DocListTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
         {"the type chosen", docs->DocTypeTabItem, docs->DocTypeListView, QString(),
          [&] { docs->DocTypeListView->itemClicked(docs->DocTypeListView->item(7)); },
          [&] { return docs->MainTabControl->currentWidget() == docs->DocFormTabItem && docs->ReceiverINNEdit->isVisible(); }},
-        {"the receiver picked", docs->DocFormTabItem, docs->ChoiceContragentButton, QStringLiteral("Выбрать"), {}, {}},
+        {"the receiver picked", docs->DocFormTabItem, docs->ChoiceContragentButton, QStringLiteral("Выбрать"),
+         [&] {
+             QString caption;
+             QTimer::singleShot(0, docs, [&] {
+                 ASSERT_TRUE(waitFor([] { return partnerPicker() != nullptr; }, 5000));
+                 TContragentsListForm *picker = partnerPicker();
+                 caption = picker->HeaderLabel->text();
+                 ASSERT_TRUE(waitFor([&] {
+                     picker->ItemsListView->viewport()->repaint();
+                     return picker->ItemsListView->ItemCount() == 1;
+                 }, 5000));
+                 picker->ItemsListView->SetItemIndex(0);
+                 picker->OkButton->click();
+             });
+             docs->ChoiceContragentButton->click();
+             pickerCaption = caption;
+         },
+         [&] { return pickerCaption == QStringLiteral("Выберите контрагента") && docs->ReceiverINNEdit->text() == "7800000003"; }},
         {"the document's codes", docs->DocFormTabItem, docs->RowsButton, QStringLiteral("Строки документа"),
          [&] { docs->RowsButton->click(); }, [&] { return docs->MainTabControl->currentWidget() == docs->RowsTabItem; }},
         {"codes from a file", docs->RowsTabItem, docs->LoadFromFileButton, QStringLiteral("Загрузить из файла"),
