@@ -486,6 +486,13 @@ TEST_F(DocListTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
         {"the type chosen", docs->DocTypeTabItem, docs->DocTypeListView, QString(),
          [&] { docs->DocTypeListView->itemClicked(docs->DocTypeListView->item(7)); },
          [&] { return docs->MainTabControl->currentWidget() == docs->DocFormTabItem && docs->ReceiverINNEdit->isVisible(); }},
+        {"a choice takes its arrows", docs->DocFormTabItem, docs->PrimaryDocTypeComboBox, QString(),
+         [&] {
+             docs->PrimaryDocTypeComboBox->setCurrentIndex(0);
+             docs->PrimaryDocTypeComboBox->setFocus();
+             uitest::press(docs->PrimaryDocTypeComboBox, Qt::Key_Down);
+         },
+         [&] { return docs->PrimaryDocTypeComboBox->currentIndex() == 1 && docs->LastMark.isEmpty(); }},
         {"the receiver picked", docs->DocFormTabItem, docs->ChoiceContragentButton, QStringLiteral("Выбрать"),
          [&] {
              QString caption;

@@ -14,6 +14,7 @@
 #include "uitestkeys.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -426,10 +427,16 @@ TEST_F(PrintMarksTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
                  kit::typedByHand(edit, QString::fromLatin1(text), false);
              }
              kit::scanTyped(form->GtinEdit, QStringLiteral("0104601234567893215ABCDE"));
+             // The choices take their arrows.
+             for (QComboBox *choice : {form->StatusComboBox, form->EmissionTypeComboBox}) {
+                 choice->setFocus();
+                 uitest::press(choice, Qt::Key_Down);
+             }
          },
          {},
          [&] {
-             return form->GtinEdit->text() == "04601234567893" && form->ProducerInnEdit->text() == "7800000002" &&
+             return form->StatusComboBox->currentIndex() == 2 && form->EmissionTypeComboBox->currentIndex() == 1 &&
+                    form->GtinEdit->text() == "04601234567893" && form->ProducerInnEdit->text() == "7800000002" &&
                     form->UitEdit->text() == "cis-7" && form->LimitEdit->text() == "20" && form->LastMark.isEmpty();
          }},
         {"the request carries what was typed", form->FilterTabItem, form->FilterButton, QStringLiteral("Получить список марок"),
@@ -438,7 +445,8 @@ TEST_F(PrintMarksTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
              const auto sent = api.requestsTo("GET", "v3/facade/identifytools/listV2");
              return sent.size() == 1 && sent[0].queryValue("gtin") == "04601234567893" &&
                     sent[0].queryValue("producerInn") == "7800000002" && sent[0].queryValue("uit") == "cis-7" &&
-                    sent[0].queryValue("limit") == "20" && form->MainTabControl->currentWidget() == form->RowsTabItem &&
+                    sent[0].queryValue("limit") == "20" && sent[0].queryValue("cisStatus") == "INTRODUCED" &&
+                    sent[0].queryValue("emissionType") == "LOCAL" && form->MainTabControl->currentWidget() == form->RowsTabItem &&
                     form->RowsListView->count() == 2;
          }},
         {"the filter tab again", form->RowsTabItem, form->LoadSpravButton, QStringLiteral("Загрузить"), true, {}, {},
