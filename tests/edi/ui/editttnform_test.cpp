@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace editest;
 using SI = kit::ScriptedInteraction;
@@ -525,6 +526,17 @@ TEST_P(EDITTNFormTest, EveryControlIsThereAndReachesItsPage)
          [&] {
              return form->SendButton->isVisible() &&
                     form->CommentMemo->toPlainText() == "Необходима корректировка документа";
+         }},
+        {"the comment takes a hand's typing, a scan stays out of it", nullptr, nullptr,
+         [&] {
+             form->CommentMemo->setFocus();
+             form->CommentMemo->moveCursor(QTextCursor::End);
+             kit::typedByHand(form->CommentMemo, QStringLiteral(": цена"), false);
+             kit::scanTyped(form->CommentMemo, QStringLiteral("0104601234567893215ABCDE"));
+         },
+         [&] {
+             return form->CommentMemo->toPlainText() == "Необходима корректировка документа: цена" &&
+                    form->MainTabControl->currentWidget() == form->DecisionTabItem;
          }},
     };
     for (const Case &c : cases) {
