@@ -468,7 +468,20 @@ TEST_P(EDITTNFormTest, EveryControlIsThereAndReachesItsPage)
         std::function<void()> act;
         std::function<bool()> check;
     };
+    // The caption a value of the goods group stands beside.
+    auto captionBeside = [](QLabel *value) {
+        QWidget *row = value->parentWidget();
+        for (QLabel *l : row->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (l != value && l->isVisible())
+                return l->text();
+        return QString();
+    };
     const Case cases[] = {
+        {"the goods group's captions", nullptr, nullptr, nullptr,
+         [&] {
+             return captionBeside(form->RowsCountLabel) == "Строк:" && captionBeside(form->SummaLabel) == "Сумма:" &&
+                    form->RowsCountLabel->parentWidget() != form->SummaLabel->parentWidget();
+         }},
         {"Подтвердить-отклонить on the main page", form->AcceptButton, "Подтвердить-отклонить", nullptr,
          [&] { return form->AcceptButton->isVisible() && !form->CheckMarksButton->isVisible(); }},
         {"Удалить", form->DeleteDocButton, "Удалить", nullptr, [&] { return form->DeleteDocButton->isVisible(); }},
