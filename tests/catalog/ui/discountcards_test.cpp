@@ -351,6 +351,18 @@ TEST_P(DiscountCardsTest, TheDiscountSystemsControlsAreThereAndReachTheirWork)
          [&] { form->CardsListView->OnItemClick(form->CardsListView, form->CardsListView->Items().Item(1)); },
          &TDiscountForm::InfoTabItem, "Информация о карте", true, false,
          [&] { return form->CardInfo->OwnerEdit->text() == "Петрова"; }},
+        {"an owner typed by hand with Enter keeps the card's number",
+         [&] {
+             form->CardInfo->OwnerEdit->clear();
+             form->CardInfo->OwnerEdit->setFocus();
+             kit::typedByHand(form->CardInfo->OwnerEdit, "Петрова А", true);
+         },
+         &TDiscountForm::InfoTabItem, "Информация о карте", true, false,
+         [&] { return form->CardInfo->OwnerEdit->text() == "Петрова А" && form->CardInfo->NumberEdit->text() == "555"; }},
+        {"a number scanned on the card page is the card's number",
+         [&] { kit::scanTyped(form->CardInfo->OwnerEdit, "4607000000020"); }, &TDiscountForm::InfoTabItem,
+         "Информация о карте", true, false,
+         [&] { return form->CardInfo->OwnerEdit->text() == "Петрова А" && form->CardInfo->NumberEdit->text() == "4607000000020"; }},
         {"the delete asks \"Удалить запись?\"",
          [&] {
              whenShown<TMessageDialogForm>(form, [&asked](TMessageDialogForm *d) {
