@@ -358,7 +358,7 @@ TEST_F(KassaOptionsFormTest, EachButtonReachesItsScreenOrItsStoredChange)
     };
     const struct Row {
         const char *what;
-        QPushButton *button;
+        QAbstractButton *button;
         const char *caption;
         std::function<void()> before;
         QList<ScriptedInteraction::Step> said;
@@ -378,6 +378,13 @@ TEST_F(KassaOptionsFormTest, EachButtonReachesItsScreenOrItsStoredChange)
         {"the cloud's clearing asks first", f.ClearCloudButton, "Очистить справочник в облаке", [] {},
          {ScriptedInteraction::answer("Внимание! Будет полностью очищен справочник товаров в облаке. Вы уверены?", "Нет")},
          [] { return true; }},
+        {"imported goods only warns as it is switched on", f.RestsControlImportedCheckBox, "Только импортированные",
+         [&] { f.RestsControlImportedCheckBox->setChecked(false); },
+         {ScriptedInteraction::message(
+             "Внимание! Установка этого флага ограничит учет остатка только товарами загруженными из учетной системы!")},
+         [&] { return f.RestsControlImportedCheckBox->isChecked(); }},
+        {"and says nothing as it is switched off", f.RestsControlImportedCheckBox, "Только импортированные", [] {}, {},
+         [&] { return !f.RestsControlImportedCheckBox->isChecked(); }},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
