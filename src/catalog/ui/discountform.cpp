@@ -170,6 +170,11 @@ TDiscountForm::TDiscountForm(QWidget *parent) : TBaseForm(parent)
     connect(MainTabControl, &QStackedWidget::currentChanged, this, [this] { MainTabControlChange(); });
     for (QLineEdit *edit : CardInfo->findChildren<QLineEdit *>())
         RouteKeysFrom(edit);
+    // The search takes typing; a card scanned while it has the keyboard is still a card.
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); }, CardsListView->SearchBox());
+    // On the card a scanner's number is the card's number, whichever field has
+    // the keyboard; what a hand types stays in its field, its Enter too.
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); }, InfoTabItem);
 
     CardsQuery.SetConnection(&DBKassaDataModule->KassaDatabase);
     CardsQuery.SetSQL(TDiscountCardsListForm::CardsListSQL());
@@ -409,8 +414,10 @@ void TDiscountForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifiers 
         return;
     }
     QWidget *page = MainTabControl->currentWidget();
-    if (page != CardsListTabItem && page != InfoTabItem)
+    if (page != CardsListTabItem) {
+        fBarcode.clear();
         return;
+    }
     if (Key == vk::Return) {
         if (!fBarcode.isEmpty()) {
             const QString data = fBarcode;

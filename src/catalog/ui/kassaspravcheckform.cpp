@@ -183,6 +183,10 @@ TKassaSpravCheckForm::TKassaSpravCheckForm(QWidget *parent) : TBaseForm(parent)
     auto *info = new QVBoxLayout(InfoTabItem);
     info->setContentsMargins(0, 0, 0, 0);
     MainTabControl->addWidget(InfoTabItem);
+    // A code scanned on the card, wherever its keyboard is, goes to the card
+    // as a scan, never into the text of the name or the price; a hand's
+    // typing stays in its field.
+    TakeTypedScans([this](const QString &code) { onReceiveData(code); }, InfoTabItem);
 
     // One appearance for both kinds of rows; code rows restyle their texts.
     TListItemAppearance &a = ProductsListView->ItemAppearance();

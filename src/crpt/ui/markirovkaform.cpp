@@ -139,6 +139,8 @@ TMarkirovkaForm::TMarkirovkaForm(QWidget *parent) : TBaseForm(parent)
     MainTabControl->setCurrentWidget(StartTabItem);
 
     MakeTouchable(this);
+    // A tile's digit opens the tile also while the group choice has the keyboard.
+    RouteKeysFrom(tgComboBox);
     connect(ChangeUserButton, &QPushButton::clicked, this, [this] { ChangeUserButtonClick(); });
 
     // FormCreate: the services live exactly as long as the page.
@@ -292,13 +294,19 @@ void TMarkirovkaForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
 {
     const int key = Key;
     const QChar ch = KeyChar;
-    Key = 0;
-    KeyChar = QChar();
     Q_UNUSED(Shift);
     if (key == vk::Escape || key == vk::HardwareBack) {
+        Key = 0;
+        KeyChar = QChar();
         BackButtonClick();
         return;
     }
+    // The digits are the tiles'; the other keys stay with the control that
+    // has the keyboard (the group choice's arrows and letters).
+    if (!ch.isDigit())
+        return;
+    Key = 0;
+    KeyChar = QChar();
     if (!MarkService || MainTabControl->currentWidget() != StartTabItem)
         return;
     if (ch == u'2')

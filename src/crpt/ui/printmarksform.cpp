@@ -542,13 +542,19 @@ void TPrintMarksForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
 {
     const int key = Key;
     const QChar ch = KeyChar;
+    const bool paste = key == vk::Insert && (Shift & Qt::ShiftModifier);
+    const bool character = !ch.isNull() && ch.isPrint();
+    // The other keys (the arrows of a choice or of the codes list) stay with
+    // the control that has the keyboard.
+    if (key != vk::Escape && key != vk::HardwareBack && !paste && key != vk::Return && !character)
+        return;
     Key = 0;
     KeyChar = QChar();
     if (key == vk::Escape || key == vk::HardwareBack) {
         BackButtonClick();
         return;
     }
-    if (key == vk::Insert && (Shift & Qt::ShiftModifier)) {
+    if (paste) {
         onReceiveData(GetClipboardText());
         return;
     }
@@ -557,8 +563,7 @@ void TPrintMarksForm::FormKeyDown(int &Key, QChar &KeyChar, Qt::KeyboardModifier
             onReceiveData(std::exchange(LastMark, QString()));
         return;
     }
-    if (!ch.isNull() && ch.isPrint())
-        LastMark += ch;
+    LastMark += ch;
 }
 
 void TPrintMarksForm::BackButtonClick()

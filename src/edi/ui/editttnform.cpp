@@ -44,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 using namespace editttn;
 
@@ -183,8 +184,17 @@ void TEDITTNForm::buildMainPage()
     RowsCountLabel = lbl("RowsCountLabel");
     SummaLabel = lbl("SummaLabel");
     DiffLabel = lbl("DiffLabel");
-    g->addWidget(RowsCountLabel);
-    g->addWidget(SummaLabel);
+    // Each value beside its caption, in a row of the group (a tap anywhere
+    // on the group opens the rows).
+    for (auto [caption, value] : {std::pair{QStringLiteral("Строк:"), RowsCountLabel}, std::pair{QStringLiteral("Сумма:"), SummaLabel}}) {
+        auto *line = new QWidget(page);
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(stockui::label(caption, line));
+        value->setParent(line);
+        h->addWidget(value, 1);
+        g->addWidget(line);
+    }
     g->addWidget(DiffLabel);
     GotoRowsButton = stockui::touchButton(QStringLiteral("Перейти к строкам"), "GotoRowsButton", page);
     g->addWidget(GotoRowsButton);

@@ -185,7 +185,9 @@ void TSupportForm::ListBoxItem9Click()
     if (!UserIsAdmin())
         return;
     QString fileName = DateTimeUtils::Now().toString(QStringLiteral("yyyy-MM-dd-HH-mm")) + QStringLiteral(".zip");
-    const bool chosen = fileChooser() ? fileChooser()(fileName) : SelectFile(true, fileName, FileFilter::All, this);
+    const bool chosen = fileChooser() ? fileChooser()(fileName)
+                                      : SelectFile(true, fileName, FileFilter::All, this, QStringLiteral("zip"),
+                                                   QStringLiteral("Укажите куда сохранить копию:"));
     if (!chosen)
         return;   // a cancelled dialog writes nothing
     try {

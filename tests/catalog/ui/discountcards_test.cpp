@@ -4,6 +4,7 @@
 #include "catalog/ui/discountform.h"
 #include "catalogui.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/typedkeys.h"
 #include "core/ui/messagedialogform.h"
 #include "core/ui/texttone.h"
 #include "core/ui/mychoicefromlistquery.h"
@@ -350,6 +351,18 @@ TEST_P(DiscountCardsTest, TheDiscountSystemsControlsAreThereAndReachTheirWork)
          [&] { form->CardsListView->OnItemClick(form->CardsListView, form->CardsListView->Items().Item(1)); },
          &TDiscountForm::InfoTabItem, "Информация о карте", true, false,
          [&] { return form->CardInfo->OwnerEdit->text() == "Петрова"; }},
+        {"an owner typed by hand with Enter keeps the card's number",
+         [&] {
+             form->CardInfo->OwnerEdit->clear();
+             form->CardInfo->OwnerEdit->setFocus();
+             kit::typedByHand(form->CardInfo->OwnerEdit, "Петрова А", true);
+         },
+         &TDiscountForm::InfoTabItem, "Информация о карте", true, false,
+         [&] { return form->CardInfo->OwnerEdit->text() == "Петрова А" && form->CardInfo->NumberEdit->text() == "555"; }},
+        {"a number scanned on the card page is the card's number",
+         [&] { kit::scanTyped(form->CardInfo->OwnerEdit, "4607000000020"); }, &TDiscountForm::InfoTabItem,
+         "Информация о карте", true, false,
+         [&] { return form->CardInfo->OwnerEdit->text() == "Петрова А" && form->CardInfo->NumberEdit->text() == "4607000000020"; }},
         {"the delete asks \"Удалить запись?\"",
          [&] {
              whenShown<TMessageDialogForm>(form, [&asked](TMessageDialogForm *d) {
@@ -362,6 +375,22 @@ TEST_P(DiscountCardsTest, TheDiscountSystemsControlsAreThereAndReachTheirWork)
          [&] { return asked == "Удалить запись?" && count("select count(*) from Cards") == 2; }},
         {"\"Назад\" from a card", [&] { form->BackButton->click(); }, &TDiscountForm::CardsListTabItem,
          "Дисконтные карты", false, true, {}},
+        {"a hand's typing in the search box filters the cards",
+         [&] {
+             form->CardsListView->SearchBox()->setFocus();
+             kit::typedByHand(form->CardsListView->SearchBox(), "555", true);
+             form->repaint();
+         },
+         &TDiscountForm::CardsListTabItem, "Дисконтные карты", false, true,
+         [&] { return form->CardsListView->SearchBox()->text() == "555" && form->CardsListView->ItemCount() == 1; }},
+        {"a card scanned into the search box opens its card",
+         [&] { kit::scanTyped(form->CardsListView->SearchBox(), "4607000000013"); }, &TDiscountForm::InfoTabItem,
+         "Информация о карте", true, false,
+         [&] { return form->CardInfo->NumberEdit->text() == "4607000000013" &&
+                      form->CardsListView->SearchBox()->text() == "555"; }},
+        {"Esc from the scanned card", [&] { press(form->CardInfo->OwnerEdit, Qt::Key_Escape); },
+         &TDiscountForm::CardsListTabItem, "Дисконтные карты", false, true,
+         [&] { form->CardsListView->SearchBox()->clear(); return true; }},
         {"\"Типы карт\"", [&] { form->CardTypesButton->click(); }, &TDiscountForm::CardTypesTabItem, "Типы карт",
          false, false, [&] { return form->CardTypesListView->ItemCount() == 2 && form->AddCardTypeButton->text() == "Добавить"; }},
         {"\"Добавить\" a type", [&] { form->AddCardTypeButton->click(); }, &TDiscountForm::CardTypeInfoTabItem,

@@ -7,6 +7,7 @@
 #include "core/ui/messagedialogform.h"
 #include "core/ui/texttone.h"
 #include "egais/egaisproduct.h"
+#include "kit/typedkeys.h"
 #include "kit/waitfor.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemimage.h"
@@ -196,7 +197,7 @@ TEST_P(KassaSpravCheckTest, FiltersDropTheSearchText)
     // Reloaded without the search text, which the field still shows.
     EXPECT_EQ(form->SearchEdit->text(), "Жигули");
     EXPECT_EQ(names(), (QStringList{"Пиво Без Всего", "Пиво Бочковое"}));
-    kassa->KassaDatabase.exec("insert into Barcodes (ProductCod, Cod) values (:P, '4600000000059')", {{"P", kvass}});
+    kassa->KassaDatabase.exec("insert into Barcodes (ProductCod, Cod) values (:P, '4600000000053')", {{"P", kvass}});
     form->NoBarcodeCheckBox->setChecked(true);
     EXPECT_EQ(names(), QStringList{"Пиво Без Всего"});
     form->AllRadioButton->setChecked(true);
@@ -346,6 +347,19 @@ TEST_P(KassaSpravCheckTest, TheScreensControlsAreThereAndReachTheirWork)
              key(Qt::Key_Return);
          },
          [&] { return page() == form->InfoTabItem && form->ProductEditFrame->Product().Cod == kvass; }},
+        {"a hand's typing in the card's name stays there",
+         [&] {
+             form->ProductEditFrame->ShortNameEdit->setFocus();
+             form->ProductEditFrame->ShortNameEdit->setText("Пиво Бочковое");
+             kit::typedByHand(form->ProductEditFrame->ShortNameEdit, " 1л", false);
+         },
+         [&] { return form->ProductEditFrame->ShortNameEdit->text() == "Пиво Бочковое 1л"; }},
+        {"a barcode scanned into the card's name is one of its barcodes",
+         [&] { kit::scanTyped(form->ProductEditFrame->ShortNameEdit, "4600000000053"); },
+         [&] {
+             return form->ProductEditFrame->ShortNameEdit->text() == "Пиво Бочковое 1л" &&
+                    form->ProductEditFrame->Product().Barcodes.contains("4600000000053") && page() == form->InfoTabItem;
+         }},
         {"Escape on the card goes back to the list", [&] { key(Qt::Key_Escape); },
          [&] { return page() == form->ListTabItem && form->isVisible(); }},
         {"Escape on the list closes the screen", [&] { key(Qt::Key_Escape); }, [&] { return !form || !form->isVisible(); }},

@@ -385,7 +385,10 @@ TEST_P(ProductEditFrameTest, CardControlsAreThereAndDoWhatTheySay)
          [&] { return frame->Product().Barcodes.size() == 3; }},
         {"Редактировать штрихкод", false,
          [&](QPushButton *b) {
-             frame->BarcodesListView->SetItemIndex(0);
+             // The barcode tapped is the one edited.
+             QTest::mouseClick(frame->BarcodesListView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               frame->BarcodesListView->GetItemRect(0).center().toPoint());
+             QApplication::processEvents();
              ScriptedInteraction script({ScriptedInteraction::type("Изменить штрихкод:", "4600000000046")});
              b->click();
          },

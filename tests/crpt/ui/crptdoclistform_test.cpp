@@ -1,3 +1,6 @@
+#include "catalog/contragent.h"
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/ui/contragentslistform.h"
 #include "core/db/query.h"
 #include "crpt/certservice.h"
 #include "crpt/crptdoc.h"
@@ -14,6 +17,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,6 +26,7 @@
 #include "ui/listview/listview.h"
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +96,32 @@ protected:
     std::unique_ptr<TCertStoreService> certs;
     TCRPTDocListForm *form = nullptr;
 };
+
+// The kinds a new document can be, in the order the type list offers them.
+QList<TCRPTDocType> CreatableKinds()
+{
+    return {OST_DESCRIPTION, LP_INTRODUCE_OST, LP_RETURN, LK_KM_CANCELLATION, LK_APPLIED_KM_CANCELLATION, LK_RECEIPT,
+            LP_SHIP_GOODS};
+}
+
+// The caption a form row shows above its control.
+QString captionOf(QWidget *control)
+{
+    for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
+        if (w->layout() && w->layout()->count() > 0)
+            if (auto *label = qobject_cast<QLabel *>(w->layout()->itemAt(0)->widget()))
+                return label->text();
+    return QString();
+}
+
+// The partner list while it is open as a picker.
+TContragentsListForm *partnerPicker()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<TContragentsListForm *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
 
 } // namespace
 
@@ -411,6 +443,20 @@ TEST_F(DocListTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
         stored.INN = OwnINN;
         ASSERT_TRUE(service->CRPTDBDataModule.SaveDoc(stored));
     }
+    // The register's partners, for the receiver's pick.
+    db::ConnectionDefs::instance().add(QStringLiteral("MIRVALT-KASSA"),
+                                       db::ConnectionDef::sqlite(home.filePath(QStringLiteral("Kassa.db"))));
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(true);
+    DBKassaDataModule = &kassa;
+    struct Restore {
+        ~Restore() { DBKassaDataModule = nullptr; }
+    } restore;
+    TContragent receiver;
+    receiver.ShortName = QStringLiteral("ООО Получатель");
+    receiver.INN = QStringLiteral("7800000003");
+    kassa.SaveContragent(receiver);
+    QString pickerCaption;
     QTemporaryDir folder;
     SI ui;
     auto *docs = new TCRPTDocListForm(form);
@@ -458,7 +504,78 @@ TEST_F(DocListTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
         {"the type chosen", docs->DocTypeTabItem, docs->DocTypeListView, QString(),
          [&] { docs->DocTypeListView->itemClicked(docs->DocTypeListView->item(7)); },
          [&] { return docs->MainTabControl->currentWidget() == docs->DocFormTabItem && docs->ReceiverINNEdit->isVisible(); }},
-        {"the receiver picked", docs->DocFormTabItem, docs->ChoiceContragentButton, QStringLiteral("Выбрать"), {}, {}},
+        {"each kind shows its rows under their captions", docs->DocFormTabItem, nullptr, QString(),
+         [&] {
+             const QList<TCRPTDocType> ship{LP_SHIP_GOODS}, ost{OST_DESCRIPTION}, all{CreatableKinds()};
+             const struct Row {
+                 const char *caption;
+                 QWidget *control;
+                 QList<TCRPTDocType> shown;
+             } rows[] = {
+                 {"Номер и дата документа", docs->DocNumberEdit, all},
+                 {"Комментарий", docs->CommentEdit, all},
+                 {"Тип возврата", docs->ReturnTypeComboBox, {LP_RETURN}},
+                 {"Отгрузка неучастнику оборота", docs->NotParticipantSwitch, ship},
+                 {"Вывод из оборота", docs->WithdrawalSwitch, ship},
+                 {"Причина списания", docs->CancellationComboBox, {LK_KM_CANCELLATION, LK_APPLIED_KM_CANCELLATION}},
+                 {"Код товарной номенклатуры ", docs->TnvedComboBox, ost},
+                 {"Cпособ ввода товара в оборот", docs->ReleaseMethodComboBox, ost},
+                 {"Возрастная категория", docs->ConsumerAgeComboBox, ost},
+                 {"Пол товара", docs->GenderComboBox, ost},
+                 {"Торговая марка", docs->BrandEdit, ost},
+                 {"ИНН получателя", docs->ReceiverINNEdit, ship},
+                 {"Вид списания", docs->WithdrawalTypeComboBox, {LK_RECEIPT}},
+                 {"Вид первичного документа", docs->PrimaryDocTypeComboBox, {LP_SHIP_GOODS, LK_RECEIPT, LP_RETURN}},
+                 {"Номер и дата первичного документа", docs->PrimaryDocNumberEdit, {LP_SHIP_GOODS, LK_RECEIPT, LP_RETURN}},
+             };
+             for (TCRPTDocType type : all) {
+                 docs->ChooseDocType(type);
+                 for (const Row &r : rows) {
+                     EXPECT_EQ(captionOf(r.control), QString::fromUtf8(r.caption)) << r.caption;
+                     EXPECT_EQ(r.control->isVisibleTo(docs->DocFormTabItem), r.shown.contains(type))
+                         << r.caption << " for the kind " << int(type);
+                 }
+             }
+             // A shipment taken out of circulation asks for the kind of withdrawal too.
+             docs->ChooseDocType(LP_SHIP_GOODS);
+             docs->WithdrawalSwitch->click();
+             EXPECT_TRUE(docs->WithdrawalTypeComboBox->isVisibleTo(docs->DocFormTabItem));
+             docs->WithdrawalSwitch->click();
+             EXPECT_FALSE(docs->WithdrawalTypeComboBox->isVisibleTo(docs->DocFormTabItem));
+         },
+         [&] {
+             return docs->GenderComboBox->currentText() == "Взрослое" && docs->TnvedComboBox->currentText() == "61" &&
+                    docs->ReturnTypeComboBox->currentText() == "Возврат при розничной реализации" &&
+                    docs->CancellationComboBox->currentText() == "Испорчен" &&
+                    docs->ReleaseMethodComboBox->currentText() == "Произведен в РФ" &&
+                    docs->ConsumerAgeComboBox->currentText() == "Детское" && docs->WithdrawalTypeComboBox->count() == 13 &&
+                    docs->PrimaryDocTypeComboBox->count() == 8 && docs->ReceiverINNEdit->isVisible();
+         }},
+        {"a choice takes its arrows", docs->DocFormTabItem, docs->PrimaryDocTypeComboBox, QString(),
+         [&] {
+             docs->PrimaryDocTypeComboBox->setCurrentIndex(0);
+             docs->PrimaryDocTypeComboBox->setFocus();
+             uitest::press(docs->PrimaryDocTypeComboBox, Qt::Key_Down);
+         },
+         [&] { return docs->PrimaryDocTypeComboBox->currentIndex() == 1 && docs->LastMark.isEmpty(); }},
+        {"the receiver picked", docs->DocFormTabItem, docs->ChoiceContragentButton, QStringLiteral("Выбрать"),
+         [&] {
+             QString caption;
+             QTimer::singleShot(0, docs, [&] {
+                 ASSERT_TRUE(waitFor([] { return partnerPicker() != nullptr; }, 5000));
+                 TContragentsListForm *picker = partnerPicker();
+                 caption = picker->HeaderLabel->text();
+                 ASSERT_TRUE(waitFor([&] {
+                     picker->ItemsListView->viewport()->repaint();
+                     return picker->ItemsListView->ItemCount() == 1;
+                 }, 5000));
+                 picker->ItemsListView->SetItemIndex(0);
+                 picker->OkButton->click();
+             });
+             docs->ChoiceContragentButton->click();
+             pickerCaption = caption;
+         },
+         [&] { return pickerCaption == QStringLiteral("Выберите контрагента") && docs->ReceiverINNEdit->text() == "7800000003"; }},
         {"the document's codes", docs->DocFormTabItem, docs->RowsButton, QStringLiteral("Строки документа"),
          [&] { docs->RowsButton->click(); }, [&] { return docs->MainTabControl->currentWidget() == docs->RowsTabItem; }},
         {"codes from a file", docs->RowsTabItem, docs->LoadFromFileButton, QStringLiteral("Загрузить из файла"),

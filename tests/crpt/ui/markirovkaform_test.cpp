@@ -262,6 +262,17 @@ TEST_F(MarkirovkaFormTest, EveryTileAndKeyReachesItsScreen)
     uitest::typeText(f, QStringLiteral("6"));
     EXPECT_EQ(edi + check, 0);
     EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
+    // With the group choice holding the keyboard its arrows choose the
+    // group, and a tile's digit still opens the tile.
+    f->tgComboBox->setFocus();
+    const int group = f->tgComboBox->currentIndex();
+    uitest::press(f->tgComboBox, Qt::Key_Down);
+    EXPECT_EQ(f->tgComboBox->currentIndex(), group + 1);
+    EXPECT_EQ(Options->MarkGroup(), group + 1);
+    uitest::typeText(f->tgComboBox, QStringLiteral("7"));
+    EXPECT_EQ(f->MainTabControl->currentWidget(), f->InfoTabItem);
+    uitest::press(f, Qt::Key_Escape);
+    EXPECT_EQ(f->MainTabControl->currentWidget(), f->StartTabItem);
     SetCertChooser(nullptr);
     TMarkirovkaForm::SetEDIOpener(nullptr);
     TMarkirovkaForm::SetCheckMarksOpener(nullptr);

@@ -14,6 +14,7 @@
 #include "uitestkeys.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -385,6 +386,7 @@ TEST_F(PrintMarksTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
         std::function<bool()> done;
     };
     const QString unknown = QStringLiteral("ZX12345678");
+    api.on("GET", "v3/facade/identifytools/listV2", kit::HttpReply(200, page(0, 2), "application/json"));
     const QList<Case> cases = {
         {"nothing to print", form->RowsTabItem, form->ShowPreviewButton, QStringLiteral("Перейти к печати "), true, {},
          {SI::message(QStringLiteral("Заполните строки списком марок для печати"))}, {}},
@@ -415,6 +417,39 @@ TEST_F(PrintMarksTest, EveryControlIsOnItsTabWithItsCaptionAndDoesItsWork)
         {"the delete", form->RowsTabItem, form->DeleteButton, QStringLiteral("Удалить"), true, {}, {},
          [&] { return form->RowsListView->count() == 1; }},
         {"the filter tab", form->RowsTabItem, form->LoadSpravButton, QStringLiteral("Загрузить"), true, {}, {},
+         [&] { return form->MainTabControl->currentWidget() == form->FilterTabItem; }},
+        {"the filter's fields take a hand's typing, a scan stays out of them", form->FilterTabItem, nullptr, QString(), true,
+         [&] {
+             for (auto [edit, text] : {std::pair{form->GtinEdit, "04601234567893"}, std::pair{form->ProducerInnEdit, "7800000002"},
+                                       std::pair{form->UitEdit, "cis-7"}, std::pair{form->LimitEdit, "20"}}) {
+                 edit->clear();
+                 edit->setFocus();
+                 kit::typedByHand(edit, QString::fromLatin1(text), false);
+             }
+             kit::scanTyped(form->GtinEdit, QStringLiteral("0104601234567893215ABCDE"));
+             // The choices take their arrows.
+             for (QComboBox *choice : {form->StatusComboBox, form->EmissionTypeComboBox}) {
+                 choice->setFocus();
+                 uitest::press(choice, Qt::Key_Down);
+             }
+         },
+         {},
+         [&] {
+             return form->StatusComboBox->currentIndex() == 2 && form->EmissionTypeComboBox->currentIndex() == 1 &&
+                    form->GtinEdit->text() == "04601234567893" && form->ProducerInnEdit->text() == "7800000002" &&
+                    form->UitEdit->text() == "cis-7" && form->LimitEdit->text() == "20" && form->LastMark.isEmpty();
+         }},
+        {"the request carries what was typed", form->FilterTabItem, form->FilterButton, QStringLiteral("Получить список марок"),
+         true, {}, {},
+         [&] {
+             const auto sent = api.requestsTo("GET", "v3/facade/identifytools/listV2");
+             return sent.size() == 1 && sent[0].queryValue("gtin") == "04601234567893" &&
+                    sent[0].queryValue("producerInn") == "7800000002" && sent[0].queryValue("uit") == "cis-7" &&
+                    sent[0].queryValue("limit") == "20" && sent[0].queryValue("cisStatus") == "INTRODUCED" &&
+                    sent[0].queryValue("emissionType") == "LOCAL" && form->MainTabControl->currentWidget() == form->RowsTabItem &&
+                    form->RowsListView->count() == 2;
+         }},
+        {"the filter tab again", form->RowsTabItem, form->LoadSpravButton, QStringLiteral("Загрузить"), true, {}, {},
          [&] { return form->MainTabControl->currentWidget() == form->FilterTabItem; }},
         {"the request", form->FilterTabItem, form->FilterButton, QStringLiteral("Получить список марок"), true, [] {}, {}, {}},
         {"back to the codes", form->FilterTabItem, nullptr, QString(), true, [&] { uitest::press(form, Qt::Key_Escape); }, {},

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace editest;
 using SI = kit::ScriptedInteraction;
@@ -467,7 +468,20 @@ TEST_P(EDITTNFormTest, EveryControlIsThereAndReachesItsPage)
         std::function<void()> act;
         std::function<bool()> check;
     };
+    // The caption a value of the goods group stands beside.
+    auto captionBeside = [](QLabel *value) {
+        QWidget *row = value->parentWidget();
+        for (QLabel *l : row->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (l != value && l->isVisible())
+                return l->text();
+        return QString();
+    };
     const Case cases[] = {
+        {"the goods group's captions", nullptr, nullptr, nullptr,
+         [&] {
+             return captionBeside(form->RowsCountLabel) == "Строк:" && captionBeside(form->SummaLabel) == "Сумма:" &&
+                    form->RowsCountLabel->parentWidget() != form->SummaLabel->parentWidget();
+         }},
         {"Подтвердить-отклонить on the main page", form->AcceptButton, "Подтвердить-отклонить", nullptr,
          [&] { return form->AcceptButton->isVisible() && !form->CheckMarksButton->isVisible(); }},
         {"Удалить", form->DeleteDocButton, "Удалить", nullptr, [&] { return form->DeleteDocButton->isVisible(); }},
@@ -525,6 +539,17 @@ TEST_P(EDITTNFormTest, EveryControlIsThereAndReachesItsPage)
          [&] {
              return form->SendButton->isVisible() &&
                     form->CommentMemo->toPlainText() == "Необходима корректировка документа";
+         }},
+        {"the comment takes a hand's typing, a scan stays out of it", nullptr, nullptr,
+         [&] {
+             form->CommentMemo->setFocus();
+             form->CommentMemo->moveCursor(QTextCursor::End);
+             kit::typedByHand(form->CommentMemo, QStringLiteral(": цена"), false);
+             kit::scanTyped(form->CommentMemo, QStringLiteral("0104601234567893215ABCDE"));
+         },
+         [&] {
+             return form->CommentMemo->toPlainText() == "Необходима корректировка документа: цена" &&
+                    form->MainTabControl->currentWidget() == form->DecisionTabItem;
          }},
     };
     for (const Case &c : cases) {

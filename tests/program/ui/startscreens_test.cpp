@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -261,6 +262,15 @@ TEST_F(StartScreens, SupportOpensItsMessagesAndTheRepairModally)
     f->close();
 }
 
+// The file dialog while it is open.
+QFileDialog *fileDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
 // Each item of the support screen's two tabs, found by its caption on its
 // tab, reaches what it does: a link or folder handed to the desktop, a modal
 // screen, the save dialog, a message, the period question; Esc and the
@@ -273,7 +283,7 @@ TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
     options->SetRealPath(exe.path() + '/');
     kit::writeFile(exe.path() + "/AnyDesk.exe", "");
     options->SetLastVersionCod(206);
-    enum Outcome { Opens, Messages, Repair, SaveDialog, Message, Period, Nothing };
+    enum Outcome { Opens, Messages, Repair, SaveDialog, TitledDialog, Message, Period, Nothing };
     const struct Row {
         int tab;
         QString caption;
@@ -287,6 +297,7 @@ TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
         {0, "TeamViewer", Nothing, ""},
         {0, "AnyDesk", Opens, QUrl::fromLocalFile(QFileInfo(exe.path() + "/AnyDesk.exe").absoluteFilePath()).toString()},
         {1, "Резервная копия БД", SaveDialog, ""},
+        {1, "Резервная копия БД", TitledDialog, ""},   // the program's own dialog, cancelled
         {1, "Инициализация БД", Message, ""},
         {1, "Тестирование и исправление БД", Repair, ""},
         {1, "Диспетчер задач Windows", Nothing, ""},
@@ -320,6 +331,14 @@ TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
             asked = true;
             return false;
         });
+        QString dialogTitle;
+        if (r.outcome == TitledDialog) {
+            TSupportForm::SetFileChooser(nullptr);
+            kit::whenTrue([] { return fileDialog() != nullptr; }, [&] {
+                dialogTitle = fileDialog()->windowTitle();
+                fileDialog()->reject();
+            });
+        }
         bool modal = false;
         const auto closeModal = [&](auto *typed) {
             using T = std::remove_pointer_t<decltype(typed)>;
@@ -346,6 +365,8 @@ TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
             EXPECT_EQ(desktop.opened.first().toString(), r.opened);
         EXPECT_EQ(modal, r.outcome == Messages || r.outcome == Repair);
         EXPECT_EQ(asked, r.outcome == SaveDialog);
+        if (r.outcome == TitledDialog)
+            EXPECT_EQ(dialogTitle, "Укажите куда сохранить копию:");
         if (r.outcome == Message)
             EXPECT_EQ(options->LastVersionCod(), 0);
         options->SetLastVersionCod(206);

@@ -1,3 +1,11 @@
+#include "catalog/contragent.h"
+#include "catalog/dbkassadatamodule.h"
+#include "catalog/ui/contragentslistform.h"
+#include "catalog/ui/discountform.h"
+#include "catalog/ui/restrictdateslistform.h"
+#include "core/datetimeutils.h"
+#include "core/db/connectiondefs.h"
+#include "ui/listview/listview.h"
 #include "catalog/dbusersdatamodule.h"
 #include "core/atomicfile.h"
 #include "core/settings/options.h"
@@ -32,6 +40,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QTabWidget>
 #include <QTest>
@@ -40,6 +49,15 @@
 namespace {
 
 using kit::ScriptedInteraction;
+
+// A window of the type while it is shown.
+template <class T> T *shownWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
 
 class KassaOptionsFormTest : public saleui::SettingsScreenTest {
 protected:
@@ -292,6 +310,94 @@ public:
     }
     void Logout() override { ++logouts; }
 };
+
+// The form's buttons that open another screen or change a stored value,
+// each with its caption and reaching its work: the discount system and the
+// sale restrictions open modal over the settings, the partner list picks the
+// agent, the exchange dates are reset and the cloud's clearing asks first.
+TEST_F(KassaOptionsFormTest, EachButtonReachesItsScreenOrItsStoredChange)
+{
+    kit::TempDir home;
+    db::ConnectionDefs::instance().add(QStringLiteral("MIRVALT-KASSA"),
+                                       db::ConnectionDef::sqlite(home.path() + QStringLiteral("/Kassa.db")));
+    TDBKassaDataModule kassa;
+    kassa.ConnectDB(true);
+    DBKassaDataModule = &kassa;
+    const auto restore = qScopeGuard([] {
+        DBKassaDataModule = nullptr;
+        db::ConnectionDefs::instance().clear();
+    });
+    TContragent agent;
+    agent.ShortName = QStringLiteral("ООО Агент");
+    kassa.SaveContragent(agent);
+    Options->WriteDateTime(QStringLiteral("KASSA"), QStringLiteral("LastSyncFromCloudDate"), QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    TKassaOptionsForm &f = open();
+    bool modal = false;
+    auto closeModal = [&](auto *typed) {
+        using T = std::remove_pointer_t<decltype(typed)>;
+        modal = false;
+        kit::whenTrue([] { return shownWindow<T>() != nullptr; }, [&] {
+            T *w = shownWindow<T>();
+            modal = w->isModal();
+            w->close();
+        });
+    };
+    auto pickFirstPartner = [&] {
+        modal = false;
+        kit::whenTrue([] { return shownWindow<TContragentsListForm>() != nullptr; }, [&] {
+            auto *picker = shownWindow<TContragentsListForm>();
+            modal = picker->HeaderLabel->text() == "Выберите контрагента";
+            kit::whenTrue([picker] {
+                picker->ItemsListView->viewport()->repaint();
+                return picker->ItemsListView->ItemCount() == 1;
+            }, [picker] {
+                picker->ItemsListView->SetItemIndex(0);
+                picker->OkButton->click();
+            });
+        });
+    };
+    const struct Row {
+        const char *what;
+        QAbstractButton *button;
+        const char *caption;
+        std::function<void()> before;
+        QList<ScriptedInteraction::Step> said;
+        std::function<bool()> reached;
+    } rows[] = {
+        {"the discount system", f.CardsButton, "Карты", [&] { closeModal(static_cast<TDiscountForm *>(nullptr)); }, {},
+         [&] { return modal; }},
+        {"the sale restrictions", f.RestrictDatesButton, "Список ограничений",
+         [&] { closeModal(static_cast<TRestrictDatesListForm *>(nullptr)); }, {}, [&] { return modal; }},
+        {"the agent picked", f.ChoiceShipperButton, "Выбрать", pickFirstPartner, {},
+         [&] { return modal && f.AgentNameLabel->text() == "ООО Агент" && Options->AgentCod() == agent.Cod; }},
+        {"the exchange dates reset", f.ClearLastSyncDateButton, "Сбросить даты обмена", [] {}, {},
+         [&] {
+             return Options->ReadDateTime(QStringLiteral("KASSA"), QStringLiteral("LastSyncFromCloudDate"), QDateTime::currentDateTime()) ==
+                    DateTimeUtils::zeroDateTime();
+         }},
+        {"the cloud's clearing asks first", f.ClearCloudButton, "Очистить справочник в облаке", [] {},
+         {ScriptedInteraction::answer("Внимание! Будет полностью очищен справочник товаров в облаке. Вы уверены?", "Нет")},
+         [] { return true; }},
+        {"imported goods only warns as it is switched on", f.RestsControlImportedCheckBox, "Только импортированные",
+         [&] { f.RestsControlImportedCheckBox->setChecked(false); },
+         {ScriptedInteraction::message(
+             "Внимание! Установка этого флага ограничит учет остатка только товарами загруженными из учетной системы!")},
+         [&] { return f.RestsControlImportedCheckBox->isChecked(); }},
+        {"and says nothing as it is switched off", f.RestsControlImportedCheckBox, "Только импортированные", [] {}, {},
+         [&] { return !f.RestsControlImportedCheckBox->isChecked(); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(r.button);
+        EXPECT_EQ(r.button->text(), QString::fromUtf8(r.caption));
+        ScriptedInteraction said(r.said);
+        r.before();
+        r.button->click();
+        settle();
+        EXPECT_EQ(said.AskedSoFar().size(), r.said.size());
+        EXPECT_TRUE(r.reached());
+    }
+}
 
 TEST_F(KassaOptionsFormTest, CloudAccountAnswersInRussian)
 {
