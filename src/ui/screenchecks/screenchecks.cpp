@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,6 +37,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -688,6 +690,9 @@ private:
             return;
         checkSpinArrows(w);
         checkIndicator(w);
+        checkDateText(w);
+        checkPictureContrast(w);
+        checkCurrentTab(w);
     }
 
     // A wrapped row squeezed below the height of its lines loses their lower edge.
@@ -821,6 +826,55 @@ private:
         arrows = arrows.intersected(spin->rect());
         if (arrows.width() < MinArrowWidth || arrows.height() < MinArrowWidth / 2)
             say(w, QStringLiteral("стрелки поля %1x%2 px, нужно не уже %3").arg(arrows.width()).arg(arrows.height()).arg(MinArrowWidth));
+    }
+
+    // A date or time is shown in Russian: the C locale's own format names
+    // the month in English.
+    void checkDateText(QWidget *w)
+    {
+        auto *date = qobject_cast<QDateTimeEdit *>(w);
+        if (date && date->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            say(w, QStringLiteral("дата или время не по-русски «%1»").arg(date->text()));
+    }
+
+    // A button that shows only a picture says what it does by that picture:
+    // some part of it stands out from the button at 3:1 at least.
+    void checkPictureContrast(QWidget *w)
+    {
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        if (!button || !button->text().isEmpty() || button->icon().isNull() || !button->isEnabled())
+            return;
+        const QRect r = shownInWindow(w);
+        if (r.width() < 8 || r.height() < 8)
+            return;
+        const QColor bg = background(m_shot, r);
+        const QImage picture = button->icon()
+                                   .pixmap(button->iconSize(), w->devicePixelRatioF(), QIcon::Normal,
+                                           button->isChecked() ? QIcon::On : QIcon::Off)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+        double best = 0;
+        QColor strongest;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const QRgb p = picture.pixel(x, y); qAlpha(p) >= 200)
+                    if (const double ratio = ::ContrastRatio(over(QColor::fromRgba(p), bg), bg); ratio > best) {
+                        best = ratio;
+                        strongest = QColor::fromRgb(p);
+                    }
+        if (strongest.isValid() && best + 0.005 < 3.0)
+            say(w, QStringLiteral("значок: контраст %1:1 (%2 на %3), нужно не меньше 3:1")
+                       .arg(best, 0, 'f', 2)
+                       .arg(strongest.name(), bg.name()));
+    }
+
+    // The page in view belongs to a tab the bar shows: a hidden tab's page
+    // is one no tap leads to, and its bar draws a sliver of the hidden tab.
+    void checkCurrentTab(QWidget *w)
+    {
+        auto *tabs = qobject_cast<QTabWidget *>(w);
+        if (tabs && tabs->currentIndex() >= 0 && !tabs->isTabVisible(tabs->currentIndex()))
+            say(w, QStringLiteral("открыта скрытая вкладка «%1»").arg(tabs->tabText(tabs->currentIndex())));
     }
 
     // A radio's or check box's mark lies whole within every panel it is in.

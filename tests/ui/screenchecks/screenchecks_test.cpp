@@ -10,6 +10,7 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -380,6 +382,28 @@ public:
         for (const char *name : {"УТМ магазина", faulty ? "УТМ магазина" : "УТМ склада", "Эмуляция УТМ"})
             (new QListWidgetItem(QString::fromUtf8(name), utms))->setSizeHint(QSize(0, 64));
         utms->setGeometry(540, 460, 300, faulty ? 96 : 200);
+        // A date in the C locale's words or in figures.
+        auto *date = new QDateEdit(QDate(2026, 12, 29), this);
+        date->setObjectName("DateBox");
+        date->setLocale(QLocale::c());
+        date->setDisplayFormat(faulty ? "d MMM yyyy" : "dd.MM.yyyy");
+        date->setGeometry(0, 520, 200, 48);
+        // A button that is only its picture: a pale one lost on the light button.
+        QPixmap square(28, 28);
+        square.fill(QColor(faulty ? "#e0e0e0" : "#606060"));
+        auto *picture = new QPushButton(this);
+        picture->setObjectName("PictureButton");
+        picture->setIcon(QIcon(square));
+        picture->setIconSize(QSize(28, 28));
+        picture->setGeometry(220, 520, 64, 48);
+        // Pages under a tab bar, the page in view of a tab the bar hides.
+        auto *tabs = new QTabWidget(this);
+        tabs->setObjectName("Pages");
+        tabs->addTab(new QWidget, "Одна");
+        tabs->addTab(new QWidget, "Другая");
+        tabs->setTabVisible(1, !faulty);
+        tabs->setCurrentIndex(1);   // as a page opened by its code, not by its tab
+        tabs->setGeometry(850, 460, 170, 150);
     }
 };
 
@@ -405,6 +429,9 @@ TEST(ScreenChecksTest, LayoutFaultsAreFound)
             {"layout: AllRadio «Все товары»: ", "отметка"},
             {"layout: UtmList: ", "последняя строка срезана"},
             {"layout: UtmList: ", "строка «УТМ магазина» дважды"},
+            {"layout: DateBox: ", "дата или время не по-русски «29 Dec 2026»"},
+            {"layout: PictureButton: ", "значок: контраст 1.32:1 (#e0e0e0 на "},
+            {"layout: Pages: ", "открыта скрытая вкладка «Другая»"},
         };
         for (const auto &e : expected) {
             const QStringList hits = findings.filter(QString::fromUtf8(e.widget)).filter(QString::fromUtf8(e.what));
