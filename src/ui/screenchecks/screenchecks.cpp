@@ -12,6 +12,7 @@
 #include "ui/listview/appearancelistviewitems.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -154,6 +155,7 @@ public:
     {
         checkMinimumSize();
         checkOnScreen();
+        checkWindowLook();
         QWidget *root = m_window;
         for (QObject *child : m_window->children())
             if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && shown(overlay))
@@ -334,6 +336,18 @@ private:
                 say(w, QStringLiteral("выходит за свою панель %1").arg(nameOf(p)));
                 return;
             }
+    }
+
+    // In the dark style every window takes the style book: one it never
+    // reached stays in the plain light look and glares beside the others.
+    void checkWindowLook()
+    {
+        if (!m_dark || !qApp->styleSheet().isEmpty())
+            return;
+        for (const QWidget *w = m_window; w; w = w->parentWidget())
+            if (!w->styleSheet().isEmpty())
+                return;   // a dialog takes its owner's
+        m_findings << QStringLiteral("%1: %2: окно без оформления в тёмном стиле").arg(m_screen, nameOf(m_window));
     }
 
     // In the dark style a list takes the style's list look; a white panel

@@ -572,3 +572,35 @@ TEST(ScreenChecksTest, AWindowGrabbedUnshownIsCheckedAsShown)
         EXPECT_EQ(findings.size(), 4) << joined(findings).toStdString();
     }
 }
+
+// In the dark style a window the style book never reached is found; a
+// dialog takes its owner's book, and the light style asks for none.
+TEST(ScreenChecksTest, AWindowWithoutTheDarkStyleIsFound)
+{
+    const struct {
+        bool styled, dialog, dark;
+        int findings;
+    } cases[] = {
+        {false, false, true, 1},
+        {true, false, true, 0},
+        {true, true, true, 0},
+        {false, false, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("styled %1 dialog %2 dark %3").arg(c.styled).arg(c.dialog).arg(c.dark).toStdString());
+        QWidget owner;
+        owner.setObjectName("Owner");
+        if (c.styled)
+            owner.setStyleSheet(TWinStylesDataModule::StyleBook(!c.dark));
+        QWidget *window = &owner;
+        if (c.dialog) {
+            window = new QWidget(&owner, Qt::Dialog);
+            window->setObjectName("Dialog");
+        }
+        window->resize(400, 300);
+        ScreenChecks::Target target{QSize(1024, 768), false, c.dark, false, QRect()};
+        const QStringList findings =
+            ScreenChecks::Check("look", window, window->grab().toImage(), target).filter("окно без оформления");
+        EXPECT_EQ(findings.size(), c.findings) << joined(findings).toStdString();
+    }
+}
