@@ -1,5 +1,6 @@
 #include "ui/screenchecks/screenchecks.h"
 
+#include "core/ui/elidedcombobox.h"
 #include "core/ui/overlayform.h"
 #include "core/ui/parentcover.h"
 #include "core/ui/wraprowlayout.h"
@@ -707,6 +708,7 @@ private:
         checkDateText(w);
         checkPictureContrast(w);
         checkCurrentTab(w);
+        checkComboText(w);
     }
 
     // A wrapped row squeezed below the height of its lines loses their lower edge.
@@ -840,6 +842,25 @@ private:
         arrows = arrows.intersected(spin->rect());
         if (arrows.width() < MinArrowWidth || arrows.height() < MinArrowWidth / 2)
             say(w, QStringLiteral("стрелки поля %1x%2 px, нужно не уже %3").arg(arrows.width()).arg(arrows.height()).arg(MinArrowWidth));
+    }
+
+    // The chosen entry of a drop-down shows whole beside its arrow, or, in
+    // one whose entries are sentences, ended in "…".
+    void checkComboText(QWidget *w)
+    {
+        auto *combo = qobject_cast<QComboBox *>(w);
+        if (!combo || combo->isEditable() || combo->currentText().isEmpty() || qobject_cast<TElidedComboBox *>(w))
+            return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = false;
+        opt.frame = combo->hasFrame();
+        opt.currentText = combo->currentText();
+        opt.subControls = QStyle::SC_All;
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        const int need = combo->fontMetrics().horizontalAdvance(combo->currentText());
+        if (need > field.width())
+            say(w, QStringLiteral("выбранное значение обрезано (нужно %1 px, есть %2)").arg(need).arg(field.width()));
     }
 
     // A date or time is shown in Russian: the C locale's own format names

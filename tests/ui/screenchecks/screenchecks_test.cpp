@@ -1,3 +1,4 @@
+#include "core/ui/elidedcombobox.h"
 #include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/valuelabel.h"
@@ -10,6 +11,7 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -404,6 +406,15 @@ public:
         tabs->setTabVisible(1, !faulty);
         tabs->setCurrentIndex(1);   // as a page opened by its code, not by its tab
         tabs->setGeometry(850, 460, 170, 150);
+        // A drop-down's chosen sentence cut at its arrow; one that ends it in "…" instead.
+        auto *kind = new QComboBox(this);
+        kind->setObjectName("KindBox");
+        kind->addItem("Корректировка проведена самостоятельно");
+        kind->setGeometry(0, 600, faulty ? 120 : 500, 48);
+        auto *sentence = new TElidedComboBox(this);
+        sentence->setObjectName("SentenceBox");
+        sentence->addItem("Корректировка проведена самостоятельно");
+        sentence->setGeometry(0, 650, 120, 48);
     }
 };
 
@@ -432,11 +443,13 @@ TEST(ScreenChecksTest, LayoutFaultsAreFound)
             {"layout: DateBox: ", "дата или время не по-русски «29 Dec 2026»"},
             {"layout: PictureButton: ", "значок: контраст 1.32:1 (#e0e0e0 на "},
             {"layout: Pages: ", "открыта скрытая вкладка «Другая»"},
+            {"layout: KindBox: ", "выбранное значение обрезано"},
         };
         for (const auto &e : expected) {
             const QStringList hits = findings.filter(QString::fromUtf8(e.widget)).filter(QString::fromUtf8(e.what));
             EXPECT_EQ(hits.size(), faulty ? 1 : 0) << e.what << "\n" << joined(findings).toStdString();
         }
+        EXPECT_TRUE(findings.filter("SentenceBox").isEmpty()) << joined(findings).toStdString();
         if (!faulty) {
             EXPECT_TRUE(findings.isEmpty()) << joined(findings).toStdString();
         }
