@@ -263,6 +263,10 @@ private:
                 checkContrast(w, w->foregroundRole());
                 checkButtonFits(button);
             }
+        } else if (auto *rich = qobject_cast<QTextEdit *>(w); rich && !rich->document()->isEmpty()) {
+            checkContrast(w, QPalette::Text);   // a page or a memo: its text on its own ground
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w); plain && !plain->document()->isEmpty()) {
+            checkContrast(w, QPalette::Text);
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             if (!edit->text().isEmpty() && edit->echoMode() == QLineEdit::Normal)
                 checkContrast(w, QPalette::Text);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -415,6 +416,13 @@ public:
         sentence->setObjectName("SentenceBox");
         sentence->addItem("Корректировка проведена самостоятельно");
         sentence->setGeometry(0, 650, 120, 48);
+        // A page shown on its white ground, its text left in a pale colour.
+        auto *page = new QTextBrowser(this);
+        page->setObjectName("HelpPage");
+        page->setPlainText("Считайте марку");
+        if (faulty)
+            page->setStyleSheet("QTextBrowser { color: #e8e8e8; background: #ffffff; }");
+        page->setGeometry(850, 620, 170, 70);
     }
 };
 
@@ -444,6 +452,7 @@ TEST(ScreenChecksTest, LayoutFaultsAreFound)
             {"layout: PictureButton: ", "значок: контраст 1.32:1 (#e0e0e0 на "},
             {"layout: Pages: ", "открыта скрытая вкладка «Другая»"},
             {"layout: KindBox: ", "выбранное значение обрезано"},
+            {"layout: HelpPage: ", "контраст 1.23:1 (#e8e8e8 на #ffffff)"},
         };
         for (const auto &e : expected) {
             const QStringList hits = findings.filter(QString::fromUtf8(e.widget)).filter(QString::fromUtf8(e.what));
