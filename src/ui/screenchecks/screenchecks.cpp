@@ -24,6 +24,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -39,11 +40,13 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 
 
@@ -642,7 +645,9 @@ private:
         option.decorationSize = list->iconSize();
         if (list->wordWrap())
             option.features |= QStyleOptionViewItem::WrapText;
-        if (!list->wordWrap()) {
+        // The standard delegates elide an unwrapped line; a screen's own may wrap it.
+        const bool standard = typeid(*delegate) == typeid(QStyledItemDelegate) || typeid(*delegate) == typeid(QItemDelegate);
+        if (!list->wordWrap() && standard) {
             // Unwrapped lines wider than the row are elided at their end.
             const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
             const int room = option.rect.width() - 2 * margin;

@@ -21,7 +21,9 @@
 #include <QTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTest>
@@ -624,5 +626,43 @@ TEST(ScreenChecksTest, AWindowWithoutTheDarkStyleIsFound)
         const QStringList findings =
             ScreenChecks::Check("look", window, window->grab().toImage(), target).filter("окно без оформления");
         EXPECT_EQ(findings.size(), c.findings) << joined(findings).toStdString();
+    }
+}
+
+namespace {
+
+// A delegate of a screen's own that wraps its text within the row.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->drawText(option.rect, Qt::TextWordWrap, index.data().toString());
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return QSize(200, 120); }
+};
+
+} // namespace
+
+// The standard delegate ends a line wider than its row in "…"; a delegate of
+// the screen's own that wraps it shows it whole.
+TEST(ScreenChecksTest, AWideRowIsCutOnlyWhereTheDelegateElidesIt)
+{
+    for (const bool wraps : {false, true}) {
+        SCOPED_TRACE(wraps ? "wrapping delegate" : "standard delegate");
+        QWidget screen;
+        screen.setStyleSheet(TWinStylesDataModule::StyleBook(true));
+        screen.resize(400, 300);
+        auto *list = new QListWidget(&screen);
+        list->setObjectName("MessagesList");
+        (new QListWidgetItem("С 1 января меняются минимальные цены на крепкий алкоголь", list))->setSizeHint(QSize(200, 120));
+        if (wraps)
+            list->setItemDelegate(new WrappingDelegate(list));
+        list->setGeometry(10, 10, 220, 260);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        const QStringList findings =
+            ScreenChecks::Check("messages", &screen, screen.grab().toImage(), false).filter("обрезан по ширине");
+        EXPECT_EQ(findings.size(), wraps ? 0 : 1) << joined(findings).toStdString();
     }
 }
