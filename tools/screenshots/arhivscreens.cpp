@@ -7,6 +7,7 @@
 #include "catalog/dbkassadatamodule.h"
 #include "core/settings/options.h"
 #include "sale/ui/kassaarhivform.h"
+#include "sale/ui/kassastartform.h"
 #include "sale/ui/updatetoolbar.h"
 
 #include <QApplication>
@@ -98,12 +99,12 @@ TKassaArhivForm *arhiv(QSize size)
 
 QWidget *updateBar(QSize size, int state)
 {
-    auto *host = new QWidget;
-    host->resize(size);
-    auto *layout = new QVBoxLayout(host);
-    auto *bar = new TUpdateToolBar(host);
-    layout->addWidget(bar);
-    layout->addStretch();
+    // The bar as the register menu shows it, above its tiles.
+    auto *form = new TKassaStartForm;
+    form->resize(size);
+    form->show();
+    settle();
+    TUpdateToolBar *bar = form->UpdateToolBar;
     bar->show();
     if (state == 0) {
         bar->UpdateLabel->setText(QStringLiteral("Доступно обновление программы!"));
@@ -115,9 +116,8 @@ QWidget *updateBar(QSize size, int state)
     } else {
         bar->UpdateLabel->setText(QStringLiteral("Ошибка загрузки обновления:404 Not Found"));
     }
-    host->show();
     settle();
-    return host;
+    return form;
 }
 
 } // namespace

@@ -23,8 +23,14 @@ QWidget *sized(F *f, QSize size)
     return f;
 }
 
+// Into the register database the screen reads at its turn: the report
+// screens drawn before it open a database of their own.
 void storeMessages()
 {
+    static const TDBKassaDataModule *storedIn = nullptr;
+    if (storedIn == DBKassaDataModule)
+        return;
+    storedIn = DBKassaDataModule;
     std::vector<std::unique_ptr<TCloudMessage>> list;
     const QString texts[] = {
         QStringLiteral("С 1 января меняются минимальные цены на крепкий алкоголь. Проверьте цены в справочнике."),
@@ -45,8 +51,8 @@ void storeMessages()
 
 MIRVALT_SCREENS(cloud)
 {
-    storeMessages();
     add(QStringLiteral("cloud_messages"), [](QSize s) {
+        storeMessages();
         auto *f = new TCloudMessagesForm;
         f->Timer1->setInterval(24 * 3600 * 1000);   // the list, not the opened message
         return sized(f, s);

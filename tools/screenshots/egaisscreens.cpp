@@ -233,7 +233,9 @@ MIRVALT_SCREENS(egais)
         f->DocTypesTabControl->setCurrentWidget(f->RestsTabItem);
         return f;
     });
+    // The tab of every stored document is there in expert mode only.
     add("egais_main_service", [state](QSize s) {
+        Options->SetExpertMode(true);
         auto *f = state->main(s);
         f->DocTypesTabControl->setCurrentWidget(f->AllDocsTabItem);
         return f;

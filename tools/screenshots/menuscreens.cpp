@@ -4,6 +4,7 @@
 
 #include "core/settings/options.h"
 #include "core/ui/messageframe.h"
+#include "core/ui/winstylesdatamodule.h"
 #include "sale/ui/kassastartform.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ QWidget *menu(QSize size, int width)
     } else {
         // A small window in a corner of the screen: its top bar under 600.
         auto *host = new QWidget;
+        host->setStyleSheet(TWinStylesDataModule::StyleBook(Options->KassaClassicStyle()));   // as the program's window
         host->resize(size);
         auto *layout = new QHBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);

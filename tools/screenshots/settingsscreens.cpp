@@ -37,6 +37,7 @@ TKassaOptionsForm *openForm(QSize size, const QString &tab)
     settle();
     form->UseMarkirSwitch->setChecked(true);   // the marking tab follows its switch
     form->UseSyncSwitch->setChecked(true);
+    form->UseExchangeSwitch->setChecked(true);   // and the channels' tabs their switch
     form->ShowTab(tab);
     settle();
     return form;
@@ -45,7 +46,13 @@ TKassaOptionsForm *openForm(QSize size, const QString &tab)
 TKassaOptionsForm *hardware(QSize size, int tab)
 {
     TKassaOptionsForm *form = openForm(size, QStringLiteral("Оборудование"));
-    form->HardwareOptionsFrame->HardwareTabControl->setCurrentIndex(tab);
+    // Each device's tab is there once its switch is on, as the shop turns it on.
+    THardwareOptionsFrame *hw = form->HardwareOptionsFrame;
+    for (QCheckBox *on : {hw->UseFRSwitch, hw->UseFR2Switch, hw->UseComSwitch, hw->UsePinPadSwitch, hw->UseScalesSwitch,
+                          hw->UseLabelScalesSwitch, hw->UseTabloSwitch})
+        on->setChecked(true);
+    settle();
+    hw->HardwareTabControl->setCurrentIndex(tab);
     settle();
     return form;
 }

@@ -41,6 +41,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TouchHeight = 48;
@@ -220,6 +222,11 @@ TProductEditFrame::TProductEditFrame(QWidget *parent) : QWidget(parent), fProduc
     QStringList markedTypes;
     FillMarkedTypeList(markedTypes);
     MarkedTypeComboBox->addItems(markedTypes);
+    // Room for the longest kind: where the row lacks it, the whole group moves to a line of its own.
+    int longest = 0;
+    for (const QString &type : markedTypes)
+        longest = std::max(longest, int(type.size()));
+    MarkedTypeComboBox->setMinimumContentsLength(longest);
     marked->addWidget(MarkedTypeComboBox, 1);
     ChoiseEGAISButton = button(QStringLiteral("Из справочника ЕГАИС"), "ChoiseEGAISButton");
     kinds->addWidget(ChoiseEGAISButton);

@@ -152,6 +152,7 @@ TCRPTDocListForm::TCRPTDocListForm(QWidget *parent) : TBaseListForm(parent), m_d
     DocNumberEdit = new QLineEdit;
     DocNumberEdit->setObjectName(QStringLiteral("DocNumberEdit"));
     DocDateEdit = new QDateEdit(QDate::currentDate());
+    DocDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DocDateEdit->setCalendarPopup(true);
     DocTimeEdit = new QTimeEdit(QTime::currentTime());
     for (QWidget *w : {static_cast<QWidget *>(DocNumberEdit), static_cast<QWidget *>(DocDateEdit),
@@ -215,6 +216,7 @@ TCRPTDocListForm::TCRPTDocListForm(QWidget *parent) : TBaseListForm(parent), m_d
     PrimaryDocNumberEdit = new QLineEdit;
     PrimaryDocNumberEdit->setMinimumHeight(TouchButtonHeight);
     PrimaryDocDateEdit = new QDateEdit(QDate::currentDate());
+    PrimaryDocDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     PrimaryDocDateEdit->setCalendarPopup(true);
     PrimaryDocDateEdit->setMinimumHeight(TouchButtonHeight);
     primaryLayout->addWidget(PrimaryDocNumberEdit, 1);

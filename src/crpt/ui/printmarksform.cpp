@@ -144,6 +144,8 @@ TPrintMarksForm::TPrintMarksForm(QWidget *parent)
     f->addWidget(EmissionDateSwitch);
     EmissionDateFromEdit = new QDateEdit(QDate::currentDate());
     EmissionDateToEdit = new QDateEdit(QDate::currentDate());
+    for (QDateEdit *e : {EmissionDateFromEdit, EmissionDateToEdit})
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     auto *dates = new QWidget;
     auto *dl = new QHBoxLayout(dates);
     dl->addWidget(new QLabel(QStringLiteral("Дата эмиссии с")));

@@ -5,6 +5,7 @@
 #include "core/datetimeutils.h"
 #include "core/keymap.h"
 #include "core/settings/options.h"
+#include "core/ui/elidedcombobox.h"
 #include "core/ui/touchfont.h"
 #include "sale/salecontroller.h"
 #include "sale/ui/kassaform.h"
@@ -59,7 +60,8 @@ TKassaFormCorrectionCheckFrame::TKassaFormCorrectionCheckFrame(TKassaForm &form,
     frRow->addStretch(1);
     rows->addRow(caption(QStringLiteral("ФР для коррекции")), FRListBoxItem);
 
-    CorrectionTypeComboBox = static_cast<QComboBox *>(field(new QComboBox(box), "CorrectionTypeComboBox"));
+    // Its two entries are sentences: the chosen one ends in "…" where the row is too narrow.
+    CorrectionTypeComboBox = static_cast<QComboBox *>(field(new TElidedComboBox(box), "CorrectionTypeComboBox"));
     CorrectionTypeComboBox->addItems(
         {QStringLiteral("Корректировка проведена самостоятельно (по собственной инициативе)"),
          QStringLiteral("Корректировка проведена по предписанию (по инициативе налогового органа, обнаружившего нарушение)")});

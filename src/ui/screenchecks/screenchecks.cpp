@@ -1,5 +1,6 @@
 #include "ui/screenchecks/screenchecks.h"
 
+#include "core/ui/elidedcombobox.h"
 #include "core/ui/overlayform.h"
 #include "core/ui/parentcover.h"
 #include "core/ui/wraprowlayout.h"
@@ -12,6 +13,7 @@
 #include "ui/listview/appearancelistviewitems.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -22,12 +24,14 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,10 +40,13 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 
 
@@ -152,6 +159,7 @@ public:
     {
         checkMinimumSize();
         checkOnScreen();
+        checkWindowLook();
         QWidget *root = m_window;
         for (QObject *child : m_window->children())
             if (auto *overlay = qobject_cast<TOverlayForm *>(child); overlay && shown(overlay))
@@ -258,6 +266,10 @@ private:
                 checkContrast(w, w->foregroundRole());
                 checkButtonFits(button);
             }
+        } else if (auto *rich = qobject_cast<QTextEdit *>(w); rich && !rich->document()->isEmpty()) {
+            checkContrast(w, QPalette::Text);   // a page or a memo: its text on its own ground
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w); plain && !plain->document()->isEmpty()) {
+            checkContrast(w, QPalette::Text);
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             if (!edit->text().isEmpty() && edit->echoMode() == QLineEdit::Normal)
                 checkContrast(w, QPalette::Text);
@@ -332,6 +344,18 @@ private:
                 say(w, QStringLiteral("выходит за свою панель %1").arg(nameOf(p)));
                 return;
             }
+    }
+
+    // In the dark style every window takes the style book: one it never
+    // reached stays in the plain light look and glares beside the others.
+    void checkWindowLook()
+    {
+        if (!m_dark || !qApp->styleSheet().isEmpty())
+            return;
+        for (const QWidget *w = m_window; w; w = w->parentWidget())
+            if (!w->styleSheet().isEmpty())
+                return;   // a dialog takes its owner's
+        m_findings << QStringLiteral("%1: %2: окно без оформления в тёмном стиле").arg(m_screen, nameOf(m_window));
     }
 
     // In the dark style a list takes the style's list look; a white panel
@@ -621,7 +645,9 @@ private:
         option.decorationSize = list->iconSize();
         if (list->wordWrap())
             option.features |= QStyleOptionViewItem::WrapText;
-        if (!list->wordWrap()) {
+        // The standard delegates elide an unwrapped line; a screen's own may wrap it.
+        const bool standard = typeid(*delegate) == typeid(QStyledItemDelegate) || typeid(*delegate) == typeid(QItemDelegate);
+        if (!list->wordWrap() && standard) {
             // Unwrapped lines wider than the row are elided at their end.
             const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
             const int room = option.rect.width() - 2 * margin;
@@ -688,6 +714,10 @@ private:
             return;
         checkSpinArrows(w);
         checkIndicator(w);
+        checkDateText(w);
+        checkPictureContrast(w);
+        checkCurrentTab(w);
+        checkComboText(w);
     }
 
     // A wrapped row squeezed below the height of its lines loses their lower edge.
@@ -821,6 +851,74 @@ private:
         arrows = arrows.intersected(spin->rect());
         if (arrows.width() < MinArrowWidth || arrows.height() < MinArrowWidth / 2)
             say(w, QStringLiteral("стрелки поля %1x%2 px, нужно не уже %3").arg(arrows.width()).arg(arrows.height()).arg(MinArrowWidth));
+    }
+
+    // The chosen entry of a drop-down shows whole beside its arrow, or, in
+    // one whose entries are sentences, ended in "…".
+    void checkComboText(QWidget *w)
+    {
+        auto *combo = qobject_cast<QComboBox *>(w);
+        if (!combo || combo->isEditable() || combo->currentText().isEmpty() || qobject_cast<TElidedComboBox *>(w))
+            return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = false;
+        opt.frame = combo->hasFrame();
+        opt.currentText = combo->currentText();
+        opt.subControls = QStyle::SC_All;
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        const int need = combo->fontMetrics().horizontalAdvance(combo->currentText());
+        if (need > field.width())
+            say(w, QStringLiteral("выбранное значение обрезано (нужно %1 px, есть %2)").arg(need).arg(field.width()));
+    }
+
+    // A date or time is shown in Russian: the C locale's own format names
+    // the month in English.
+    void checkDateText(QWidget *w)
+    {
+        auto *date = qobject_cast<QDateTimeEdit *>(w);
+        if (date && date->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            say(w, QStringLiteral("дата или время не по-русски «%1»").arg(date->text()));
+    }
+
+    // A button that shows only a picture says what it does by that picture:
+    // some part of it stands out from the button at 3:1 at least.
+    void checkPictureContrast(QWidget *w)
+    {
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        if (!button || !button->text().isEmpty() || button->icon().isNull() || !button->isEnabled())
+            return;
+        const QRect r = shownInWindow(w);
+        if (r.width() < 8 || r.height() < 8)
+            return;
+        const QColor bg = background(m_shot, r);
+        const QImage picture = button->icon()
+                                   .pixmap(button->iconSize(), w->devicePixelRatioF(), QIcon::Normal,
+                                           button->isChecked() ? QIcon::On : QIcon::Off)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+        double best = 0;
+        QColor strongest;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const QRgb p = picture.pixel(x, y); qAlpha(p) >= 200)
+                    if (const double ratio = ::ContrastRatio(over(QColor::fromRgba(p), bg), bg); ratio > best) {
+                        best = ratio;
+                        strongest = QColor::fromRgb(p);
+                    }
+        if (strongest.isValid() && best + 0.005 < 3.0)
+            say(w, QStringLiteral("значок: контраст %1:1 (%2 на %3), нужно не меньше 3:1")
+                       .arg(best, 0, 'f', 2)
+                       .arg(strongest.name(), bg.name()));
+    }
+
+    // The page in view belongs to a tab the bar shows: a hidden tab's page
+    // is one no tap leads to, and its bar draws a sliver of the hidden tab.
+    void checkCurrentTab(QWidget *w)
+    {
+        auto *tabs = qobject_cast<QTabWidget *>(w);
+        if (tabs && tabs->currentIndex() >= 0 && !tabs->isTabVisible(tabs->currentIndex()))
+            say(w, QStringLiteral("открыта скрытая вкладка «%1»").arg(tabs->tabText(tabs->currentIndex())));
     }
 
     // A radio's or check box's mark lies whole within every panel it is in.

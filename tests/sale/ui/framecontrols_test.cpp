@@ -3,6 +3,7 @@
 // typed key reaches.
 #include "catalog/catalogtestsupport.h"
 #include "core/keymap.h"
+#include "core/ui/elidedcombobox.h"
 #include "fiscal/kassacheckstore.h"
 #include "fiscal/nonfr.h"
 #include "kit/scriptedinteraction.h"
@@ -279,7 +280,10 @@ TEST_P(FrameControlsTest, DiscountAndCorrectionFramesHaveTheirControls)
                         "Корректировка проведена самостоятельно (по собственной инициативе)" &&
                     correction->CorrectionTypeComboBox->itemText(1) ==
                         "Корректировка проведена по предписанию (по инициативе налогового органа, обнаружившего "
-                        "нарушение)";
+                        "нарушение)" &&
+                    // Too long for the row: drawn ended in "…", whole in its tool tip.
+                    qobject_cast<TElidedComboBox *>(correction->CorrectionTypeComboBox) &&
+                    correction->CorrectionTypeComboBox->toolTip() == correction->CorrectionTypeComboBox->itemText(0);
          }},
         {"CorrectionTextEdit", "", true, typeInto("Недобор 12"),
          [correction] { return correction->CorrectionTextEdit->text() == "Недобор 12"; }},

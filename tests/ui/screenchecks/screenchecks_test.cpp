@@ -1,3 +1,4 @@
+#include "core/ui/elidedcombobox.h"
 #include "core/ui/texttone.h"
 #include "core/ui/uiutils.h"
 #include "core/ui/valuelabel.h"
@@ -10,6 +11,8 @@
 #include "ui/listview/listview.h"
 #include "ui/listview/listviewitem.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -18,7 +21,11 @@
 #include <QTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -380,6 +387,44 @@ public:
         for (const char *name : {"УТМ магазина", faulty ? "УТМ магазина" : "УТМ склада", "Эмуляция УТМ"})
             (new QListWidgetItem(QString::fromUtf8(name), utms))->setSizeHint(QSize(0, 64));
         utms->setGeometry(540, 460, 300, faulty ? 96 : 200);
+        // A date in the C locale's words or in figures.
+        auto *date = new QDateEdit(QDate(2026, 12, 29), this);
+        date->setObjectName("DateBox");
+        date->setLocale(QLocale::c());
+        date->setDisplayFormat(faulty ? "d MMM yyyy" : "dd.MM.yyyy");
+        date->setGeometry(0, 520, 200, 48);
+        // A button that is only its picture: a pale one lost on the light button.
+        QPixmap square(28, 28);
+        square.fill(QColor(faulty ? "#e0e0e0" : "#606060"));
+        auto *picture = new QPushButton(this);
+        picture->setObjectName("PictureButton");
+        picture->setIcon(QIcon(square));
+        picture->setIconSize(QSize(28, 28));
+        picture->setGeometry(220, 520, 64, 48);
+        // Pages under a tab bar, the page in view of a tab the bar hides.
+        auto *tabs = new QTabWidget(this);
+        tabs->setObjectName("Pages");
+        tabs->addTab(new QWidget, "Одна");
+        tabs->addTab(new QWidget, "Другая");
+        tabs->setTabVisible(1, !faulty);
+        tabs->setCurrentIndex(1);   // as a page opened by its code, not by its tab
+        tabs->setGeometry(850, 460, 170, 150);
+        // A drop-down's chosen sentence cut at its arrow; one that ends it in "…" instead.
+        auto *kind = new QComboBox(this);
+        kind->setObjectName("KindBox");
+        kind->addItem("Корректировка проведена самостоятельно");
+        kind->setGeometry(0, 600, faulty ? 120 : 500, 48);
+        auto *sentence = new TElidedComboBox(this);
+        sentence->setObjectName("SentenceBox");
+        sentence->addItem("Корректировка проведена самостоятельно");
+        sentence->setGeometry(0, 650, 120, 48);
+        // A page shown on its white ground, its text left in a pale colour.
+        auto *page = new QTextBrowser(this);
+        page->setObjectName("HelpPage");
+        page->setPlainText("Считайте марку");
+        if (faulty)
+            page->setStyleSheet("QTextBrowser { color: #e8e8e8; background: #ffffff; }");
+        page->setGeometry(850, 620, 170, 70);
     }
 };
 
@@ -405,11 +450,17 @@ TEST(ScreenChecksTest, LayoutFaultsAreFound)
             {"layout: AllRadio «Все товары»: ", "отметка"},
             {"layout: UtmList: ", "последняя строка срезана"},
             {"layout: UtmList: ", "строка «УТМ магазина» дважды"},
+            {"layout: DateBox: ", "дата или время не по-русски «29 Dec 2026»"},
+            {"layout: PictureButton: ", "значок: контраст 1.32:1 (#e0e0e0 на "},
+            {"layout: Pages: ", "открыта скрытая вкладка «Другая»"},
+            {"layout: KindBox: ", "выбранное значение обрезано"},
+            {"layout: HelpPage: ", "контраст 1.23:1 (#e8e8e8 на #ffffff)"},
         };
         for (const auto &e : expected) {
             const QStringList hits = findings.filter(QString::fromUtf8(e.widget)).filter(QString::fromUtf8(e.what));
             EXPECT_EQ(hits.size(), faulty ? 1 : 0) << e.what << "\n" << joined(findings).toStdString();
         }
+        EXPECT_TRUE(findings.filter("SentenceBox").isEmpty()) << joined(findings).toStdString();
         if (!faulty) {
             EXPECT_TRUE(findings.isEmpty()) << joined(findings).toStdString();
         }
@@ -543,5 +594,75 @@ TEST(ScreenChecksTest, AWindowGrabbedUnshownIsCheckedAsShown)
             EXPECT_TRUE(hits[0].contains(QString::fromUtf8(e.what))) << hits[0].toStdString();
         }
         EXPECT_EQ(findings.size(), 4) << joined(findings).toStdString();
+    }
+}
+
+// In the dark style a window the style book never reached is found; a
+// dialog takes its owner's book, and the light style asks for none.
+TEST(ScreenChecksTest, AWindowWithoutTheDarkStyleIsFound)
+{
+    const struct {
+        bool styled, dialog, dark;
+        int findings;
+    } cases[] = {
+        {false, false, true, 1},
+        {true, false, true, 0},
+        {true, true, true, 0},
+        {false, false, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("styled %1 dialog %2 dark %3").arg(c.styled).arg(c.dialog).arg(c.dark).toStdString());
+        QWidget owner;
+        owner.setObjectName("Owner");
+        if (c.styled)
+            owner.setStyleSheet(TWinStylesDataModule::StyleBook(!c.dark));
+        QWidget *window = &owner;
+        if (c.dialog) {
+            window = new QWidget(&owner, Qt::Dialog);
+            window->setObjectName("Dialog");
+        }
+        window->resize(400, 300);
+        ScreenChecks::Target target{QSize(1024, 768), false, c.dark, false, QRect()};
+        const QStringList findings =
+            ScreenChecks::Check("look", window, window->grab().toImage(), target).filter("окно без оформления");
+        EXPECT_EQ(findings.size(), c.findings) << joined(findings).toStdString();
+    }
+}
+
+namespace {
+
+// A delegate of a screen's own that wraps its text within the row.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->drawText(option.rect, Qt::TextWordWrap, index.data().toString());
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return QSize(200, 120); }
+};
+
+} // namespace
+
+// The standard delegate ends a line wider than its row in "…"; a delegate of
+// the screen's own that wraps it shows it whole.
+TEST(ScreenChecksTest, AWideRowIsCutOnlyWhereTheDelegateElidesIt)
+{
+    for (const bool wraps : {false, true}) {
+        SCOPED_TRACE(wraps ? "wrapping delegate" : "standard delegate");
+        QWidget screen;
+        screen.setStyleSheet(TWinStylesDataModule::StyleBook(true));
+        screen.resize(400, 300);
+        auto *list = new QListWidget(&screen);
+        list->setObjectName("MessagesList");
+        (new QListWidgetItem("С 1 января меняются минимальные цены на крепкий алкоголь", list))->setSizeHint(QSize(200, 120));
+        if (wraps)
+            list->setItemDelegate(new WrappingDelegate(list));
+        list->setGeometry(10, 10, 220, 260);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        const QStringList findings =
+            ScreenChecks::Check("messages", &screen, screen.grab().toImage(), false).filter("обрезан по ширине");
+        EXPECT_EQ(findings.size(), wraps ? 0 : 1) << joined(findings).toStdString();
     }
 }

@@ -164,8 +164,10 @@ QWidget *TEGAISMainForm::BuildTTNPage()
     bar->addWidget(SortTTNButton);
     // A magnifier: beside the period, the sorting and the drawer's button the bar stays in 1024 px.
     SearchTTNButton = Button(QString(), page);
-    SearchTTNButton->setIcon(PaintedIcon(48, [](QPainter &p) {
-        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 5, Qt::SolidLine, Qt::RoundCap));
+    // Grey in the button's text tone: dark on the light look's buttons, light on the dark look's.
+    const QColor magnifier = LightLook() ? QColor(0x60, 0x60, 0x60) : QColor(0xC8, 0xC8, 0xC8);
+    SearchTTNButton->setIcon(PaintedIcon(48, [magnifier](QPainter &p) {
+        p.setPen(QPen(magnifier, 5, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(8, 8, 24, 24));
         p.drawLine(QPointF(29, 29), QPointF(40, 40));
