@@ -8,6 +8,7 @@
 #include "core/db/connectiondefs.h"
 #include "core/settings/options.h"
 #include "program/maindbdatamodule.h"
+#include "kit/httpstandinutm.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +42,15 @@ inline void menuOffThePointer(TOptions &settings)
 }
 
 // A shop that sells alcohol at any hour, its cheques going to the UTM at host:port.
+// The UTM's home pages as a working UTM of version 4.2.0 shows them, its
+// certificates good for years.
+inline void workingUTMHomePages(kit::UTMStandIn &utm)
+{
+    const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
+    const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
+    utm.setHomePages(page, page);
+}
+
 inline void alcoholShopOverUTM(TOptions &settings, const QString &host, int port, const QString &fsrarid)
 {
     settings.SetUseChange(false);

@@ -27,10 +27,9 @@ constexpr QPoint OperationsButton(822, 740), ExchangeItem(804, 96);
 
 class XvfbCompose : public xvfb::ProgramTest {
 protected:
-    XvfbCompose() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-compose")), Away(Screen.width() - 9, Screen.height() - 8)
+    XvfbCompose() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-compose"))
     {
     }
-    const QPoint Away;
 
     void TearDown() override
     {
@@ -42,7 +41,7 @@ protected:
     {
         xvfb::stillScreen(x);
         const bool done = x.click(x.windowGeometry(window).topLeft() + at);
-        x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"});
+        pointerAway();
         return done;
     }
     bool logged(const QString &text)

@@ -47,11 +47,9 @@ constexpr QPoint PrimaryNumber(400, 667), Brand(500, 667);
 class XvfbCrptDoc : public xvfb::ProgramTest {
 protected:
     XvfbCrptDoc()
-        : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-crptdoc")), Away(Screen.width() - 9, Screen.height() - 8)
+        : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-crptdoc"))
     {
     }
-    // Off every window but the screen's corner, so the keyboard never follows the pointer.
-    const QPoint Away;
 
     void SetUp() override
     {
@@ -94,10 +92,6 @@ protected:
         pointerAway();
         return done;
     }
-    bool pointerAway()
-    {
-        return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty();
-    }
     // Text typed key by key, as a person types it (with delay 60), or as a
     // keyboard scanner types a code, its keys at once and Enter (delay 0):
     // one run of xdotool, so no process start comes between the keys.
@@ -113,13 +107,6 @@ protected:
         return !x.xdotool({script}).isEmpty();
     }
     bool scan(const QString &code) { return type(code, 0, true); }
-    // The window that took the keyboard once it has its title.
-    QString keyboardWindowTitled(const QString &title)
-    {
-        QString id;
-        xvfb::waitUntil([&] { return x.windowTitle(id = keyboardWindow()) == title; }, 30000);
-        return x.windowTitle(id) == title ? id : QString();
-    }
 
     // The documents screen, opened from the register menu through the marking
     // start page by their digits, holding the keyboard.

@@ -43,19 +43,16 @@ QString longMark(int row, int bottle)
 class XvfbEgaisMarks : public xvfb::ProgramTest {
 protected:
     XvfbEgaisMarks()
-        : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-egaismarks")), Away(Screen.width() - 9, Screen.height() - 8)
+        : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-egaismarks"))
     {
     }
-    const QPoint Away;
 
     void SetUp() override
     {
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
-        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
-        utm.setHomePages(page, page);
+        xvfb::workingUTMHomePages(utm);
         auto options = freshSettings();
         xvfb::alcoholShopOverUTM(*options, utm.host(), utm.port(), FSRARID);
         xvfb::writeProgramData(*options, [&] { storeLongMarkWaybill(); });
@@ -100,14 +97,8 @@ protected:
     {
         xvfb::stillScreen(x);
         const bool done = x.click(x.windowGeometry(window).topLeft() + at);
-        x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"});
+        pointerAway();
         return done;
-    }
-    QString keyboardWindowTitled(const QString &title)
-    {
-        QString id;
-        xvfb::waitUntil([&] { return x.windowTitle(id = keyboardWindow()) == title; }, 30000);
-        return x.windowTitle(id) == title ? id : QString();
     }
     QString startAtMenu()
     {
@@ -117,7 +108,7 @@ protected:
         if (menu.isEmpty())
             return {};
         x.xdotool({"windowfocus", "--sync", menu});
-        x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"});
+        pointerAway();
         return menu;
     }
     bool logged(const QString &text)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QSize>
 #include <QString>
@@ -28,7 +29,10 @@ class ProgramTest : public ::testing::Test {
 protected:
     // shots: the folder below which each test's pictures go, in a folder of the
     // test's own (emptied first); none, no pictures.
-    ProgramTest(QSize screen, QString shots) : x(screen), m_screen(screen), m_shots(std::move(shots)) {}
+    ProgramTest(QSize screen, QString shots)
+        : x(screen), Away(screen.width() - 9, screen.height() - 8), m_screen(screen), m_shots(std::move(shots))
+    {
+    }
 
     void SetUp() override
     {
@@ -101,6 +105,22 @@ protected:
     }
     // The window that holds the keyboard, as xdotool names it (a decimal id).
     QString keyboardWindow() { return x.xdotool({"getwindowfocus", "-f"}); }
+    // The window that took the keyboard once it has the title and is none of besides.
+    QString keyboardWindowTitled(const QString &title, const QStringList &besides = {})
+    {
+        QString id;
+        const auto found = [&] {
+            id = keyboardWindow();
+            return x.windowTitle(id) == title && !besides.contains(id);
+        };
+        waitUntil(found, 30000);
+        return found() ? id : QString();
+    }
+    // The pointer to the screen's corner, off every window, so the keyboard never follows it.
+    bool pointerAway()
+    {
+        return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty();
+    }
     // The program's own log of today.
     QString logFile() const
     {
@@ -110,6 +130,8 @@ protected:
 
     kit::TempHome home;
     Session x;
+    // The screen's corner: the windows the program opens leave it free.
+    const QPoint Away;
     QProcess program;
 
 private:

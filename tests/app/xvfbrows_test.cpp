@@ -36,8 +36,7 @@ const QString Butter = ean13(QStringLiteral("460000005678"));
 
 class XvfbRows : public xvfb::ProgramTest {
 protected:
-    XvfbRows() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-rows")), Away(Screen.width() - 9, Screen.height() - 8) {}
-    const QPoint Away;
+    XvfbRows() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-rows")) {}
 
     void SetUp() override
     {
@@ -77,10 +76,6 @@ protected:
         f.write("type --delay 0 '" + code.toUtf8() + "'\nkey Return\ngetmouselocation\n");
         f.close();
         return !x.xdotool({script}).isEmpty();
-    }
-    bool pointerAway()
-    {
-        return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty();
     }
     bool logged(const QString &text, int times)
     {

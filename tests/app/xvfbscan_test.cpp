@@ -55,20 +55,16 @@ constexpr QPoint NewMarkingDoc(946, 31), WithdrawalKind(102, 359), MarkingDocRow
 
 class XvfbScan : public xvfb::ProgramTest {
 protected:
-    XvfbScan() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-scan")), Away(Screen.width() - 9, Screen.height() - 8)
+    XvfbScan() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-scan"))
     {
     }
-    // Off every window but the screen's corner, so the keyboard never follows the pointer.
-    const QPoint Away;
 
     void SetUp() override
     {
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
-        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
-        utm.setHomePages(page, page);
+        xvfb::workingUTMHomePages(utm);
         auto options = freshSettings();
         xvfb::alcoholShopOverUTM(*options, utm.host(), utm.port(), FSRARID);
         options->SetUseMarkir(true);
@@ -123,15 +119,7 @@ protected:
         pointerAway();
         return done;
     }
-    bool pointerAway() { return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty(); }
 
-    // The window that took the keyboard once it has its title.
-    QString keyboardWindowTitled(const QString &title)
-    {
-        QString id;
-        xvfb::waitUntil([&] { return x.windowTitle(id = keyboardWindow()) == title; }, 30000);
-        return x.windowTitle(id) == title ? id : QString();
-    }
 
     // The register menu, given the keyboard once (the only time a test names a window).
     QString startAtMenu()

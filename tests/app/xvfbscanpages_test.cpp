@@ -52,19 +52,16 @@ constexpr QPoint NewCard(199, 740), NotAlcohol(302, 259), SaveCard(824, 31);
 class XvfbScanPages : public xvfb::ProgramTest {
 protected:
     XvfbScanPages()
-        : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-scanpages")), Away(Screen.width() - 9, Screen.height() - 8)
+        : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-scanpages"))
     {
     }
-    const QPoint Away;
 
     void SetUp() override
     {
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
-        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
-        utm.setHomePages(page, page);
+        xvfb::workingUTMHomePages(utm);
         auto options = freshSettings();
         xvfb::alcoholShopOverUTM(*options, utm.host(), utm.port(), FSRARID);
         xvfb::writeProgramData(*options, [&] {
@@ -109,13 +106,6 @@ protected:
         const bool done = x.click(x.windowGeometry(window).topLeft() + at);
         pointerAway();
         return done;
-    }
-    bool pointerAway() { return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty(); }
-    QString keyboardWindowTitled(const QString &title)
-    {
-        QString id;
-        xvfb::waitUntil([&] { return x.windowTitle(id = keyboardWindow()) == title; }, 30000);
-        return x.windowTitle(id) == title ? id : QString();
     }
     // The back office from the register menu, holding the keyboard.
     QString startAtBackOffice()

@@ -8,6 +8,7 @@
 #include "kit/httpstandinutm.h"
 #include "kit/printers.h"
 #include "kit/tempdir.h"
+#include "programdata.h"
 #include "xvfbprogramtest.h"
 
 #include <QDir>
@@ -37,9 +38,7 @@ protected:
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
-        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
-        utm.setHomePages(page, page);
+        xvfb::workingUTMHomePages(utm);
         // The workplace alone, connecting at once to the shop's UTM.
         auto options = freshSettings();
         options->SetStartKassa(false);

@@ -34,20 +34,16 @@ constexpr QPoint WriteOffWarehouse(200, 180), SendDocument(896, 31), WriteOffKin
 
 class XvfbWriteOff : public xvfb::ProgramTest {
 protected:
-    XvfbWriteOff() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-writeoff")), Away(Screen.width() - 9, Screen.height() - 8)
+    XvfbWriteOff() : ProgramTest(Screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-writeoff"))
     {
     }
-    // Off every window but the screen's corner, so the keyboard never follows the pointer.
-    const QPoint Away;
 
     void SetUp() override
     {
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
-        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
-        utm.setHomePages(page, page);
+        xvfb::workingUTMHomePages(utm);
         auto options = freshSettings();
         xvfb::alcoholShopOverUTM(*options, utm.host(), utm.port(), FSRARID);
         xvfb::writeProgramData(*options, [] { xvfb::storeWaybill(FSRARID); });
@@ -78,21 +74,7 @@ protected:
         pointerAway();
         return done;
     }
-    bool pointerAway()
-    {
-        return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty();
-    }
     // The window that took the keyboard once it has its title and is not one of those named.
-    QString keyboardWindowTitled(const QString &title, const QStringList &besides = {})
-    {
-        QString id;
-        const auto found = [&] {
-            id = keyboardWindow();
-            return x.windowTitle(id) == title && !besides.contains(id);
-        };
-        xvfb::waitUntil(found, 30000);
-        return found() ? id : QString();
-    }
     QString startAtMenu()
     {
         if (!start())

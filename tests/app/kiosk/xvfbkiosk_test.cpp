@@ -65,22 +65,16 @@ QString mark150()
 class XvfbKiosk : public xvfb::ProgramTest {
 protected:
     explicit XvfbKiosk(QSize screen = Screen)
-        : ProgramTest(screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-kiosk")),
-          // Off every window: the register menu is smaller than the screen and
-          // opens at its top left corner.
-          Away(screen.width() - 9, screen.height() - 8)
+        : ProgramTest(screen, QStringLiteral(MIRVALT_BUILD_DIR "/xvfb-kiosk"))
     {
     }
-    const QPoint Away;
 
     void SetUp() override
     {
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
-        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
-        utm.setHomePages(page, page);
+        xvfb::workingUTMHomePages(utm);
         auto options = freshSettings();
         xvfb::menuOffThePointer(*options);
         xvfb::alcoholShopOverUTM(*options, utm.host(), utm.port(), FSRARID);
@@ -130,7 +124,6 @@ protected:
         x.xdotool({"type", "--delay", "20", code});
         return keys({"Return"});
     }
-    bool pointerAway() { return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty(); }
 
     // A window of the program other than these that took the keyboard.
     QString newKeyboardWindow(const QStringList &known)

@@ -91,9 +91,7 @@ protected:
     // goods of long and short names and prices with cents; a received waybill.
     void writeStockedShop()
     {
-        const QString far = QStringLiteral("c 2026-01-01 10:00:00 +0300 по 2099-01-01 10:00:00 +0300");
-        const QByteArray page = kit::UTMStandIn::homePage("4.2.0", "2500", far, far);
-        utm.setHomePages(page, page);
+        xvfb::workingUTMHomePages(utm);
         TOptions settings(home.dataPath() + "EgaisOptions.db", EncryptedFile::keyFromText(kit::testKeyHex()));
         xvfb::alcoholShopOverUTM(settings, utm.host(), utm.port(), StockedFSRARID);
         settings.SetKassaName(LongShopName);
