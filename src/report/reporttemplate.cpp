@@ -1,6 +1,7 @@
 #include "report/reporttemplate.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -17,6 +18,16 @@ double number(const QString &text, int line)
     if (!ok)
         fail(line, QStringLiteral("ожидается число, а не \"%1\"").arg(text.trimmed()));
     return v;
+}
+
+// A count written in a template: a whole number in its range, so a typo like
+// decimals=1e70 is an error on its line instead of a nonsense cast.
+int wholeNumber(const QString &text, int line, int lowest, int highest)
+{
+    const double v = number(text, line);
+    if (!(v >= lowest && v <= highest) || v != std::floor(v))
+        fail(line, QStringLiteral("ожидается целое число от %1 до %2, а не \"%3\"").arg(lowest).arg(highest).arg(text.trimmed()));
+    return int(v);
 }
 
 std::vector<double> numbers(const QString &text, int count, int line)
@@ -56,7 +67,7 @@ void applyOptions(TReportObject &o, const QString &options, int line)
         else if (key == QLatin1String("top")) o.align = (o.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
         else if (key == QLatin1String("middle")) o.align = (o.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
         else if (key == QLatin1String("bottom")) o.align = (o.align & Qt::AlignHorizontal_Mask) | Qt::AlignBottom;
-        else if (key == QLatin1String("decimals")) o.decimals = int(number(value, line));
+        else if (key == QLatin1String("decimals")) o.decimals = wholeNumber(value, line, 0, 15);
         else if (key == QLatin1String("width")) o.lineWidth = number(value, line);
         else if (key == QLatin1String("color")) o.color = QColor(value);
         else if (key == QLatin1String("notext")) o.barcodeText = false;
@@ -201,7 +212,7 @@ TReportTemplate TReportTemplate::parse(const QString &text)
         case Band: {
             TReportBand &b = t.bands.back();
             if (lkey == QLatin1String("height")) b.height = number(value, lineNo);
-            else if (lkey == QLatin1String("columns")) b.columns = qMax(1, int(number(value, lineNo)));
+            else if (lkey == QLatin1String("columns")) b.columns = wholeNumber(value, lineNo, 1, 50);
             else if (lkey == QLatin1String("columngap")) b.columnGap = number(value, lineNo);
             else if (lkey == QLatin1String("newpage")) b.newPageAfter = value.trimmed() == QLatin1String("1");
             else if (lkey == QLatin1String("condition")) {

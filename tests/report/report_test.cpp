@@ -219,6 +219,10 @@ TEST_F(ReportTest, BrokenTemplatesFailWithTheirError)
         {"[Band Title]\nHeight=5\nText=0 0 10 5 | | [NOSUCH(1)]\n", "Неизвестная функция"},
         {"[Band Data Rows]\nHeight=5\n", "Неизвестный набор данных"},
         {"[Query Q]\nSQL=select 1\n[Band Title]\nHeight=5\n", "нет подключения"},
+        {"[Band Title]\nHeight=5\nText=0 0 10 5 | decimals=1e70 | a\n", "строка 3: ожидается целое число от 0 до 15"},
+        {"[Band Title]\nHeight=5\nText=0 0 10 5 | decimals=2.5 | a\n", "строка 3: ожидается целое число"},
+        {"[Band Title]\nHeight=5\nColumns=nan\n", "строка 3: ожидается целое число от 1 до 50"},
+        {"[Band Title]\nHeight=5\nColumns=-3e40\n", "строка 3: ожидается целое число"},
     };
     for (const Case &c : cases) {
         try {
