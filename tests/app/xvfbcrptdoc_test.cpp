@@ -145,6 +145,15 @@ protected:
                                .toStdString(),
                            nullptr, false);
     }
+    // Ten wheel turns down over the form's scroll bar, the pointer sent away after.
+    void scrollToEnd(const QString &window)
+    {
+        const QRect g = x.windowGeometry(window);
+        x.xdotool({"mousemove", QString::number(g.left() + FormScrollBar.x()), QString::number(g.top() + FormScrollBar.y()),
+                   "click", "--repeat", "10", "5"});
+        pointerAway();
+    }
+
     // The stored row of the document the operator named: "DocNumber|Comment|INN".
     QString storedDocument(const QString &id)
     {
@@ -183,9 +192,7 @@ TEST_F(XvfbCrptDoc, TypedFieldsOfAShipmentReachTheOperator)
     ASSERT_TRUE(type("7800000002"));
     shot("05_typed");
     // The primary document lies below: the page scrolled to its end.
-    x.xdotool({"mousemove", QString::number(x.windowGeometry(docs).left() + FormScrollBar.x()),
-               QString::number(x.windowGeometry(docs).top() + FormScrollBar.y()), "click", "--repeat", "10", "5"});
-    pointerAway();
+    scrollToEnd(docs);
     shot("06_scrolled");
     ASSERT_TRUE(tap(docs, PrimaryNumber));
     ASSERT_TRUE(type("UPD-55"));
@@ -239,9 +246,7 @@ TEST_F(XvfbCrptDoc, TypedFieldsOfADescriptionReachTheOperator)
     ASSERT_TRUE(tap(docs, Tnved));
     ASSERT_TRUE(keys({"ctrl+a"}));
     ASSERT_TRUE(type("65"));
-    x.xdotool({"mousemove", QString::number(x.windowGeometry(docs).left() + FormScrollBar.x()),
-               QString::number(x.windowGeometry(docs).top() + FormScrollBar.y()), "click", "--repeat", "10", "5"});
-    pointerAway();
+    scrollToEnd(docs);
     shot("04_scrolled");
     ASSERT_TRUE(tap(docs, Brand));
     ASSERT_TRUE(type("Severnaya"));

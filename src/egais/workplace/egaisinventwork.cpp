@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QThread>
 
@@ -40,18 +41,6 @@ double round4(double v)
 {
     return std::round(v * 10000.0) / 10000.0;
 }
-
-// Marks a run of codes for its length; runs nest (a box inside a file).
-class TBulk {
-public:
-    explicit TBulk(int &aDepth) : m_depth(aDepth) { ++m_depth; }
-    ~TBulk() { --m_depth; }
-    TBulk(const TBulk &) = delete;
-    TBulk &operator=(const TBulk &) = delete;
-
-private:
-    int &m_depth;
-};
 
 } // namespace
 
@@ -351,7 +340,7 @@ TEGAISInventWork::TCodeResult TEGAISInventWork::ProcessInventCode(const QString 
             if (box.empty())
                 return refuse(QStringLiteral("Считан некорректный штрихкод или марка"));
             {
-                const TBulk bulk(m_bulk);
+                const QScopedValueRollback bulk(m_bulk, true);
                 for (const TEGAISMark &m : box)
                     ProcessInventCode(m.Mark, Page);
             }
@@ -413,7 +402,7 @@ TEGAISInventWork::TCodeResult TEGAISInventWork::ProcessInventCode(const QString 
         if (IsAlcoExciseMark150(code) || EGAIS.DBDataModule().isMarkInMarkedParty(code)) {
             EGAIS.DBDataModule().FillRowByMark(code, *row);
             row->Registr = 1;
-        } else if (Invent->QueryBotlingDate && m_bulk == 0) {
+        } else if (Invent->QueryBotlingDate && !m_bulk) {
             // One mark waits for its date at a time: a run counts its old marks without one.
             BotlingRow = std::move(row);
             return TCodeResult::NeedsBotlingDate;
@@ -458,7 +447,7 @@ int TEGAISInventWork::ProcessFileCodes(const QString &FileName, TInventPage Page
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error((QStringLiteral("Не удалось открыть файл ") + FileName).toStdString());
     const QStringList codes = InventFileCodes(f.readAll());
-    const TBulk bulk(m_bulk);
+    const QScopedValueRollback bulk(m_bulk, true);
     for (const QString &code : codes)
         ProcessInventCode(code, Page);
     return static_cast<int>(codes.size());
@@ -469,7 +458,7 @@ int TEGAISInventWork::ProcessInventCodes(int OtherInventCod, TInventPage Page)
     TEGAISInvent other;
     EGAIS.DBDataModule().LoadInvent(OtherInventCod, other, true);
     int n = 0;
-    const TBulk bulk(m_bulk);
+    const QScopedValueRollback bulk(m_bulk, true);
     for (const auto &r : other.Rows)
         for (const TEGAISMark *m : r->Marks())
             if (!m->Mark.isEmpty()) {

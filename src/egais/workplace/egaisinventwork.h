@@ -130,8 +130,8 @@ private:
     bool loadRegisteredWriteOff(const TEGAISInventMovementRow &aRow, TEGAISDOCPtr &aWriteOff);
     QString m_fsrarid;
     // Codes handled in a run (a file, another inventory, a box): no bottle is
-    // at hand to read a bottling date from.
-    int m_bulk = 0;
+    // at hand to read a bottling date from. Set for the run's length; runs nest.
+    bool m_bulk = false;
 };
 
 // The bulk sends of the movements page, meant for a worker with a facade of

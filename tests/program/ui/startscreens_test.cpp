@@ -51,15 +51,31 @@ namespace {
 
 using SI = kit::ScriptedInteraction;
 
+// The start window's data over an empty program folder, as a first start finds it.
+void openStartData(TOptions *options, const kit::TempDir &exe)
+{
+    db::ConnectionDefs::instance().clear();
+    MainDBDataModule = new TMainDBDataModule;
+    options->SetRealPath(exe.path());
+    options->SetLastVersionCod(206);
+}
+
+// What the start window opened, closed after it.
+void closeStartData()
+{
+    delete DBKassaDataModule;
+    DBKassaDataModule = nullptr;
+    delete MainDBDataModule;
+    MainDBDataModule = nullptr;
+    db::ConnectionDefs::instance().clear();
+}
+
 // ---- the start window with the UTM frame
 
 TEST_F(StartScreens, WithoutTheRegisterTheStartWindowShowsTheUTMFrameAndEscReturnsToItsFirstPage)
 {
-    db::ConnectionDefs::instance().clear();
-    MainDBDataModule = new TMainDBDataModule;
     kit::TempDir exe;
-    options->SetRealPath(exe.path());
-    options->SetLastVersionCod(206);
+    openStartData(options, exe);
     options->SetStartKassa(false);
     options->SetAutoConnect(true);
     // A remote address (127.0.0.2 is still this machine) that does not answer.
@@ -84,20 +100,13 @@ TEST_F(StartScreens, WithoutTheRegisterTheStartWindowShowsTheUTMFrameAndEscRetur
     EXPECT_EQ(frame->ConnectTabControl->currentWidget(), frame->StartTabItem);
     EXPECT_TRUE(form->isVisible());
     delete form;
-    delete DBKassaDataModule;
-    DBKassaDataModule = nullptr;
-    delete MainDBDataModule;
-    MainDBDataModule = nullptr;
-    db::ConnectionDefs::instance().clear();
+    closeStartData();
 }
 
 TEST_F(StartScreens, WithTheRegisterTheMenuOpensAndTheStartWindowCloses)
 {
-    db::ConnectionDefs::instance().clear();
-    MainDBDataModule = new TMainDBDataModule;
     kit::TempDir exe;
-    options->SetRealPath(exe.path());
-    options->SetLastVersionCod(206);
+    openStartData(options, exe);
     StartHooks() = TStartHooks();
     QPointer<QWidget> menu;
     StartHooks().CreateKassaStartForm = [&]() -> QWidget * {
@@ -115,12 +124,8 @@ TEST_F(StartScreens, WithTheRegisterTheMenuOpensAndTheStartWindowCloses)
     delete menu.data();
     delete KASSAEGAIS;
     KASSAEGAIS = nullptr;
-    delete DBKassaDataModule;
-    DBKassaDataModule = nullptr;
-    delete MainDBDataModule;
-    MainDBDataModule = nullptr;
     StartHooks() = TStartHooks();
-    db::ConnectionDefs::instance().clear();
+    closeStartData();
 }
 
 // The start window's two buttons, once its start has gone to the UTM frame:
@@ -129,11 +134,8 @@ TEST_F(StartScreens, WithTheRegisterTheMenuOpensAndTheStartWindowCloses)
 // maximised and closes it.
 TEST_F(StartScreens, StartWindowButtonsAndTheAboutScreensItems)
 {
-    db::ConnectionDefs::instance().clear();
-    MainDBDataModule = new TMainDBDataModule;
     kit::TempDir exe;
-    options->SetRealPath(exe.path());
-    options->SetLastVersionCod(206);
+    openStartData(options, exe);
     options->SetStartKassa(false);
     options->SetAutoConnect(false);
     StartHooks() = TStartHooks();
@@ -186,11 +188,7 @@ TEST_F(StartScreens, StartWindowButtonsAndTheAboutScreensItems)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull() || !form->isVisible());
     delete form.data();
-    delete DBKassaDataModule;
-    DBKassaDataModule = nullptr;
-    delete MainDBDataModule;
-    MainDBDataModule = nullptr;
-    db::ConnectionDefs::instance().clear();
+    closeStartData();
 }
 
 // ---- support, repair, interface settings
@@ -361,14 +359,17 @@ TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
         QApplication::processEvents();
         const QList<TBaseDialogForm *> dialogs = TBaseDialogForm::DialogsOver(f);
         EXPECT_EQ(desktop.opened.isEmpty(), r.outcome != Opens);
-        if (r.outcome == Opens && !desktop.opened.isEmpty())
+        if (r.outcome == Opens && !desktop.opened.isEmpty()) {
             EXPECT_EQ(desktop.opened.first().toString(), r.opened);
+        }
         EXPECT_EQ(modal, r.outcome == Messages || r.outcome == Repair);
         EXPECT_EQ(asked, r.outcome == SaveDialog);
-        if (r.outcome == TitledDialog)
+        if (r.outcome == TitledDialog) {
             EXPECT_EQ(dialogTitle, "Укажите куда сохранить копию:");
-        if (r.outcome == Message)
+        }
+        if (r.outcome == Message) {
             EXPECT_EQ(options->LastVersionCod(), 0);
+        }
         options->SetLastVersionCod(206);
         auto *period = dialogs.isEmpty() ? nullptr : qobject_cast<TMyPeriodQuery *>(dialogs.last());
         EXPECT_EQ(period != nullptr, r.outcome == Period);
