@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtNumeric>
 #include <algorithm>
 #include <stdexcept>
 
@@ -187,7 +188,8 @@ public:
             if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
                 integral = false;
             sum += v.toDouble();
-            isum += v.toLongLong();
+            if (integral && qAddOverflow(isum, v.toLongLong(), &isum))
+                integral = false;   // past whole numbers' range the fractional sum holds
         }
         m_cursor[m_aggSet] = saved;
         return integral ? QVariant(isum) : QVariant(sum);

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QtNumeric>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 struct TReportExpression::Node {
@@ -223,7 +225,8 @@ struct Evaluator {
         }
         case Node::Negate: {
             const QVariant v = eval(*n.args[0], ctx);
-            return isInteger(v) ? QVariant(-v.toLongLong()) : QVariant(-v.toDouble());
+            return isInteger(v) && v.toLongLong() != std::numeric_limits<qint64>::min() ? QVariant(-v.toLongLong())
+                                                                                       : QVariant(-v.toDouble());
         }
         case Node::Binary:
             return binary(n.op, eval(*n.args[0], ctx), eval(*n.args[1], ctx));
@@ -253,7 +256,11 @@ struct Evaluator {
             return TReportExpression::toText(a) + TReportExpression::toText(b);
         if (isInteger(a) && isInteger(b) && op != '/') {
             const qint64 x = a.toLongLong(), y = b.toLongLong();
-            return op == '+' ? x + y : op == '-' ? x - y : x * y;
+            qint64 r = 0;
+            const bool overflow = op == '+' ? qAddOverflow(x, y, &r) : op == '-' ? qSubOverflow(x, y, &r) : qMulOverflow(x, y, &r);
+            if (!overflow)
+                return r;
+            // Beyond whole numbers' range the result goes on as a fractional one, never wrapped.
         }
         const double x = a.toDouble(), y = b.toDouble();
         switch (op.unicode()) {

@@ -152,6 +152,11 @@ TEST_F(ReportTest, ExpressionsAndFunctions)
         {"['a''b' + 'c']", "a'bc"},
         {"[2 + 3 * 4]", "14"},
         {"[7 / 0]", "0"},
+        // Whole numbers past their range go on as fractional ones, never wrapped.
+        {"[9223372036854775807 + 1]", "9.22337203685478e+18"},
+        {"[-464444444442 * 232222222222202]", "-1.07854320987077e+26"},
+        {"[-(-9223372036854775807 - 1)]", "9.22337203685478e+18"},
+        {"[9223372036854775806 + 1]", "9223372036854775807"},
         {"[GETPAYTYPENAME(1)]", "БЕЗНАЛИЧНЫЕ"},
         {"[GETCHECKTYPENAME(1)]", CheckTypeDisplayName(ctReturn)},
         {"[[x]", "[x]"},

@@ -309,6 +309,23 @@ TEST_P(ReportDBTest, LongListBreaksPagesWithPageNumbers)
     EXPECT_TRUE(text.contains(QStringLiteral("Всего 120")));
 }
 
+// A sum of whole numbers stays whole; past their range it goes on as a
+// fractional one instead of wrapping to a wrong sign.
+TEST_P(ReportDBTest, SumsOfWholeNumbersNeverWrap)
+{
+    TReportDataModule m;
+    m.SetDatabase(true);
+    kit::writeFile(folder() + "/s.mvr",
+                   QByteArray("[Query Q]\nSQL=select 9223372036854775807 as N, 1 as S union all select 1, 2\n"
+                              "[Band Data Q]\nHeight=6\n"
+                              "[Band Summary]\nHeight=6\nText=0 0 100 6 | | [SUM(Q.N)]/[SUM(Q.S)]\n"));
+    ASSERT_TRUE(m.LoadReport(folder() + "/s.mvr"));
+    const TPreparedReport r = m.Prepare();
+    ASSERT_EQ(r.pages.size(), 1u);
+    ASSERT_EQ(r.pages[0].items.size(), 1u);
+    EXPECT_EQ(r.pages[0].items[0].text, "9.22337203685478e+18/3");
+}
+
 MIRVALT_DB_TEST_SUITE(ReportDBTest);
 
 // A long shop name and a long product name print whole, wrapped in their
