@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopedValueRollback>
 #include <QTime>
 #include <QtNumeric>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -14,6 +16,7 @@ struct TReportExpression::Node {
     QString name;    // Name, Call (upper case)
     QChar op;
     std::vector<std::shared_ptr<const Node>> args;
+    int depth = 1;   // of the tree under it, evaluation and release recurse that deep
 };
 
 namespace {
@@ -25,6 +28,18 @@ using Node = TReportExpression::Node;
 {
     throw std::runtime_error(QStringLiteral("Ошибка в выражении отчета \"%1\" (позиция %2)")
                                  .arg(text).arg(pos + 1).toStdString());
+}
+
+// Far beyond any template a shop writes, well within the stack: parsing
+// recurses as deep as brackets and signs nest, evaluating and releasing as
+// deep as the tree of operations (a long sum is a deep one).
+constexpr int MaxNesting = 100;
+constexpr int MaxDepth = 1000;
+
+[[noreturn]] void tooDeep(const QString &text)
+{
+    throw std::runtime_error(
+        QStringLiteral("Ошибка в выражении отчета \"%1\": слишком глубокая вложенность").arg(text).toStdString());
 }
 
 class Parser {
@@ -55,16 +70,30 @@ private:
         }
         return false;
     }
+    // A node over its arguments, as deep as the deepest of them and one more.
+    NodePtr over(std::shared_ptr<Node> n)
+    {
+        for (const NodePtr &a : n->args)
+            n->depth = std::max(n->depth, a->depth + 1);
+        if (n->depth > MaxDepth)
+            tooDeep(m_text);
+        return n;
+    }
     NodePtr binary(QChar op, NodePtr a, NodePtr b)
     {
         auto n = std::make_shared<Node>();
         n->kind = Node::Binary;
         n->op = op;
         n->args = {std::move(a), std::move(b)};
-        return n;
+        return over(std::move(n));
     }
     NodePtr additive()
     {
+        // Brackets and arguments come back here: their nesting is bounded
+        // before it is deep enough to matter, with or without nodes.
+        const QScopedValueRollback nested(m_nesting, m_nesting + 1);
+        if (m_nesting > MaxNesting)
+            tooDeep(m_text);
         NodePtr left = multiplicative();
         for (;;) {
             if (take('+'))
@@ -92,8 +121,13 @@ private:
         if (take('-')) {
             auto n = std::make_shared<Node>();
             n->kind = Node::Negate;
-            n->args = {unary()};
-            return n;
+            {
+                const QScopedValueRollback nested(m_nesting, m_nesting + 1);
+                if (m_nesting > MaxNesting)
+                    tooDeep(m_text);
+                n->args = {unary()};
+            }
+            return over(std::move(n));
         }
         return primary();
     }
@@ -165,7 +199,7 @@ private:
                 if (!take(')'))
                     syntaxError(m_text, int(m_pos));
             }
-            return n;
+            return over(std::move(n));
         }
         // Set.Field or Set."Field name"
         if (m_pos < m_text.size() && m_text[m_pos] == '.') {
@@ -191,6 +225,7 @@ private:
 
     QString m_text;
     qsizetype m_pos = 0;
+    int m_nesting = 0;
 };
 
 bool isNumber(const QVariant &v)

@@ -152,6 +152,7 @@ TEST_F(ReportTest, ExpressionsAndFunctions)
         {"['a''b' + 'c']", "a'bc"},
         {"[2 + 3 * 4]", "14"},
         {"[7 / 0]", "0"},
+        {"[((((((((((((((((((((((((((((((((((((((((1 + 1))))))))))))))))))))))))))))))))))))))))]", "2"},
         // Whole numbers past their range go on as fractional ones, never wrapped.
         {"[9223372036854775807 + 1]", "9.22337203685478e+18"},
         {"[-464444444442 * 232222222222202]", "-1.07854320987077e+26"},
@@ -214,10 +215,18 @@ TEST_F(ReportTest, StretchedTextGrowsItsBand)
 
 TEST_F(ReportTest, BrokenTemplatesFailWithTheirError)
 {
+    const auto text = [](const std::string &expression) { return "[Band Title]\nHeight=5\nText=0 0 10 5 | | [" + expression + "]\n"; };
+    std::string sum = "1";
+    for (int i = 0; i < 1000; ++i)
+        sum += "+1";
     struct Case {
-        const char *text;
+        std::string text;
         const char *error;
     } cases[] = {
+        // Nested past what the stack holds: an error, not a crash.
+        {text(std::string(150, '(') + "1" + std::string(150, ')')), "слишком глубокая вложенность"},
+        {text(std::string(150, '-') + "1"), "слишком глубокая вложенность"},
+        {text(sum), "слишком глубокая вложенность"},
         {"[Band Title]\nHeight=x\n", "строка 2"},
         {"[Band Title]\nHeight=5\nText=0 0 10 | | a\n", "строка 3"},
         {"[Band Title]\nHeight=5\nText=0 0 10 5 | | [Missing]\n", "Неизвестное имя в отчете: Missing"},
@@ -232,7 +241,7 @@ TEST_F(ReportTest, BrokenTemplatesFailWithTheirError)
     for (const Case &c : cases) {
         try {
             TReportDataModule m;
-            load(m, QString::fromUtf8(c.text));
+            load(m, QString::fromStdString(c.text));
             m.Prepare();
             ADD_FAILURE() << "no error for " << c.text;
         } catch (const std::exception &e) {
