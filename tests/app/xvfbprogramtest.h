@@ -121,6 +121,22 @@ protected:
     {
         return !x.xdotool({"mousemove", QString::number(Away.x()), QString::number(Away.y()), "getmouselocation"}).isEmpty();
     }
+    // What the program was doing when the window a test waited for did not
+    // come: gone, or on which windows, with its log and its threads' stacks.
+    QString whyNotShown()
+    {
+        if (program.state() != QProcess::Running)
+            return QStringLiteral("the program ended with %1\n").arg(program.exitCode()) + logFile().right(4000);
+        shot(QStringLiteral("not_shown"));
+        // What it printed so far (nothing reads its output while a test runs).
+        QByteArray printed;
+        while (program.waitForReadyRead(300))
+            printed += program.readAll();
+        return QStringLiteral("the program runs, its keyboard window is «%1», shown: %2\n")
+                   .arg(x.windowTitle(keyboardWindow()), x.shownWindows())
+               + logFile().right(4000) + '\n' + QString::fromUtf8(printed.right(4000)) + '\n'
+               + threadStacks(program.processId()) + '\n' + x.serverState();
+    }
     // The program's own log of today.
     QString logFile() const
     {

@@ -81,11 +81,13 @@ public:
         m_fbdir = QDir::tempPath() + QStringLiteral("/mirvalt-xvfb-%1").arg(QCoreApplication::applicationPid());
         QDir().mkpath(m_fbdir);
         // Xvfb picks a free display itself and names it on its output, so
-        // runs side by side never share one.
+        // runs side by side never share one. No reset when its last client
+        // goes: each xdotool call is one, and a reset closes a program whose
+        // connection it had just taken ("could not connect to display").
         m_server.start(QStringLiteral("Xvfb"),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-fbdir"),
-                        m_fbdir, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                        m_fbdir, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!m_server.waitForStarted(5000))
             return;
         QByteArray out;
@@ -121,6 +123,15 @@ public:
                && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
     }
     bool running() const { return !m_display.isEmpty() && m_server.state() == QProcess::Running; }
+    // Whether the server still runs, with what it printed, for a failure's message.
+    QString serverState()
+    {
+        const bool ended = m_server.waitForFinished(200);
+        const QByteArray printed = m_server.readAllStandardError();
+        return (ended ? QStringLiteral("Xvfb %1 ended with %2").arg(m_display).arg(m_server.exitCode())
+                      : QStringLiteral("Xvfb %1 runs").arg(m_display))
+               + QStringLiteral(", printed: ") + QString::fromUtf8(printed.right(2000));
+    }
     QString display() const { return m_display; }
 
     // xdotool's output, empty on a failure.
@@ -145,6 +156,19 @@ public:
         return ids.isEmpty() ? QString() : ids.last();
     }
     QString windowTitle(const QString &id) const { return xdotool({QStringLiteral("getwindowname"), id}); }
+    // Every shown window as «title» at its place, for a failure's message.
+    QString shownWindows() const
+    {
+        QStringList out;
+        // By class: the root window has none.
+        for (const QString &id : xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                          QStringLiteral(".")})
+                                     .split('\n', Qt::SkipEmptyParts)) {
+            const QRect r = windowGeometry(id);
+            out << QStringLiteral("«%1» %2x%3+%4+%5").arg(windowTitle(id)).arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+        }
+        return out.isEmpty() ? QStringLiteral("no window shown") : out.join(QStringLiteral(", "));
+    }
     QRect windowGeometry(const QString &id) const
     {
         const QString out = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
@@ -221,6 +245,27 @@ inline void stopProgram(QProcess &program)
     if (!program.waitForFinished(20000))
         program.kill();
     program.waitForFinished(5000);
+}
+
+// Where each thread of a running program stands, for the message of a test
+// that waited on it in vain (empty where gdb cannot look).
+inline QString threadStacks(qint64 pid)
+{
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"), QStringLiteral("-nx"),
+                                      QStringLiteral("-ex"), QStringLiteral("thread apply all bt 25")});
+    if (!gdb.waitForFinished(60000)) {
+        gdb.kill();
+        gdb.waitForFinished(2000);
+    }
+    const QStringList lines = QString::fromUtf8(gdb.readAll()).split('\n');
+    QStringList frames;
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1String("Thread ")) || line.startsWith('#'))
+            frames << line.left(240);
+    // No stacks: what gdb said instead.
+    return (frames.isEmpty() ? lines.mid(qMax(0, lines.size() - 10)) : frames).join('\n');
 }
 
 // The visible window with exactly this title, once it is shown; empty after ms.

@@ -204,13 +204,7 @@ protected:
             return {};
         const QString menu = window("МИРВАЛТ: Касса", startTimeOut());
         if (menu.isEmpty()) {
-            // What the program was doing instead: gone, or on another window.
-            const QString active = keyboardWindow();
-            ADD_FAILURE() << "no register menu; the program "
-                          << (program.state() == QProcess::Running
-                                  ? "runs, its keyboard window is «" + x.windowTitle(active).toStdString() + "»"
-                                  : "ended with " + std::to_string(program.exitCode()))
-                          << "\n" << logFile().right(4000).toStdString();
+            ADD_FAILURE() << "no register menu; " << whyNotShown().toStdString();
             return {};
         }
         x.xdotool({"windowfocus", "--sync", menu});

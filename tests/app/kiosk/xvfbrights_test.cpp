@@ -126,7 +126,7 @@ protected:
             return {};
         const QString menu = window("МИРВАЛТ: Касса", startTimeOut());
         if (menu.isEmpty()) {
-            ADD_FAILURE() << "no register menu\n" << logFile().right(4000).toStdString();
+            ADD_FAILURE() << "no register menu; " << whyNotShown().toStdString();
             return {};
         }
         x.xdotool({"windowfocus", "--sync", menu});
