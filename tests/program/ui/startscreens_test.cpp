@@ -20,6 +20,7 @@
 #include "kit/freeport.h"
 #include "kit/httpstandin.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/shownwindow.h"
 #include "kit/waitfor.h"
 #include "program/maindbdatamodule.h"
 #include "program/ui/startscreensenv.h"
@@ -260,15 +261,6 @@ TEST_F(StartScreens, SupportOpensItsMessagesAndTheRepairModally)
     f->close();
 }
 
-// The file dialog while it is open.
-QFileDialog *fileDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
-
 // Each item of the support screen's two tabs, found by its caption on its
 // tab, reaches what it does: a link or folder handed to the desktop, a modal
 // screen, the save dialog, a message, the period question; Esc and the
@@ -332,9 +324,11 @@ TEST_F(StartScreens, SupportScreenItemsReachTheirActions)
         QString dialogTitle;
         if (r.outcome == TitledDialog) {
             TSupportForm::SetFileChooser(nullptr);
-            kit::whenTrue([] { return fileDialog() != nullptr; }, [&] {
-                dialogTitle = fileDialog()->windowTitle();
-                fileDialog()->reject();
+            kit::whenTrue([] { return kit::shownWindow<QFileDialog>() != nullptr; }, [&] {
+                if (auto *d = kit::shownWindow<QFileDialog>()) {
+                    dialogTitle = d->windowTitle();
+                    d->reject();
+                }
             });
         }
         bool modal = false;

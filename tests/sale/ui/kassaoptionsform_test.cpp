@@ -15,6 +15,7 @@
 #include "kit/desktopopenerdouble.h"
 #include "kit/files.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/shownwindow.h"
 #include "kit/dbfixture.h"
 #include "kit/printers.h"
 #include "sale/ui/kassaoptionsform.h"
@@ -49,15 +50,6 @@
 namespace {
 
 using kit::ScriptedInteraction;
-
-// A window of the type while it is shown.
-template <class T> T *shownWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
 
 class KassaOptionsFormTest : public saleui::SettingsScreenTest {
 protected:
@@ -336,16 +328,16 @@ TEST_F(KassaOptionsFormTest, EachButtonReachesItsScreenOrItsStoredChange)
     auto closeModal = [&](auto *typed) {
         using T = std::remove_pointer_t<decltype(typed)>;
         modal = false;
-        kit::whenTrue([] { return shownWindow<T>() != nullptr; }, [&] {
-            T *w = shownWindow<T>();
+        kit::whenTrue([] { return kit::shownWindow<T>() != nullptr; }, [&] {
+            T *w = kit::shownWindow<T>();
             modal = w->isModal();
             w->close();
         });
     };
     auto pickFirstPartner = [&] {
         modal = false;
-        kit::whenTrue([] { return shownWindow<TContragentsListForm>() != nullptr; }, [&] {
-            auto *picker = shownWindow<TContragentsListForm>();
+        kit::whenTrue([] { return kit::shownWindow<TContragentsListForm>() != nullptr; }, [&] {
+            auto *picker = kit::shownWindow<TContragentsListForm>();
             modal = picker->HeaderLabel->text() == "Выберите контрагента";
             kit::whenTrue([picker] {
                 picker->ItemsListView->viewport()->repaint();

@@ -3,6 +3,7 @@
 
 #include "core/ui/baseform.h"
 #include "kit/typedkeys.h"
+#include "kit/shownwindow.h"
 #include "kit/uiprogramend.h"
 
 #include "report/reportdatamodule.h"
@@ -632,17 +633,11 @@ TEST_P(InventFormTest, EveryControlOfTheInformationPageIsThereUnderItsRule)
     ASSERT_GT(act.Cod, 0);
     f.Invent()->ActWriteOffCod = act.Cod;
     QString opened;
-    kit::whenTrue([] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<TEGAISDocInfoForm *>(w) && w->isVisible())
-                return true;
-        return false;
-    }, [&opened] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<TEGAISDocInfoForm *>(w); d && d->isVisible()) {
-                opened = d->RegIdEdit->text();
-                d->close();
-            }
+    kit::whenTrue([] { return kit::shownWindow<TEGAISDocInfoForm>() != nullptr; }, [&opened] {
+        if (auto *d = kit::shownWindow<TEGAISDocInfoForm>()) {
+            opened = d->RegIdEdit->text();
+            d->close();
+        }
     });
     f.WriteOffInfoButton->click();
     EXPECT_EQ(opened, "ACT-SHOP-1");

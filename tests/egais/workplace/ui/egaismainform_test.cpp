@@ -26,6 +26,7 @@
 #include "kit/freeport.h"
 #include "kit/httpstandinutm.h"
 #include "kit/scriptedinteraction.h"
+#include "kit/shownwindow.h"
 #include "kit/waitfor.h"
 #include "ui/listview/appearancelistviewitems.h"
 #include "ui/listview/listitemimage.h"
@@ -927,17 +928,11 @@ TEST_P(WorkplaceTest, TheListsPanelControlsAreThereAndDoTheirWork)
          drawerShown(&TEGAISMainForm::RestsMultiView)},
         {"InventButton", f.RestsTabItem, f.InventButton, "Инвентаризация",
          [&inventSeen](TEGAISMainForm &) {
-             kit::whenTrue([] {
-                 for (QWidget *w : QApplication::topLevelWidgets())
-                     if (qobject_cast<TEGAISInventForm *>(w) && w->isVisible())
-                         return true;
-                 return false;
-             }, [&inventSeen] {
-                 for (QWidget *w : QApplication::topLevelWidgets())
-                     if (qobject_cast<TEGAISInventForm *>(w) && w->isVisible()) {
-                         inventSeen = true;
-                         w->close();
-                     }
+             kit::whenTrue([] { return kit::shownWindow<TEGAISInventForm>() != nullptr; }, [&inventSeen] {
+                 if (auto *w = kit::shownWindow<TEGAISInventForm>()) {
+                     inventSeen = true;
+                     w->close();
+                 }
              });
          },
          [&inventSeen](TEGAISMainForm &) { return inventSeen; }},
